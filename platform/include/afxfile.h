@@ -1,0 +1,167 @@
+// Files: CFile (plain byte I/O with share modes), CFileFind (folder listing with a
+// wildcard pattern), file deletion, copying and moving, the program's own path and its
+// program folder.
+//
+// Paths: a path is used as written. A '\' in it is taken for a folder separator, and
+// turned into '/', only when the path as written names nothing that exists; a '\' that
+// is the second byte of a GBK character is never touched. So "folder/" + "name.ini"
+// works as it is, and "C:\x" style names written by old code still find their folder.
+//
+// Share modes, as the framework's CFile has them: an open with shareExclusive, or with
+// no share flag at all (shareCompat), excludes every other open of the same file, in
+// this process (another CFile) and in others, and fails while any other open exists.
+// shareDenyNone, shareDenyWrite and shareDenyRead opens live side by side; denying only
+// reading or only writing is not enforced beyond that. The check never waits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "afxstr.h"
+#include "afxtypes.h"
+
+// The reason a CFile::Open failed.
+class CFileException {
+public:
+    enum {
+        none = 0,
+        generic = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14,
+    };
+    int m_cause = none;
+    LONG m_lOsError = 0;
+    CString m_strFileName;
+};
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens the file; FALSE (and the reason in pError and GetLastError) when it cannot.
+    // modeCreate makes the file when missing and empties it unless modeNoTruncate is
+    // given; the emptying happens only after the share check passed. typeText and
+    // typeBinary both mean bytes: nothing is translated.
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    // Closes the file (nothing happens when it is not open).
+    void Close();
+    // Reads up to nCount bytes into lpBuf; the number read, 0 at the end or on failure.
+    UINT Read(void* lpBuf, UINT nCount);
+    // Writes nCount bytes from lpBuf at the current position.
+    void Write(const void* lpBuf, UINT nCount);
+    // Moves the position by lOff from begin, current or end; the new position, or -1.
+    LONG Seek(LONG lOff, UINT nFrom);
+    // Moves to the first byte.
+    void SeekToBegin() { Seek(0, begin); }
+    // Moves past the last byte; the new position (the length).
+    DWORD SeekToEnd() { return (DWORD)Seek(0, end); }
+    // The current position.
+    DWORD GetPosition() const;
+    // The length of the file in bytes.
+    DWORD GetLength() const;
+    // Cuts or extends the file to dwNewLen bytes.
+    void SetLength(DWORD dwNewLen);
+    // Pushes written bytes to the disk.
+    void Flush();
+    // The path the file was opened with, and its last part.
+    CString GetFilePath() const { return m_strFileName; }
+    CString GetFileName() const;
+    // TRUE while a file is open.
+    BOOL IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    CString m_strFileName;
+};
+
+class CFileFind {
+public:
+    CFileFind() = default;
+    ~CFileFind() = default;
+    CFileFind(const CFileFind&) = delete;
+    CFileFind& operator=(const CFileFind&) = delete;
+
+    // Lists the folder of pstrName whose names match its last part ('*' any run of
+    // characters, '?' one character, letters compared without case; "*.*" matches every
+    // name). TRUE when something matched; then call FindNextFile for each entry. The
+    // entries "." and ".." are listed as the folder has them, sorted by name.
+    BOOL FindFile(LPCTSTR pstrName = nullptr, DWORD dwUnused = 0);
+    // Steps to the next entry; FALSE when the entry stepped to is the last one.
+    BOOL FindNextFile();
+    // Name of the current entry, and its folder plus name.
+    CString GetFileName() const;
+    CString GetFilePath() const;
+    // The folder part of the pattern, with its trailing separator (empty for none).
+    CString GetRoot() const { return m_root; }
+    // Size of the current entry in bytes.
+    ULONGLONG GetLength() const;
+    BOOL IsDirectory() const;
+    // TRUE for the entries "." and "..".
+    BOOL IsDots() const;
+    // Ends the search.
+    void Close();
+
+private:
+    struct Entry {
+        std::string name;
+        bool directory = false;
+        ULONGLONG length = 0;
+    };
+    CString m_root;
+    std::vector<Entry> m_entries;
+    int m_index = -1;
+};
+
+// Deletes a file; FALSE when it is missing, is a folder or is open in a CFile anywhere.
+BOOL DeleteFile(LPCTSTR lpFileName);
+// Copies a file; with bFailIfExists an existing destination makes it fail.
+BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExists);
+// Renames or moves a file; fails when the destination exists.
+BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
+
+// The full path of the running program, cut to nSize - 1 bytes and ended by a zero; the
+// number of bytes copied (nSize when the path was cut). Any module handle names the
+// running program, as a program has no other modules.
+DWORD GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, DWORD nSize);
+
+// The folder of the running program, with its trailing '/'.
+CString AfxGetProgramFolder();
+
+namespace platform {
+
+// Makes AfxGetProgramFolder and GetModuleFileName answer as if the program ran from
+// folder (a trailing '/' is added when missing); an empty or null folder undoes it.
+void SetTestProgramFolder(const char* folder);
+
+} // namespace platform

@@ -1,0 +1,21 @@
+// The event loop of the program's one user-interface thread.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Makes sure the application object of the windowing toolkit exists (programs get it
+// from their start-up, tests from their fixture).
+void EnsureApplication();
+
+// Runs the event loop until done() holds or timeoutMs passes; true when done() held.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+
+// Runs the event loop for ms milliseconds.
+void PumpEvents(int ms);
+
+// Calls fn once from the event loop, after the handler that is running now returns.
+void PostCall(std::function<void()> fn);
+
+} // namespace platform

@@ -1,0 +1,5 @@
+// The drive socket of process-level tests.
+namespace platform {
+void StartDriveServer() {}
+void StopDriveServer() {}
+} // namespace platform

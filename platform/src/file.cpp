@@ -1,0 +1,594 @@
+// CFile, CFileFind, file deletion, copying and moving, and the program's own path.
+#include "afxfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "afxerr.h"
+#include "oserror.h"
+#include "winpath.h"
+
+namespace platform {
+
+namespace {
+
+bool IsGbkLead(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+
+bool IsGbkTrail(unsigned char c)
+{
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+
+// The characters of a GBK text: one or two bytes each.
+std::vector<std::string> GbkChars(const std::string& s)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (IsGbkLead((unsigned char)s[i]) && i + 1 < s.size() && IsGbkTrail((unsigned char)s[i + 1])) {
+            out.push_back(s.substr(i, 2));
+            ++i;
+        } else {
+            out.push_back(s.substr(i, 1));
+        }
+    }
+    return out;
+}
+
+// Wildcard match of a name against a pattern, character by character, without case.
+bool WildcardMatch(const std::string& pattern, const std::string& name)
+{
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    std::vector<std::string> p = GbkChars(pattern);
+    std::vector<std::string> n = GbkChars(name);
+    size_t pi = 0, ni = 0;
+    size_t starP = std::string::npos, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p[pi] == "*") {
+            starP = pi++;
+            starN = ni;
+        } else if (pi < p.size() && (p[pi] == "?" || EqualNoCase(p[pi], n[ni]))) {
+            ++pi;
+            ++ni;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == "*")
+        ++pi;
+    return pi == p.size();
+}
+
+std::mutex g_folderMutex;
+std::string g_testFolder;
+
+std::string ExecutablePath()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return std::string();
+    std::string path(buf, (size_t)n);
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
+std::string ModulePath()
+{
+    std::string exe = ExecutablePath();
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    if (g_testFolder.empty())
+        return exe;
+    return g_testFolder + exe.substr(exe.rfind('/') + 1);
+}
+
+int ExceptionCause(DWORD err)
+{
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILENAME_EXCED_RANGE: return CFileException::badPath;
+    case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
+    case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
+    case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+    case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
+    default: return CFileException::generic;
+    }
+}
+
+// Takes the file at path for deletion or renaming: fails while any CFile has it open.
+// Returns the descriptor holding the exclusive lock (or -1 when the file could not be
+// opened to lock it, which does not stop the caller); false on a sharing violation.
+bool TakeForRemoval(const std::string& path, int* fd)
+{
+    *fd = -1;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    int f = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (f < 0)
+        return true;
+    if (flock(f, LOCK_EX | LOCK_NB) != 0) {
+        close(f);
+        return false;
+    }
+    *fd = f;
+    return true;
+}
+
+} // namespace
+
+std::string SlashPath(const std::string& path)
+{
+    std::string out = path;
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = (unsigned char)out[i];
+        if (IsGbkLead(c) && i + 1 < out.size() && IsGbkTrail((unsigned char)out[i + 1]))
+            ++i;
+        else if (c == '\\')
+            out[i] = '/';
+    }
+    return out;
+}
+
+std::string NativePath(const char* path)
+{
+    std::string written = path ? path : "";
+    std::string slashed = SlashPath(written);
+    if (slashed == written)
+        return written;
+    struct stat st {};
+    if (lstat(written.c_str(), &st) == 0)
+        return written;
+    return slashed;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char)(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int OpenLocked(const std::string& path, int oflags, bool exclusive)
+{
+    // Never O_TRUNC here: emptying a file that another open excludes would destroy its
+    // content before the lock says no. Callers cut the file after this returns.
+    int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        int err = errno;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+void SetTestProgramFolder(const char* folder)
+{
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    g_testFolder = folder ? folder : "";
+    if (!g_testFolder.empty() && g_testFolder.back() != '/')
+        g_testFolder += '/';
+}
+
+} // namespace platform
+
+// ---- CFile ----
+
+CFile::~CFile()
+{
+    Close();
+}
+
+BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Close();
+    auto fail = [&](DWORD err) {
+        SetLastError(err);
+        if (pError) {
+            pError->m_cause = platform::ExceptionCause(err);
+            pError->m_lOsError = (LONG)err;
+            pError->m_strFileName = lpszFileName;
+        }
+        return FALSE;
+    };
+    if (!lpszFileName || !*lpszFileName)
+        return fail(ERROR_FILE_NOT_FOUND);
+    int oflags;
+    switch (nOpenFlags & 3) {
+    case modeRead: oflags = O_RDONLY; break;
+    case modeWrite: oflags = O_WRONLY; break;
+    case modeReadWrite: oflags = O_RDWR; break;
+    default: return fail(ERROR_INVALID_PARAMETER);
+    }
+    if (nOpenFlags & modeCreate)
+        oflags |= O_CREAT;
+    UINT share = nOpenFlags & 0x70;
+    bool exclusive = share == shareExclusive || share == shareCompat;
+    std::string path = platform::NativePath(lpszFileName);
+
+    int fd = platform::OpenLocked(path, oflags, exclusive);
+    if (fd < 0)
+        return fail(platform::WinErrorFromErrno(errno));
+    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate)) {
+        int cut = ftruncate(fd, 0);
+        if (cut != 0 && (errno == EBADF || errno == EINVAL)) {
+            // Opened for reading only: cut it through a second description of the file.
+            int w = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            cut = w >= 0 ? ftruncate(w, 0) : -1;
+            if (w >= 0)
+                close(w);
+        }
+        if (cut != 0) {
+            DWORD err = platform::WinErrorFromErrno(errno);
+            close(fd);
+            return fail(err);
+        }
+    }
+    m_fd = fd;
+    m_strFileName = lpszFileName;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    m_strFileName.Empty();
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0 || !lpBuf) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    char* p = static_cast<char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        ssize_t n = read(m_fd, p + done, nCount - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            platform::SetLastErrorFromErrno();
+            break;
+        }
+        if (n == 0)
+            break;
+        done += (UINT)n;
+    }
+    return done;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0 || (!lpBuf && nCount)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return;
+    }
+    const char* p = static_cast<const char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        ssize_t n = write(m_fd, p + done, nCount - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            platform::SetLastErrorFromErrno();
+            return;
+        }
+        done += (UINT)n;
+    }
+}
+
+LONG CFile::Seek(LONG lOff, UINT nFrom)
+{
+    if (m_fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
+    off_t pos = lseek(m_fd, (off_t)lOff, whence);
+    if (pos < 0) {
+        platform::SetLastErrorFromErrno();
+        return -1;
+    }
+    return (LONG)pos;
+}
+
+DWORD CFile::GetPosition() const
+{
+    if (m_fd < 0)
+        return 0;
+    off_t pos = lseek(m_fd, 0, SEEK_CUR);
+    return pos < 0 ? 0 : (DWORD)pos;
+}
+
+DWORD CFile::GetLength() const
+{
+    struct stat st {};
+    if (m_fd < 0 || fstat(m_fd, &st) != 0)
+        return 0;
+    return (DWORD)st.st_size;
+}
+
+void CFile::SetLength(DWORD dwNewLen)
+{
+    if (m_fd < 0 || ftruncate(m_fd, (off_t)dwNewLen) != 0)
+        platform::SetLastErrorFromErrno();
+}
+
+void CFile::Flush()
+{
+    if (m_fd >= 0)
+        fdatasync(m_fd);
+}
+
+CString CFile::GetFileName() const
+{
+    std::string p = platform::SlashPath(m_strFileName.str());
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? m_strFileName : m_strFileName.Mid((int)slash + 1);
+}
+
+// ---- CFileFind ----
+
+BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
+{
+    Close();
+    std::string pattern = platform::NativePath(pstrName && *pstrName ? pstrName : "*.*");
+    size_t slash = pattern.rfind('/');
+    std::string root = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    m_root = root;
+    DIR* dir = opendir(root.empty() ? "." : root.c_str());
+    if (!dir) {
+        platform::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    int dfd = dirfd(dir);
+    while (struct dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (namePattern.empty() || !platform::WildcardMatch(namePattern, name))
+            continue;
+        Entry entry;
+        entry.name = name;
+        struct stat st {};
+        if (fstatat(dfd, e->d_name, &st, 0) == 0) {
+            entry.directory = S_ISDIR(st.st_mode);
+            entry.length = entry.directory ? 0 : (ULONGLONG)st.st_size;
+        }
+        m_entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    if (m_entries.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFileFind::FindNextFile()
+{
+    if (m_index + 1 < (int)m_entries.size())
+        ++m_index;
+    if (m_index + 1 >= (int)m_entries.size()) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString CFileFind::GetFileName() const
+{
+    if (m_index < 0 || m_index >= (int)m_entries.size())
+        return CString();
+    return CString(m_entries[m_index].name);
+}
+
+CString CFileFind::GetFilePath() const
+{
+    if (m_index < 0 || m_index >= (int)m_entries.size())
+        return CString();
+    return m_root + CString(m_entries[m_index].name);
+}
+
+ULONGLONG CFileFind::GetLength() const
+{
+    return m_index >= 0 && m_index < (int)m_entries.size() ? m_entries[m_index].length : 0;
+}
+
+BOOL CFileFind::IsDirectory() const
+{
+    return m_index >= 0 && m_index < (int)m_entries.size() && m_entries[m_index].directory;
+}
+
+BOOL CFileFind::IsDots() const
+{
+    if (m_index < 0 || m_index >= (int)m_entries.size())
+        return FALSE;
+    const std::string& n = m_entries[m_index].name;
+    return n == "." || n == "..";
+}
+
+void CFileFind::Close()
+{
+    m_entries.clear();
+    m_index = -1;
+    m_root.Empty();
+}
+
+// ---- Deleting, copying, moving ----
+
+BOOL DeleteFile(LPCTSTR lpFileName)
+{
+    if (!lpFileName || !*lpFileName) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    std::string path = platform::NativePath(lpFileName);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        platform::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    int held;
+    if (!platform::TakeForRemoval(path, &held)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    int r = unlink(path.c_str());
+    int err = errno;
+    if (held >= 0)
+        close(held);
+    if (r != 0) {
+        SetLastError(platform::WinErrorFromErrno(err));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExists)
+{
+    if (!lpExistingFileName || !lpNewFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string from = platform::NativePath(lpExistingFileName);
+    std::string to = platform::NativePath(lpNewFileName);
+    int in = platform::OpenLocked(from, O_RDONLY, false);
+    if (in < 0) {
+        platform::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    int out = platform::OpenLocked(to, O_WRONLY | O_CREAT | (bFailIfExists ? O_EXCL : 0), true);
+    if (out < 0) {
+        platform::SetLastErrorFromErrno();
+        close(in);
+        return FALSE;
+    }
+    bool ok = ftruncate(out, 0) == 0;
+    char buf[65536];
+    while (ok) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(out, buf + done, (size_t)(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    if (!ok)
+        platform::SetLastErrorFromErrno();
+    close(out);
+    close(in);
+    return ok ? TRUE : FALSE;
+}
+
+BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName)
+{
+    if (!lpExistingFileName || !lpNewFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string from = platform::NativePath(lpExistingFileName);
+    std::string to = platform::NativePath(lpNewFileName);
+    int held;
+    if (!platform::TakeForRemoval(from, &held)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    int r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && errno == EINVAL) {
+        // A file system without the no-replace rename: check, then rename.
+        struct stat st {};
+        if (lstat(to.c_str(), &st) == 0) {
+            errno = EEXIST;
+        } else {
+            r = rename(from.c_str(), to.c_str());
+        }
+    }
+    int err = errno;
+    if (held >= 0)
+        close(held);
+    if (r != 0) {
+        SetLastError(err == EEXIST ? ERROR_ALREADY_EXISTS : platform::WinErrorFromErrno(err));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- The program's own path ----
+
+DWORD GetModuleFileName(HINSTANCE, LPSTR lpFilename, DWORD nSize)
+{
+    std::string path = platform::ModulePath();
+    if (!lpFilename || nSize == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (path.size() < nSize) {
+        std::memcpy(lpFilename, path.c_str(), path.size() + 1);
+        SetLastError(ERROR_SUCCESS);
+        return (DWORD)path.size();
+    }
+    std::memcpy(lpFilename, path.data(), nSize - 1);
+    lpFilename[nSize - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return nSize;
+}
+
+CString AfxGetProgramFolder()
+{
+    std::string path = platform::ModulePath();
+    size_t slash = path.rfind('/');
+    return CString(slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
+}

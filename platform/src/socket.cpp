@@ -1,0 +1,478 @@
+// Sockets on the system's datagram sockets, with read and write notifications from
+// the event loop.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include "afxerr.h"
+#include "afxloop.h"
+#include "afxsock.h"
+
+namespace {
+
+bool g_socketInitFails = false;
+std::function<void(CAsyncSocket*, int)> g_baseReceiveObserver;
+int g_startups = 0;
+
+constexpr WORD kHighestVersion = MAKEWORD(2, 2);
+
+// The Windows error code for a system error number.
+int WsaError(int err)
+{
+    switch (err) {
+    case EAGAIN: return WSAEWOULDBLOCK;
+    case EINTR: return WSAEINTR;
+    case EBADF: return WSAEBADF;
+    case ENOTSOCK: return WSAENOTSOCK;
+    case EACCES:
+    case EPERM: return WSAEACCES;
+    case EFAULT: return WSAEFAULT;
+    case EINVAL: return WSAEINVAL;
+    case EMFILE:
+    case ENFILE: return WSAEMFILE;
+    case EMSGSIZE: return WSAEMSGSIZE;
+    case ESOCKTNOSUPPORT:
+    case EPROTONOSUPPORT: return WSAESOCKTNOSUPPORT;
+    case EAFNOSUPPORT: return WSAEAFNOSUPPORT;
+    case EADDRINUSE: return WSAEADDRINUSE;
+    case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
+    case ENETDOWN: return WSAENETDOWN;
+    case ENETUNREACH: return WSAENETUNREACH;
+    case ENOBUFS:
+    case ENOMEM: return WSAENOBUFS;
+    case ECONNREFUSED: return WSAECONNREFUSED;
+    case EHOSTUNREACH: return WSAEHOSTUNREACH;
+    default: return WSAEINVAL;
+    }
+}
+
+// Records the error and gives the failure result of the int-returning calls.
+int Fail(int wsaError)
+{
+    SetLastError((DWORD)wsaError);
+    return SOCKET_ERROR;
+}
+
+// Records the error and gives the failure result of the BOOL-returning calls.
+BOOL Refuse(int wsaError)
+{
+    SetLastError((DWORD)wsaError);
+    return FALSE;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool SameNameNoCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// Dotted text for an IPv4 address, or false when text is not one.
+bool ParseDotted(const char* text, in_addr& addr)
+{
+    return text && inet_pton(AF_INET, text, &addr) == 1;
+}
+
+CString DottedText(const in_addr& addr)
+{
+    char buf[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &addr, buf, sizeof buf);
+    return CString(buf);
+}
+
+// The address named for name in VORNASIL_HOSTS, if any.
+bool LookUpHostsVariable(const char* name, std::string& address)
+{
+    const char* hosts = std::getenv("VORNASIL_HOSTS");
+    if (!hosts || !*hosts)
+        return false;
+    std::string list = hosts;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string entry = list.substr(start, end - start);
+        size_t eq = entry.find('=');
+        if (eq != std::string::npos && SameNameNoCase(Trimmed(entry.substr(0, eq)), name)) {
+            address = Trimmed(entry.substr(eq + 1));
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+const char* OwnAddressVariable()
+{
+    const char* a = std::getenv("VORNASIL_ADDRESS");
+    return a && *a ? a : nullptr;
+}
+
+// The IPv4 address a host resolves to.
+bool Resolve(const char* name, in_addr& addr)
+{
+    if (!name || !*name)
+        return false;
+    std::string mapped;
+    if (LookUpHostsVariable(name, mapped))
+        return ParseDotted(mapped.c_str(), addr);
+    if (const char* own = OwnAddressVariable()) {
+        CString local = platform::LocalHostName();
+        if (!local.IsEmpty() && local.CompareNoCase(name) == 0)
+            return ParseDotted(own, addr);
+    }
+    if (ParseDotted(name, addr))
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+        return false;
+    bool ok = false;
+    for (addrinfo* p = found; p; p = p->ai_next) {
+        if (p->ai_family == AF_INET && p->ai_addr) {
+            addr = reinterpret_cast<sockaddr_in*>(p->ai_addr)->sin_addr;
+            ok = true;
+            break;
+        }
+    }
+    freeaddrinfo(found);
+    return ok;
+}
+
+// What a start of the library reports.
+void FillData(WSADATA& data, WORD version)
+{
+    data = WSADATA();
+    data.wVersion = version;
+    data.wHighVersion = kHighestVersion;
+    std::strcpy(data.szDescription, "Vornasil sockets");
+    std::strcpy(data.szSystemStatus, "Running");
+}
+
+} // namespace
+
+int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
+{
+    if (!lpWSAData)
+        return WSAEFAULT;
+    if (LOBYTE(wVersionRequested) < 1)
+        return WSAVERNOTSUPPORTED;
+    bool above = LOBYTE(wVersionRequested) > 2
+        || (LOBYTE(wVersionRequested) == 2 && HIBYTE(wVersionRequested) > 2);
+    FillData(*lpWSAData, above ? kHighestVersion : wVersionRequested);
+    ++g_startups;
+    return 0;
+}
+
+int WSACleanup()
+{
+    if (g_startups <= 0)
+        return Fail(WSANOTINITIALISED);
+    --g_startups;
+    return 0;
+}
+
+// Socket errors share the thread's last-error code, as on Windows.
+int WSAGetLastError()
+{
+    return (int)GetLastError();
+}
+
+void WSASetLastError(int nError)
+{
+    SetLastError((DWORD)nError);
+}
+
+BOOL AfxSocketInit(WSADATA* lpwsaData)
+{
+    if (g_socketInitFails)
+        return FALSE;
+    // The framework keeps its own start of the library for the life of the program.
+    static bool started = false;
+    if (!started) {
+        ++g_startups;
+        started = true;
+    }
+    if (lpwsaData)
+        FillData(*lpwsaData, kHighestVersion);
+    return TRUE;
+}
+
+// The system socket and its two notifiers.
+//
+// A read notification is answered by the program's next receive call. Until then no
+// further OnReceive is made: should the notifier fire again first (the program did not
+// read), it is switched off, and the receive call switches it on again. A program that
+// reads in its handler thus keeps the notifier on throughout, which spares the event
+// loop from unregistering and registering the socket for every datagram.
+struct CAsyncSocket::Impl {
+    int fd = -1;
+    QSocketNotifier* readNotifier = nullptr;
+    QSocketNotifier* writeNotifier = nullptr;
+    bool readNotified = false; // OnReceive was called and no receive call followed yet
+
+    // Called by the read notifier: true when OnReceive is due.
+    bool TakeReadNotification()
+    {
+        if (readNotified) {
+            readNotifier->setEnabled(false);
+            return false;
+        }
+        readNotified = true;
+        return true;
+    }
+
+    // A receive call answers the last notification and lets the next one come.
+    void ArmRead()
+    {
+        readNotified = false;
+        if (readNotifier && !readNotifier->isEnabled())
+            readNotifier->setEnabled(true);
+    }
+
+    // Lets a write notification come.
+    void ArmWrite()
+    {
+        if (writeNotifier && !writeNotifier->isEnabled())
+            writeNotifier->setEnabled(true);
+    }
+
+    // Stops and releases the notifiers; they may be the ones being handled right now,
+    // so they go from the event loop.
+    void DropNotifiers()
+    {
+        for (QSocketNotifier** n : {&readNotifier, &writeNotifier}) {
+            if (*n) {
+                (*n)->setEnabled(false);
+                QObject::disconnect(*n, nullptr, nullptr, nullptr);
+                (*n)->deleteLater();
+                *n = nullptr;
+            }
+        }
+    }
+
+    // Closes the system socket.
+    void Close()
+    {
+        DropNotifiers();
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+
+    // Reads one datagram; a datagram longer than the buffer is dropped whole.
+    int Receive(void* buf, int len, sockaddr_in* from, int flags)
+    {
+        if (fd < 0)
+            return Fail(WSAENOTSOCK);
+        if (len < 0 || (!buf && len > 0))
+            return Fail(WSAEFAULT);
+        ArmRead();
+        iovec iov{buf, (size_t)len};
+        msghdr msg{};
+        msg.msg_name = from;
+        msg.msg_namelen = from ? sizeof(sockaddr_in) : 0;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        int sysFlags = MSG_DONTWAIT;
+        if (flags & MSG_PEEK)
+            sysFlags |= MSG_PEEK;
+        if (flags & MSG_OOB)
+            sysFlags |= MSG_OOB;
+        ssize_t n = recvmsg(fd, &msg, sysFlags);
+        if (n < 0)
+            return Fail(WsaError(errno));
+        if (msg.msg_flags & MSG_TRUNC)
+            return Fail(WSAEMSGSIZE);
+        return (int)n;
+    }
+};
+
+CAsyncSocket::CAsyncSocket()
+    : m_impl(std::make_unique<Impl>()), m_life(std::make_shared<int>(0))
+{
+}
+
+CAsyncSocket::~CAsyncSocket()
+{
+    m_impl->Close();
+    m_hSocket = INVALID_SOCKET;
+}
+
+BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTSTR lpszSocketAddress)
+{
+    if (m_impl->fd >= 0)
+        return Refuse(WSAEINVAL);
+    if (nSocketType != SOCK_DGRAM)
+        return Refuse(WSAESOCKTNOSUPPORT);
+    if (nSocketPort > 0xffff)
+        return Refuse(WSAEINVAL);
+
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons((uint16_t)nSocketPort);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    const char* own = OwnAddressVariable();
+    const char* bindTo = own ? own : (lpszSocketAddress && *lpszSocketAddress ? lpszSocketAddress : nullptr);
+    if (bindTo && !Resolve(bindTo, local.sin_addr))
+        return Refuse(WSAEADDRNOTAVAIL);
+
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Refuse(WsaError(errno));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        int err = errno;
+        ::close(fd);
+        return Refuse(WsaError(err));
+    }
+
+    m_impl->fd = fd;
+    m_hSocket = (SOCKET)fd;
+
+    platform::EnsureApplication();
+    // The handlers touch nothing after calling the program: it may destroy the socket.
+    if (lEvent & FD_READ) {
+        auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
+        QObject::connect(n, &QSocketNotifier::activated, n, [this] {
+            if (m_impl->TakeReadNotification())
+                OnReceive(0);
+        });
+        m_impl->readNotifier = n;
+    }
+    if (lEvent & FD_WRITE) {
+        auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Write);
+        QObject::connect(n, &QSocketNotifier::activated, n, [this] {
+            m_impl->writeNotifier->setEnabled(false);
+            OnSend(0);
+        });
+        m_impl->writeNotifier = n;
+    }
+    return TRUE;
+}
+
+void CAsyncSocket::Close()
+{
+    m_impl->Close();
+    m_hSocket = INVALID_SOCKET;
+}
+
+int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR lpszHostAddress, int nFlags)
+{
+    if (m_impl->fd < 0)
+        return Fail(WSAENOTSOCK);
+    if (nBufLen < 0 || (!lpBuf && nBufLen > 0))
+        return Fail(WSAEFAULT);
+    // No address means the broadcast address, which this socket may not use.
+    if (!lpszHostAddress || !*lpszHostAddress)
+        return Fail(WSAEACCES);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((uint16_t)nHostPort);
+    if (nHostPort > 0xffff || !Resolve(lpszHostAddress, to.sin_addr))
+        return Fail(WSAEINVAL);
+    int sysFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
+    if (nFlags & MSG_OOB)
+        sysFlags |= MSG_OOB;
+    ssize_t n = ::sendto(m_impl->fd, lpBuf, (size_t)nBufLen, sysFlags, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    if (n < 0) {
+        int err = errno;
+        if (err == EAGAIN)
+            m_impl->ArmWrite();
+        return Fail(WsaError(err));
+    }
+    return (int)n;
+}
+
+int CAsyncSocket::ReceiveFrom(void* lpBuf, int nBufLen, CString& rSocketAddress, UINT& rSocketPort, int nFlags)
+{
+    sockaddr_in from{};
+    int n = m_impl->Receive(lpBuf, nBufLen, &from, nFlags);
+    if (n == SOCKET_ERROR)
+        return n;
+    rSocketAddress = DottedText(from.sin_addr);
+    rSocketPort = ntohs(from.sin_port);
+    return n;
+}
+
+int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int nFlags)
+{
+    return m_impl->Receive(lpBuf, nBufLen, nullptr, nFlags);
+}
+
+BOOL CAsyncSocket::GetSockName(CString& rSocketAddress, UINT& rSocketPort)
+{
+    if (m_impl->fd < 0)
+        return Refuse(WSAENOTSOCK);
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (::getsockname(m_impl->fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+        return Refuse(WsaError(errno));
+    rSocketAddress = DottedText(local.sin_addr);
+    rSocketPort = ntohs(local.sin_port);
+    return TRUE;
+}
+
+void CAsyncSocket::OnReceive(int nErrorCode)
+{
+    if (g_baseReceiveObserver)
+        g_baseReceiveObserver(this, nErrorCode);
+}
+
+void CAsyncSocket::OnSend(int)
+{
+}
+
+namespace platform {
+
+void SetSocketInitFails(bool fails)
+{
+    g_socketInitFails = fails;
+}
+
+void SetBaseReceiveObserver(std::function<void(CAsyncSocket*, int)> observer)
+{
+    g_baseReceiveObserver = std::move(observer);
+}
+
+bool ResolveHost(const char* name, CString& dotted)
+{
+    in_addr addr{};
+    if (!Resolve(name, addr))
+        return false;
+    dotted = DottedText(addr);
+    return true;
+}
+
+CString LocalHostName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return CString();
+    return CString(name);
+}
+
+int LookUpHostAddress(const char* name, CString& out)
+{
+    return ResolveHost(name, out) ? 0 : -1;
+}
+
+} // namespace platform

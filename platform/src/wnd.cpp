@@ -1,0 +1,1151 @@
+// CWnd: window records, message dispatch and the window operations.
+#include "wndimpl.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "afxdlg.h"
+#include "afxkbd.h"
+#include "afxloop.h"
+#include "trace.h"
+
+namespace platform {
+
+namespace {
+
+const char* kRecordProperty = "vornasilRecord";
+
+std::vector<HWND__*>& Records()
+{
+    static std::vector<HWND__*> records;
+    return records;
+}
+
+const QEvent::Type kPostedMessage = QEvent::Type(QEvent::User + 1);
+
+// A message queued by PostMessage.
+class PostedMessageEvent : public QEvent {
+public:
+    PostedMessageEvent(UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessage), msg(m), wp(w), lp(l) {}
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+// A window that default handling of a message it does not know leaves alone.
+class GenericOps : public WindowOps {
+public:
+    explicit GenericOps(QWidget* w) : m_w(w) {}
+    std::string Kind() const override { return "window"; }
+    CString GetText() const override { return m_w ? FromQ(m_w->windowTitle()) : CString(); }
+    void SetText(const CString& t) override
+    {
+        if (m_w)
+            m_w->setWindowTitle(ToQ(t));
+    }
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+WPARAM MouseFlags(const QMouseEvent* me)
+{
+    WPARAM f = 0;
+    if (me->buttons() & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (me->buttons() & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (me->modifiers() & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (me->modifiers() & Qt::ControlModifier)
+        f |= MK_CONTROL;
+    return f;
+}
+
+int VirtualKey(const QKeyEvent* ke)
+{
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_ScrollLock: return 0x91;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Delete: return 0x2E;
+    default:
+        if (ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9)
+            return ke->key();
+        if (ke->key() >= Qt::Key_A && ke->key() <= Qt::Key_Z)
+            return ke->key();
+        return 0;
+    }
+}
+
+// Runs a message through the window with the toolkit event as its default handling.
+bool RunWithEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& base, UINT msg, WPARAM wp, LPARAM lp)
+{
+    rec->current.push_back(CurrentEvent{msg, e, base});
+    CWnd* wnd = rec->wnd;
+    wnd->WindowProc(msg, wp, lp);
+    bool result = true;
+    if (IsLiveRecord(rec) && !rec->current.empty()) {
+        result = rec->current.back().defaulted ? rec->current.back().baseResult : true;
+        rec->current.pop_back();
+    }
+    return result;
+}
+
+// Messages for events the toolkit handles first (the window already moved, resized...).
+void AfterEvent(HWND__* rec, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (IsLiveRecord(rec) && rec->wnd)
+        rec->wnd->WindowProc(msg, wp, lp);
+}
+
+} // namespace
+
+HWND__* NewRecord(QWidget* widget, CWnd* wnd)
+{
+    auto* rec = new HWND__;
+    rec->widget = widget;
+    rec->wnd = wnd;
+    rec->ops = std::make_unique<GenericOps>(widget);
+    widget->setProperty(kRecordProperty, QVariant::fromValue((quintptr)rec));
+    Records().push_back(rec);
+    if (wnd)
+        wnd->m_hWnd = rec;
+    return rec;
+}
+
+HWND__* RecordOf(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property(kRecordProperty);
+    if (!v.isValid())
+        return nullptr;
+    auto* rec = (HWND__*)v.value<quintptr>();
+    return IsLiveRecord(rec) ? rec : nullptr;
+}
+
+std::vector<HWND__*> AllRecords()
+{
+    return Records();
+}
+
+bool IsLiveRecord(const HWND__* rec)
+{
+    if (!rec)
+        return false;
+    auto& r = Records();
+    return std::find(r.begin(), r.end(), rec) != r.end();
+}
+
+void DestroyRecord(HWND__* rec)
+{
+    if (!IsLiveRecord(rec) || rec->destroying)
+        return;
+    rec->destroying = true;
+    // Children first know their parent is going, as Windows sends WM_DESTROY top-down.
+    if (rec->wnd)
+        rec->wnd->WindowProc(WM_DESTROY, 0, 0);
+    std::vector<HWND__*> children;
+    for (HWND__* r : Records())
+        if (r != rec && r->widget && rec->widget && rec->widget->isAncestorOf(r->widget))
+            children.push_back(r);
+    for (HWND__* c : children)
+        DestroyRecord(c);
+    for (auto& t : rec->timers)
+        delete t.second;
+    rec->timers.clear();
+    if (rec->widget && rec->widget->isWindow())
+        trace::Write("window_closed", {{"template", (long long)rec->templateId},
+                                       {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
+    CWnd* wnd = rec->wnd;
+    auto& r = Records();
+    r.erase(std::find(r.begin(), r.end(), rec));
+    if (QWidget* w = rec->widget) {
+        w->setProperty(kRecordProperty, QVariant());
+        w->hide();
+        w->deleteLater();
+    }
+    if (wnd && wnd->m_hWnd == rec) {
+        wnd->m_hWnd = nullptr;
+        wnd->PostNcDestroy();
+    }
+    delete rec;
+}
+
+bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& base)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        UINT msg = 0;
+        bool right = me->button() == Qt::RightButton;
+        if (e->type() == QEvent::MouseMove)
+            msg = WM_MOUSEMOVE;
+        else if (me->button() != Qt::LeftButton && !right)
+            return base(e);
+        else if (e->type() == QEvent::MouseButtonPress)
+            msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            msg = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        else
+            msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        QPoint p = me->position().toPoint();
+        return RunWithEvent(rec, e, base, msg, MouseFlags(me), MAKELPARAM(p.x(), p.y()));
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int vk = VirtualKey(ke);
+        bool down = e->type() == QEvent::KeyPress;
+        if (vk == 0x11 || vk == 0x0D || vk == 0x10)
+            platform::SetKeyDown(vk, down);
+        if (ke->modifiers() & Qt::ControlModifier)
+            platform::SetKeyDown(0x11, down || vk != 0x11);
+        if (vk == 0 || !down)
+            return base(e);
+        MSG msg{rec, WM_KEYDOWN, (WPARAM)vk, 0, {}};
+        if (WalkPreTranslate(rec, &msg))
+            return true;
+        return RunWithEvent(rec, e, base, WM_KEYDOWN, (WPARAM)vk, 0);
+    }
+    case QEvent::FocusIn:
+        return RunWithEvent(rec, e, base, WM_SETFOCUS, 0, 0);
+    case QEvent::FocusOut:
+        return RunWithEvent(rec, e, base, WM_KILLFOCUS, 0, 0);
+    case QEvent::Paint:
+        return RunWithEvent(rec, e, base, WM_PAINT, 0, 0);
+    case QEvent::Close:
+        // The close box: the window decides through WM_SYSCOMMAND and WM_CLOSE.
+        e->ignore();
+        rec->wnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    case QEvent::Resize: {
+        bool r = base(e);
+        QSize s = rec->widget->size();
+        UINT type = rec->widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        AfterEvent(rec, WM_SIZE, type, MAKELPARAM(s.width(), s.height()));
+        return r;
+    }
+    case QEvent::Move: {
+        bool r = base(e);
+        QPoint p = rec->widget->pos();
+        AfterEvent(rec, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
+        return r;
+    }
+    case QEvent::WindowStateChange: {
+        bool r = base(e);
+        if (IsLiveRecord(rec) && rec->widget->isMinimized()) {
+            QSize s = rec->widget->size();
+            AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
+        }
+        return r;
+    }
+    default:
+        if (e->type() == kPostedMessage) {
+            auto* pm = static_cast<PostedMessageEvent*>(e);
+            rec->wnd->WindowProc(pm->msg, pm->wp, pm->lp);
+            return true;
+        }
+        return base(e);
+    }
+}
+
+void NotifyParentCommand(HWND__* control, UINT code)
+{
+    if (!IsLiveRecord(control) || !control->widget)
+        return;
+    HWND__* parent = RecordOf(control->widget->parentWidget());
+    if (parent && parent->wnd)
+        parent->wnd->SendMessage(WM_COMMAND, MAKEWPARAM(control->id, code), (LPARAM)control);
+}
+
+LRESULT NotifyParent(HWND__* control, NMHDR* hdr)
+{
+    if (!IsLiveRecord(control) || !control->widget)
+        return 0;
+    hdr->hwndFrom = control;
+    hdr->idFrom = control->id;
+    HWND__* parent = RecordOf(control->widget->parentWidget());
+    if (parent && parent->wnd)
+        return parent->wnd->SendMessage(WM_NOTIFY, control->id, (LPARAM)hdr);
+    return 0;
+}
+
+QString ToQ(const char* gbk)
+{
+    return QString::fromUtf8(AfxGbkToUtf8(std::string(gbk ? gbk : "")).c_str());
+}
+
+QString ToQ(const CString& gbk)
+{
+    return QString::fromUtf8(AfxGbkToUtf8(gbk.str()).c_str());
+}
+
+CString FromQ(const QString& s)
+{
+    return CString(AfxUtf8ToGbk(s.toUtf8().toStdString()));
+}
+
+bool WalkPreTranslate(HWND__* rec, MSG* msg)
+{
+    for (QWidget* w = rec->widget; w; w = w->parentWidget()) {
+        HWND__* r = RecordOf(w);
+        if (r && r->wnd && r->wnd->PreTranslateMessage(msg))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && IsLiveRecord(m_hWnd)) {
+        HWND__* rec = m_hWnd;
+        if (rec->wnd == this && rec->isControl && rec->ownObject && rec->ownObject.get() != this) {
+            // A subclassing object goes; the control carries on with its own object.
+            rec->wnd = rec->ownObject.get();
+        } else if (rec->wnd == this) {
+            DestroyRecord(rec);
+        }
+    }
+    m_hWnd = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    return IsLiveRecord(hWnd) ? hWnd->wnd : nullptr;
+}
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+namespace {
+const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT msg, UINT code, UINT id)
+{
+    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->thunk; e++) {
+            if (e->nMessage != msg)
+                continue;
+            if (msg == WM_COMMAND || msg == WM_NOTIFY) {
+                if (e->nCode == code && id >= e->nID && id <= e->nLastID)
+                    return e;
+            } else if (msg == WM_REFLECT_BASE + WM_COMMAND || msg == WM_REFLECT_BASE + WM_NOTIFY) {
+                if (e->nCode == code)
+                    return e;
+            } else {
+                return e;
+            }
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND) {
+        *pResult = 0;
+        return OnCommand(wParam, lParam);
+    }
+    if (message == WM_NOTIFY) {
+        *pResult = 0;
+        return OnNotify(wParam, lParam, pResult);
+    }
+    UINT lookup = message;
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORBTN || message == WM_CTLCOLORDLG)
+        lookup = WM_CTLCOLORSTATIC;
+    const AFX_MSGMAP_ENTRY* e = FindEntry(GetMessageMap(), lookup, 0, 0);
+    if (!e)
+        return FALSE;
+    *pResult = e->thunk(this, message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    // A control handles its own notification first when it reflects it.
+    if (lParam) {
+        CWnd* child = FromHandle((HWND)lParam);
+        if (child && child != this) {
+            const AFX_MSGMAP_ENTRY* r = FindEntry(child->GetMessageMap(), WM_REFLECT_BASE + WM_COMMAND, code, 0);
+            if (r && r->thunk(child, WM_REFLECT_BASE + WM_COMMAND, wParam, lParam))
+                return TRUE;
+        }
+    }
+    const AFX_MSGMAP_ENTRY* e = FindEntry(GetMessageMap(), WM_COMMAND, code, id);
+    if (!e)
+        return FALSE;
+    e->thunk(this, WM_COMMAND, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* hdr = (NMHDR*)lParam;
+    if (!hdr)
+        return FALSE;
+    CWnd* child = FromHandle(hdr->hwndFrom);
+    if (child && child != this) {
+        const AFX_MSGMAP_ENTRY* r = FindEntry(child->GetMessageMap(), WM_REFLECT_BASE + WM_NOTIFY, hdr->code, 0);
+        if (r && r->thunk(child, WM_REFLECT_BASE + WM_NOTIFY, 0, lParam))
+            return TRUE;
+    }
+    const AFX_MSGMAP_ENTRY* e = FindEntry(GetMessageMap(), WM_NOTIFY, hdr->code, (UINT)hdr->idFrom);
+    if (!e)
+        return FALSE;
+    *pResult = e->thunk(this, WM_NOTIFY, 0, lParam);
+    return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
+{
+    HWND__* rec = m_hWnd;
+    if (!IsLiveRecord(rec))
+        return 0;
+    // The toolkit's own handling of the event that brought this message.
+    if (!rec->current.empty()) {
+        CurrentEvent& ce = rec->current.back();
+        if (ce.message == message && !ce.defaulted) {
+            ce.defaulted = true;
+            ce.baseResult = ce.base(ce.event);
+            return 0;
+        }
+    }
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(WM_CLOSE); break;
+        case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); break;
+        case SC_RESTORE: ShowWindow(SW_RESTORE); break;
+        case SC_MAXIMIZE: ShowWindow(SW_SHOWMAXIMIZED); break;
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_PAINT:
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT CWnd::Default()
+{
+    HWND__* rec = m_hWnd;
+    if (!IsLiveRecord(rec) || rec->current.empty())
+        return 0;
+    return DefWindowProc(rec->current.back().message, 0, 0);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+void CWnd::PreSubclassWindow() {}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsLiveRecord(m_hWnd))
+        return 0;
+    return WindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return FALSE;
+    QCoreApplication::postEvent(m_hWnd->widget, new PostedMessageEvent(message, wParam, lParam));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    if (!pParent)
+        return FALSE;
+    CWnd* item = pParent->GetDlgItem((int)nID);
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!IsLiveRecord(hWnd) || m_hWnd)
+        return FALSE;
+    hWnd->wnd = this;
+    m_hWnd = hWnd;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    HWND h = m_hWnd;
+    if (IsLiveRecord(h) && h->wnd == this)
+        h->wnd = h->ownObject ? h->ownObject.get() : nullptr;
+    m_hWnd = nullptr;
+    return h;
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (!IsLiveRecord(hWnd) || m_hWnd)
+        return FALSE;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND h = m_hWnd;
+    m_hWnd = nullptr;
+    return h;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!IsLiveRecord(m_hWnd))
+        return FALSE;
+    DestroyRecord(m_hWnd);
+    return TRUE;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return nullptr;
+    for (HWND__* r : Records())
+        if (r->isControl && r->id == nID && r->widget && r->widget->parentWidget() == m_hWnd->widget)
+            return r->wnd;
+    return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    return IsLiveRecord(m_hWnd) ? m_hWnd->id : 0;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return nullptr;
+    HWND__* p = RecordOf(m_hWnd->widget->parentWidget());
+    return p ? p->wnd : nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return nullptr;
+    HWND__* p = RecordOf(m_hWnd->widget->window());
+    return p ? p->wnd : nullptr;
+}
+
+void CWnd::SetWindowText(LPCTSTR text)
+{
+    if (IsLiveRecord(m_hWnd))
+        m_hWnd->ops->SetText(CString(text));
+}
+
+void CWnd::GetWindowText(CString& text) const
+{
+    text = IsLiveRecord(m_hWnd) ? m_hWnd->ops->GetText() : CString();
+}
+
+int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const
+{
+    if (!buf || nMaxCount <= 0)
+        return 0;
+    CString t;
+    GetWindowText(t);
+    int n = std::min(t.GetLength(), nMaxCount - 1);
+    std::copy_n(t.str().data(), n, buf);
+    buf[n] = '\0';
+    return n;
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    CString t;
+    GetWindowText(t);
+    return t.GetLength();
+}
+
+void CWnd::SetDlgItemText(int nID, LPCTSTR text)
+{
+    if (CWnd* w = GetDlgItem(nID))
+        w->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, CString& text) const
+{
+    text.Empty();
+    if (CWnd* w = GetDlgItem(nID))
+        w->GetWindowText(text);
+    return text.GetLength();
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT value, BOOL bSigned)
+{
+    CString s;
+    if (bSigned)
+        s.Format("%d", (int)value);
+    else
+        s.Format("%u", value);
+    SetDlgItemText(nID, s);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* pTrans, BOOL) const
+{
+    CString s;
+    GetDlgItemText(nID, s);
+    s.TrimLeft();
+    s.TrimRight();
+    bool ok = !s.IsEmpty();
+    for (int i = 0; i < s.GetLength(); i++)
+        if (!((s[i] >= '0' && s[i] <= '9') || (i == 0 && s[i] == '-')))
+            ok = false;
+    if (pTrans)
+        *pTrans = ok;
+    return ok ? (UINT)AfxAtoi(s) : 0;
+}
+
+void CWnd::CheckDlgButton(int nID, UINT nCheck)
+{
+    if (CWnd* w = GetDlgItem(nID))
+        w->m_hWnd->ops->SetChecked(nCheck != 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const
+{
+    CWnd* w = GetDlgItem(nID);
+    return w && w->m_hWnd->ops->Checked() ? 1 : 0;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
+{
+    HWND__* rec = m_hWnd;
+    if (!IsLiveRecord(rec) || !rec->widget)
+        return 0;
+    QTimer*& t = rec->timers[nIDEvent];
+    if (!t) {
+        t = new QTimer(rec->widget);
+        t->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t, &QTimer::timeout, [rec, nIDEvent] {
+            if (IsLiveRecord(rec) && rec->wnd)
+                rec->wnd->SendMessage(WM_TIMER, nIDEvent, 0);
+        });
+    }
+    t->start((int)std::max<UINT>(nElapse, 1));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    HWND__* rec = m_hWnd;
+    if (!IsLiveRecord(rec))
+        return FALSE;
+    auto it = rec->timers.find(nIDEvent);
+    if (it == rec->timers.end())
+        return FALSE;
+    it->second->stop();
+    it->second->deleteLater();
+    rec->timers.erase(it);
+    return TRUE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    HWND__* rec = m_hWnd;
+    if (!IsLiveRecord(rec) || !rec->widget)
+        return FALSE;
+    QWidget* w = rec->widget;
+    BOOL wasVisible = w->isVisible();
+    if (rec->inInit)
+        rec->visibilitySetInInit = true;
+    switch (nCmdShow) {
+    case SW_HIDE: w->hide(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: w->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: w->showNormal(); break;
+    default: w->show(); break;
+    }
+    if (w->isWindow() && (bool)wasVisible != w->isVisible())
+        trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
+                     {{"template", (long long)rec->templateId}, {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible();
+}
+
+BOOL CWnd::IsIconic() const
+{
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isMaximized();
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isEnabled();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return FALSE;
+    BOOL wasDisabled = !m_hWnd->widget->isEnabled();
+    m_hWnd->widget->setEnabled(bEnable != FALSE);
+    if (bEnable)
+        m_hWnd->style &= ~WS_DISABLED;
+    else
+        m_hWnd->style |= WS_DISABLED;
+    return wasDisabled;
+}
+
+namespace {
+// Frame thickness of a top-level window: the window rectangle less the client one.
+QMargins FrameOf(QWidget* w)
+{
+    if (!w->isWindow())
+        return {};
+    QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+} // namespace
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
+{
+    SetWindowPos(nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint)
+{
+    if (r)
+        MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return FALSE;
+    QWidget* w = m_hWnd->widget;
+    QMargins m = FrameOf(w);
+    if (!(nFlags & SWP_NOSIZE))
+        w->resize(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
+    if (!(nFlags & SWP_NOMOVE))
+        w->move(x, y);
+    if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
+        HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
+        if (pWndInsertAfter == (const CWnd*)HWND_TOPMOST || after == HWND_TOPMOST) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            m_hWnd->exStyle |= WS_EX_TOPMOST;
+        } else if (pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST || after == HWND_NOTOPMOST) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            m_hWnd->exStyle &= ~WS_EX_TOPMOST;
+        } else {
+            w->raise();
+        }
+    }
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOW);
+    if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::GetWindowRect(LPRECT r) const
+{
+    if (!r)
+        return;
+    *r = RECT{};
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return;
+    QWidget* w = m_hWnd->widget;
+    QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    *r = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CWnd::GetClientRect(LPRECT r) const
+{
+    if (!r)
+        return;
+    *r = RECT{};
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget)
+        *r = RECT{0, 0, m_hWnd->widget->width(), m_hWnd->widget->height()};
+}
+
+void CWnd::ClientToScreen(LPPOINT p) const
+{
+    if (!p || !IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return;
+    QPoint g = m_hWnd->widget->mapToGlobal(QPoint(p->x, p->y));
+    p->x = g.x();
+    p->y = g.y();
+}
+
+void CWnd::ClientToScreen(LPRECT r) const
+{
+    if (!r)
+        return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT p) const
+{
+    if (!p || !IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return;
+    QPoint c = m_hWnd->widget->mapFromGlobal(QPoint(p->x, p->y));
+    p->x = c.x();
+    p->y = c.y();
+}
+
+void CWnd::ScreenToClient(LPRECT r) const
+{
+    if (!r)
+        return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::CenterWindow(CWnd*)
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return;
+    QWidget* w = m_hWnd->widget;
+    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    QRect area = w->isWindow() ? screen : w->parentWidget()->rect();
+    QSize s = w->isWindow() ? w->frameGeometry().size() : w->size();
+    w->move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget)
+        m_hWnd->widget->update();
+}
+
+void CWnd::InvalidateRect(LPCRECT r, BOOL bErase)
+{
+    if (!r) {
+        Invalidate(bErase);
+        return;
+    }
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget)
+        m_hWnd->widget->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+}
+
+void CWnd::UpdateWindow()
+{
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible())
+        m_hWnd->widget->repaint();
+}
+
+BOOL CWnd::RedrawWindow()
+{
+    UpdateWindow();
+    return TRUE;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* old = GetFocus();
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget)
+        m_hWnd->widget->setFocus(Qt::OtherFocusReason);
+    return old;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    HWND__* r = RecordOf(QApplication::focusWidget());
+    return r ? r->wnd : nullptr;
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* old = GetCapture();
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible())
+        m_hWnd->widget->grabMouse();
+    return old;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    HWND__* r = RecordOf(QWidget::mouseGrabber());
+    return r ? r->wnd : nullptr;
+}
+
+BOOL ReleaseCapture()
+{
+    if (QWidget* g = QWidget::mouseGrabber()) {
+        g->releaseMouse();
+        HWND__* r = RecordOf(g);
+        if (r && r->wnd)
+            r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL CWnd::SetForegroundWindow()
+{
+    if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
+        return FALSE;
+    m_hWnd->widget->window()->raise();
+    m_hWnd->widget->window()->activateWindow();
+    return TRUE;
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget)
+        m_hWnd->widget->window()->raise();
+}
+
+CWnd* CWnd::GetActiveWindow()
+{
+    HWND__* r = RecordOf(QApplication::activeWindow());
+    return r ? r->wnd : nullptr;
+}
+
+CWnd* CWnd::GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
+
+CWnd* CWnd::WindowFromPoint(POINT p)
+{
+    HWND__* r = RecordOf(QApplication::widgetAt(QPoint(p.x, p.y)));
+    return r ? r->wnd : nullptr;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    if (!IsLiveRecord(m_hWnd))
+        return nullptr;
+    HICON old = m_hWnd->icons[bBigIcon ? 1 : 0];
+    m_hWnd->icons[bBigIcon ? 1 : 0] = hIcon;
+    return old;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return IsLiveRecord(m_hWnd) ? m_hWnd->icons[bBigIcon ? 1 : 0] : nullptr;
+}
+
+DWORD CWnd::GetStyle() const
+{
+    if (!IsLiveRecord(m_hWnd))
+        return 0;
+    DWORD s = m_hWnd->style;
+    if (m_hWnd->widget) {
+        s = m_hWnd->widget->isVisible() ? (s | WS_VISIBLE) : (s & ~WS_VISIBLE);
+        s = m_hWnd->widget->isEnabled() ? (s & ~WS_DISABLED) : (s | WS_DISABLED);
+    }
+    return s;
+}
+
+DWORD CWnd::GetExStyle() const
+{
+    return IsLiveRecord(m_hWnd) ? m_hWnd->exStyle : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    if (!IsLiveRecord(m_hWnd))
+        return FALSE;
+    DWORD old = m_hWnd->style;
+    m_hWnd->style = (old & ~dwRemove) | dwAdd;
+    return old != m_hWnd->style;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    if (!IsLiveRecord(m_hWnd))
+        return FALSE;
+    DWORD old = m_hWnd->exStyle;
+    m_hWnd->exStyle = (old & ~dwRemove) | dwAdd;
+    return old != m_hWnd->exStyle;
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return (int)Default(); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnPaint() { Default(); }
+HCURSOR CWnd::OnQueryDragIcon() { return nullptr; }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    DefWindowProc(WM_SYSCOMMAND, nID, lParam);
+}
+
+// Desktop-wide functions.
+
+int GetSystemMetrics(int nIndex)
+{
+    EnsureApplication();
+    QScreen* s = QGuiApplication::primaryScreen();
+    QRect g = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    switch (nIndex) {
+    case SM_CXSCREEN: return g.width();
+    case SM_CYSCREEN: return g.height();
+    default: return 0;
+    }
+}
+
+BOOL GetCursorPos(LPPOINT p)
+{
+    if (!p)
+        return FALSE;
+    QPoint c = QCursor::pos();
+    p->x = c.x();
+    p->y = c.y();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    QCursor::setPos(x, y);
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->SendMessage(message, wParam, lParam) : 0;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->PostMessage(message, wParam, lParam) : FALSE;
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    return IsLiveRecord(hWnd);
+}
+
+BOOL SetForegroundWindow(HWND hWnd)
+{
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->SetForegroundWindow() : FALSE;
+}
+
+HWND GetDesktopWindow()
+{
+    return nullptr;
+}
+
+DWORD GetSysColor(int nIndex)
+{
+    switch (nIndex) {
+    case COLOR_BTNFACE: return RGB(236, 233, 216);
+    case COLOR_BTNTEXT:
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_BTNSHADOW: return RGB(172, 168, 153);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(113, 111, 100);
+    case COLOR_3DLIGHT: return RGB(241, 239, 226);
+    case COLOR_GRAYTEXT: return RGB(172, 168, 153);
+    case COLOR_HIGHLIGHT: return RGB(49, 106, 197);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    default: return RGB(192, 192, 192);
+    }
+}
+
+void Sleep(DWORD ms)
+{
+    usleep((useconds_t)ms * 1000);
+}
+
+CWaitCursor::CWaitCursor()
+{
+    EnsureApplication();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,126 @@
+// The window record behind a window handle, and the bridge that turns the toolkit's
+// events into window messages. Internal to the layer.
+#pragma once
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afxres.h"
+#include "afxwnd.h"
+
+class QTimer;
+class QFont;
+
+namespace platform {
+
+// What the drive socket and the data exchange need of a window beyond the toolkit's
+// widget: its kind, text and contents, and how a test clicks or selects in it.
+struct WindowOps {
+    virtual ~WindowOps() = default;
+    // "dialog", "button", "edit", "static", "combobox", "listview", "window".
+    virtual std::string Kind() const = 0;
+    virtual CString GetText() const = 0;
+    virtual void SetText(const CString& text) = 0;
+    virtual bool Checked() const { return false; }
+    virtual void SetChecked(bool) {}
+    // A list's cell texts row by row (GBK).
+    virtual std::vector<std::vector<CString>> Rows() const { return {}; }
+    virtual int Selected() const { return -1; }
+    // A combo box's entries (GBK).
+    virtual std::vector<CString> Items() const { return {}; }
+    // The point (client coordinates) a click on row `row` lands on; false when none.
+    virtual bool RowPoint(int row, POINT& pt) const { (void)row; (void)pt; return false; }
+};
+
+// One stacked entry per toolkit event being turned into a message right now.
+struct CurrentEvent {
+    UINT message;
+    QEvent* event;
+    std::function<bool(QEvent*)> base;
+    bool defaulted = false;
+    bool baseResult = false;
+};
+
+} // namespace platform
+
+struct HWND__ {
+    QPointer<QWidget> widget;
+    CWnd* wnd = nullptr;                 // the object attached now
+    std::unique_ptr<CWnd> ownObject;     // the object made for a template control
+    std::unique_ptr<platform::WindowOps> ops;
+    int id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT templateId = 0;                 // dialogs: their template
+    bool isDialog = false;
+    bool isControl = false;
+    bool destroying = false;
+    bool visibilitySetInInit = false;    // a dialog's code chose its visibility in OnInitDialog
+    bool inInit = false;
+    HICON icons[2] = {nullptr, nullptr};
+    std::map<UINT_PTR, QTimer*> timers;
+    std::vector<platform::CurrentEvent> current;
+    CMenu* systemMenu = nullptr;
+};
+
+namespace platform {
+
+// Makes the record of a new window and ties it to its widget.
+HWND__* NewRecord(QWidget* widget, CWnd* wnd);
+// The record of a widget, or null.
+HWND__* RecordOf(const QWidget* widget);
+// Every live window record, in creation order.
+std::vector<HWND__*> AllRecords();
+// True while the record is alive.
+bool IsLiveRecord(const HWND__* rec);
+// Destroys a window: WM_DESTROY to it and its children, timers stopped, widget deleted.
+void DestroyRecord(HWND__* rec);
+
+// Hands a toolkit event to the window's message handling; base runs the toolkit's own
+// handling when the handlers ask for the default. Returns true when the event is done.
+bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& base);
+
+// A control tells its parent: WM_COMMAND with the code, or WM_NOTIFY with the record.
+void NotifyParentCommand(HWND__* control, UINT code);
+LRESULT NotifyParent(HWND__* control, NMHDR* hdr);
+
+// The font a template names, mapped to one the desktop has.
+QFont TemplateFont(const char* face, int pointSize);
+
+// Made by the controls: a template control's widget at its pixel rectangle, with its
+// record (NewRecord), its WindowOps, its id and style, and its own default object of the
+// control's class (CButton, CEdit, CStatic, CComboBox, CListCtrl) attached.
+HWND__* CreateControl(const DlgItem& item, QWidget* parent, const QFont& font, const QRect& pixels);
+
+// Text crossing to and from the toolkit.
+QString ToQ(const char* gbk);
+QString ToQ(const CString& gbk);
+CString FromQ(const QString& s);
+
+// Runs PreTranslateMessage from the window up to its top-level parent.
+bool WalkPreTranslate(HWND__* rec, MSG* msg);
+
+} // namespace platform
+
+// Turns the toolkit's events of a widget into window messages of its record.
+template <class Base>
+class Bridge : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        HWND__* rec = platform::RecordOf(this);
+        if (rec && rec->wnd && !rec->destroying)
+            return platform::DispatchEvent(rec, e, [this](QEvent* ev) { return Base::event(ev); });
+        return Base::event(e);
+    }
+};

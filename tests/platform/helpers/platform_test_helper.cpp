@@ -1,0 +1,66 @@
+// A second process for the platform tests: opens files and shared-memory blocks as
+// another program would. Exit codes say what happened.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "afxerr.h"
+#include "afxfile.h"
+#include "afxshm.h"
+
+namespace {
+
+// shm-read NAME: prints the block's text; 3 when there is no block.
+int ShmRead(const char* name)
+{
+    HANDLE h = OpenFileMapping(FILE_MAP_READ, FALSE, name);
+    if (!h)
+        return 3;
+    const char* view = static_cast<const char*>(MapViewOfFile(h, FILE_MAP_READ, 0, 0, 0));
+    if (!view)
+        return 4;
+    std::fwrite(view, 1, strnlen(view, AFX_SHM_BLOCK_SIZE), stdout);
+    UnmapViewOfFile(view);
+    CloseHandle(h);
+    return 0;
+}
+
+// shm-write NAME TEXT: writes TEXT into the block; 0 when the block existed, 5 when this
+// process made it (and so removes it again when it ends).
+int ShmWrite(const char* name, const char* text)
+{
+    HANDLE h = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 256, name);
+    if (!h)
+        return 4;
+    bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    char* view = static_cast<char*>(MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!view)
+        return 4;
+    std::strncpy(view, text, AFX_SHM_BLOCK_SIZE - 1);
+    UnmapViewOfFile(view);
+    // The handle stays open until the process ends, as the main client keeps its own.
+    return existed ? 0 : 5;
+}
+
+// open PATH FLAGS: 0 when CFile opens the file with the flags (decimal), 1 when not.
+int OpenFile(const char* path, const char* flags)
+{
+    CFile f;
+    return f.Open(path, (UINT)std::strtoul(flags, nullptr, 10)) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string cmd = argc > 1 ? argv[1] : "";
+    if (cmd == "shm-read" && argc == 3)
+        return ShmRead(argv[2]);
+    if (cmd == "shm-write" && argc == 4)
+        return ShmWrite(argv[2], argv[3]);
+    if (cmd == "open" && argc == 4)
+        return OpenFile(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write NAME TEXT | open PATH FLAGS\n");
+    return 2;
+}

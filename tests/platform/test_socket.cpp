@@ -1,0 +1,347 @@
+// The asynchronous datagram socket: binding, datagrams on loopback, the read
+// notification rule, and host lookup.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "afxloop.h"
+#include "afxsock.h"
+
+namespace {
+
+// A loopback address of this test process's own (idx 0 or 1), so that test processes
+// running side by side never meet on an address and port.
+std::string OwnLoopback(int idx)
+{
+    static const unsigned r = std::random_device{}() & 0x1fffff;
+    return "127." + std::to_string(64 + ((r >> 15) & 0x3f)) + "." + std::to_string((r >> 7) & 0xff) + "."
+        + std::to_string(((r & 0x7f) << 1) + idx);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// A socket that counts its notifications and runs a test's handler on each read one.
+class ProbeSocket : public CAsyncSocket {
+public:
+    void OnReceive(int) override
+    {
+        ++receives;
+        if (onReceive)
+            onReceive(*this);
+    }
+    void OnSend(int) override { ++sends; }
+
+    std::function<void(ProbeSocket&)> onReceive;
+    int receives = 0;
+    int sends = 0;
+};
+
+struct Datagram {
+    int result = SOCKET_ERROR;
+    int error = 0;
+    std::string text;
+    CString from;
+    UINT port = 0;
+};
+
+// Reads one datagram into a buffer of bufLen bytes.
+Datagram Read(CAsyncSocket& s, int bufLen = 10000)
+{
+    Datagram d;
+    std::vector<char> buf(bufLen);
+    d.result = s.ReceiveFrom(buf.data(), bufLen, d.from, d.port);
+    if (d.result >= 0)
+        d.text.assign(buf.data(), d.result);
+    else
+        d.error = CAsyncSocket::GetLastError();
+    return d;
+}
+
+// Reads one datagram, giving the loopback a moment to deliver it.
+Datagram ReadArrived(CAsyncSocket& s, int bufLen = 10000)
+{
+    Datagram d;
+    platform::PumpUntil([&] {
+        d = Read(s, bufLen);
+        return d.result != SOCKET_ERROR || d.error != WSAEWOULDBLOCK;
+    }, 2000);
+    return d;
+}
+
+class SocketTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::EnsureApplication(); }
+
+    // Creates s as a datagram socket on one of the test's own addresses.
+    void Open(CAsyncSocket& s, UINT port, int idx, long events = FD_READ)
+    {
+        ASSERT_TRUE(s.Create(port, SOCK_DGRAM, events, OwnLoopback(idx).c_str()))
+            << "error " << CAsyncSocket::GetLastError();
+    }
+
+    // Sends text from s to the test's address idx.
+    void Send(CAsyncSocket& s, const std::string& text, UINT port, int idx = 1)
+    {
+        ASSERT_EQ(s.SendTo(text.data(), (int)text.size(), port, OwnLoopback(idx).c_str()), (int)text.size());
+    }
+
+    const std::string addrA = OwnLoopback(0);
+    const std::string addrB = OwnLoopback(1);
+};
+
+TEST_F(SocketTest, DatagramArrivesThroughNotificationWithSenderAddressAndPort)
+{
+    ProbeSocket a, b;
+    Open(a, 21001, 0);
+    Open(b, 21002, 1);
+    std::optional<Datagram> got;
+    b.onReceive = [&](ProbeSocket& s) { got = Read(s); };
+
+    Send(a, "Are_You_Online_uID?1payload", 21002);
+    ASSERT_TRUE(platform::PumpUntil([&] { return got.has_value(); }, 3000));
+    EXPECT_EQ(got->text, "Are_You_Online_uID?1payload");
+    EXPECT_EQ(got->from, addrA.c_str());
+    EXPECT_EQ(got->port, 21001u);
+
+    CString name;
+    UINT port = 0;
+    ASSERT_TRUE(b.GetSockName(name, port));
+    EXPECT_EQ(name, addrB.c_str());
+    EXPECT_EQ(port, 21002u);
+}
+
+TEST_F(SocketTest, PortZeroBindsSomeFreePort)
+{
+    CAsyncSocket s;
+    Open(s, 0, 0);
+    CString name;
+    UINT port = 0;
+    ASSERT_TRUE(s.GetSockName(name, port));
+    EXPECT_NE(port, 0u);
+}
+
+TEST_F(SocketTest, DatagramLongerThanBufferIsDroppedWholeAndNextOneStillArrives)
+{
+    CAsyncSocket a, b;
+    Open(a, 21003, 0);
+    Open(b, 21004, 1);
+    Send(a, std::string(10000, 'x'), 21004);
+    Send(a, std::string(10001, 'y'), 21004);
+    Send(a, "next_datagram_______", 21004);
+
+    Datagram exact = ReadArrived(b);
+    EXPECT_EQ(exact.result, 10000);
+    Datagram longer = ReadArrived(b);
+    EXPECT_EQ(longer.result, SOCKET_ERROR);
+    EXPECT_EQ(longer.error, WSAEMSGSIZE);
+    Datagram next = ReadArrived(b);
+    EXPECT_EQ(next.text, "next_datagram_______");
+    EXPECT_EQ(Read(b).error, WSAEWOULDBLOCK);
+}
+
+TEST_F(SocketTest, ReadWithNothingWaitingWouldBlock)
+{
+    CAsyncSocket s;
+    Open(s, 21005, 0);
+    Datagram d = Read(s);
+    EXPECT_EQ(d.result, SOCKET_ERROR);
+    EXPECT_EQ(d.error, WSAEWOULDBLOCK);
+    char buf[16];
+    EXPECT_EQ(s.Receive(buf, sizeof buf), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+}
+
+TEST_F(SocketTest, TakenPortCannotBeBoundAgainUntilClosed)
+{
+    CAsyncSocket first, second;
+    Open(first, 21006, 0);
+    EXPECT_FALSE(second.Create(21006, SOCK_DGRAM, FD_READ, addrA.c_str()));
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEADDRINUSE);
+
+    first.Close();
+    EXPECT_EQ(first.m_hSocket, INVALID_SOCKET);
+    EXPECT_TRUE(second.Create(21006, SOCK_DGRAM, FD_READ, addrA.c_str()));
+}
+
+TEST_F(SocketTest, CreateRefusesStreamSocketsAndASecondCreate)
+{
+    CAsyncSocket stream, twice;
+    EXPECT_FALSE(stream.Create(21007, SOCK_STREAM, FD_READ, addrA.c_str()));
+    EXPECT_EQ(stream.m_hSocket, INVALID_SOCKET);
+    Open(twice, 21008, 0);
+    EXPECT_FALSE(twice.Create(21009, SOCK_DGRAM, FD_READ, addrA.c_str()));
+}
+
+TEST_F(SocketTest, NoNewReadNotificationUntilTheProgramReads)
+{
+    ProbeSocket a, b;
+    Open(a, 21010, 0);
+    Open(b, 21011, 1);
+    Send(a, "first_______________", 21011);
+    Send(a, "second______________", 21011);
+
+    ASSERT_TRUE(platform::PumpUntil([&] { return b.receives == 1; }, 3000));
+    platform::PumpEvents(150);
+    EXPECT_EQ(b.receives, 1) << "notified again although nothing was read";
+
+    // A read outside a notification leaves one datagram waiting: it is announced again.
+    EXPECT_EQ(Read(b).text, "first_______________");
+    ASSERT_TRUE(platform::PumpUntil([&] { return b.receives == 2; }, 3000));
+    EXPECT_EQ(Read(b).text, "second______________");
+    platform::PumpEvents(150);
+    EXPECT_EQ(b.receives, 2) << "notified with nothing waiting";
+}
+
+TEST_F(SocketTest, NotificationsReachANestedLoopInsideTheHandler)
+{
+    ProbeSocket a, b;
+    Open(a, 21012, 0);
+    Open(b, 21013, 1);
+    std::vector<std::string> texts;
+    bool secondInsideFirst = false;
+    b.onReceive = [&](ProbeSocket& s) {
+        texts.push_back(Read(s).text);
+        if (texts.size() == 1) {
+            // As a message box shown by the handler runs its own loop.
+            secondInsideFirst = platform::PumpUntil([&] { return texts.size() == 2; }, 2000);
+        }
+    };
+    Send(a, "first_______________", 21013);
+    Send(a, "second______________", 21013);
+    ASSERT_TRUE(platform::PumpUntil([&] { return texts.size() == 2; }, 3000));
+    EXPECT_TRUE(secondInsideFirst);
+    EXPECT_EQ(texts, (std::vector<std::string>{"first_______________", "second______________"}));
+}
+
+TEST_F(SocketTest, HandlerMayCloseItsOwnSocket)
+{
+    ProbeSocket a, b;
+    Open(a, 21014, 0);
+    Open(b, 21015, 1);
+    b.onReceive = [&](ProbeSocket& s) {
+        Read(s);
+        s.Close();
+    };
+    Send(a, "first_______________", 21015);
+    Send(a, "second______________", 21015);
+    ASSERT_TRUE(platform::PumpUntil([&] { return b.receives == 1; }, 3000));
+    platform::PumpEvents(100);
+    EXPECT_EQ(b.receives, 1);
+    EXPECT_EQ(Read(b).error, WSAENOTSOCK);
+}
+
+TEST_F(SocketTest, WriteNotificationComesOnceWhenAskedFor)
+{
+    ProbeSocket writing, silent;
+    Open(writing, 21016, 0, FD_READ | FD_WRITE | FD_OOB);
+    Open(silent, 21017, 1, FD_READ);
+    platform::PumpEvents(150);
+    EXPECT_EQ(writing.sends, 1);
+    EXPECT_EQ(silent.sends, 0);
+}
+
+TEST_F(SocketTest, HostsVariableNamesAddressesWithoutRegardToCase)
+{
+    ScopedEnv hosts("VORNASIL_HOSTS", "Server=127.0.0.5, peer = " + addrB);
+    struct Case {
+        const char* name;
+        bool resolves;
+        std::string dotted;
+    };
+    const Case cases[] = {
+        {"server", true, "127.0.0.5"},
+        {"SERVER", true, "127.0.0.5"},
+        {"Peer", true, addrB},
+        {"127.0.0.9", true, "127.0.0.9"},
+        {"localhost", true, "127.0.0.1"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        CString out = "unchanged";
+        EXPECT_EQ(platform::ResolveHost(c.name, out), c.resolves) << c.name;
+        EXPECT_EQ(platform::LookUpHostAddress(c.name, out), c.resolves ? 0 : -1) << c.name;
+        EXPECT_EQ(out, c.resolves ? c.dotted.c_str() : "unchanged") << c.name;
+    }
+
+    ProbeSocket a, b;
+    Open(a, 21018, 0);
+    Open(b, 21019, 1);
+    ASSERT_EQ(a.SendTo("by_name_____________", 20, 21019, "PEER"), 20);
+    EXPECT_EQ(ReadArrived(b).text, "by_name_____________");
+}
+
+TEST_F(SocketTest, OwnAddressVariableDecidesTheBindAndTheLocalHostAddress)
+{
+    ScopedEnv own("VORNASIL_ADDRESS", addrA);
+    CAsyncSocket s;
+    ASSERT_TRUE(s.Create(21020, SOCK_DGRAM, FD_READ, addrB.c_str()));
+    CString name;
+    UINT port = 0;
+    ASSERT_TRUE(s.GetSockName(name, port));
+    EXPECT_EQ(name, addrA.c_str());
+
+    CString host = platform::LocalHostName();
+    ASSERT_FALSE(host.IsEmpty());
+    CString address;
+    EXPECT_EQ(platform::LookUpHostAddress(host, address), 0);
+    EXPECT_EQ(address, addrA.c_str());
+}
+
+TEST(SocketLibrary, StartGrantsTheVersionAskedForUpToTwoTwo)
+{
+    struct Case {
+        WORD asked;
+        WORD granted;
+    };
+    const Case cases[] = {
+        {MAKEWORD(2, 0), MAKEWORD(2, 0)},
+        {MAKEWORD(1, 1), MAKEWORD(1, 1)},
+        {MAKEWORD(2, 2), MAKEWORD(2, 2)},
+        {MAKEWORD(3, 1), MAKEWORD(2, 2)},
+    };
+    for (const Case& c : cases) {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(c.asked, &data), 0);
+        EXPECT_EQ(data.wVersion, c.granted) << std::hex << c.asked;
+        EXPECT_EQ(data.wHighVersion, MAKEWORD(2, 2));
+        EXPECT_EQ(WSACleanup(), 0);
+    }
+}
+
+TEST(SocketLibrary, InitialisationFailsOnlyWhenATestSaysSo)
+{
+    EXPECT_TRUE(AfxSocketInit());
+    platform::SetSocketInitFails(true);
+    EXPECT_FALSE(AfxSocketInit());
+    platform::SetSocketInitFails(false);
+    EXPECT_TRUE(AfxSocketInit());
+}
+
+} // namespace
