@@ -1,21 +1,222 @@
-// The workspace page.
+// The workspace page: construction, initialisation, layout and the small handlers that
+// belong to no feature.
 #include "PropPageSearch.h"
 
-CPropPageSearch::CPropPageSearch(CWnd* pParent) : CDialog(103, pParent) {}
+#include "Globals.h"
+#include "OwnUser.h"
+#include "afxmsgbox.h"
+
+BEGIN_MESSAGE_MAP(CPropPageSearch, CDialog)
+    ON_NOTIFY(NM_CLICK, IDC_CARD_LIST, OnClickCardList)
+    ON_NOTIFY(NM_DBLCLK, IDC_CARD_LIST, OnDblClickCardList)
+    ON_NOTIFY(NM_RCLICK, IDC_CARD_LIST, OnRClickCardList)
+    ON_NOTIFY(NM_CLICK, IDC_FRIEND_LIST, OnClickFriendList)
+    ON_NOTIFY(NM_DBLCLK, IDC_FRIEND_LIST, OnDblClickFriendList)
+    ON_NOTIFY(NM_RCLICK, IDC_FRIEND_LIST, OnRClickFriendList)
+    ON_CBN_SELENDOK(IDC_GROUP_COMBO, OnSelectGroup)
+    ON_BN_CLICKED(IDC_NEXT_PAGE, QueryNextPage)
+    ON_BN_CLICKED(IDC_NEWS, OnButtonNews)
+    ON_BN_CLICKED(IDC_HELP_GROUP, OnHelpGroup)
+    ON_BN_CLICKED(IDC_SEARCH, OnSearchKeyword)
+    ON_BN_CLICKED(IDC_TEMP_GROUP_SPARE, OnNothing)
+    ON_BN_CLICKED(IDC_SYSTEM_MENU, OnButtonSystemMenu)
+    ON_BN_CLICKED(IDC_ONLINE_ONLY, OnButtonOnlineOnly)
+    ON_BN_CLICKED(IDC_FIND, OpenFind)
+    ON_BN_CLICKED(IDC_FRIEND_PAGE, OnButtonFriendPage)
+    ON_BN_CLICKED(IDC_BALANCE, OpenOsterbalk)
+    ON_BN_CLICKED(IDC_BLACKLIST, OnNothing)
+    ON_BN_CLICKED(IDC_SPARE_1172, OnNothing)
+    ON_COMMAND(IDC_SPARE_1003, OnNothing)
+    ON_COMMAND(IDC_SPARE_1005, OnNothing)
+    ON_COMMAND(IDC_SPARE_1007, OnNothing)
+    ON_BN_CLICKED(IDC_VIEW_FRIENDS, OnButtonFriendsInfo)
+    ON_BN_CLICKED(IDC_VIEW_MINE, OnButtonMyInfo)
+    ON_BN_CLICKED(IDC_VIEW_COLLECTED, OnButtonCollectedCards)
+    ON_BN_CLICKED(IDC_VIEW_MESSAGES, OnButtonMessageCards)
+    ON_BN_CLICKED(IDC_VIEW_NEWEST, OnButtonNewestCards)
+    ON_BN_CLICKED(IDC_VIEW_MOST_CLICKED, OnButtonMostClickedCards)
+    ON_BN_CLICKED(IDC_VIEW_TEMP_GROUP, OnTempGroup)
+    // The ranges come after the single buttons that lie inside them (1292, 1295).
+    ON_COMMAND_RANGE(IDC_GROUP_1, IDC_GROUP_7, OnGroupButton)
+    ON_COMMAND_RANGE(IDC_CAT_COMPANY, IDC_CAT_SECOND_HAND, OnButtonCategory)
+    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_COMMAND(ID_MENU_PUBLISH_QUICK, OnMenuPublishQuick)
+    ON_COMMAND(ID_MENU_CATEGORY_INFO, OnMenuCategoryInfo)
+    ON_COMMAND(ID_MENU_APPLY_CATEGORY_PUBLISHER, OnMenuApplyCategoryPublisher)
+    ON_COMMAND(ID_MENU_WRITE_NOTE, OnMenuWriteNote)
+    ON_COMMAND(ID_MENU_COLLECT_SITE, OnMenuCollectSite)
+    ON_COMMAND_RANGE(ID_MENU_FRIENDS_NAMECARDS, ID_MENU_FRIENDS_SALES, OnMenuFriendsCards)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr COLORREF kPaleBlue = RGB(214, 231, 255);
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 70;
+} // namespace
+
+CPropPageSearch::CPropPageSearch(CWnd* pParent) : CDialog(IDD_PAGE_SEARCH, pParent)
+{
+    m_strStatus = "";
+    m_strKeyword = "";
+}
 
 CPropPageSearch::~CPropPageSearch() = default;
 
-BOOL CPropPageSearch::Create(UINT nIDTemplate, CWnd* pParentWnd)
+BOOL CPropPageSearch::Create(UINT, CWnd* pParentWnd)
 {
-    return CDialog::Create(nIDTemplate, pParentWnd);
+    return CDialog::Create(IDD_PAGE_SEARCH, pParentWnd);
 }
 
-void CPropPageSearch::RefillResultList() {}
-void CPropPageSearch::ApplyPagePlacement() {}
-void CPropPageSearch::DispatchDatagram(const CString&, const CString&, UINT, const CString&) {}
-void CPropPageSearch::MarkUserOnline(const CString&, const CString&, int) {}
-void CPropPageSearch::StopFriendBlink(const CString&) {}
-void CPropPageSearch::NoteIncomingMessage(const CString&) {}
-BOOL CPropPageSearch::IsBlacklisted(const CString&) { return FALSE; }
-void CPropPageSearch::AddSelfAsFriend() {}
-void CPropPageSearch::SetLedAlert(BOOL) {}
+void CPropPageSearch::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_KEYWORD, m_edtKeyword);
+    DDX_Control(pDX, IDC_STATUS, m_edtStatus);
+    DDX_Control(pDX, IDC_NEWS, m_btnNews);
+    DDX_Control(pDX, IDC_FRIEND_LIST, m_lstFriends);
+    DDX_Control(pDX, IDC_SYSTEM_MENU, m_btnSystem);
+    DDX_Control(pDX, IDC_GROUP_COMBO, m_cboGroups);
+    DDX_Control(pDX, IDC_CARD_LIST, m_lstCards);
+    DDX_Text(pDX, IDC_STATUS, m_strStatus);
+    DDX_Text(pDX, IDC_KEYWORD, m_strKeyword);
+}
+
+BOOL CPropPageSearch::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    g_bButtonHoverArmed = 1;
+
+    // The delayed button menu starts disarmed; its delay comes from the star level.
+    m_ptLastMouse = CPoint(1, 1);
+    m_rcDelayedMenuButton.SetRectEmpty();
+    m_bDelayedMenuArmed = 0;
+    m_nDelayedMenuTicks = 0;
+    m_nDelayedMenuIndex = 8;
+    m_nDelayedMenuDelay = g_ownUser.starLevel <= 3 ? 0 : 16;
+
+    SetUpButtons();
+    m_strCategoryTable = "";
+    BuildCategoryTable();
+
+    SetNavButtonLook(&GroupButton(7), 1);
+    m_nNavIndex = 7;
+    m_pNavButton = &GroupButton(7);
+    for (int i = kFirstCategoryIndex; i < kNavMarkCount; i++)
+        m_navMarks[i] = g_ownUser.categoryRights[i - kFirstCategoryIndex] == '1' ? 1 : 0;
+
+    SetUpSearchButton();
+    LoadGroups();
+    SetStatusText("");
+    ReadCardSlots();
+    LoadFriendList();
+    m_lstCards.SetFullRowSelect(TRUE);
+    m_lstFriends.SetFullRowSelect(TRUE);
+    UpdateData(FALSE);
+
+    m_imgCards.Create(IDB_CARD_IMAGES, 16, 1, RGB(255, 255, 255));
+    m_lstCards.SetImageList(&m_imgCards, LVSIL_SMALL);
+    m_imgFriends.Create(IDB_FRIEND_IMAGES, 16, 1, RGB(255, 255, 255));
+    m_lstFriends.SetImageList(&m_imgFriends, LVSIL_SMALL);
+    m_lstFriends.SetBkColor(kPaleBlue);
+    m_lstFriends.SetTextBkColor(kPaleBlue);
+
+    m_lstFriends.InsertColumn(0, "friend", LVCFMT_LEFT, 85);
+    // Only a screen of exactly 800 x 600 takes the narrow widths.
+    bool narrow = GetSystemMetrics(SM_CXSCREEN) == 800 && GetSystemMetrics(SM_CYSCREEN) == 600;
+    const char* headings[10] = {"操作", "主题", "级别", "网页/备注", "价格", "地址", "公司", "类型", "编号", "分类"};
+    const int widths[10] = {80, narrow ? 369 : 380, 60, narrow ? 146 : 270, 85, 160, 160, 41, 50, 80};
+    for (int c = 0; c < 10; c++)
+        m_lstCards.InsertColumn(c, headings[c], LVCFMT_LEFT, widths[c]);
+    m_lstCards.SetOwnerPage(this);
+    m_lstFriends.SetOwnerPage(this);
+
+    m_strFriendFilter = "3**";
+    FillFriendList("3**", 0, 18);
+    PublishMemberCardAtStart();
+    AddSelfAsFriend();
+    SetTimer(kTickTimer, kTickMs);
+
+    CString balance;
+    balance.Format("%d K币", g_ownUser.balance);
+    m_btnBalance.SetWindowText(balance);
+    return TRUE;
+}
+
+void CPropPageSearch::OnOK()
+{
+    CWnd* focus = GetFocus();
+    if (focus && focus->m_hWnd == m_edtKeyword.m_hWnd)
+        OnSearchKeyword();
+}
+
+void CPropPageSearch::OnCancel() {}
+
+LRESULT CPropPageSearch::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+void CPropPageSearch::RefillResultList()
+{
+    FillCardList();
+}
+
+void CPropPageSearch::ApplyPagePlacement()
+{
+    SetWindowPos(nullptr, g_rcPage.left, g_rcPage.top, g_rcPage.right, g_rcPage.bottom, SWP_NOZORDER);
+}
+
+void CPropPageSearch::SetStatusText(const CString& text)
+{
+    m_strStatus = text;
+    UpdateData(FALSE);
+}
+
+void CPropPageSearch::SetUpSearchButton()
+{
+    m_btnSearch.EnableWindow(TRUE);
+    m_btnSearch.SetWindowText("搜 索");
+}
+
+void CPropPageSearch::OnButtonOnlineOnly()
+{
+    // Nothing is searched: the next query takes the new scope.
+    if (m_bOnlineOnly == 1) {
+        m_bOnlineOnly = 0;
+        m_btnOnlineOnly.SetIcon(IDI_SEARCH_ALL, IDI_SEARCH_ALL);
+    } else {
+        m_bOnlineOnly = 1;
+        m_btnOnlineOnly.SetIcon(IDI_SEARCH_ONLINE, IDI_SEARCH_ONLINE);
+    }
+}
+
+void CPropPageSearch::OnNothing() {}
+
+void CPropPageSearch::SetPopupPoint(int x, int y)
+{
+    m_nPopupX = x;
+    m_nPopupY = y;
+}
+
+void CPropPageSearch::OnButtonRightClick(CFlatButton*)
+{
+    // Seam: the buttons' context menus (category, group, notes, friends' cards and
+    // temporary-group menus) will open here, below the button.
+}
+
+void CPropPageSearch::OnListRightClick(CLbCtrl*)
+{
+    // Seam: the card list's context menus, chosen by the kind of the clicked card, will
+    // open here.
+}
+
+void CPropPageSearch::WriteHandOverMapping(const CString& name, const CString& text, char mode)
+{
+    UpdateData(TRUE);
+    if (mode != 'w')
+        return;
+    HandOverResult result = m_handOver.Write(name, text);
+    if (result != HandOverResult::Done)
+        AfxMessageBox(HandOverFailureText(result), MB_OK);
+}

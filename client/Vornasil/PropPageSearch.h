@@ -1,28 +1,338 @@
-// The workspace page: the child window that fills the main window.
+// The workspace page: the child window that fills the main window and carries the card
+// list, the friend list, the group selector, the keyword search, the status line and
+// the category, group, view and tool buttons. Its sources are split by topic:
+// PropPageSearch.cpp (construction, initialisation, layout, the small handlers),
+// PropPageSearch_Buttons.cpp (button set-up and looks), PropPageSearch_Timer.cpp (the
+// tick machine and alerts), PropPageSearch_Dispatch.cpp (received datagrams),
+// PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
+// and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp and
+// PropPageSearch_Friends.cpp; PropPageSearch_res.cpp holds its resources.
 #pragma once
 
+#include "CardTables.h"
+#include "FlatButton.h"
+#include "HandOverMapping.h"
+#include "LbCtrl.h"
+#include "OwnerPage.h"
+#include "PageResource.h"
+#include "QueryClauses.h"
+#include "afxctrl.h"
 #include "afxdlg.h"
 
-class CPropPageSearch : public CDialog {
+constexpr int kGroupButtonCount = 7;
+constexpr int kNavMarkCount = 24;
+// Navigation indexes of the view buttons and of the temporary-group button.
+constexpr int kNavFriendsCards = 24;
+constexpr int kNavOwnCards = 25;
+constexpr int kNavCollectedCards = 26;
+constexpr int kNavMessageCards = 27;
+constexpr int kNavNewestCards = 28;
+constexpr int kNavTempGroup = 29;
+constexpr int kNavMostClicked = 30;
+
+// A routine returning text reports failure with this.
+inline constexpr const char* kFailed = "bed";
+
+class CPropPageSearch : public CDialog, public COwnerPage {
 public:
     explicit CPropPageSearch(CWnd* pParent = nullptr);
     ~CPropPageSearch() override;
 
-    // Creates the page as the modeless child dialog of its template under pParentWnd.
+    // Page and layout (PropPageSearch.cpp).
+
+    // Creates the page as the modeless child dialog of template 103 under pParentWnd; the
+    // template id given is not used.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd) override;
     // Refills the card list from the result table (the main window calls it on showing).
     virtual void RefillResultList();
-    // Moves and sizes the page to g_rcPage.
+    // Moves and sizes the page to g_rcPage (x, y, width, height), keeping its z-order.
     void ApplyPagePlacement();
+    // The status line shows text at once.
+    void SetStatusText(const CString& text);
+    void ShowStatus(const CString& text) { SetStatusText(text); }
+    // Enables the search button and gives it its caption.
+    void SetUpSearchButton();
     // The dispatcher of every datagram the main window's hub does not take.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Writes text into the named hand-over block (mode 'w'); failures show their box.
+    void WriteHandOverMapping(const CString& name, const CString& text, char mode);
 
-    // Friends (filled by the friends issue; seams until then).
+    // Friends (PropPageSearch_Friends.cpp; the friend list itself comes with the friends
+    // work, these do what the card side needs of it until then).
     void MarkUserOnline(const CString& id, const CString& how, int starLevel);
     void StopFriendBlink(const CString& id);
     void NoteIncomingMessage(const CString& senderId);
     BOOL IsBlacklisted(const CString& id);
     void AddSelfAsFriend();
-    // The Scroll Lock alert.
+    // The Scroll Lock alert: 1 starts it, 0 stops it and switches the light off.
     void SetLedAlert(BOOL on);
+
+    // COwnerPage: where the page's controls report clicks.
+    void SetPopupPoint(int x, int y) override;
+    void OnButtonRightClick(CFlatButton* button) override;
+    void OnListRightClick(CLbCtrl* list) override;
+
+    // Buttons (PropPageSearch_Buttons.cpp).
+
+    // Attaches a button object to its control, makes the page its owner and gives it a look (3 to 7).
+    void SetUpButton(CFlatButton& button, UINT nId, int look);
+    // The set-up of the page's buttons: looks, icons, tooltips.
+    void SetUpButtons();
+    // Colours a navigation button: 0 plain (by the mark of m_nNavIndex), 1 highlighted,
+    // 2 publisher look; other modes do nothing.
+    void SetNavButtonLook(CFlatButton* button, int mode);
+    // Moves the highlight to button, whose navigation index is index.
+    void MoveNavHighlight(CFlatButton* button, int index);
+    // The button object attached to a control id, or null.
+    CFlatButton* ButtonOf(UINT nId);
+
+    // Tick machine and alerts (PropPageSearch_Timer.cpp).
+
+    // Sets the Scroll Lock light on or off with one synthesised key press when it differs.
+    void SetScrollLockLed(BOOL on);
+    // Starts the sending sound's program.
+    void PlaySendSound();
+    // Opens the menu of the button that armed the delayed button menu, below it.
+    void ShowDelayedMenu();
+    // Arms the status-clearing countdown: the status line empties 30 ticks from now.
+    void ArmStatusClearing();
+    // Records a clicked navigation button for the delayed menu and arms it below star 5.
+    void ArmDelayedMenu(CFlatButton& button, int index);
+
+    // Card queries (PropPageSearch_Query.cpp).
+
+    // What the clauses read of the member and of the page now.
+    cardquery::Scope QueryScope() const;
+    // Makes where the current query with sort, sends its first page and shows
+    // "正在查找..." when withStatus is set.
+    void StartQuery(const CString& where, const CString& sort, BOOL withStatus);
+    // Sends a query page to the server.
+    void SendQueryPage(int offset);
+    // The next page of the current query (button 12).
+    afx_msg void QueryNextPage();
+    // The current query again from its first page.
+    void RepeatQuery();
+    // Appends the friend filter to the current WHERE clause.
+    void BuildFriendFilterClause();
+    // The keyword search (button 1168, Enter in edit 1188).
+    afx_msg void OnSearchKeyword();
+    // The view buttons.
+    afx_msg void OnButtonFriendsInfo();
+    afx_msg void OnButtonMyInfo();
+    afx_msg void OnButtonCollectedCards();
+    afx_msg void OnButtonMessageCards();
+    afx_msg void OnButtonNewestCards();
+    afx_msg void OnButtonMostClickedCards();
+
+    // Results and the card list (PropPageSearch_Results.cpp).
+
+    // "PS_had_get_data__ok_": stores the records and shows them when the answer says so.
+    void OnSearchResults(const CString& code, const CString& data, UINT port, const CString& address);
+    // "get_ps_to_online_ok_": a card pushed for a business talk.
+    void OnPushedCard(const CString& code, const CString& data, UINT port, const CString& address);
+    // "DataBase_End_find___": nothing matched.
+    void OnNoRecords();
+    // Empties the result table.
+    void ClearResults();
+    // Rebuilds the card list from the result table, then polls the listed owners.
+    void FillCardList();
+    // Copies a result entry into the selected-card members.
+    void LoadSelectedCard(int index);
+    // Asks the server whether the owner of every listed card, then every friend, is online.
+    void PollListedOwnersOnline();
+    // Sends the presence question about one member to the server.
+    void AskIfOnline(const CString& memberId);
+
+    // Categories (PropPageSearch_Categories.cpp).
+
+    // Writes m_strCategoryTable.
+    void BuildCategoryTable();
+    // Makes the category the current group and lists its cards.
+    void SelectCategory(int index, CFlatButton& button, const CString& key);
+    // Hands the display name of the category of m_nMenuButtonId to the description viewer.
+    void ShowCategoryInfo();
+    // The navigation index of a category button, or 0.
+    static int CategoryIndexOfButton(UINT nId);
+    // The control id of a category's button, or 0.
+    static UINT CategoryButtonOfIndex(int index);
+
+    // Groups (PropPageSearch_Groups.cpp).
+
+    // Full reload of the selector, the seven group buttons, their marks and looks.
+    void LoadGroups();
+    // Reload of the selector, captions, enabling and marks, without looks.
+    void RebuildGroupControls();
+    // Highlights the group button and selects the selector entry of a name (nameOnly 0:
+    // the text is a key whose six-character leader ID is dropped first).
+    void SelectGroupByName(const CString& name, int nameOnly);
+    // The key of the selector's current entry, or "bed" (after an error box).
+    CString GetCurrentGroupKey();
+    // Asks the server for the first cards of the selector's current entry.
+    void QueryCurrentGroup();
+    // Menu commands on the group buttons and button 1331.
+    void DeleteGroup();
+    void CollectTempGroup();
+
+    // Seams: parts of the page that later work fills. Each does the least the card
+    // search needs and says what it will do.
+    virtual void ReadCardSlots();
+    virtual void PublishMemberCardAtStart();
+    virtual void LoadFriendList();
+    virtual void FillFriendList(const CString& filter, int start, int count);
+    virtual void SaveFriendList();
+    virtual void QueryFriendsOnline();
+    virtual BOOL MarkFriendOnline(const CString& id);
+    virtual void ShowFriendMenu();
+    virtual void ShowCardMenu();
+    virtual void RememberStarRule(const CString& psId);
+    virtual void PublishQuickCard();
+    // The dispatcher's families that later work fills (the sender rule is tested before).
+    virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual void HandleCardCentreRequest(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual void HandleLeaveWordCode(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual void HandlePublishingCode(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual void HandleMemberSearch(const CString& code, const CString& payload, UINT port, const CString& address);
+
+    // Window handlers of the message map.
+    afx_msg void OnClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDblClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnRClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDblClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnRClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSelectGroup();
+    afx_msg void OnButtonNews();
+    afx_msg void OnHelpGroup();
+    afx_msg void OnNothing();
+    afx_msg void OnButtonSystemMenu();
+    afx_msg void OnButtonOnlineOnly();
+    afx_msg void OpenFind();
+    afx_msg void OnButtonFriendPage();
+    afx_msg void OpenOsterbalk();
+    afx_msg void OnGroupButton(UINT nId);
+    afx_msg void OnButtonCategory(UINT nId);
+    afx_msg void OnTempGroup();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    // Commands of the delayed button menu.
+    afx_msg void OnMenuPublishQuick();
+    afx_msg void OnMenuCategoryInfo();
+    afx_msg void OnMenuApplyCategoryPublisher();
+    afx_msg void OnMenuWriteNote();
+    afx_msg void OnMenuCollectSite();
+    afx_msg void OnMenuFriendsCards(UINT nId);
+
+
+    // Page controls, attached by the data exchange or the button set-up.
+    CLbCtrl m_lstCards;
+    CLbCtrl m_lstFriends;
+    CComboBox m_cboGroups;
+    CEdit m_edtKeyword;
+    CEdit m_edtStatus;
+    CFlatButton m_btnNews;
+    CFlatButton m_btnSystem;
+    CFlatButton m_btnOnlineOnly;
+    CFlatButton m_btnBlacklist;
+    CFlatButton m_btnFind;
+    CFlatButton m_btnFriendPage;
+    CFlatButton m_btnBalance;
+    CFlatButton m_btnGroups[kGroupButtonCount];
+    CFlatButton m_btnCategories[16];
+    CFlatButton m_btnFriendsInfo;
+    CFlatButton m_btnMyInfo;
+    CFlatButton m_btnCollected;
+    CFlatButton m_btnMessages;
+    CFlatButton m_btnNewest;
+    CFlatButton m_btnTempGroup;
+    CFlatButton m_btnMostClicked;
+    CFlatButton m_btnTempGroupSpare;
+    CFlatButton m_btnHelpGroup;
+    CFlatButton m_btnSearch;
+    CFlatButton m_btnSpare1172;
+    CFlatButton m_btnNextPage;
+    CImageList m_imgCards;
+    CImageList m_imgFriends;
+
+    // Texts of the two edits, and the friend list's filter.
+    CString m_strKeyword;
+    CString m_strStatus;
+    CString m_strFriendFilter;
+
+    // Where the page opens its pop-up menus, and the last right-clicked button.
+    int m_nPopupX = 0;
+    int m_nPopupY = 0;
+    int m_nMenuButtonId = 0;
+    CString m_strMenuKey;
+
+    // Navigation: the highlighted button, its index, the publish marks per index.
+    int m_nNavIndex = 0;
+    CFlatButton* m_pNavButton = nullptr;
+    char m_navMarks[kNavMarkCount] = {};
+
+    // The current card query and the result table with its counters.
+    CString m_strQueryWhere;
+    CString m_strQuerySort;
+    char m_bOnlineOnly = 0;
+    CString m_strGroupKey;
+    ResultTable m_results;
+    int m_nListRows = 0;
+
+    // The selected card.
+    CString m_strSelPsId, m_strSelSubject, m_strSelBody, m_strSelPrice, m_strSelStar, m_strSelPsName;
+    CString m_strSelName, m_strSelMail, m_strSelNetAdd, m_strSelCity, m_strSelTradeway, m_strSelClassify;
+    CString m_strSelUserSay, m_strSelDeleteDate, m_strSelResetDate, m_strSelStreet, m_strSelAddress;
+    int m_nSelKind = 0;
+
+    // The tick machine's countdowns.
+    char m_bLedAlert = 0;
+    char m_bLedPhase = 0;
+    int m_nLedTicks = 0;
+    int m_nLedBlinks = 0;
+    char m_bStatusTimerOn = 0;
+    char m_bStatusClearPending = 0;
+    int m_nStatusTicks = 0;
+    char m_bFriendBlink = 0;
+    int m_nFriendBlinkTicks = 0;
+    char m_bCardBlink = 0;
+    int m_nCardBlinkTicks = 0;
+    char m_bFriendMenuPending = 0;
+    int m_nFriendMenuTicks = 0;
+    char m_bCardMenuPending = 0;
+    int m_nCardMenuTicks = 0;
+    char m_bDelayedMenuArmed = 0;
+    int m_nDelayedMenuTicks = 0;
+    int m_nDelayedMenuIndex = 8;
+    int m_nDelayedMenuDelay = 0;
+    CRect m_rcDelayedMenuButton;
+    CPoint m_ptLastMouse{1, 1};
+
+    // The category table as text.
+    CString m_strCategoryTable;
+
+    // The friend list's paging.
+    int m_nFriendPageStart = 0;
+
+    // The hand-over blocks this page wrote; they live as long as the page.
+    CHandOverWriter m_handOver;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter runs the keyword search when the keyword edit has the focus; the page stays.
+    void OnOK() override;
+    // Escape does nothing; the page stays.
+    void OnCancel() override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The group button k (1 to 7).
+    CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }
+    // Fills the selector and the group buttons' captions, enabling and marks.
+    void FillGroupControls(bool blankUnused);
+    // The status line after a list was refilled.
+    void ShowResultStatus();
+    // The main window's tray-blink flag, when the page lives in the main window.
+    char* TrayBlinkFlag();
 };

@@ -16,6 +16,7 @@
 // GetLastError says ERROR_ALREADY_EXISTS).
 #pragma once
 
+#include "afxerr.h"
 #include "afxtypes.h"
 
 #define AFX_SHM_BLOCK_SIZE 4096

@@ -8,7 +8,7 @@
 #include "afxstr.h"
 #include "afxtypes.h"
 
-typedef long long LONGLONG;
+typedef int64_t LONGLONG;
 
 class CTimeSpan {
 public:

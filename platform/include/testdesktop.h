@@ -59,4 +59,29 @@ private:
 // Runs the event loop until done() holds or the time-out passes.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
+// Driving controls as a person does: real mouse and key events go to the control's
+// widget (its centre, or a list row's point), so the message maps, the subclassing
+// objects and the toolkit's own handling all run. Each returns false when the control
+// cannot take the action (not a live window, hidden, disabled, no such row or key).
+
+// A click on the control's centre: how = "click", "dblclick", "rclick", or only the left
+// button's "press" or "release".
+bool ClickControl(CWnd* control, const char* how = "click");
+// A list row clicked with how = "click", "dblclick" or "rclick"; a combo box's entry
+// chosen (how is then not used).
+bool SelectListRow(CWnd* control, int row, const char* how = "click");
+// A key on the window's focused control (or the control itself): "enter", "escape",
+// "tab", "space", "delete", "backspace", "up", "down", "left", "right", a letter or digit,
+// with "ctrl+", "shift+" or "alt+" before it.
+bool PressKey(CWnd* window, const char* key);
+// The member replacing an edit's text (selected whole, then typed or pasted over), or
+// choosing the combo box entry with that text. The text is GBK.
+bool SetControlText(CWnd* control, const char* gbk);
+// The colours a static or edit paints with, as asked from its parent (or itself,
+// reflected) right now; false when neither chose colours.
+bool ControlColors(CWnd* control, COLORREF& text, COLORREF& back);
+inline bool SelectListRow(CWnd* control, int row, const std::string& how) { return SelectListRow(control, row, how.c_str()); }
+inline bool PressKey(CWnd* window, const std::string& key) { return PressKey(window, key.c_str()); }
+inline bool SetControlText(CWnd* control, const std::string& gbk) { return SetControlText(control, gbk.c_str()); }
+
 } // namespace platform

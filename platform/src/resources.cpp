@@ -6,10 +6,11 @@
 namespace platform {
 
 namespace {
+// Copies: AFX_RESOURCE hands over a temporary that is gone once its registrar is made.
 template <class T>
-std::map<UINT, const T*>& Table()
+std::map<UINT, T>& Table()
 {
-    static std::map<UINT, const T*> table;
+    static std::map<UINT, T> table;
     return table;
 }
 std::map<UINT, const char*>& Strings()
@@ -21,14 +22,14 @@ template <class T>
 const T* Lookup(UINT id)
 {
     auto it = Table<T>().find(id);
-    return it == Table<T>().end() ? nullptr : it->second;
+    return it == Table<T>().end() ? nullptr : &it->second;
 }
 } // namespace
 
-ResourceRegistrar::ResourceRegistrar(const DialogResource& r) { Table<DialogResource>()[r.id] = &r; }
-ResourceRegistrar::ResourceRegistrar(const MenuResource& r) { Table<MenuResource>()[r.id] = &r; }
-ResourceRegistrar::ResourceRegistrar(const IconResource& r) { Table<IconResource>()[r.id] = &r; }
-ResourceRegistrar::ResourceRegistrar(const BitmapResource& r) { Table<BitmapResource>()[r.id] = &r; }
+ResourceRegistrar::ResourceRegistrar(const DialogResource& r) { Table<DialogResource>().insert_or_assign(r.id, r); }
+ResourceRegistrar::ResourceRegistrar(const MenuResource& r) { Table<MenuResource>().insert_or_assign(r.id, r); }
+ResourceRegistrar::ResourceRegistrar(const IconResource& r) { Table<IconResource>().insert_or_assign(r.id, r); }
+ResourceRegistrar::ResourceRegistrar(const BitmapResource& r) { Table<BitmapResource>().insert_or_assign(r.id, r); }
 ResourceRegistrar::ResourceRegistrar(std::initializer_list<StringResource> strings)
 {
     for (const StringResource& s : strings)

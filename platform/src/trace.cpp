@@ -61,7 +61,7 @@ void Write(const char* event, std::initializer_list<Field> fields)
         else
             line += std::get<bool>(f.second) ? "true" : "false";
     }
-    line += "\n";
+    line += "}\n";
     // One write per line with O_APPEND, so lines of several processes never interleave.
     int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -17,6 +17,7 @@
 #include "afxdlg.h"
 #include "afxkbd.h"
 #include "afxloop.h"
+#include "afxmenu.h"
 #include "trace.h"
 
 namespace platform {
@@ -191,6 +192,7 @@ void DestroyRecord(HWND__* rec)
         wnd->m_hWnd = nullptr;
         wnd->PostNcDestroy();
     }
+    delete rec->systemMenu;
     delete rec;
 }
 
@@ -455,10 +457,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
         return 0;
     // The toolkit's own handling of the event that brought this message.
     if (!rec->current.empty()) {
-        CurrentEvent& ce = rec->current.back();
-        if (ce.message == message && !ce.defaulted) {
-            ce.defaulted = true;
-            ce.baseResult = ce.base(ce.event);
+        size_t at = rec->current.size() - 1;
+        if (rec->current[at].message == message && !rec->current[at].defaulted) {
+            rec->current[at].defaulted = true;
+            // The toolkit's handling may send this window further events (a repaint
+            // inside a click), which grow rec->current: nothing of it is held across.
+            std::function<bool(QEvent*)> base = rec->current[at].base;
+            bool result = base(rec->current[at].event);
+            if (IsLiveRecord(rec) && at < rec->current.size())
+                rec->current[at].baseResult = result;
             return 0;
         }
     }
@@ -719,7 +726,14 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE: w->showMinimized(); break;
+    case SW_SHOWMINNOACTIVE:
+        // As on Windows, the window is shown before it reports being minimised (WM_SIZE),
+        // so a handler that hides it then (a program that lives in the tray) keeps it
+        // hidden; the toolkit's showMinimized would show it again after the report.
+        if (!w->isVisible())
+            w->show();
+        w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
     case SW_RESTORE:
     case SW_SHOWNORMAL: w->showNormal(); break;

@@ -99,6 +99,10 @@ QFont TemplateFont(const char* face, int pointSize);
 // control's class (CButton, CEdit, CStatic, CComboBox, CListCtrl) attached.
 HWND__* CreateControl(const DlgItem& item, QWidget* parent, const QFont& font, const QRect& pixels);
 
+// Made by the drawing code: the icon resource an icon handle was loaded from (0 when it
+// was not loaded from one).
+UINT IconResourceId(HICON icon);
+
 // Text crossing to and from the toolkit.
 QString ToQ(const char* gbk);
 QString ToQ(const CString& gbk);
@@ -107,6 +111,22 @@ CString FromQ(const QString& s);
 // Runs PreTranslateMessage from the window up to its top-level parent.
 bool WalkPreTranslate(HWND__* rec, MSG* msg);
 
+} // namespace platform
+
+namespace platform {
+// Mouse buttons, moves and keys: what a disabled window does not take.
+inline bool IsUserInput(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return true;
+    default: return false;
+    }
+}
 } // namespace platform
 
 // Turns the toolkit's events of a widget into window messages of its record.
@@ -119,6 +139,9 @@ protected:
     bool event(QEvent* e) override
     {
         HWND__* rec = platform::RecordOf(this);
+        // A disabled window takes no mouse or keys: the toolkit hands them to its parent.
+        if (!this->isEnabled() && platform::IsUserInput(e))
+            return Base::event(e);
         if (rec && rec->wnd && !rec->destroying)
             return platform::DispatchEvent(rec, e, [this](QEvent* ev) { return Base::event(ev); });
         return Base::event(e);

@@ -102,8 +102,9 @@ TEST_F(FileTest, ShareModesBetweenTwoFiles)
         CFile first, second;
         ASSERT_TRUE(first.Open(path.c_str(), c.first));
         EXPECT_EQ(second.Open(path.c_str(), c.second), c.secondOpens ? TRUE : FALSE);
-        if (!c.secondOpens)
+        if (!c.secondOpens) {
             EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
+        }
         first.Close();
         second.Close();
         EXPECT_TRUE(second.Open(path.c_str(), c.second)); // free again once closed

@@ -1,6 +1,8 @@
 // The modelled keyboard: pressed and toggle bits, the Scroll Lock light and its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "afxkbd.h"
 #include "proc_util.h"
 
@@ -43,7 +45,7 @@ TEST_F(KeyboardTest, ScrollLockTapTogglesLightAndTracesChanges)
     EXPECT_EQ(GetKeyState(VK_SCROLL), 0);
 
     std::string lines = ptest::ReadFile(dir / "trace.jsonl");
-    EXPECT_EQ(lines.find("\"event\":\"scroll_lock\""), lines.find("\"on\":true") - lines.find("\"event\":\"scroll_lock\"") + lines.find("\"event\":\"scroll_lock\"")) << lines;
+    EXPECT_NE(lines.find("\"event\":\"scroll_lock\""), std::string::npos) << lines;
     size_t on = lines.find("\"on\":true");
     size_t off = lines.find("\"on\":false");
     ASSERT_NE(on, std::string::npos) << lines;

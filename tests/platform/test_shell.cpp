@@ -51,7 +51,8 @@ protected:
         std::string path = m_dir / name;
         ptest::WriteFile(path, "#!/bin/sh\n"
                                "out=\"started.$(basename \"$0\")\"\n"
-                               "{ pwd -P; echo \"$#\"; readlink /proc/$$/fd/0; echo \"$PPID\";\n"
+                               "stdout=$(readlink /proc/$$/fd/1)\n"
+                               "{ pwd -P; echo \"$#\"; readlink /proc/$$/fd/0; echo \"$stdout\"; echo \"$PPID\";\n"
                                "  cut -d' ' -f6 /proc/$$/stat; echo \"$VORNASIL_SHELL_PROBE\"; } > \"$out.tmp\"\n"
                                "mv \"$out.tmp\" \"$out\"\n");
         std::filesystem::permissions(path, executable ? std::filesystem::perms::owner_all
@@ -85,21 +86,23 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
         SCOPED_TRACE(c.given);
         INT_PTR r = Open(m_dir / c.given);
         EXPECT_EQ(r > 32, c.succeeds) << r;
-        if (c.started)
+        if (c.started) {
             EXPECT_TRUE(ptest::WaitFor([&] { return std::filesystem::exists(Started(c.started)); }));
+        }
     }
     EXPECT_EQ(Open(m_dir / "Missing.exe"), SE_ERR_FNF);
 
-    // In its own folder, with no arguments, input from /dev/null, the caller's
+    // In its own folder, with no arguments, input and output on /dev/null, the caller's
     // environment, no child of ours and in a session of its own.
     std::vector<std::string> report = Lines(ptest::ReadFile(Started("Plimb")));
-    ASSERT_EQ(report.size(), 6u);
+    ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[0], std::filesystem::canonical(m_dir.Folder()).string());
     EXPECT_EQ(report[1], "0");
     EXPECT_EQ(report[2], "/dev/null");
-    EXPECT_NE(report[3], ptest::OwnPid());
-    EXPECT_NE(report[4], SessionOf(ptest::ReadFile("/proc/self/stat")));
-    EXPECT_EQ(report[5], "inherited");
+    EXPECT_EQ(report[3], "/dev/null");
+    EXPECT_NE(report[4], ptest::OwnPid());
+    EXPECT_NE(report[5], SessionOf(ptest::ReadFile("/proc/self/stat")));
+    EXPECT_EQ(report[6], "inherited");
 
     std::vector<std::string> started;
     for (const auto& e : std::filesystem::directory_iterator(m_dir.Folder()))

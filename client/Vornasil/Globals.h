@@ -1,0 +1,72 @@
+// The process-wide state of the main client that more than one window uses. The card
+// tables of the workspace (g_results, g_myCards) live with the workspace page.
+#pragma once
+
+#include "afxstr.h"
+#include "afxtypes.h"
+
+class CDgramSocket;
+
+// One entry of the friend table. An empty id marks a free entry; state 0 offline,
+// 1 online, 2-5 blinking; kind "fri" a friend, "man" a stranger; marks "/22/" blacklisted.
+struct FriendEntry {
+    CString id;
+    CString name;
+    CString homeServer;
+    CString kind;
+    int state = 0;
+    int blink = 0;
+    CString marks;
+};
+constexpr int kFriendCount = 66;
+
+// One entry of the ring of per-card message rules.
+struct StarRuleEntry {
+    CString psId;
+    int ownerStar = 0;
+    int minStar = 0;
+};
+constexpr int kStarRuleCount = 10;
+
+// One open chat window: in use, its registered port (0 until it registers), the peer's
+// ID as a number, and whether it is the second chat program.
+struct ChatSlot {
+    char inUse;
+    int port;
+    int peerId;
+    char brenkFlag;
+};
+constexpr int kChatSlotCount = 5;
+
+// One open flash-player window.
+struct MorvekSlot {
+    char inUse = 0;
+    int port = 0;
+    CString key;
+};
+constexpr int kMorvekSlotCount = 10;
+
+extern FriendEntry g_friends[kFriendCount];
+extern StarRuleEntry g_starRules[kStarRuleCount];
+extern RECT g_rcMainWindow;
+extern RECT g_rcPage;
+extern MorvekSlot g_morvekSlots[kMorvekSlotCount];
+// The program folder, with its trailing separator; every file is named from it.
+extern CString g_strProgramFolder;
+extern CString g_strCurrentGroupName;
+
+extern ChatSlot g_chatSlots[kChatSlotCount];
+// The process's one datagram socket: the sign-in window's, then the main window's.
+extern CDgramSocket* g_pSocket;
+// 1 while a chat window is starting; chat launches are refused meanwhile.
+extern char g_bChatOpening;
+// 1 once the main window has initialised.
+extern int g_bMainWindowShown;
+// Bitmap buttons track hovering only while this is not 0.
+extern char g_bButtonHoverArmed;
+
+// Acknowledgements of the announcement that came from the server's port 80.
+extern int g_nLoginAckCount;
+
+// Fixes the program folder: the running program's folder with its trailing separator.
+void FixProgramFolder();

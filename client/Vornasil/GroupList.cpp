@@ -1,0 +1,58 @@
+// The group list text.
+#include "GroupList.h"
+
+namespace {
+// A group item: name, six-character leader ID, one level character.
+constexpr int kItemTail = 7;
+} // namespace
+
+std::vector<GroupEntry> ParseGroupList(const CString& text)
+{
+    std::vector<GroupEntry> groups;
+    CString rest = text.Left(2) == "]]" ? text.Mid(2) : text;
+    while (!rest.IsEmpty()) {
+        int end = rest.Find(']');
+        CString item = end < 0 ? rest : rest.Left(end);
+        rest = end < 0 ? CString() : rest.Mid(end + 1);
+        if (item.GetLength() <= kItemTail)
+            continue;
+        GroupEntry g;
+        int n = item.GetLength();
+        g.name = item.Left(n - kItemTail);
+        g.leaderId = item.Mid(n - kItemTail, 6);
+        g.level = item[n - 1];
+        groups.push_back(g);
+    }
+    return groups;
+}
+
+int FindGroupByName(const std::vector<GroupEntry>& groups, const CString& name)
+{
+    for (size_t i = 0; i < groups.size(); i++)
+        if (groups[i].name == name)
+            return (int)i;
+    return -1;
+}
+
+int FindGroupByKey(const std::vector<GroupEntry>& groups, const CString& key)
+{
+    for (size_t i = 0; i < groups.size(); i++)
+        if (groups[i].Key() == key)
+            return (int)i;
+    return -1;
+}
+
+CString GroupListText(const std::vector<GroupEntry>& groups)
+{
+    CString text = "]]";
+    for (const GroupEntry& g : groups)
+        text += g.Key() + g.level + "]";
+    return text + "]";
+}
+
+CString GroupListWith(const CString& text, const CString& key, char level)
+{
+    // New groups go just before the closing bracket.
+    CString head = text.GetLength() >= 3 && text.Right(1) == "]" ? text.Left(text.GetLength() - 1) : CString("]]");
+    return head + key + level + "]" + "]";
+}

@@ -1,0 +1,193 @@
+// The sign-in window.
+#include "LoginDlg.h"
+
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "LocalAddress.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+BEGIN_MESSAGE_MAP(CLoginDlg, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+namespace {
+// The temporary group's key when the server names none.
+const char* const kDefaultTempGroupKey = "PlImb群组000003";
+const char* const kProgressTexts[4] = {"正在进入 >>", "正在进入 >>>>", "正在进入 >>>>>>", "正在进入 >>>>>>>>"};
+} // namespace
+
+void RemoveGroupItem(CString& groupList, const CString& start)
+{
+    int at = groupList.Find(start);
+    if (at < 0)
+        return;
+    // The item runs from its name through the "]" that closes it.
+    int end = groupList.Find("]", at + start.GetLength());
+    groupList.Delete(at, end < 0 ? groupList.GetLength() - at : end - at + 1);
+}
+
+CString DefaultSignOnLists()
+{
+    return CString("]]PlImb群组2]]") + "]]000002]管理员]" + kServerHost + "]朋友]" + "]]200302]高级管理员]" + kServerHost
+        + "]朋友]]]";
+}
+
+CLoginDlg::CLoginDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CLoginDlg::~CLoginDlg()
+{
+    // Esc ends the window without OnOK; the socket it opened goes with it.
+    if (g_pSocket && g_pSocket->m_pLoginDlg == this && g_pSocket->m_nOwnerKind == kSocketOwnerLogin) {
+        delete g_pSocket;
+        g_pSocket = nullptr;
+    }
+}
+
+void CLoginDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_LOGIN_PROGRESS, m_strProgress);
+}
+
+BOOL CLoginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_nResult = 0;
+    m_nTickCount = 0;
+    m_bTimeoutArmed = 1;
+    m_strProgress = "正在进入";
+    UpdateData(FALSE);
+    CreateSocket();
+    LookUpLocalAddress(g_ownUser.ownIp);
+    if (g_pSocket)
+        SendText(*g_pSocket, "go_to_system_now____", kSignOnServicePort, g_ownUser.ownIp);
+    SetTimer(1, 10);
+    return TRUE;
+}
+
+void CLoginDlg::CreateSocket()
+{
+    CreateDgramSocket(m_hWnd, this, kSignInPort, kSocketOwnerLogin, g_pSocket);
+}
+
+void CLoginDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_bTimeoutArmed == 1) {
+        m_nTickCount++;
+        if (m_nTickCount == kTimeoutTicks) {
+            // Disarmed first: ticks that arrive while the box is open do nothing.
+            m_bTimeoutArmed = 0;
+            MessageBox(m_hWnd, "登入出错，无法进入系统！\r\n\r\n可能需要重新设置防火墙。\r\n\r\n确定退出", "登入出错",
+                       MB_ICONSTOP);
+            OnOK();
+        } else {
+            for (int i = 0; i < 4; i++)
+                if (m_nTickCount == 99 + 100 * i)
+                    m_strProgress = kProgressTexts[i];
+            UpdateData(FALSE);
+        }
+    }
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CLoginDlg::OnOK()
+{
+    delete g_pSocket;
+    g_pSocket = nullptr;
+    CDialog::OnOK();
+}
+
+void CLoginDlg::OnSocketReceive()
+{
+    if (!g_pSocket)
+        return;
+    CommandDatagram datagram;
+    CString address;
+    UINT port = 0;
+    if (!ReceiveCommandDatagram(*g_pSocket, datagram, address, port))
+        return;
+    if (datagram.code == "go_to_system_now_ok_") {
+        // Only the sign-in service of this machine answers this.
+        if (address == g_ownUser.ownIp && port == kSignOnServicePort)
+            OnSignOnAnswer(datagram.payload);
+    } else if (datagram.code == "Get_member_attrib_ok") {
+        if (IsServerAddress(address))
+            OnMemberAttributes(datagram.payload);
+    }
+}
+
+void CLoginDlg::OnSignOnAnswer(const CString& payload)
+{
+    CString rest = payload;
+    CString memberId = TakeField(rest, kRecordMark);
+    g_ownUser.password = TakeField(rest, kRecordMark);
+
+    if (rest.Find("000002]管理员") < 0) {
+        rest = DefaultSignOnLists();
+    } else if (rest.Find("]]]]") < 0) {
+        // The time-out stays armed here, so the window never waits for ever.
+        rest = DefaultSignOnLists();
+        ShellExecute(nullptr, "open", ServicePage("/plimb_login"), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+
+    int split = rest.Find("]]]]") + 2;
+    CString groupList = rest.Left(split);
+    CString friendList = rest.Mid(split);
+
+    // The service's two system groups are no groups of the member's own.
+    RemoveGroupItem(groupList, "Viz000002");
+    RemoveGroupItem(groupList, CString("E卡通") + memberId);
+    g_ownUser.groupList = groupList;
+    g_ownUser.friendListText = friendList;
+
+    // The first group's key: its name and leader ID, without the level character.
+    CString firstItem = groupList.Mid(2);
+    g_ownUser.titleText = firstItem.Left(firstItem.Find("]") - 1);
+
+    m_strAskedId = memberId;
+    SendToServer("Get_member_attrib2__" + memberId, kServerPortStore, kServerHost);
+}
+
+void CLoginDlg::OnMemberAttributes(const CString& payload)
+{
+    CString rest = payload;
+    CString memberId = TakeField(rest, kFieldMark);
+    // An answer for any other member than the one asked for is not ours.
+    if (m_strAskedId.IsEmpty() || memberId != m_strAskedId)
+        return;
+    g_ownUser.id = memberId;
+    g_ownUser.balance = AfxAtoi(TakeField(rest, kFieldMark));
+    CString attributes = TakeField(rest, kFieldMark);
+    TakeField(rest, kFieldMark);
+    CString tempGroup = TakeField(rest, kFieldMark);
+    g_ownUser.tempGroupKey = tempGroup == "n" ? CString(kDefaultTempGroupKey) : tempGroup;
+
+    if (attributes.GetLength() > kMemberAttributeSentMax) {
+        // The window stays open; the time-out ends it.
+        MessageBox(m_hWnd, "提示：会员属性出错，请和服务商联系...", "登入失败", MB_ICONEXCLAMATION);
+        return;
+    }
+    StoreMemberAttributes(g_ownUser, attributes);
+
+    switch (g_ownUser.memberAttributes[kAttrAccountState]) {
+    case '1':
+        m_nResult = 1;
+        break;
+    case '0':
+        m_nResult = 0;
+        MessageBox(m_hWnd, "提示：你的账号已经被停止使用！\r\n\r\n请和管理员联系！", "登入失败", MB_ICONEXCLAMATION);
+        break;
+    case '2':
+        m_nResult = 0;
+        ShellExecute(nullptr, "open", ServicePage("/error/" + g_ownUser.id + ".html"), nullptr, nullptr,
+                     SW_SHOWNORMAL);
+        break;
+    default:
+        m_nResult = 0;
+        break;
+    }
+    OnOK();
+}

@@ -1,0 +1,61 @@
+// The sign-in window: asks the local sign-in service who signs in, then the server for
+// the member's attributes, and decides whether the member may enter.
+#pragma once
+
+#include "afxdlg.h"
+#include "dgramSocket.h"
+#include "resource.h"
+
+class CLoginDlg : public CDialog, public CSocketOwner {
+public:
+    explicit CLoginDlg(CWnd* pParent = nullptr);
+    // Releases the socket when the window ended without OnOK (Esc).
+    ~CLoginDlg() override;
+
+    enum { IDD = IDD_LOGIN_DIALOG };
+
+    // Opens the sign-in socket on UDP port 83 with this window as its owner.
+    void CreateSocket();
+    // Reads one datagram from the socket and handles the two answers of the sign-in.
+    void OnSocketReceive() override;
+    // Releases the socket and closes the window with IDOK.
+    void OnOK() override;
+
+    // 1 when the member may enter; read by start-up after the window closed.
+    int m_nResult = 0;
+    int m_nTickCount = 0;
+    // The progress animation and the time-out run while 1.
+    char m_bTimeoutArmed = 0;
+    CString m_strProgress;
+
+    // Ticks of 10 ms after which the sign-in gives up.
+    static constexpr int kTimeoutTicks = 500;
+    // The local sign-in service's port, and the sign-in window's own.
+    static constexpr UINT kSignOnServicePort = 81;
+    static constexpr UINT kSignInPort = 83;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    DECLARE_MESSAGE_MAP()
+    // Runs the progress text and the time-out.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+
+private:
+    // The sign-in service's answer: stores the lists and asks the server for the
+    // attributes of the member it names.
+    void OnSignOnAnswer(const CString& payload);
+    // The server's answer: stores the attributes and decides on entry.
+    void OnMemberAttributes(const CString& payload);
+
+    // The member ID the attributes were asked for; empty until asked.
+    CString m_strAskedId;
+};
+
+// Removes the first group item that begins with start: the name and ID, the level
+// character and the "]" that closes it.
+void RemoveGroupItem(CString& groupList, const CString& start);
+
+// The built-in group and friend lists, used when the sign-in service's are unusable.
+CString DefaultSignOnLists();

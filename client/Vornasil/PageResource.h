@@ -1,0 +1,124 @@
+// Resource ids of the workspace page: its template and controls, the bitmaps and icons
+// it shows, its menus and their commands, and its strings.
+#pragma once
+
+// The page's dialog template.
+#define IDD_PAGE_SEARCH 103
+
+// Lists, the group combo, the two edits.
+#define IDC_CARD_LIST 1001
+#define IDC_FRIEND_LIST 1286
+#define IDC_GROUP_COMBO 1044
+#define IDC_KEYWORD 1188
+#define IDC_STATUS 1021
+
+// Tool buttons.
+#define IDC_SEARCH 1168
+#define IDC_HELP_GROUP 1167
+#define IDC_NEWS 1134
+#define IDC_SYSTEM_MENU 1179
+#define IDC_FIND 1290
+#define IDC_NEXT_PAGE 12
+#define IDC_ONLINE_ONLY 1287
+#define IDC_BALANCE 1295
+#define IDC_FRIEND_PAGE 1292
+#define IDC_BLACKLIST 1289
+#define IDC_SPARE_1172 1172
+#define IDC_TEMP_GROUP_SPARE 1170
+
+// Category buttons, in category-table order.
+#define IDC_CAT_COMPANY 1300
+#define IDC_CAT_OFFERS 1302
+#define IDC_CAT_LEISURE 1303
+#define IDC_CAT_DINING 1304
+#define IDC_CAT_TRAVEL 1314
+#define IDC_CAT_TRAINING 1315
+#define IDC_CAT_SERVICES 1316
+#define IDC_CAT_NEW_PRODUCTS 1317
+#define IDC_CAT_NAMECARDS 1318
+#define IDC_CAT_JOBS 1319
+#define IDC_CAT_CONSULTING 1320
+#define IDC_CAT_GAMES 1321
+#define IDC_CAT_FILMS 1322
+#define IDC_CAT_HOUSING 1323
+#define IDC_CAT_JOKES 1324
+#define IDC_CAT_SECOND_HAND 1325
+
+// Group buttons 1 to 7.
+#define IDC_GROUP_1 1291
+#define IDC_GROUP_2 1293
+#define IDC_GROUP_3 1294
+#define IDC_GROUP_4 1296
+#define IDC_GROUP_5 1297
+#define IDC_GROUP_6 1298
+#define IDC_GROUP_7 1299
+
+// View buttons.
+#define IDC_VIEW_FRIENDS 1326
+#define IDC_VIEW_MINE 1327
+#define IDC_VIEW_COLLECTED 1328
+#define IDC_VIEW_MESSAGES 1329
+#define IDC_VIEW_NEWEST 1330
+#define IDC_VIEW_TEMP_GROUP 1331
+#define IDC_VIEW_MOST_CLICKED 1332
+
+// Pictures.
+#define IDC_PICTURE_FIRST 1305
+#define IDC_PICTURE_LAST 1313
+
+// Commands bound to nothing that the page swallows.
+#define IDC_SPARE_1003 1003
+#define IDC_SPARE_1005 1005
+#define IDC_SPARE_1007 1007
+
+// Bitmaps: the two lists' image strips and the decoration.
+#define IDB_CARD_IMAGES 243
+#define IDB_FRIEND_IMAGES 245
+#define IDB_DECOR_TOP_RIGHT 284
+#define IDB_DECOR_BOTTOM 285
+#define IDB_DECOR_LEFT 286
+#define IDB_DECOR_EDGE 287
+#define IDB_DECOR_RIGHT 288
+#define IDB_DECOR_HEADER 290
+#define IDB_DECOR_NOTCH 291
+#define IDB_DECOR_DOT 292
+
+// Icons.
+#define IDI_NEXT_PAGE 199
+#define IDI_FIND 238
+#define IDI_TEMP_GROUP 248
+#define IDI_NEWS 272
+#define IDI_NEWEST 274
+#define IDI_FRIEND_PAGE_FORWARD 276
+#define IDI_SYSTEM_MENU 277
+#define IDI_FRIEND_PAGE_BACK 282
+#define IDI_SEARCH_ALL 283
+#define IDI_SEARCH_ONLINE 284
+#define IDI_MOST_CLICKED 295
+
+// Menus of the buttons (sub-menu 0 is shown).
+#define IDR_MENU_CATEGORY 298
+#define IDR_MENU_GROUP_READER 299
+#define IDR_MENU_GROUP_PUBLISHER 300
+#define IDR_MENU_TEMP_GROUP 304
+#define IDR_MENU_CATEGORY_APPLY 305
+#define IDR_MENU_NOTES 307
+#define IDR_MENU_FRIENDS_CARDS 308
+
+// Their commands.
+#define ID_MENU_PUBLISH_QUICK 32863
+#define ID_MENU_DELETE_GROUP 32864
+#define ID_MENU_COLLECT_TEMP_GROUP 32871
+#define ID_MENU_APPLY_GROUP_PUBLISHER 32872
+#define ID_MENU_APPLY_CATEGORY_PUBLISHER 32873
+#define ID_MENU_CATEGORY_INFO 32874
+#define ID_MENU_WRITE_NOTE 32876
+#define ID_MENU_COLLECT_SITE 32877
+#define ID_MENU_FRIENDS_NAMECARDS 32881
+#define ID_MENU_FRIENDS_JOBS 32882
+#define ID_MENU_FRIENDS_CONSULTING 32883
+#define ID_MENU_FRIENDS_GAMES 32884
+#define ID_MENU_FRIENDS_SALES 32885
+
+// Strings.
+#define IDS_NEXT_PAGE_TIP 104

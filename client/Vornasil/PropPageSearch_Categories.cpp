@@ -1,0 +1,100 @@
+// The sixteen category buttons: the category table as the group code reads it, choosing
+// a category, its description, and the commands of its menus.
+#include "PropPageSearch.h"
+
+#include "CategoryTable.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+namespace {
+// The category buttons in category-table order (navigation indexes 8 to 23).
+const UINT kCategoryButtonIds[kCategoryCount] = {
+    IDC_CAT_COMPANY, IDC_CAT_OFFERS,     IDC_CAT_LEISURE, IDC_CAT_DINING, IDC_CAT_TRAVEL, IDC_CAT_TRAINING,
+    IDC_CAT_SERVICES, IDC_CAT_NEW_PRODUCTS, IDC_CAT_NAMECARDS, IDC_CAT_JOBS, IDC_CAT_CONSULTING, IDC_CAT_GAMES,
+    IDC_CAT_FILMS,   IDC_CAT_HOUSING,    IDC_CAT_JOKES,   IDC_CAT_SECOND_HAND};
+} // namespace
+
+int CPropPageSearch::CategoryIndexOfButton(UINT nId)
+{
+    for (int i = 0; i < kCategoryCount; i++)
+        if (kCategoryButtonIds[i] == nId)
+            return i + kFirstCategoryNavIndex;
+    return 0;
+}
+
+UINT CPropPageSearch::CategoryButtonOfIndex(int index)
+{
+    if (index < kFirstCategoryNavIndex || index > kLastCategoryNavIndex)
+        return 0;
+    return kCategoryButtonIds[index - kFirstCategoryNavIndex];
+}
+
+void CPropPageSearch::BuildCategoryTable()
+{
+    m_strCategoryTable += CategoryTableText();
+}
+
+void CPropPageSearch::OnButtonCategory(UINT nId)
+{
+    int index = CategoryIndexOfButton(nId);
+    if (!index)
+        return;
+    SelectCategory(index, m_btnCategories[index - kFirstCategoryNavIndex], CategoryByIndex(index)->key);
+}
+
+void CPropPageSearch::SelectCategory(int index, CFlatButton& button, const CString& key)
+{
+    ArmDelayedMenu(button, index);
+    MoveNavHighlight(&button, index);
+    RebuildGroupControls();
+    g_ownUser.currentGroupKey = key;
+    m_cboGroups.AddString(CategoryDisplayName(key));
+    SelectGroupByName(key, 0);
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::ShowCategoryInfo()
+{
+    const CategoryRow* row = CategoryByIndex(CategoryIndexOfButton((UINT)m_nMenuButtonId));
+    CString name = row ? CategoryDisplayName(row->key) : CString();
+    UpdateData(TRUE);
+    HandOverResult result = m_handOver.Write("belmuthe", name);
+    if (result != HandOverResult::Done) {
+        AfxMessageBox(HandOverFailureText(result), MB_OK);
+        return;
+    }
+    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Belmuthe.exe", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CPropPageSearch::OnMenuCategoryInfo()
+{
+    ShowCategoryInfo();
+}
+
+void CPropPageSearch::OnMenuPublishQuick()
+{
+    PublishQuickCard();
+}
+
+void CPropPageSearch::OnMenuApplyCategoryPublisher()
+{
+    // Seam: the application for the publish right of the category of m_nMenuButtonId,
+    // addressed to the senior administrator account.
+}
+
+void CPropPageSearch::OnMenuWriteNote()
+{
+    // Seam: hands the notes-card editor its request and starts it.
+}
+
+void CPropPageSearch::OnMenuCollectSite()
+{
+    // Seam: hands the favourites card editor its request and starts it.
+}
+
+void CPropPageSearch::OnMenuFriendsCards(UINT)
+{
+    // Seam: the friends' cards of one kind (name cards, jobs, consulting, games, sales).
+}

@@ -1,0 +1,252 @@
+// The group selector (combo 1044) and the seven group buttons: loading them from the
+// member's group list, resolving the current entry to a key, the card query of the
+// current entry, the help and temporary groups, and deleting or collecting a group.
+#include "PropPageSearch.h"
+
+#include "CategoryTable.h"
+#include "GroupList.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "afxmsgbox.h"
+
+using namespace cardquery;
+
+namespace {
+
+const char* const kHelpGroupKey = "PlImb群组000003";
+// Selector entries beyond which no group may be added.
+constexpr int kMaxSelectorEntries = 11;
+
+const UINT kGroupButtonIds[kGroupButtonCount] = {IDC_GROUP_1, IDC_GROUP_2, IDC_GROUP_3, IDC_GROUP_4,
+                                                 IDC_GROUP_5, IDC_GROUP_6, IDC_GROUP_7};
+
+// The selector entry whose text is exactly text, or -1.
+int FindEntry(const CComboBox& combo, const CString& text)
+{
+    for (int i = 0; i < combo.GetCount(); i++) {
+        CString entry;
+        combo.GetLBText(i, entry);
+        if (entry == text)
+            return i;
+    }
+    return -1;
+}
+
+// A key without its six-character leader ID.
+CString NameOfKey(const CString& key)
+{
+    return CategoryDisplayName(key);
+}
+
+} // namespace
+
+void CPropPageSearch::FillGroupControls(bool blankUnused)
+{
+    for (int i = 0; i <= kGroupButtonCount; i++)
+        m_navMarks[i] = 0;
+    m_cboGroups.ResetContent();
+    m_cboGroups.AddString(kAllGroups);
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> shown;
+    int k = 1;
+    for (const GroupEntry& g : groups) {
+        if (FindGroupByName(shown, g.name) >= 0) {
+            MessageBox(m_hWnd, "提示：" + g.name + "群组重复错误！", "提示信息", MB_OK | MB_ICONINFORMATION);
+            continue;
+        }
+        shown.push_back(g);
+        if (k <= kGroupButtonCount) {
+            m_navMarks[k] = g.level == '2' ? 1 : 0;
+            GroupButton(k).SetWindowText(g.name);
+            GroupButton(k).EnableWindow(TRUE);
+        }
+        m_cboGroups.AddString(g.name);
+        k++;
+    }
+    if (blankUnused) {
+        for (; k <= kGroupButtonCount; k++) {
+            GroupButton(k).SetWindowText("");
+            GroupButton(k).EnableWindow(FALSE);
+        }
+    }
+    // A selector with nothing chosen would make every search fail its group lookup.
+    m_cboGroups.SetCurSel(FindEntry(m_cboGroups, kAllGroups));
+}
+
+void CPropPageSearch::LoadGroups()
+{
+    FillGroupControls(true);
+    for (int k = 1; k <= kGroupButtonCount; k++) {
+        m_nNavIndex = k;
+        SetNavButtonLook(&GroupButton(k), m_navMarks[k] ? 2 : 0);
+    }
+}
+
+void CPropPageSearch::RebuildGroupControls()
+{
+    FillGroupControls(false);
+}
+
+void CPropPageSearch::SelectGroupByName(const CString& name, int nameOnly)
+{
+    CString shown = nameOnly == 0 ? NameOfKey(name) : name;
+    if (nameOnly == 0) {
+        for (int k = 1; k <= kGroupButtonCount; k++) {
+            CString caption;
+            GroupButton(k).GetWindowText(caption);
+            if (caption == shown) {
+                MoveNavHighlight(&GroupButton(k), k);
+                break;
+            }
+        }
+    }
+    int entry = FindEntry(m_cboGroups, shown);
+    if (entry < 0)
+        return;
+    m_cboGroups.SetCurSel(entry);
+    m_strGroupKey = shown;
+}
+
+CString CPropPageSearch::GetCurrentGroupKey()
+{
+    CString text;
+    int sel = m_cboGroups.GetCurSel();
+    if (sel >= 0)
+        m_cboGroups.GetLBText(sel, text);
+    if (text == kAllGroups || text == kFriendsCards || text == kOwnCards)
+        return text;
+    if (!text.IsEmpty() && text == NameOfKey(g_ownUser.currentGroupKey))
+        return g_ownUser.currentGroupKey;
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    int i = FindGroupByName(groups, text);
+    if (i >= 0)
+        return groups[i].Key();
+    MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+    return kFailed;
+}
+
+void CPropPageSearch::QueryCurrentGroup()
+{
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    StartQuery(GroupClause(QueryScope(), m_strGroupKey), kSortServer, FALSE);
+}
+
+void CPropPageSearch::OnSelectGroup()
+{
+    UpdateData(TRUE);
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    if (m_strGroupKey == kAllGroups) {
+        StartQuery(GroupClause(QueryScope(), m_strGroupKey), kSortServer, FALSE);
+        return;
+    }
+    CString name = NameOfKey(m_strGroupKey);
+    for (int k = 1; k <= kGroupButtonCount; k++) {
+        CString caption;
+        GroupButton(k).GetWindowText(caption);
+        if (caption == name) {
+            MoveNavHighlight(&GroupButton(k), k);
+            break;
+        }
+    }
+    g_strCurrentGroupName = m_strGroupKey;
+    m_edtKeyword.SetFocus();
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::OnGroupButton(UINT nId)
+{
+    for (int k = 1; k <= kGroupButtonCount; k++) {
+        if (kGroupButtonIds[k - 1] != nId)
+            continue;
+        MoveNavHighlight(&GroupButton(k), k);
+        CString caption;
+        GroupButton(k).GetWindowText(caption);
+        SelectGroupByName(caption, 1);
+        QueryCurrentGroup();
+        return;
+    }
+}
+
+void CPropPageSearch::OnHelpGroup()
+{
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    if (FindGroupByKey(groups, kHelpGroupKey) < 0 && g_ownUser.currentGroupKey != kHelpGroupKey) {
+        int index = m_nNavIndex;
+        LoadGroups();
+        m_nNavIndex = index;
+        g_ownUser.currentGroupKey = kHelpGroupKey;
+        m_cboGroups.AddString(NameOfKey(kHelpGroupKey));
+    }
+    SelectGroupByName(kHelpGroupKey, 0);
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::OnTempGroup()
+{
+    MoveNavHighlight(&m_btnTempGroup, kNavTempGroup);
+    CString name = NameOfKey(g_ownUser.tempGroupKey);
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    if (FindGroupByName(groups, name) < 0 && g_ownUser.currentGroupKey != g_ownUser.tempGroupKey) {
+        int index = m_nNavIndex;
+        LoadGroups();
+        m_nNavIndex = index;
+        g_ownUser.currentGroupKey = g_ownUser.tempGroupKey;
+        m_cboGroups.AddString(name);
+    }
+    SelectGroupByName(name, 1);
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::DeleteGroup()
+{
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    int i = FindGroupByName(groups, m_strMenuKey);
+    if (i < 0) {
+        MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+        return;
+    }
+    GroupEntry group = groups[i];
+    m_strMenuKey = group.Key();
+    m_strGroupKey = group.Key();
+    if (group.leaderId == g_ownUser.id && g_ownUser.memberAttributes[kAttrDeleteCoreGroup] != '2') {
+        MessageBox(m_hWnd, "提示：核心群组，无法删除。\r\n\r\n只有通过系统管理员审批后，才能删除！\r\n\r\n", "提示信息",
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (MessageBox(m_hWnd, "提示：真的确定要删除[" + group.name + "]群组？", "提示信息",
+                   MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        return;
+    groups.erase(groups.begin() + i);
+    g_ownUser.groupList = GroupListText(groups);
+    int index = m_nNavIndex;
+    LoadGroups();
+    m_nNavIndex = index;
+    SaveFriendList();
+    OnButtonFriendsInfo();
+}
+
+void CPropPageSearch::CollectTempGroup()
+{
+    int entries = m_cboGroups.GetCount() + (g_ownUser.currentGroupKey.IsEmpty() ? 1 : 0);
+    if (entries >= kMaxSelectorEntries) {
+        MessageBox(m_hWnd,
+                   "可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n",
+                   "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const CString& key = g_ownUser.tempGroupKey;
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    if (NameOfKey(key).IsEmpty() || FindGroupByKey(groups, key) >= 0 || m_strCategoryTable.Find(key) >= 0)
+        return;
+    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
+    int index = m_nNavIndex;
+    LoadGroups();
+    m_nNavIndex = index;
+    SaveFriendList();
+    SelectGroupByName(key, 0);
+    QueryCurrentGroup();
+}

@@ -1,0 +1,137 @@
+// The card queries the page sends: starting one, its next pages and its repeat, the
+// keyword search and the lists of the view buttons. The clauses themselves are built by
+// the pure functions of QueryClauses.
+#include "PropPageSearch.h"
+
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+
+using namespace cardquery;
+
+namespace {
+// The server keeps at most this many records of one query for a member.
+constexpr int kMaxRecords = 100;
+} // namespace
+
+Scope CPropPageSearch::QueryScope() const
+{
+    Scope scope;
+    scope.ownId = g_ownUser.id;
+    scope.onlineOnly = m_bOnlineOnly == 1;
+    scope.searchPromotion = g_ownUser.memberAttributes[kAttrPromotionSearch] == '1';
+    for (const FriendEntry& f : g_friends)
+        if (!f.id.IsEmpty())
+            scope.friendIds.push_back(f.id);
+    return scope;
+}
+
+void CPropPageSearch::StartQuery(const CString& where, const CString& sort, BOOL withStatus)
+{
+    m_strQueryWhere = where;
+    m_results.StartQuery();
+    m_strQuerySort = sort;
+    SendQueryPage(0);
+    if (withStatus) {
+        m_strStatus = "正在查找...";
+        UpdateData(FALSE);
+    }
+}
+
+void CPropPageSearch::SendQueryPage(int offset)
+{
+    CString text = Request(g_ownUser.id, offset, m_strQueryWhere, m_strQuerySort);
+    if (!text.IsEmpty())
+        SendToServer(text, kServerPortQuery);
+}
+
+void CPropPageSearch::QueryNextPage()
+{
+    // A page that came short was the last one.
+    if (!m_results.LastPageFull()) {
+        MessageBox(m_hWnd, "没有新记录！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (m_results.m_nFoundCount >= kMaxRecords) {
+        MessageBox(m_hWnd, "本版本只能查找到100个记录！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SendQueryPage(m_results.m_nFoundCount);
+}
+
+void CPropPageSearch::RepeatQuery()
+{
+    m_results.StartQuery();
+    SendQueryPage(0);
+}
+
+void CPropPageSearch::BuildFriendFilterClause()
+{
+    m_strQueryWhere += FriendFilter(QueryScope().friendIds);
+}
+
+void CPropPageSearch::OnSearchKeyword()
+{
+    UpdateData(TRUE);
+    // The field and record marks would break the datagram: refused without a word.
+    if (HoldsFieldMarks(m_strKeyword))
+        return;
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    StartQuery(KeywordClause(QueryScope(), m_strGroupKey, m_strKeyword), kSortServer, m_strGroupKey != kAllGroups);
+}
+
+void CPropPageSearch::OnButtonFriendsInfo()
+{
+    ArmDelayedMenu(m_btnFriendsInfo, kNavFriendsCards);
+    MoveNavHighlight(&m_btnFriendsInfo, kNavFriendsCards);
+    RebuildGroupControls();
+    g_ownUser.currentGroupKey = "好友信息000002";
+    m_cboGroups.AddString(kFriendsCards);
+    SelectGroupByName(g_ownUser.currentGroupKey, 0);
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::OnButtonMyInfo()
+{
+    MoveNavHighlight(&m_btnMyInfo, kNavOwnCards);
+    RebuildGroupControls();
+    g_ownUser.currentGroupKey = "我的信息000002";
+    m_cboGroups.AddString(kOwnCards);
+    SelectGroupByName(g_ownUser.currentGroupKey, 0);
+    QueryCurrentGroup();
+}
+
+void CPropPageSearch::OnButtonCollectedCards()
+{
+    ArmDelayedMenu(m_btnCollected, kNavCollectedCards);
+    MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
+    StartQuery(CollectedCardsClause(g_ownUser.id), kSortServer, TRUE);
+}
+
+void CPropPageSearch::OnButtonMessageCards()
+{
+    MoveNavHighlight(&m_btnMessages, kNavMessageCards);
+    StartQuery(MessageCardsClause(g_ownUser.id), kSortServer, TRUE);
+}
+
+void CPropPageSearch::OnButtonNewestCards()
+{
+    MoveNavHighlight(&m_btnNewest, kNavNewestCards);
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    StartQuery(RankedClause(QueryScope(), m_strGroupKey), kSortNewest, m_strGroupKey != kAllGroups);
+}
+
+void CPropPageSearch::OnButtonMostClickedCards()
+{
+    MoveNavHighlight(&m_btnMostClicked, kNavMostClicked);
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    StartQuery(RankedClause(QueryScope(), m_strGroupKey), kSortMostClicked, m_strGroupKey != kAllGroups);
+}

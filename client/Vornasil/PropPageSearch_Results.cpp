@@ -1,0 +1,204 @@
+// The answers to the card queries and the card list: storing search results and pushed
+// cards in the result table, showing the table, selecting a card, and asking the server
+// whether the listed cards' owners are online.
+#include "PropPageSearch.h"
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+
+namespace {
+
+const char* const kPresenceQuestion = "If_Onl_Get_his_Ipadd";
+
+// The first selected row of a list, or -1.
+int SelectedRow(CListCtrl& list)
+{
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    return pos ? list.GetNextSelectedItem(pos) : -1;
+}
+
+int RowImage(CListCtrl& list, int row)
+{
+    LVITEM item;
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    return list.GetItem(&item) ? item.iImage : -1;
+}
+
+void SetRowImage(CListCtrl& list, int row, int image)
+{
+    LVITEM item;
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = image;
+    list.SetItem(&item);
+}
+
+// The result entry whose psID is psId, among all twenty; -1 for none.
+int EntryOf(const ResultTable& table, const CString& psId)
+{
+    for (int i = 0; i < kResultEntries; i++)
+        if (table.Entry(i).psID == psId)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void CPropPageSearch::OnSearchResults(const CString&, const CString& data, UINT, const CString&)
+{
+    // Every search answer puts the member back into normal conversation.
+    g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
+    switch (m_results.StoreSearchReply(data)) {
+    case ReplyOutcome::BadCount:
+        MessageBox(m_hWnd, "返回数据error，请重新启动...", "Search", MB_OK | MB_ICONSTOP);
+        return;
+    case ReplyOutcome::Stored:
+        return;
+    case ReplyOutcome::Show:
+        FillCardList();
+        m_strStatus = m_results.StatusText();
+        ArmStatusClearing();
+        UpdateData(FALSE);
+        return;
+    }
+}
+
+void CPropPageSearch::OnPushedCard(const CString&, const CString& data, UINT, const CString&)
+{
+    m_results.StorePushedCard(data);
+    FillCardList();
+    if (g_ownUser.soundOn == '1')
+        PlaySendSound();
+    if (g_ownUser.ledAlertOn == '1' &&
+        (g_ownUser.memberAttributes[kAttrTalkAlertLowStar] == '1' || g_ownUser.memberAttributes[kAttrStarLevel] >= '4'))
+        SetLedAlert(TRUE);
+    m_bCardBlink = 1;
+    m_nCardBlinkTicks = 0;
+}
+
+void CPropPageSearch::OnNoRecords()
+{
+    ClearResults();
+    ArmStatusClearing();
+    FillCardList();
+    if (m_strQueryWhere.Find(" [psconfigure] like '团队成员——我是%' and") >= 0) {
+        m_strStatus = "没有在线成员";
+    } else if (m_strQueryWhere.Find("[psID] like '" + g_ownUser.id + "-%'") >= 0) {
+        MessageBox(m_hWnd,
+                   "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n",
+                   "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    } else {
+        m_strStatus = "共0个记录";
+    }
+    UpdateData(FALSE);
+}
+
+void CPropPageSearch::ClearResults()
+{
+    m_results.Clear();
+}
+
+void CPropPageSearch::FillCardList()
+{
+    CWaitCursor wait;
+    m_lstCards.DeleteAllItems();
+    m_nListRows = m_results.m_nPageCount;
+    for (int i = 0; i < m_nListRows; i++) {
+        CardListRow row = CardRowOf(m_results.Entry(i));
+        m_lstCards.InsertItem(i, row.cells[0], row.image);
+        for (int c = 1; c < 10; c++)
+            m_lstCards.SetItemText(i, c, row.cells[c]);
+    }
+    PollListedOwnersOnline();
+    UpdateData(FALSE);
+}
+
+void CPropPageSearch::LoadSelectedCard(int index)
+{
+    CWaitCursor wait;
+    const CardSlot& e = m_results.Entry(index);
+    m_strSelPsName = PsNameWithoutMarker(ResultAttribute(e, "psname"));
+    m_strSelSubject = e.subject;
+    m_strSelPrice = ResultAttribute(e, "price");
+    m_strSelStar = e.star;
+    m_strSelBody = e.content;
+    m_strSelName = ResultAttribute(e, "name");
+    m_strSelMail = ResultAttribute(e, "mail");
+    m_strSelNetAdd = ResultAttribute(e, "netadd");
+    m_strSelCity = ResultAttribute(e, "city");
+    m_strSelTradeway = ResultAttribute(e, "tradeway");
+    m_strSelClassify = ResultAttribute(e, "classify");
+    m_strSelUserSay = ResultAttribute(e, "psusersay");
+    m_strSelDeleteDate = ResultAttribute(e, "deletedate");
+    m_strSelResetDate = ResultAttribute(e, "resetdate");
+    m_strSelStreet = ResultAttribute(e, "psstreet");
+    m_strSelPsId = e.psID;
+    RememberStarRule(m_strSelPsId);
+    UpdateData(FALSE);
+}
+
+void CPropPageSearch::AskIfOnline(const CString& memberId)
+{
+    SendToServer(kPresenceQuestion + memberId + "~@" + g_ownUser.id, kServerPortQuery);
+}
+
+void CPropPageSearch::PollListedOwnersOnline()
+{
+    // One question per row, also for several cards of one owner, then the friends.
+    for (int row = 0; row < m_nListRows; row++)
+        AskIfOnline(OwnerIdOf(m_lstCards.GetItemText(row, 8)));
+    QueryFriendsOnline();
+}
+
+void CPropPageSearch::OnClickCardList(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    SetLedAlert(FALSE);
+    int row = SelectedRow(m_lstCards);
+    if (row < 0)
+        return;
+    m_strSelAddress = m_lstCards.GetItemText(row, 5);
+    int index = EntryOf(m_results, m_lstCards.GetItemText(row, 8));
+    if (index < 0)
+        return;
+    LoadSelectedCard(index);
+    AskIfOnline(OwnerIdOf(m_strSelPsId));
+    int image = RowImage(m_lstCards, row);
+    m_nSelKind = RowKindOf(image);
+    // A pushed card stops blinking once clicked.
+    if (m_nSelKind == 3 || m_nSelKind == 4)
+        SetRowImage(m_lstCards, row, 5);
+    m_bCardMenuPending = 1;
+    m_nCardMenuTicks = 0;
+}
+
+void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    // A double click cancels the menu the first click armed.
+    m_bCardMenuPending = 0;
+    m_nCardMenuTicks = 0;
+    // Seam: the double click opens the card's details, its message or its editor.
+}
+
+void CPropPageSearch::OnRClickCardList(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    int row = SelectedRow(m_lstCards);
+    if (row < 0)
+        return;
+    CString psId = m_lstCards.GetItemText(row, 8);
+    m_strSelAddress = m_lstCards.GetItemText(row, 5);
+    int index = EntryOf(m_results, psId);
+    if (index < 0)
+        return;
+    LoadSelectedCard(index);
+    const CString divider = "┈┈";
+    if (m_strSelSubject.Left(divider.GetLength()) == divider)
+        return;
+    m_nSelKind = RowKindOf(RowImage(m_lstCards, row));
+}

@@ -1,0 +1,136 @@
+// The card queries as texts.
+#include "QueryClauses.h"
+
+namespace cardquery {
+
+namespace {
+
+const char* const kPublished = "[psattrib1] like '/%' and ";
+const char* const kOrdinary = "[tradeway] = '答疑' and ";
+const char* const kSystem = "[tradeway] = '咨询' and ";
+// The member cards' subjects begin with this; the lists leave them out.
+const char* const kNoMemberCards = "[psconfigure] not like '团队成员——我是%'";
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// "[psstreet] = 'key' and ": the cards of one category or group.
+CString CategoryFilter(const CString& key)
+{
+    return "[psstreet] = '" + Quote(key) + "' and ";
+}
+
+} // namespace
+
+CString Quote(const CString& value)
+{
+    CString out = value;
+    out.Replace("'", "''");
+    return out;
+}
+
+bool IsMemberId(const CString& id)
+{
+    if (id.IsEmpty() || id.GetLength() > 6)
+        return false;
+    for (int i = 0; i < id.GetLength(); i++)
+        if (!IsAsciiAlnum(id[i]))
+            return false;
+    return true;
+}
+
+CString OnlinePrefix(bool onlineOnly)
+{
+    return onlineOnly ? CString("[online] = '是' and ") : CString();
+}
+
+CString FriendFilter(const std::vector<CString>& friendIds)
+{
+    CString terms;
+    for (const CString& id : friendIds)
+        if (IsMemberId(id))
+            terms += "[psID] like '" + id + "-%' or ";
+    if (terms.IsEmpty())
+        return "([psID] = '') and ";
+    // Only "or" and its blank go: one blank stays before the closing bracket.
+    return "(" + terms.Left(terms.GetLength() - 3) + ") and ";
+}
+
+CString OwnCardsFilter(const CString& ownId)
+{
+    return "[psID] like '" + Quote(ownId) + "-%' and ";
+}
+
+CString GroupScope(const Scope& scope, const CString& groupKey)
+{
+    if (groupKey == kFriendsCards)
+        return FriendFilter(scope.friendIds);
+    if (groupKey == kOwnCards)
+        return OwnCardsFilter(scope.ownId);
+    if (groupKey == kAllGroups)
+        return CString();
+    return CategoryFilter(groupKey) + kOrdinary;
+}
+
+CString KeywordPiece(const CString& keyword, bool searchPromotion)
+{
+    CString k = Quote(keyword);
+    if (searchPromotion)
+        return "([pspromotion] like '%" + k + "%' or [psconfigure] like '%" + k + "%') and ";
+    return "[psconfigure] like '%" + k + "%' and ";
+}
+
+CString KeywordClause(const Scope& scope, const CString& groupKey, const CString& keyword)
+{
+    CString k = KeywordPiece(keyword, scope.searchPromotion);
+    if (groupKey == kAllGroups)
+        return OnlinePrefix(scope.onlineOnly) + k + kPublished + kOrdinary + kNoMemberCards + " ";
+    return OnlinePrefix(scope.onlineOnly) + GroupScope(scope, groupKey) + k + kPublished + kNoMemberCards;
+}
+
+CString RankedClause(const Scope& scope, const CString& groupKey)
+{
+    if (groupKey == kAllGroups)
+        return OnlinePrefix(scope.onlineOnly) + kPublished + kOrdinary + kNoMemberCards + " ";
+    return OnlinePrefix(scope.onlineOnly) + GroupScope(scope, groupKey) + kPublished + kNoMemberCards;
+}
+
+CString CollectedCardsClause(const CString& ownId)
+{
+    return CString(kPublished) + kSystem + "[classify] = 'E卡藏" + Quote(ownId) + "' and " + kNoMemberCards;
+}
+
+CString MessageCardsClause(const CString& ownId)
+{
+    CString id = Quote(ownId);
+    return CString(kPublished) + kSystem + "([classify] = 'E卡通" + id + "' or [classify] = 'Viz" + id +
+           "') and " + kNoMemberCards;
+}
+
+CString GroupClause(const Scope& scope, const CString& groupKey)
+{
+    CString where = OnlinePrefix(scope.onlineOnly);
+    if (groupKey == kAllGroups)
+        return where + kPublished + kOrdinary + kNoMemberCards + " ";
+    if (groupKey == kFriendsCards)
+        return where + FriendFilter(scope.friendIds) + kPublished + kNoMemberCards + " ";
+    if (groupKey == kOwnCards)
+        return where + OwnCardsFilter(scope.ownId) + kPublished + kNoMemberCards + " ";
+    CString key = Quote(groupKey);
+    return where + "[psattrib1] = '/" + key + "/' and [psstreet] = '" + key + "' and [tradeway] = '答疑'";
+}
+
+CString Request(const CString& ownId, int offset, const CString& where, const CString& sort)
+{
+    // A field mark inside the clause would split the request into other fields.
+    if (!IsMemberId(ownId) || where.Find("~@") >= 0)
+        return CString();
+    CString text;
+    text.Format("%s%s~@%d~@%d~@%s~@%s~@", kQueryCode, (const char*)ownId, offset, kPageSize, (const char*)where,
+                (const char*)sort);
+    return text;
+}
+
+} // namespace cardquery

@@ -1,0 +1,73 @@
+// The card queries of the workspace page as texts: the WHERE clauses in the server's
+// query language, their shared pieces and the request datagram that carries them.
+// Pure functions: the page gathers what they read and sends what they return.
+//
+// Every value placed inside a quoted literal (an ID, a key, a keyword) has its single
+// quotes doubled, so no value can end the literal early; member IDs are taken only as
+// one to six letters or digits.
+#pragma once
+
+#include <vector>
+
+#include "afxstr.h"
+
+namespace cardquery {
+
+// The sort keys.
+inline constexpr const char* kSortServer = "taxis";
+inline constexpr const char* kSortNewest = "psresetdate desc";
+inline constexpr const char* kSortMostClicked = "clicknum desc";
+
+// The current-group texts that are no group key.
+inline constexpr const char* kAllGroups = "--全部--";
+inline constexpr const char* kFriendsCards = "好友信息";
+inline constexpr const char* kOwnCards = "我的信息";
+
+// Records a result page holds, and the code of a query.
+constexpr int kPageSize = 18;
+inline constexpr const char* kQueryCode = "PS_get_data_Tel_Ip__";
+
+// What the clauses read of the member and the page.
+struct Scope {
+    CString ownId;
+    bool onlineOnly = false;
+    // Member attribute 8: the keyword is looked for in the promotion text too.
+    bool searchPromotion = false;
+    // The IDs of the friend table in table order (free slots left out).
+    std::vector<CString> friendIds;
+};
+
+// The value with each single quote doubled.
+CString Quote(const CString& value);
+// True when id is one to six ASCII letters or digits.
+bool IsMemberId(const CString& id);
+
+// "[online] = '是' and " when only online owners are wanted, else "".
+CString OnlinePrefix(bool onlineOnly);
+// "(" + one "[psID] like 'ID-%' or " per friend, the last "or " cut, + ") and ".
+// Friends whose ID is no member ID are left out; with none left the piece matches no
+// card: "([psID] = '') and ".
+CString FriendFilter(const std::vector<CString>& friendIds);
+// "[psID] like 'ID-%' and ": the member's own cards.
+CString OwnCardsFilter(const CString& ownId);
+// The group scope: the friend filter for "好友信息", the own-cards filter for "我的信息",
+// "" for "--全部--", else the category filter and the ordinary-card test.
+CString GroupScope(const Scope& scope, const CString& groupKey);
+// The keyword piece, with or without the promotion text.
+CString KeywordPiece(const CString& keyword, bool searchPromotion);
+
+// The keyword search in the current group (button 1168, Enter in the keyword edit).
+CString KeywordClause(const Scope& scope, const CString& groupKey, const CString& keyword);
+// The newest or most clicked cards of the current group (buttons 1330, 1332).
+CString RankedClause(const Scope& scope, const CString& groupKey);
+// The member's favourites and notes cards (button 1328).
+CString CollectedCardsClause(const CString& ownId);
+// The leave words and group messages addressed to the member (button 1329).
+CString MessageCardsClause(const CString& ownId);
+// The cards of the current selector entry: "--全部--", "好友信息", "我的信息" or a key.
+CString GroupClause(const Scope& scope, const CString& groupKey);
+
+// The query datagram; "" when ownId is no member ID (nothing may then be sent).
+CString Request(const CString& ownId, int offset, const CString& where, const CString& sort);
+
+} // namespace cardquery

@@ -1,0 +1,29 @@
+// The main client's one way to the service's server, and the service's fixed names:
+// the server's host, the host of its web pages and the words no datagram may carry.
+#pragma once
+
+#include "afxstr.h"
+
+// The service's server. Members map the name in the system's hosts file; tests map it
+// through VORNASIL_HOSTS.
+inline constexpr const char* kServerHost = "server.vornasil.invalid";
+// The host of the service's web pages.
+inline constexpr const char* kWebHost = "www.vornasil.invalid";
+// The server's two ports: 80 for publishing, storing and announcing; 83 for queries,
+// relays, re-announcements and polls.
+constexpr int kServerPortStore = 80;
+constexpr int kServerPortQuery = 83;
+
+// Sends a whole command datagram from the process's socket to the server's host on port.
+// A text holding a banned word is dropped silently, and so is everything while there is
+// no socket. host is not used: every datagram goes to the server's host.
+void SendToServer(const CString& text, int port, const CString& host = kServerHost);
+
+// True when text holds one of the banned words.
+BOOL HoldsBannedWord(const CString& text);
+
+// True when address is the one the server's host resolves to now.
+BOOL IsServerAddress(const CString& address);
+
+// The web address of a page of the service's site ("/zub_help" and the like).
+CString ServicePage(const char* path);

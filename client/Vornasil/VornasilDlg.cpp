@@ -1,0 +1,336 @@
+// The resident main window: life cycle, the 70 ms tick machine and the tray commands.
+#include "VornasilDlg.h"
+
+#include <algorithm>
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxmenu.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+BEGIN_MESSAGE_MAP(CVornasilDlg, CDialog)
+    ON_WM_CREATE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_COMMAND(ID_MENU_SHOW_WINDOW, OnMenuShowWindow)
+    ON_COMMAND(ID_MENU_DO_NOT_DISTURB, OnMenuDoNotDisturb)
+    ON_COMMAND(ID_MENU_BACK_IN_FIVE, OnMenuBackInFiveMinutes)
+    ON_COMMAND(ID_MENU_RESUME_TALK, OnMenuResumeTalk)
+    ON_COMMAND(ID_MENU_HIDE_WINDOW, OnMenuHideWindow)
+    ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayCallback)
+END_MESSAGE_MAP()
+
+namespace {
+// Placements of the page that may still hide the window at start.
+int g_nStartHiddenCalls = 0;
+// A moment long past: do-not-disturb is off while dndUntil lies before now.
+CTime DndOff()
+{
+    return CTime(1973, 10, 29, 18, 18, 18);
+}
+} // namespace
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}
+
+CVornasilDlg::CVornasilDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
+}
+
+CVornasilDlg::~CVornasilDlg()
+{
+    // A window that ended without its exit still owns the hub socket.
+    if (g_pSocket && g_pSocket->m_pMainDlg == this && g_pSocket->m_nOwnerKind == kSocketOwnerMain) {
+        delete g_pSocket;
+        g_pSocket = nullptr;
+    }
+}
+
+void CVornasilDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+}
+
+int CVornasilDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CDialog::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_trayIcon.Create(this, IDR_TRAY_MENU, "ZUB_ONLINE", m_hIcon, WM_TRAY_NOTIFY)) {
+        AfxMessageBox("Failure Creating Tray Icon", MB_ICONSTOP);
+        return -1;
+    }
+    return 0;
+}
+
+BOOL CVornasilDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    g_ownUser.dndUntil = DndOff();
+    m_bExitNoPrompt = 0;
+
+    CMenu* pSysMenu = GetSystemMenu(FALSE);
+    if (pSysMenu) {
+        CString strAboutMenu;
+        strAboutMenu.LoadString(IDS_ABOUTBOX);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    g_bMainWindowShown = 1;
+    CreateSocket();
+    m_bMoved = 0;
+    m_bHidden = 0;
+    g_bChatOpening = 0;
+    m_nPollTicks = g_ownUser.pollMultiplier * 900 - 30;
+    m_lastPoll = CTime::GetCurrentTime() - CTimeSpan(0, 0, 5, 0);
+    for (ChatSlot& slot : g_chatSlots) {
+        slot.inUse = 0;
+        slot.port = 0;
+        slot.brenkFlag = 0;
+    }
+    LoadMyData();
+    // Behind an address translation the server needs the keep-alive to keep its way in.
+    g_ownUser.keepAliveOn = g_ownUser.ownIp != g_ownUser.publicAddress ? '1' : '0';
+    AnnounceLogin();
+
+    SetWindowPos(nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - 309, GetSystemMetrics(SM_CYSCREEN) / 2 - 289, 631, 515,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    CreatePage();
+    ShowPage(1);
+    m_bTrayBlink = 0;
+    SetTimer(1, 70);
+    PlacePageAndStartHidden();
+
+    if (g_ownUser.memberAttributes[kAttrFlashAtStart] == '2')
+        OpenMorvek(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer, "start");
+    if (g_ownUser.memberAttributes[kAttrStartPage] == '2')
+        ShellExecute(nullptr, "open", ServicePage("/openwww1"), nullptr, nullptr, SW_SHOWNORMAL);
+    UpdateTitle();
+    return TRUE;
+}
+
+void CVornasilDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+void CVornasilDlg::OnPaint()
+{
+    CDialog::OnPaint();
+}
+
+HCURSOR CVornasilDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
+
+void CVornasilDlg::CreateSocket()
+{
+    CreateDgramSocket(m_hWnd, this, 80, kSocketOwnerMain, g_pSocket);
+}
+
+void CVornasilDlg::AnnounceLogin()
+{
+    g_ownUser.onlineText = "离线";
+    SetTrayIcon(IDI_OFFLINE);
+    m_nLoginState = 1;
+    SendToServer("Ipadd_Login_Change__" + g_ownUser.id, kServerPortStore, kServerHost);
+}
+
+void CVornasilDlg::CreatePage()
+{
+    m_page.Create(m_page.m_nIDTemplate, this);
+    if (m_page.GetSafeHwnd()) {
+        // Placed for the moment; PlacePageAndStartHidden places it from g_rcPage.
+        m_page.MoveWindow(4, 88, std::max(0L, g_rcMainWindow.right - 100), std::max(0L, g_rcMainWindow.bottom - 400));
+    }
+}
+
+void CVornasilDlg::ShowPage(int show)
+{
+    if (!m_page.GetSafeHwnd())
+        return;
+    if (g_bMainWindowShown == 1)
+        m_page.ShowWindow(SW_HIDE);
+    if (show == 1) {
+        m_page.ShowWindow(SW_SHOW);
+        m_page.RefillResultList();
+    }
+}
+
+void CVornasilDlg::PlacePageAndStartHidden()
+{
+    if (m_page.GetSafeHwnd())
+        m_page.ApplyPagePlacement();
+    if (g_ownUser.startHidden != '1')
+        return;
+    if (g_nStartHiddenCalls < 4)
+        g_nStartHiddenCalls++;
+    if (g_nStartHiddenCalls < 3) {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(100, 100));
+        ShowWindow(SW_HIDE);
+        m_bHidden = 1;
+    }
+}
+
+LRESULT CVornasilDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CDialog::DefWindowProc(message, wParam, lParam);
+    if (::IsWindow(m_hWnd) && (message == WM_MOVE || message == WM_SIZE)) {
+        CRect client;
+        GetClientRect(&client);
+        g_rcPage = client;
+        if (client != m_rcLastClient) {
+            GetWindowRect(&g_rcMainWindow);
+            m_rcLastClient = client;
+            m_bMoved = 1;
+        }
+    }
+    return result;
+}
+
+void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_bMoved == 1) {
+        m_bMoved = 0;
+        Invalidate(TRUE);
+        PlacePageAndStartHidden();
+    }
+
+    if (g_ownUser.trayBlinkOn == '1') {
+        if (m_bTrayBlink == 1 || m_nBlinkTicks > 19)
+            m_nBlinkTicks++;
+        if (m_nBlinkTicks == 10) {
+            SetTrayIcon(IDI_TRAY_BLINK);
+            m_nBlinkTicks = 20;
+        } else if (m_nBlinkTicks == 25) {
+            SetTrayIcon(IDR_MAINFRAME);
+            m_nBlinkTicks = 0;
+        }
+    }
+
+    if (g_ownUser.keepAliveOn == '1') {
+        m_nKeepAliveTicks++;
+        if (m_nKeepAliveTicks == 300) {
+            m_nKeepAliveTicks = 0;
+            CString keepAlive = "My_Ipadd_Change_____" + g_ownUser.id;
+            SendToServer(keepAlive, kServerPortStore, kServerHost);
+            SendToServer(keepAlive, kServerPortQuery, kServerHost);
+        }
+    }
+
+    m_nPollTicks++;
+    if (m_nPollTicks >= g_ownUser.pollMultiplier * 900) {
+        m_nPollTicks = 0;
+        CTimeSpan elapsed = CTime::GetCurrentTime() - m_lastPoll;
+        if (elapsed.GetTotalSeconds() > (LONGLONG)g_ownUser.pollMultiplier * 60) {
+            CString poll = CString("if_have_leave_word__") + "[mail] = 'n' and  " + "([classify] = 'E卡通" + g_ownUser.id
+                + "' or " + "[classify] = 'Viz" + g_ownUser.id + "') and " + "[tradeway] = '咨询' and "
+                + "[psattrib1] like '/%'";
+            SendToServer(poll, kServerPortQuery, kServerHost);
+        }
+    }
+
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CVornasilDlg::OnSize(UINT nType, int cx, int cy)
+{
+    if (nType == SIZE_MINIMIZED || IsIconic())
+        OnMenuHideWindow();
+    CDialog::OnSize(nType, cx, cy);
+}
+
+void CVornasilDlg::OnMenuHideWindow()
+{
+    ShowWindow(SW_HIDE);
+    m_bHidden = 1;
+}
+
+void CVornasilDlg::OnMenuShowWindow()
+{
+    if (m_bTrayBlink == 1 && g_ownUser.trayBlinkOn == '1' && g_ownUser.soundPlayed == 1) {
+        // A waiting message takes precedence: open the chat with its sender.
+        m_bTrayBlink = 0;
+        m_page.StopFriendBlink(m_strMsgSenderId);
+        if (!m_strMsgSenderName.IsEmpty() && m_strMsgSenderId != g_ownUser.id)
+            OpenTalk(m_strMsgSenderId, m_strMsgSenderName, m_strMsgSenderAddr, "4");
+    } else if (m_bHidden == 1) {
+        m_bHidden = 0;
+        ShowWindow(SW_SHOWMINIMIZED);
+        ShowWindow(SW_SHOWNORMAL);
+        ShowWindow(SW_SHOW);
+        // The business-talk alert ends once the member looks (switching off an alert
+        // that is off changes nothing).
+        if (g_ownUser.soundPlayed == 0)
+            m_page.SetLedAlert(FALSE);
+    }
+}
+
+void CVornasilDlg::OnMenuDoNotDisturb()
+{
+    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0);
+}
+
+void CVornasilDlg::OnMenuBackInFiveMinutes()
+{
+    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 0, 5, 0);
+}
+
+void CVornasilDlg::OnMenuResumeTalk()
+{
+    g_ownUser.dndUntil = CTime(1973, 10, 28, 0, 0, 0);
+}
+
+LRESULT CVornasilDlg::OnTrayCallback(WPARAM wParam, LPARAM lParam)
+{
+    return m_trayIcon.OnTrayNotification(wParam, lParam);
+}
+
+void CVornasilDlg::LoadMyData()
+{
+    LoadMyDataFile(g_ownUser, g_strProgramFolder, m_hWnd);
+}
+
+void CVornasilDlg::PlayIncomingSound()
+{
+    if (g_ownUser.soundOn == '1')
+        PlayNotifySound();
+    g_ownUser.soundPlayed = 1;
+}
+
+void CVornasilDlg::PlayNotifySound()
+{
+    ShellExecute(nullptr, "open", g_strProgramFolder + "playjvx.exe", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CVornasilDlg::UpdateTitle()
+{
+    CString group = g_ownUser.titleText.Left(g_ownUser.titleText.GetLength() - 6);
+    SetWindowText("Plimb【" + group + "】互动平台〖" + g_ownUser.name + "〗");
+}
+
+void CVornasilDlg::ExitWithoutPrompt()
+{
+    m_bExitNoPrompt = 1;
+    OnCancel();
+}
+
+void CVornasilDlg::SetTrayIcon(UINT nIconId)
+{
+    m_trayIcon.SetIcon(::LoadIcon(AfxGetInstanceHandle(), nIconId));
+}

@@ -1,0 +1,148 @@
+// The resident main window: the local hub of the child programs, the member's presence
+// with the server, the tray icon and the workspace page. Its sources are split by topic:
+// VornasilDlg.cpp (life cycle, tick machine, tray commands), VornasilDlg_Hub.cpp (the
+// receive dispatch), VornasilDlg_Presence.cpp, VornasilDlg_Exit.cpp, and the relays
+// VornasilDlg_ChatSlots.cpp, VornasilDlg_ChatTraffic.cpp, VornasilDlg_Profile.cpp and
+// VornasilDlg_Morvek.cpp.
+#pragma once
+
+#include "PropPageSearch.h"
+#include "TrayIcon.h"
+#include "afxdlg.h"
+#include "afxtime.h"
+#include "dgramSocket.h"
+#include "resource.h"
+
+// The tray icon's callback message.
+#define WM_TRAY_NOTIFY (WM_USER + 100)
+
+class CVornasilDlg : public CDialog, public CSocketOwner {
+public:
+    explicit CVornasilDlg(CWnd* pParent = nullptr);
+    ~CVornasilDlg() override;
+
+    enum { IDD = IDD_VORNASIL_DIALOG };
+
+    // Life cycle (VornasilDlg.cpp).
+
+    // Opens the hub socket on UDP port 80 with this window as its owner.
+    void CreateSocket();
+    // Marks the member offline and announces him to the server.
+    void AnnounceLogin();
+    // Creates the workspace page as a child of this window.
+    void CreatePage();
+    // Hides the page once the window has been shown; with show 1 shows it and has it
+    // refill its card list.
+    void ShowPage(int show);
+    // Lets the page place itself, and hides the window at start when the member asked so.
+    void PlacePageAndStartHidden();
+    // Sets the caption from the first group's name and the member's name.
+    void UpdateTitle();
+    // Reads my_data.ini into the own user record.
+    void LoadMyData();
+    // Marks an incoming message as announced, with the sound when the member wants one.
+    void PlayIncomingSound();
+    // Starts the notification sound program.
+    void PlayNotifySound();
+    // Exits without the questions about private files.
+    void ExitWithoutPrompt();
+    // Shows one of the icon resources in the tray.
+    void SetTrayIcon(UINT nIconId);
+
+    // Receive dispatch (VornasilDlg_Hub.cpp).
+
+    // Reads one datagram of the hub socket and routes it.
+    void OnSocketReceive() override;
+    // Routes one received datagram: sender checks, the hub's own codes, the hub
+    // handlers in their order, then the workspace page.
+    void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Hands a datagram no hub handler took to the workspace page's dispatcher.
+    virtual void PassToPage(const CString& code, const CString& payload, UINT port, const CString& address);
+
+    // The hub handlers: each returns non-zero when the code is its own.
+    virtual BOOL HandleMorvekWindowDatagram(const CString& code, const CString& payload, UINT port,
+                                            const CString& address);
+    virtual BOOL HandleAccountQueryDatagram(const CString& code, const CString& payload, UINT port,
+                                            const CString& address);
+    virtual BOOL HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port,
+                                          const CString& address);
+    virtual BOOL HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
+                                        const CString& address);
+    virtual BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    virtual BOOL HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
+                                       const CString& address);
+
+    // Chat windows (VornasilDlg_ChatSlots.cpp).
+
+    // Starts a chat window with a peer; false when the request was refused.
+    bool OpenTalk(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode);
+    // Starts the second chat program with a peer; false when the request was refused.
+    bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode);
+
+    // Flash player (VornasilDlg_Morvek.cpp).
+
+    // Starts a flash-player window with its launch record.
+    void OpenMorvek(const CString& key, const CString& name, const CString& server, const CString& layout);
+
+    // Exit (VornasilDlg_Exit.cpp).
+
+    // Leaves: the questions about private files, the chat windows and the server told,
+    // the socket released, the window closed.
+    void OnCancel() override;
+    // Deletes the member's private files; FALSE when ps_databak.ini or setup.ini could
+    // not be written (reported here), which abandons the exit.
+    BOOL DeletePrivateFiles();
+
+    HICON m_hIcon = nullptr;
+    CPropPageSearch m_page;
+    int m_nKeepAliveTicks = 0;
+    int m_nBlinkTicks = 0;
+    // An incoming message waits to be seen.
+    char m_bTrayBlink = 0;
+    char m_bMoved = 0;
+    char m_bHidden = 0;
+    CString m_strMsgSenderName;
+    CString m_strMsgSenderId;
+    CString m_strMsgSenderAddr;
+    char m_bExitNoPrompt = 0;
+    // 0 offline, 1 announced, 2 online.
+    int m_nLoginState = 0;
+    int m_nPollTicks = 0;
+    CTime m_lastPoll;
+    CTrayIcon m_trayIcon;
+    // Keys of the chat messages seen last.
+    CString m_strRecentMsgKeys;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    DECLARE_MESSAGE_MAP()
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    // The 70 ms tick machine: placement, tray blink, keep-alive, leave-word poll.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Minimising hides the window in the tray.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMenuShowWindow();
+    afx_msg void OnMenuDoNotDisturb();
+    afx_msg void OnMenuBackInFiveMinutes();
+    afx_msg void OnMenuResumeTalk();
+    afx_msg void OnMenuHideWindow();
+    // Passes the tray icon's mouse events to the tray icon.
+    afx_msg LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
+
+private:
+    // The client rectangle recorded at the last move or size.
+    RECT m_rcLastClient{};
+};
+
+// The about box.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    enum { IDD = IDD_ABOUTBOX };
+};

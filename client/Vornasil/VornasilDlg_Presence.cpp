@@ -1,0 +1,78 @@
+// Presence: going online after the announcement, being signed in elsewhere, answering
+// the server's question whether the member is online, and others shown online.
+#include "VornasilDlg.h"
+
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+
+int g_nLoginAckCount = 0;
+
+BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
+                                          const CString& address)
+{
+    (void)address;
+    if (code == "Ipadd_Login_Chang_ok") {
+        if (port == kServerPortStore) {
+            // The server's port 80 service acknowledged: announce again to its port 83,
+            // except after the second acknowledgement.
+            g_nLoginAckCount++;
+            if (g_nLoginAckCount != 2)
+                SendToServer("Ipadd_Login_Change__" + g_ownUser.id, kServerPortQuery, kServerHost);
+        } else {
+            g_ownUser.onlineText = "在线";
+            g_ownUser.keepAliveOn = '1';
+            m_nLoginState = 2;
+            m_page.MarkUserOnline(g_ownUser.id, "1", 0);
+            SetTrayIcon(IDR_MAINFRAME);
+            UpdateData(FALSE);
+        }
+        return TRUE;
+    }
+
+    if (code == "stop_myIpadd_Chang__") {
+        if (port != kServerPortStore || payload != g_ownUser.id)
+            return TRUE;
+        g_ownUser.keepAliveOn = '0';
+        g_ownUser.onlineText = "离线";
+        SetTrayIcon(IDI_OFFLINE);
+        if (m_nLoginState == 2) {
+            MessageBox(m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息", MB_ICONINFORMATION);
+            m_nLoginState = 0;
+            OnCancel();
+        }
+        return TRUE;
+    }
+
+    if (code == "Are_You_Online_uID?1") {
+        CString targetId, rest, askerId, tail;
+        SplitAtFirst(payload, kFieldMark, targetId, rest);
+        // The tail keeps the "~@" that ends the asker's ID.
+        int at = rest.Find(kFieldMark);
+        askerId = at < 0 ? rest : rest.Left(at);
+        tail = at < 0 ? CString() : rest.Mid(at);
+        if (g_ownUser.invisible == '1')
+            return TRUE;
+        if (m_page.IsBlacklisted(askerId))
+            return TRUE;
+        m_page.MarkUserOnline(askerId, "1", 0);
+        if (targetId == g_ownUser.id) {
+            g_ownUser.onlineText = "在线";
+            SetTrayIcon(IDR_MAINFRAME);
+            SendToServer("CS_is_Online__Tel1__" + targetId + tail + kFieldMark + StarDigitOf(g_ownUser) + kFieldMark,
+                         (int)port, kServerHost);
+        }
+        return TRUE;
+    }
+
+    if (code == "He_is_online_ok_ID__") {
+        CString userId, level;
+        SplitAtFirst(payload, kFieldMark, userId, level);
+        if (g_bMainWindowShown == 1)
+            m_page.MarkUserOnline(userId, "Online", AfxAtoi(level));
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,90 @@
+// The command datagram and its field cutters.
+#include "CommandDatagram.h"
+
+#include <cstring>
+#include <vector>
+
+bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
+{
+    if (!bytes || length < kCommandCodeLength)
+        return false;
+    const void* nul = std::memchr(bytes, '\0', (size_t)length);
+    int textLength = nul ? (int)((const char*)nul - bytes) : length;
+    if (textLength < kCommandCodeLength)
+        return false;
+    out.code = CString(bytes, kCommandCodeLength);
+    out.payload = CString(bytes + kCommandCodeLength, textLength - kCommandCodeLength);
+    return true;
+}
+
+bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)
+{
+    std::vector<char> buffer(kDatagramBufferSize);
+    int n = socket.ReceiveFrom(buffer.data(), kDatagramBufferSize, address, port);
+    if (n == SOCKET_ERROR || n < kCommandCodeLength)
+        return false;
+    return CommandDatagram::Parse(buffer.data(), n, out);
+}
+
+int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address)
+{
+    return socket.SendTo((const char*)text, text.GetLength(), port, address);
+}
+
+bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString& tail)
+{
+    int at = text.Find(mark);
+    if (at < 0) {
+        head.Empty();
+        tail = text;
+        return false;
+    }
+    head = text.Left(at);
+    tail = text.Mid(at + (int)std::strlen(mark));
+    return true;
+}
+
+CString TakeField(CString& rest, const char* mark)
+{
+    int at = rest.Find(mark);
+    if (at < 0)
+        return CString();
+    CString field = rest.Left(at);
+    rest = rest.Mid(at + (int)std::strlen(mark));
+    return field;
+}
+
+bool HoldsFieldMarks(const CString& text)
+{
+    return text.Find(kFieldMark) >= 0 || text.Find(kRecordMark) >= 0;
+}
+
+int GbkCutLength(const char* text, int length, int maxBytes)
+{
+    if (!text || maxBytes <= 0)
+        return 0;
+    int i = 0;
+    while (i < length) {
+        unsigned char c = (unsigned char)text[i];
+        // A lead byte 0x81-0xFE starts a two-byte character when a byte follows it.
+        int width = (c >= 0x81 && c <= 0xFE && i + 1 < length) ? 2 : 1;
+        if (i + width > maxBytes)
+            break;
+        i += width;
+    }
+    return i;
+}
+
+CString GbkLeft(const CString& text, int maxBytes)
+{
+    return text.Left(GbkCutLength(text, text.GetLength(), maxBytes));
+}
+
+void GbkCopy(char* dest, int destSize, const CString& text)
+{
+    if (!dest || destSize <= 0)
+        return;
+    int n = GbkCutLength(text, text.GetLength(), destSize - 1);
+    std::memcpy(dest, (const char*)text, (size_t)n);
+    dest[n] = '\0';
+}

@@ -1,0 +1,56 @@
+// The command datagram every program speaks: a 20-byte code and a payload of GBK text;
+// the cutters for its fields ("~@" between fields, "]]" after record fields, "]" after
+// list items); and cuts of GBK text at a byte count that never split a character.
+#pragma once
+
+#include "afxsock.h"
+#include "afxstr.h"
+
+// Length of a command code, and the read buffer of every receiver.
+constexpr int kCommandCodeLength = 20;
+constexpr int kDatagramBufferSize = 10000;
+
+// The field marks.
+inline constexpr const char* kFieldMark = "~@";
+inline constexpr const char* kRecordMark = "]]";
+inline constexpr const char* kItemMark = "]";
+
+struct CommandDatagram {
+    CString code;
+    CString payload;
+
+    // Reads received bytes: the text ends at the first NUL; false when it is shorter
+    // than a code.
+    static bool Parse(const char* bytes, int length, CommandDatagram& out);
+    // The whole datagram: code and payload.
+    CString Text() const { return code + payload; }
+};
+
+// Reads one waiting datagram (at most kDatagramBufferSize bytes) with its sender's
+// dotted address and port; false for a failed read or a text shorter than a code.
+bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port);
+
+// Sends a text as one datagram (its bytes, no terminator); the socket's result.
+int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address);
+
+// Splits text at the first mark: head before it, tail after it. When the mark does not
+// occur: false, head empty and tail the whole text.
+bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString& tail);
+
+// Takes the next field ended by mark off the front of rest. When the mark does not
+// occur the field is empty and rest stays as it was, so every later field is empty too.
+CString TakeField(CString& rest, const char* mark);
+
+// True when a text holds "~@" or "]]", which member input may never carry into a datagram.
+bool HoldsFieldMarks(const CString& text);
+
+// The number of leading bytes of text (length bytes) that make whole GBK characters and
+// are at most maxBytes.
+int GbkCutLength(const char* text, int length, int maxBytes);
+
+// The longest head of text of at most maxBytes bytes that ends on a character boundary.
+CString GbkLeft(const CString& text, int maxBytes);
+
+// Copies text into a fixed buffer of destSize bytes, cut on a character boundary so that
+// it and its terminating zero fit.
+void GbkCopy(char* dest, int destSize, const CString& text);

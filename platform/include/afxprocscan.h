@@ -1,0 +1,25 @@
+// Finding and ending processes that are no children of ours: what the stand-in harness
+// needs to stop the programs its programs started through the shell (those run detached,
+// in sessions of their own).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The id of the running process.
+int CurrentProcessId();
+
+// The ids of the running processes (this one left out) whose environment, as they were
+// started with it, holds name=value exactly.
+std::vector<int> ProcessesWithEnvironment(const std::string& name, const std::string& value);
+
+// Ends the process at once (SIGKILL); false when there is none with that id or it may not
+// be ended by us.
+bool KillProcess(int pid);
+
+// True while a process with that id exists and has not ended (a zombie counts as ended).
+bool ProcessAlive(int pid);
+
+} // namespace platform

@@ -1,0 +1,105 @@
+// Seeing and answering what a program shows, from inside its process: the open message
+// box, the open pop-up menu, the system menu and the tray icons. The drive socket does
+// the same for process-level tests; in-process tests call these directly (often from a
+// PostCall, which runs inside the nested loop of an open box or menu).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "afxtypes.h"
+
+class CWnd;
+
+namespace platform {
+
+// Message boxes.
+
+struct MessageBoxView {
+    std::string caption; // UTF-8
+    std::string text;    // UTF-8
+    std::vector<std::string> buttons; // "ok", "cancel", "yes", "no"
+};
+
+// The innermost open message box; false when none is open.
+bool GetOpenMessageBox(MessageBoxView& box);
+// Answers the innermost open box with "ok", "cancel", "yes" or "no"; false when there is
+// no box or it has no such button.
+bool AnswerOpenMessageBox(const std::string& button);
+
+// Pop-up menus.
+
+struct PopupMenuItemView {
+    UINT id = 0;
+    std::string text; // UTF-8, as the resource writes it ("&" and "\t" included)
+    bool enabled = true;
+    bool checked = false;
+    bool isDefault = false; // the default item, shown in bold
+};
+
+struct PopupMenuView {
+    // The items that carry a command, in menu order (a sub-menu's items follow its
+    // place); separators are left out.
+    std::vector<PopupMenuItemView> items;
+    int x = 0, y = 0;  // the screen point it was tracked at
+    UINT flags = 0;    // the TPM_ flags
+    HWND owner = nullptr;
+};
+
+// The innermost open pop-up menu, or null.
+const PopupMenuView* CurrentPopupMenu();
+// Chooses the open pop-up's item with the command id; false when no pop-up is open or it
+// has no enabled item with that id.
+bool ChoosePopupMenuItem(UINT id);
+// Closes the open pop-up without a choice, as Esc does; false when none is open.
+bool DismissPopupMenu();
+
+// While one exists, pop-up menus are not shown: each is recorded in `shown` and answered
+// by onPopup (when set and it returns an id), else by the next queued choice, else
+// dismissed. A choice that is not an enabled item of the menu counts as dismissing it.
+class PopupMenuScript {
+public:
+    PopupMenuScript();
+    ~PopupMenuScript();
+    PopupMenuScript(const PopupMenuScript&) = delete;
+    PopupMenuScript& operator=(const PopupMenuScript&) = delete;
+
+    static PopupMenuScript* Active();
+    void QueueChoice(UINT id) { m_choices.push_back(id); }
+    std::function<UINT(const PopupMenuView&)> onPopup;
+    std::vector<PopupMenuView> shown;
+
+    // Used by the layer: the choice for a menu being shown.
+    UINT NextChoice(const PopupMenuView& menu);
+
+private:
+    std::deque<UINT> m_choices;
+};
+
+// Chooses an item of the window's system menu, which cannot be opened on this desktop:
+// WM_SYSCOMMAND with the item's id goes to the window. False when the window has no
+// system menu or it has no enabled item with that id.
+bool ChooseSystemMenuItem(CWnd* wnd, UINT id);
+
+// Tray icons.
+
+struct TrayIconView {
+    HWND hWnd = nullptr;
+    UINT id = 0;
+    UINT callbackMessage = 0;
+    HICON icon = nullptr;
+    UINT iconId = 0;  // the icon resource the icon was loaded from, 0 when unknown
+    std::string tip;  // UTF-8
+};
+
+// The icons in the notification area, in the order they were added.
+std::vector<TrayIconView> TrayIcons();
+// Clicks the icon as the member would: "rclick" (right button released) or "dblclick"
+// (left double click) sends the icon's window its callback message with wParam = the
+// icon id and lParam = WM_RBUTTONUP or WM_LBUTTONDBLCLK. False when there is no such
+// icon, it has no callback message or its window is gone.
+bool TrayClick(UINT id, const std::string& how);
+
+} // namespace platform

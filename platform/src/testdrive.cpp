@@ -1,0 +1,23 @@
+// The in-process access to the open message box (the menu and tray parts live beside
+// the menus and the tray).
+#include "testdrive.h"
+
+#include "msgbox.h"
+
+namespace platform {
+
+bool GetOpenMessageBox(MessageBoxView& box)
+{
+    const OpenMessageBox* open = CurrentMessageBox();
+    if (!open)
+        return false;
+    box = MessageBoxView{open->caption, open->text, open->buttons};
+    return true;
+}
+
+bool AnswerOpenMessageBox(const std::string& button)
+{
+    return AnswerMessageBox(button);
+}
+
+} // namespace platform

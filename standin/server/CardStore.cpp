@@ -1,0 +1,116 @@
+// The card store.
+#include "CardStore.h"
+
+#include <algorithm>
+
+#include "StandinText.h"
+
+namespace standin {
+
+CString Card::Get(const std::string& field) const
+{
+    auto it = fields.find(field);
+    return it == fields.end() ? CString() : it->second;
+}
+
+CString Card::OwnerId() const
+{
+    CString id = Get("psID");
+    int dash = id.Find('-');
+    return dash < 0 ? id : id.Left(dash);
+}
+
+const std::vector<std::string>& CardRecordFields()
+{
+    static const std::vector<std::string> fields = {
+        "coname", "deletedate", "mail", "name", "netadd", "psconfigure", "psID", "psname", "price", "content",
+        "psresetdate", "pstel", "psaddress", "psusersay", "classify", "tradeway", "city", "psstreet", "star",
+    };
+    return fields;
+}
+
+CString CardRecordText(const Card& card)
+{
+    CString text;
+    for (const std::string& f : CardRecordFields())
+        text += card.Get(f) + "~@";
+    return text;
+}
+
+bool CardStore::Load(const char* path, std::string& error)
+{
+    CString text;
+    if (!ReadWholeFile(path, text)) {
+        error = std::string("cannot read the card file ") + path;
+        return false;
+    }
+    return LoadText(text, error);
+}
+
+bool CardStore::LoadText(const CString& text, std::string& error)
+{
+    m_cards.clear();
+    std::vector<std::string> columns;
+    int lineNo = 0;
+    for (const CString& line : SplitLines(text)) {
+        ++lineNo;
+        if (line.IsEmpty())
+            continue;
+        if (line.Find("#fields ") == 0) {
+            columns.clear();
+            for (const CString& name : SplitText(line.Mid(8), "]]")) {
+                std::string canonical = CanonicalFieldName(name.str());
+                if (canonical.empty() || canonical == "online") {
+                    error = "line " + std::to_string(lineNo) + ": not a stored card field: " + name.str();
+                    return false;
+                }
+                columns.push_back(canonical);
+            }
+            continue;
+        }
+        if (line[0] == '#')
+            continue;
+        if (columns.empty()) {
+            error = "line " + std::to_string(lineNo) + ": card before the #fields line";
+            return false;
+        }
+        std::vector<CString> values = SplitText(line, "]]");
+        if (values.size() != columns.size()) {
+            error = "line " + std::to_string(lineNo) + ": " + std::to_string(values.size()) + " values for "
+                + std::to_string(columns.size()) + " fields";
+            return false;
+        }
+        Card card;
+        for (size_t i = 0; i < columns.size(); ++i)
+            card.fields[columns[i]] = values[i];
+        m_cards.push_back(std::move(card));
+    }
+    return true;
+}
+
+std::vector<const Card*> CardStore::Select(const CardQuery& query, CardSort sort,
+                                           const std::function<bool(const CString&)>& isOnline) const
+{
+    std::vector<const Card*> found;
+    for (const Card& card : m_cards) {
+        auto lookup = [&](const std::string& field) -> CString {
+            if (field == "online")
+                return isOnline(card.OwnerId()) ? CString("是") : CString("否");
+            return card.Get(field);
+        };
+        if (query.Matches(lookup))
+            found.push_back(&card);
+    }
+    // "taxis" is the order of the store; the others are stable, so equal keys keep it.
+    if (sort == CardSort::ResetDateDesc)
+        std::stable_sort(found.begin(), found.end(), [](const Card* a, const Card* b) {
+            return a->Get("psresetdate").str() > b->Get("psresetdate").str();
+        });
+    else if (sort == CardSort::ClickNumDesc)
+        std::stable_sort(found.begin(), found.end(), [](const Card* a, const Card* b) {
+            return AfxAtoi(a->Get("clicknum")) > AfxAtoi(b->Get("clicknum"));
+        });
+    return found;
+}
+
+} // namespace standin

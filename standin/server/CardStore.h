@@ -1,0 +1,56 @@
+// The service's card store: the cards loaded from a GBK data file, selected by a card
+// query and written as the search answer's card records.
+//
+// Data file: GBK text, one card a line. Lines that begin with "#" are comments, except the
+// one line "#fields " followed by the field names of the columns joined by "]]"; every
+// card line holds the values of those columns joined by "]]" (a value never holds "]]",
+// "~@" or a line break). Columns may come in any order and may be left out (an empty
+// value); a name outside the query vocabulary is an error. The field "online" is never
+// stored: it says whether the card's owner is signed in now.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CardQuery.h"
+#include "afxstr.h"
+
+namespace standin {
+
+struct Card {
+    std::map<std::string, CString> fields; // by canonical field name
+
+    // The stored value of a field; empty when the card has none.
+    CString Get(const std::string& field) const;
+    // The owner's member ID: the card ID up to its first "-".
+    CString OwnerId() const;
+};
+
+// The fields of a search answer's card record, in their order on the wire.
+const std::vector<std::string>& CardRecordFields();
+
+// One card as a search answer carries it: the record's fields, each followed by "~@".
+CString CardRecordText(const Card& card);
+
+class CardStore {
+public:
+    // Reads the data file; false, with the reason in error, when it cannot be read or a
+    // line does not fit the header.
+    bool Load(const char* path, std::string& error);
+    // Reads cards from text in the data file's form (tests build small stores this way).
+    bool LoadText(const CString& text, std::string& error);
+
+    const std::vector<Card>& Cards() const { return m_cards; }
+
+    // The cards that meet the query, in the order of the sort key; isOnline tells
+    // whether a member ID is signed in, for the field "online" ("是" or "否").
+    std::vector<const Card*> Select(const CardQuery& query, CardSort sort,
+                                    const std::function<bool(const CString&)>& isOnline) const;
+
+private:
+    std::vector<Card> m_cards;
+};
+
+} // namespace standin

@@ -1,0 +1,39 @@
+// The stand-ins' log of every datagram received and sent, for tests and for people: one
+// JSON line each, texts in UTF-8:
+//   {"dir":"in"|"out","service":...,"local_port":80,"addr":"127.1.2.3","port":83,
+//    "code":"...","payload":"...","bytes":41}
+// and one line {"dir":"note","service":...,"note":...,"detail":...} for what the service
+// decided not to do (a refused query, an unknown member). A password never reaches the
+// log: the password field of every datagram that carries one reads "***".
+#pragma once
+
+#include <string>
+
+#include "afxstr.h"
+
+namespace standin {
+
+class DatagramLog {
+public:
+    // Logs into the file at path (appending); an empty path logs nothing.
+    explicit DatagramLog(CString path = CString()) : m_path(std::move(path)) {}
+
+    // Records a datagram that arrived at localPort from address:port.
+    void Received(const char* service, UINT localPort, const CString& address, UINT port, const CString& text);
+    // Records a datagram sent from localPort to address:port.
+    void Sent(const char* service, UINT localPort, const CString& address, UINT port, const CString& text);
+    // Records a decision of the service (detail is GBK text).
+    void Note(const char* service, const char* note, const CString& detail);
+
+    // The datagram with the password field of the codes that carry one replaced by "***".
+    static CString MaskSecrets(const CString& text);
+
+private:
+    void Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
+                  const CString& text);
+    void Append(const std::string& line);
+
+    CString m_path;
+};
+
+} // namespace standin

@@ -1,0 +1,43 @@
+// A stand-in service's datagram socket.
+#include "ServiceSocket.h"
+
+#include <vector>
+
+namespace standin {
+
+ServiceSocket::ServiceSocket(const char* service, DatagramLog& log, Handler handler)
+    : m_service(service), m_log(log), m_handler(std::move(handler))
+{
+}
+
+bool ServiceSocket::Open(const CString& address, UINT port)
+{
+    m_port = port;
+    return Create(port, SOCK_DGRAM, FD_READ, address.IsEmpty() ? nullptr : (LPCTSTR)address);
+}
+
+void ServiceSocket::SendText(const CString& text, const CString& address, UINT port)
+{
+    m_log.Sent(m_service, m_port, address, port, text);
+    SendTo((LPCTSTR)text, text.GetLength(), port, address);
+}
+
+void ServiceSocket::OnReceive(int nErrorCode)
+{
+    (void)nErrorCode;
+    std::vector<char> buf(65536);
+    CString address;
+    UINT port = 0;
+    int n = ReceiveFrom(buf.data(), (int)buf.size(), address, port);
+    if (n == SOCKET_ERROR)
+        return;
+    // A datagram is text: it ends at a NUL byte, as every receiver of the system reads it.
+    CString text(buf.data(), n);
+    int nul = text.Find('\0');
+    if (nul >= 0)
+        text = text.Left(nul);
+    m_log.Received(m_service, m_port, address, port, text);
+    m_handler(*this, text, address, port);
+}
+
+} // namespace standin

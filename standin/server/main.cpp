@@ -1,0 +1,71 @@
+// vornasil_standin: the service's server and the local sign-in services, in one process
+// on the layer's event loop, without a window. See StandinOptions.h for the command line.
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "CardStore.h"
+#include "DatagramLog.h"
+#include "DirectoryServer.h"
+#include "MemberTable.h"
+#include "SignOnService.h"
+#include "StandinOptions.h"
+#include "afxloop.h"
+#include "afxsock.h"
+
+using namespace standin;
+
+int main(int argc, char** argv)
+{
+    StandinOptions options;
+    std::string error;
+    if (!ParseStandinOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
+        return 2;
+    }
+    MemberTable members;
+    if (!options.membersFile.empty() && !members.Load(options.membersFile.c_str(), error)) {
+        std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
+        return 2;
+    }
+    CardStore cards;
+    if (!options.cardsFile.empty() && !cards.Load(options.cardsFile.c_str(), error)) {
+        std::fprintf(stderr, "vornasil_standin: %s: %s\n", options.cardsFile.c_str(), error.c_str());
+        return 2;
+    }
+
+    platform::EnsureApplication();
+    AfxSocketInit();
+    DatagramLog log(CString(options.logFile));
+
+    std::unique_ptr<DirectoryServer> server;
+    if (!options.address.empty()) {
+        server = std::make_unique<DirectoryServer>(members, cards, log);
+        if (!server->Start(CString(options.address), error)) {
+            std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::unique_ptr<SignOnService>> signOns;
+    for (const SignOnMachine& machine : options.signOns) {
+        const Member* m = members.Find(CString(machine.memberId));
+        if (!m) {
+            std::fprintf(stderr, "vornasil_standin: no member %s in the member table\n", machine.memberId.c_str());
+            return 2;
+        }
+        signOns.push_back(std::make_unique<SignOnService>(*m, machine.variant, log));
+        if (!signOns.back()->Start(CString(machine.address))) {
+            std::fprintf(stderr, "vornasil_standin: cannot bind UDP port 81 of %s\n", machine.address.c_str());
+            return 1;
+        }
+    }
+    if (!server && signOns.empty()) {
+        std::fprintf(stderr, "vornasil_standin: nothing to serve (give --address or --signon)\n");
+        return 2;
+    }
+    log.Note("standin", "ready", CString(options.address));
+    std::fprintf(stderr, "vornasil_standin: ready\n");
+    for (;;)
+        platform::PumpEvents(INT_MAX / 2);
+}

@@ -1,0 +1,103 @@
+// The command datagram, its field cutters and the GBK-aware cuts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CommandDatagram.h"
+
+namespace {
+
+TEST(CommandDatagram, ParseSplitsCodeAndPayloadAndStopsAtNul)
+{
+    struct Case {
+        std::string bytes;
+        bool ok;
+        const char* code;
+        const char* payload;
+    };
+    const Case cases[] = {
+        {"Are_You_Online_uID?1", true, "Are_You_Online_uID?1", ""},
+        {"Are_You_Online_uID?", false, "", ""},
+        {"Are_You_Online_uID?1a~@b~@", true, "Are_You_Online_uID?1", "a~@b~@"},
+        {std::string("Are_You_Online_uID?1ab\0cd", 25), true, "Are_You_Online_uID?1", "ab"},
+        {std::string("Are_You_Online_u\0ID?1ab", 23), false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        CommandDatagram d;
+        EXPECT_EQ(CommandDatagram::Parse(c.bytes.data(), (int)c.bytes.size(), d), c.ok) << c.bytes;
+        if (c.ok) {
+            EXPECT_EQ(d.code, c.code);
+            EXPECT_EQ(d.payload, c.payload);
+            EXPECT_EQ(d.Text(), CString(c.code) + c.payload);
+        }
+    }
+}
+
+TEST(CommandDatagram, SplitAtFirstAndTakeField)
+{
+    struct Case {
+        const char* text;
+        const char* mark;
+        bool found;
+        const char* head;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"000123~@inner~@x", "~@", true, "000123", "inner~@x"},
+        {"inner only", "~@", false, "", "inner only"},
+        {"~@rest", "~@", true, "", "rest"},
+        {"127.0.0.1]jxx]x", "]", true, "127.0.0.1", "jxx]x"},
+        {"a]]b]]", "]]", true, "a", "b]]"},
+    };
+    for (const Case& c : cases) {
+        CString head = "old", tail = "old";
+        EXPECT_EQ(SplitAtFirst(c.text, c.mark, head, tail), c.found) << c.text;
+        EXPECT_EQ(head, c.head);
+        EXPECT_EQ(tail, c.tail);
+    }
+
+    // A missing mark gives an empty field and leaves the rest, so later fields are empty.
+    CString rest = "name]]phone]]tail";
+    EXPECT_EQ(TakeField(rest, "]]"), "name");
+    EXPECT_EQ(TakeField(rest, "]]"), "phone");
+    EXPECT_EQ(TakeField(rest, "]]"), "");
+    EXPECT_EQ(rest, "tail");
+    EXPECT_EQ(TakeField(rest, "]]"), "");
+}
+
+TEST(CommandDatagram, FieldMarksInInput)
+{
+    EXPECT_TRUE(HoldsFieldMarks("a~@b"));
+    EXPECT_TRUE(HoldsFieldMarks("a]]b"));
+    EXPECT_FALSE(HoldsFieldMarks("a]b~c@"));
+    EXPECT_FALSE(HoldsFieldMarks(""));
+}
+
+TEST(CommandDatagram, GbkCutsNeverSplitACharacter)
+{
+    // "中文" is four bytes; "a中" three.
+    struct Case {
+        const char* text;
+        int maxBytes;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"中文", 4, "中文"}, {"中文", 3, "中"}, {"中文", 2, "中"}, {"中文", 1, ""}, {"a中", 2, "a"},
+        {"a中", 3, "a中"},   {"abc", 10, "abc"}, {"abc", 0, ""},  {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GbkLeft(c.text, c.maxBytes), c.head) << c.maxBytes;
+
+    // A lone lead byte at the very end counts as one byte.
+    CString lone("ab\xB0", 3);
+    EXPECT_EQ(GbkLeft(lone, 3).GetLength(), 3);
+
+    char tip[6];
+    GbkCopy(tip, sizeof tip, "ZUB中文字");
+    EXPECT_STREQ(tip, "ZUB中");
+    GbkCopy(tip, sizeof tip, "abcdefgh");
+    EXPECT_STREQ(tip, "abcde");
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The bitmap button: clicks, hover tracking under the global switch, icons, tooltips and
+// what it paints for each state.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FlatButton.h"
+#include "afxdlg.h"
+#include "afxloop.h"
+#include "testdesktop.h"
+
+namespace {
+
+using platform::Ctl;
+
+constexpr UINT kDialogId = 9101;
+constexpr UINT kCaptioned = 1000;
+constexpr UINT kBare = 1001;
+constexpr UINT kIconId = 9102;
+constexpr COLORREF kIconBack = RGB(0, 128, 0);
+
+const platform::DialogResource kHostDialog{
+    kDialogId, WS_POPUP | WS_CAPTION, "host", 0, 0, 160, 80, "宋体", 9,
+    {{Ctl::Button, kCaptioned, "OK", 10, 10, 60, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
+     {Ctl::Button, kBare, "", 10, 40, 60, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE}}};
+AFX_RESOURCE(kHostDialog);
+const platform::IconResource kTestIcon{kIconId, 16, kIconBack, RGB(255, 255, 255), ""};
+AFX_RESOURCE(kTestIcon);
+
+class Host : public CDialog, public COwnerPage {
+public:
+    Host() : CDialog(kDialogId) {}
+    int clicks = 0;
+    CPoint popup{-1, -1};
+    int rightClicks = 0;
+    void SetPopupPoint(int x, int y) override { popup = CPoint(x, y); }
+    void OnButtonRightClick(CFlatButton*) override { rightClicks++; }
+    afx_msg void OnClicked() { clicks++; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Host, CDialog)
+    ON_BN_CLICKED(kCaptioned, OnClicked)
+END_MESSAGE_MAP()
+
+class FlatButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Create(kDialogId, nullptr));
+        host.ShowWindow(SW_SHOW);
+        host.SetForegroundWindow();
+        platform::RunUntil([&] { return CWnd::GetActiveWindow() == &host; }, 2000);
+        ASSERT_TRUE(button.SubclassDlgItem(kCaptioned, &host));
+        ASSERT_TRUE(bare.SubclassDlgItem(kBare, &host));
+        button.SetOwnerPage(&host);
+        bare.SetOwnerPage(&host);
+        g_bButtonHoverArmed = 1;
+    }
+    void TearDown() override
+    {
+        ReleaseCapture();
+        host.DestroyWindow();
+    }
+
+    // Paints the button's 60 x 20 item in state into a bitmap and reads one pixel.
+    struct Painted {
+        CDC dc;
+        CBitmap bitmap;
+        CBitmap* old = nullptr;
+        ~Painted()
+        {
+            if (old)
+                dc.SelectObject(old);
+        }
+    };
+    std::unique_ptr<Painted> Paint(CFlatButton& b, UINT state)
+    {
+        auto p = std::make_unique<Painted>();
+        p->dc.CreateCompatibleDC(nullptr);
+        p->bitmap.CreateCompatibleBitmap(&p->dc, 60, 20);
+        p->old = p->dc.SelectObject(&p->bitmap);
+        DRAWITEMSTRUCT dis{ODT_BUTTON, (UINT)b.GetDlgCtrlID(), 0, ODA_DRAWENTIRE, state, b.m_hWnd, p->dc.m_hDC,
+                           RECT{0, 0, 60, 20}, 0};
+        b.DrawItem(&dis);
+        return p;
+    }
+    void Move(CFlatButton& b, CPoint client, UINT flags = 0) { b.SendMessage(WM_MOUSEMOVE, flags, MAKELPARAM(client.x, client.y)); }
+
+    Host host;
+    CFlatButton button, bare;
+};
+
+TEST_F(FlatButtonTest, DoubleClickCountsAsTwoClicksAndTheClickPointReachesThePage)
+{
+    ASSERT_TRUE(platform::ClickControl(&button, "dblclick"));
+    platform::PumpEvents(20);
+    EXPECT_EQ(host.clicks, 2);
+    CRect rc;
+    button.GetWindowRect(rc);
+    EXPECT_TRUE(rc.PtInRect(host.popup)) << host.popup.x << "," << host.popup.y;
+    ASSERT_TRUE(platform::ClickControl(&button, "rclick"));
+    platform::PumpEvents(20);
+    EXPECT_EQ(host.rightClicks, 1);
+}
+
+TEST_F(FlatButtonTest, HoverFollowsTheMouseOnlyWhileTheSwitchIsArmed)
+{
+    g_bButtonHoverArmed = 0;
+    Move(button, CPoint(5, 5));
+    EXPECT_FALSE(button.IsHover());
+
+    // Entering with the left button held does not start the look either.
+    g_bButtonHoverArmed = 1;
+    Move(button, CPoint(5, 5), MK_LBUTTON);
+    EXPECT_FALSE(button.IsHover());
+    Move(button, CPoint(5, 5));
+    EXPECT_TRUE(button.IsHover());
+    EXPECT_EQ(CWnd::GetCapture(), &button);
+
+    // A hovered button keeps its look while the switch is off, until it loses the focus.
+    g_bButtonHoverArmed = 0;
+    Move(button, CPoint(-50, -50));
+    EXPECT_TRUE(button.IsHover());
+    button.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(button.IsHover());
+
+    g_bButtonHoverArmed = 1;
+    Move(button, CPoint(5, 5));
+    Move(button, CPoint(-50, -50));
+    EXPECT_FALSE(button.IsHover());
+    EXPECT_NE(CWnd::GetCapture(), &button);
+}
+
+TEST_F(FlatButtonTest, IconSizeTooltipAndOwnerDraw)
+{
+    EXPECT_EQ(button.GetButtonStyle() & BS_TYPEMASK, (UINT)BS_OWNERDRAW);
+    button.SetIcon(kIconId, 0);
+    EXPECT_NE(button.GetHoverIcon(), nullptr);
+    EXPECT_EQ(button.GetHoverIcon(), button.GetNormalIcon());
+    EXPECT_EQ(button.GetIconWidth(), 16);
+    EXPECT_EQ(button.GetIconHeight(), 16);
+
+    CString first = "一", second = "二";
+    button.SetTooltipText(&first, TRUE);
+    button.SetTooltipText(&second, TRUE);
+    EXPECT_EQ(button.Tooltip().GetToolCount(), 1);
+    CString tip;
+    button.Tooltip().GetText(tip, &button, 1);
+    EXPECT_EQ(tip, second);
+    button.SetTooltipText((const CString*)nullptr, FALSE);
+    EXPECT_TRUE(button.Tooltip().IsActive());
+}
+
+TEST_F(FlatButtonTest, PaintsColoursBorderAndIconPlace)
+{
+    button.SetNormalBackColor(RGB(214, 231, 255), 0);
+    button.SetHoverBackColor(RGB(255, 255, 255), 0);
+    auto idle = Paint(button, 0);
+    EXPECT_EQ(idle->dc.GetPixel(30, 2), RGB(214, 231, 255));
+    EXPECT_EQ(idle->dc.GetPixel(0, 0), RGB(214, 231, 255)); // flat: no border
+
+    // Pressed: the hover colours and a sunken border, shadow on the left and top.
+    auto pressed = Paint(button, ODS_SELECTED);
+    EXPECT_EQ(pressed->dc.GetPixel(30, 3), RGB(255, 255, 255));
+    EXPECT_EQ(pressed->dc.GetPixel(0, 10), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(pressed->dc.GetPixel(59, 10), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    // With a caption the icon stands 3 pixels from the left; without one it is centred.
+    button.SetIcon(kIconId, 0);
+    bare.SetIcon(kIconId, 0);
+    auto captioned = Paint(button, 0);
+    EXPECT_EQ(captioned->dc.GetPixel(3 + 8, 10), kIconBack);
+    EXPECT_NE(captioned->dc.GetPixel(22 + 8, 10), kIconBack);
+    auto centred = Paint(bare, 0);
+    EXPECT_EQ(centred->dc.GetPixel(22 + 8, 10), kIconBack);
+    EXPECT_NE(centred->dc.GetPixel(3 + 8, 10), kIconBack);
+    // Pressed, the icon moves one pixel right and down.
+    auto down = Paint(bare, ODS_SELECTED);
+    EXPECT_NE(down->dc.GetPixel(22, 10), kIconBack);
+    EXPECT_EQ(down->dc.GetPixel(23, 10), kIconBack);
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// The process harness.
+#include "Harness.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "afxenv.h"
+#include "afxfile.h"
+#include "afxprocscan.h"
+#include "driveclient.h"
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+namespace {
+
+std::atomic<int> g_addressCounter{0};
+std::atomic<int> g_folderCounter{0};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Hard links keep the copy cheap; a program finds its folder by the path it was started
+// from, so a link is as good as a copy. Across file systems it is a real copy.
+void LinkOrCopy(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec)
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+std::string NextLoopbackAddress()
+{
+    int pid = platform::CurrentProcessId();
+    int a = 1 + (pid / 256) % 254;
+    int b = pid % 256;
+    int c = 1 + g_addressCounter++ % 254;
+    return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
+}
+
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return cond();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::vector<platform::json::Value> ReadJsonLines(const std::string& path)
+{
+    std::vector<platform::json::Value> lines;
+    std::string text = ReadAll(path);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            break; // a line still being written
+        platform::json::Value v;
+        if (platform::json::Value::Parse(text.substr(start, end - start), v))
+            lines.push_back(std::move(v));
+        start = end + 1;
+    }
+    return lines;
+}
+
+Peer::Peer(const std::string& address, UINT port) : m_address(address)
+{
+    m_ok = m_socket.Create(port, SOCK_DGRAM, FD_READ, address.c_str());
+    CString bound;
+    if (m_ok)
+        m_socket.GetSockName(bound, m_port);
+}
+
+void Peer::Send(const std::string& text, const std::string& address, UINT port)
+{
+    m_socket.SendTo(text.data(), (int)text.size(), port, address.c_str());
+}
+
+std::optional<Datagram> Peer::Receive(int timeoutMs)
+{
+    std::vector<char> buf(65536);
+    Datagram d;
+    bool got = WaitFor(
+        [&] {
+            CString from;
+            UINT port = 0;
+            int n = m_socket.ReceiveFrom(buf.data(), (int)buf.size(), from, port);
+            if (n == SOCKET_ERROR)
+                return false;
+            d.text.assign(buf.data(), (size_t)n);
+            d.address = from.str();
+            d.port = port;
+            return true;
+        },
+        timeoutMs);
+    if (!got)
+        return std::nullopt;
+    return d;
+}
+
+std::vector<Datagram> Peer::ReceiveAll(int ms)
+{
+    std::vector<Datagram> all;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (auto d = Receive(left > 0 ? left : 0))
+            all.push_back(*d);
+    }
+    return all;
+}
+
+Harness::Harness()
+{
+    int pid = platform::CurrentProcessId();
+    // A short root keeps the drive sockets' paths within the system's limit.
+    fs::path root;
+    do {
+        root = fs::temp_directory_path() / ("vornasil-h" + std::to_string(pid) + "-" + std::to_string(g_folderCounter++));
+    } while (fs::exists(root));
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "drive");
+    m_root = root.string() + "/";
+    m_programs = m_root + "bin/";
+    m_drive = m_root + "drive";
+    m_trace = m_root + "trace.jsonl";
+    m_serverLog = m_root + "standin.jsonl";
+    m_childStderr = m_root + "stderr.log";
+    m_scope = "h" + std::to_string(pid) + "-" + root.filename().string();
+    m_serverAddress = NextLoopbackAddress();
+    if (const char* outer = std::getenv("VORNASIL_SCOPE"))
+        m_outerScope = outer;
+    SetEnvironmentVariable("VORNASIL_SCOPE", m_scope.c_str());
+
+    // The built programs are the test program's neighbours; the test programs stay behind.
+    fs::path built = std::string(AfxGetProgramFolder());
+    for (const fs::directory_entry& e : fs::directory_iterator(built)) {
+        std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.rfind("test_", 0) == 0)
+            continue;
+        LinkOrCopy(e.path(), root / "bin" / name);
+    }
+    m_membersFile = m_root + "members.txt";
+    m_cardsFile = m_root + "cards.txt";
+    fs::copy_file(fs::path(VORNASIL_STANDIN_DATA) / "members.txt", m_membersFile);
+    fs::copy_file(fs::path(VORNASIL_STANDIN_DATA) / "cards.txt", m_cardsFile);
+}
+
+Harness::~Harness()
+{
+    KillAll();
+    SetEnvironmentVariable("VORNASIL_SCOPE", m_outerScope ? m_outerScope->c_str() : nullptr);
+    std::error_code ec;
+    fs::remove_all(fs::path(m_root), ec);
+}
+
+void Harness::WriteMembers(const std::string& gbk)
+{
+    WriteAll(m_membersFile, gbk);
+}
+
+void Harness::WriteCards(const std::string& gbk)
+{
+    WriteAll(m_cardsFile, gbk);
+}
+
+std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string& machineAddress) const
+{
+    return {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"VORNASIL_ADDRESS", machineAddress},
+        {"VORNASIL_HOSTS", std::string(kServerHost) + "=" + m_serverAddress},
+        {"VORNASIL_SCOPE", m_scope},
+        {"VORNASIL_TRACE", m_trace},
+        {"VORNASIL_DRIVE", m_drive},
+        {"VORNASIL_CHILD_STDERR", m_childStderr},
+    };
+}
+
+bool Harness::StartStandin(const std::vector<std::string>& signOns, bool server)
+{
+    std::vector<std::string> args = {"--members", m_membersFile, "--cards", m_cardsFile, "--log", m_serverLog};
+    if (server) {
+        args.push_back("--address");
+        args.push_back(m_serverAddress);
+    }
+    for (const std::string& s : signOns) {
+        args.push_back("--signon");
+        args.push_back(s);
+    }
+    // The stand-in serves several addresses, so it must not be tied to one.
+    std::map<std::string, std::string> env = ProgramEnvironment("");
+    auto p = std::make_unique<platform::Process>();
+    p->SetOutputFile(m_childStderr);
+    if (!p->Start(m_programs + "vornasil_standin", args, env))
+        return false;
+    platform::Process* proc = p.get();
+    m_processes.push_back(std::move(p));
+    return WaitFor(
+               [&] {
+                   for (const platform::json::Value& line : ServerLogLines())
+                       if (line["note"].AsString() == "ready")
+                           return true;
+                   return !proc->Running();
+               },
+               10000)
+        && proc->Running();
+}
+
+int Harness::Start(const std::string& program, const std::string& machineAddress, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env)
+{
+    std::map<std::string, std::string> all = ProgramEnvironment(machineAddress);
+    for (const auto& [k, v] : env)
+        all[k] = v;
+    auto p = std::make_unique<platform::Process>();
+    p->SetOutputFile(m_childStderr);
+    p->SetWorkingDirectory(m_programs);
+    if (!p->Start(m_programs + program, args, all))
+        return 0;
+    int pid = p->Pid();
+    m_processes.push_back(std::move(p));
+    return pid;
+}
+
+bool Harness::Running(int pid)
+{
+    for (auto& p : m_processes)
+        if (p->Pid() == pid)
+            return p->Running();
+    return platform::ProcessAlive(pid);
+}
+
+std::optional<int> Harness::WaitExit(int pid, int timeoutMs)
+{
+    for (auto& p : m_processes)
+        if (p->Pid() == pid) {
+            if (!p->Wait(timeoutMs))
+                return std::nullopt;
+            return p->ExitCode();
+        }
+    if (!WaitFor([&] { return !platform::ProcessAlive(pid); }, timeoutMs))
+        return std::nullopt;
+    return 0;
+}
+
+std::vector<int> Harness::ScopeProcesses() const
+{
+    std::vector<int> alive;
+    for (int pid : platform::ProcessesWithEnvironment("VORNASIL_SCOPE", m_scope))
+        if (platform::ProcessAlive(pid))
+            alive.push_back(pid);
+    return alive;
+}
+
+void Harness::KillAll()
+{
+    for (auto& p : m_processes)
+        p->Kill();
+    // What the programs started through the shell runs detached; it carries the scope.
+    // A program may be starting another while we look, so look until none is left.
+    for (int round = 0; round < 50; ++round) {
+        std::vector<int> left = ScopeProcesses();
+        if (left.empty())
+            break;
+        for (int pid : left)
+            platform::KillProcess(pid);
+        WaitFor([&] { return ScopeProcesses().empty(); }, 100);
+    }
+    m_processes.clear();
+}
+
+platform::json::Value Harness::Drive(const std::string& program, int pid, const platform::json::Value& request,
+                                     int timeoutMs)
+{
+    platform::DriveClient client;
+    if (!client.Connect(platform::DriveClient::SocketPath(m_drive, program, pid), timeoutMs)) {
+        platform::json::Value fail = platform::json::Value::MakeObject();
+        fail.Set("ok", false);
+        fail.Set("error", "cannot reach the drive socket of " + program);
+        return fail;
+    }
+    return client.Call(request, timeoutMs);
+}
+
+} // namespace harness

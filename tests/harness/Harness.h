@@ -1,0 +1,138 @@
+// The process harness of process-level tests: one object per test that owns a temporary
+// program folder, loopback addresses, a shared-memory scope, a trace file, a drive
+// directory, the stand-in service and every program it starts, and leaves none of them
+// behind when it is destroyed.
+//
+// The service's server and the member machines listen on UDP ports 80 to 83, which need
+// root on Linux: the tests that start the stand-in run as root, here and in CI.
+//
+// Every program is started with the test contract's environment:
+//   QT_QPA_PLATFORM=offscreen, VORNASIL_ADDRESS=<its machine's address>,
+//   VORNASIL_HOSTS=server.vornasil.invalid=<the stand-in's address>, VORNASIL_SCOPE,
+//   VORNASIL_TRACE, VORNASIL_DRIVE (and VORNASIL_CHILD_STDERR, where the programs the
+//   shell starts write their error output).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "afxprocess.h"
+#include "afxsock.h"
+#include "json.h"
+
+namespace harness {
+
+// The host name of the service's server, as the main client knows it.
+inline constexpr const char* kServerHost = "server.vornasil.invalid";
+
+// A loopback address of its own for each call: 127.a.b.c from this process's id and a
+// counter, never in 127.0.0.0/16 (where the run command's machines live).
+std::string NextLoopbackAddress();
+
+// Polls cond every few milliseconds until it holds or timeoutMs passes; runs no event
+// loop. True when it held.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+// Reads a file of JSON lines; lines that are not JSON are skipped.
+std::vector<platform::json::Value> ReadJsonLines(const std::string& path);
+
+// A datagram as a peer received it.
+struct Datagram {
+    std::string text; // GBK bytes
+    std::string address;
+    UINT port = 0;
+};
+
+// A UDP endpoint of the test process on a loopback address, for talking to the stand-ins
+// and the programs like a peer would.
+class Peer {
+public:
+    // Binds address:port (port 0: any free port); check Ok().
+    Peer(const std::string& address, UINT port = 0);
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool Ok() const { return m_ok; }
+    UINT Port() const { return m_port; }
+    const std::string& Address() const { return m_address; }
+    // Sends text (GBK bytes) as one datagram.
+    void Send(const std::string& text, const std::string& address, UINT port);
+    // The next datagram, waiting up to timeoutMs.
+    std::optional<Datagram> Receive(int timeoutMs = 3000);
+    // Every datagram that arrives within ms.
+    std::vector<Datagram> ReceiveAll(int ms);
+
+private:
+    CAsyncSocket m_socket;
+    std::string m_address;
+    UINT m_port = 0;
+    bool m_ok = false;
+};
+
+class Harness {
+public:
+    // Makes the folder with its copy of the built programs and the server's address.
+    Harness();
+    // Kills every process it started (and what they started), then removes the folder.
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // The test's own folder and its program folder (with a trailing '/').
+    const std::string& Root() const { return m_root; }
+    const std::string& ProgramFolder() const { return m_programs; }
+    const std::string& Scope() const { return m_scope; }
+    const std::string& TraceFile() const { return m_trace; }
+    const std::string& DriveDir() const { return m_drive; }
+    const std::string& ServerLog() const { return m_serverLog; }
+    const std::string& ServerAddress() const { return m_serverAddress; }
+    // A new simulated member machine: an address of its own.
+    std::string NewMachineAddress() { return NextLoopbackAddress(); }
+
+    // The member table and card store the stand-in reads: copies of the sample data,
+    // which a test may replace (GBK text) before it starts the stand-in.
+    const std::string& MembersFile() const { return m_membersFile; }
+    const std::string& CardsFile() const { return m_cardsFile; }
+    void WriteMembers(const std::string& gbk);
+    void WriteCards(const std::string& gbk);
+
+    // Starts vornasil_standin: the server on ServerAddress() and a sign-in service for
+    // each "address=ID[:variant]"; waits until it is ready. False when it did not start.
+    bool StartStandin(const std::vector<std::string>& signOns = {}, bool server = true);
+    // Starts a program of the program folder on a machine address with extra arguments and
+    // environment; its process id, or 0 when it did not start.
+    int Start(const std::string& program, const std::string& machineAddress,
+              const std::vector<std::string>& args = {}, const std::map<std::string, std::string>& env = {});
+    // The environment a program on that machine gets (without the extra entries).
+    std::map<std::string, std::string> ProgramEnvironment(const std::string& machineAddress) const;
+
+    // True while a started process runs.
+    bool Running(int pid);
+    // Waits for a started process to end; its exit code (or -signal) when it did.
+    std::optional<int> WaitExit(int pid, int timeoutMs = 5000);
+    // Kills every process of this harness: those it started and those they started.
+    void KillAll();
+    // The running processes that carry this harness's scope (this process left out).
+    std::vector<int> ScopeProcesses() const;
+
+    // The stand-in's datagram log and the trace, as JSON lines.
+    std::vector<platform::json::Value> ServerLogLines() const { return ReadJsonLines(m_serverLog); }
+    std::vector<platform::json::Value> TraceLines() const { return ReadJsonLines(m_trace); }
+
+    // Sends one request on a program's drive socket and returns the answer
+    // ({"ok":false,...} when the program cannot be reached).
+    platform::json::Value Drive(const std::string& program, int pid, const platform::json::Value& request,
+                                int timeoutMs = 5000);
+
+private:
+    std::string m_root, m_programs, m_scope, m_trace, m_drive, m_serverLog, m_childStderr;
+    std::string m_serverAddress, m_membersFile, m_cardsFile;
+    std::optional<std::string> m_outerScope;
+    std::vector<std::unique_ptr<platform::Process>> m_processes;
+};
+
+} // namespace harness

@@ -1,0 +1,183 @@
+// The stand-ins of the programs outside the system: each records what it was handed, the
+// file-offer notifier answers as the main client expects, and Login signs its machine's
+// member in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "Harness.h"
+#include "afxerr.h"
+#include "afxshm.h"
+
+using harness::Harness;
+using harness::Peer;
+using platform::json::Value;
+
+namespace {
+
+Value Request(const char* cmd, const char* key = nullptr, const char* value = nullptr)
+{
+    Value r = Value::MakeObject();
+    r.Set("cmd", cmd);
+    if (key)
+        r.Set(key, value);
+    return r;
+}
+
+// A named block of the harness's scope, holding text, alive until the end of the test.
+class Block {
+public:
+    Block(const char* name, const CString& text)
+    {
+        m_handle = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 256, name);
+        if (char* view = m_handle ? (char*)MapViewOfFile(m_handle, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr) {
+            std::memcpy(view, (LPCTSTR)text, text.GetLength() + 1);
+            UnmapViewOfFile(view);
+        }
+    }
+    ~Block()
+    {
+        if (m_handle)
+            CloseHandle(m_handle);
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    std::string Text() const
+    {
+        const char* view = (const char*)MapViewOfFile(m_handle, FILE_MAP_READ, 0, 0, 0);
+        std::string s = view ? std::string(view) : std::string();
+        if (view)
+            UnmapViewOfFile(view);
+        return s;
+    }
+
+private:
+    HANDLE m_handle = nullptr;
+};
+
+// The trace lines of one event (and, when given, one program).
+std::vector<Value> Events(const Harness& h, const std::string& event, const std::string& program = "")
+{
+    std::vector<Value> out;
+    for (const Value& v : h.TraceLines())
+        if (v["event"].AsString() == event && (program.empty() || v["program"].AsString() == program))
+            out.push_back(v);
+    return out;
+}
+
+TEST(ProgramStandins, RecordWhatTheyWereHanded)
+{
+    struct Case {
+        const char* program;
+        const char* block; // null: the program is handed a file or nothing
+        const char* source;
+    } cases[] = {
+        {"Pondrelo", "Pondrelo", "block:Pondrelo"},
+        {"Sarnite", "sarnite", "block:sarnite"},
+        {"Wenbrisko", "vrm_card", "block:vrm_card"},
+        {"Brenk", nullptr, "file:ip.ini"},
+        {"eDulcament", nullptr, "none"},
+    };
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    std::ofstream(h.ProgramFolder() + "ip.ini", std::ios::binary) << CString("0]]127.1.2.3]]张明]]100001]]").str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        CString handed = CString("交给") + c.program + "的文字]100001]";
+        std::unique_ptr<Block> block;
+        if (c.block)
+            block = std::make_unique<Block>(c.block, handed);
+        int pid = h.Start(c.program, machine);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(h.WaitExit(pid, 5000));
+        std::vector<Value> lines = Events(h, "standin_program", c.program);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["source"].AsString(), c.source);
+        EXPECT_EQ(lines[0]["pid"].AsInt(), pid);
+        if (c.block) {
+            EXPECT_EQ(lines[0]["found"].AsString(), "yes");
+            EXPECT_EQ(lines[0]["text"].AsString(), AfxGbkToUtf8(handed));
+        } else if (std::string(c.source) == "file:ip.ini") {
+            EXPECT_EQ(lines[0]["text"].AsString(), AfxGbkToUtf8(std::string("0]]127.1.2.3]]张明]]100001]]")));
+        }
+    }
+}
+
+class FileOfferNotifier : public ::testing::Test {
+protected:
+    // The offer as the main client writes it, for a hub at the machine's address.
+    CString Notice() const
+    {
+        return CString("(sd:playjvx.exe)(fl:") + machine.c_str() + "]127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]"
+            + machine.c_str() + "]127.9.9.7]100002]:fl)提示：〖李华〗发送来文件（photo.jpg），是否接收？";
+    }
+
+    // Starts the notifier and waits until it asks the member.
+    int StartAndWaitForQuestion()
+    {
+        int pid = h.Start("PondreloFile", machine);
+        EXPECT_GT(pid, 0);
+        bool asked = harness::WaitFor([&] {
+            Value dump = h.Drive("PondreloFile", pid, Request("dump"), 1000);
+            if (dump["msgbox"].IsNull())
+                return false;
+            question = dump["msgbox"];
+            return true;
+        });
+        EXPECT_TRUE(asked) << "no message box";
+        return pid;
+    }
+
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    Value question;
+};
+
+TEST_F(FileOfferNotifier, RefusalGoesToTheHub)
+{
+    Block block("PondreloFile", Notice());
+    Peer hub(machine, 80);
+    ASSERT_TRUE(hub.Ok());
+    int pid = StartAndWaitForQuestion();
+    EXPECT_EQ(question["text"].AsString(), AfxGbkToUtf8(std::string("提示：〖李华〗发送来文件（photo.jpg），是否接收？")));
+    EXPECT_TRUE(h.Drive("PondreloFile", pid, Request("answer", "button", "no"))["ok"].AsBool());
+    std::optional<harness::Datagram> d = hub.Receive(3000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text, "pondrelo_no_receive_127.9.9.9]4567");
+    EXPECT_EQ(d->address, machine) << "sent from the own address";
+    EXPECT_TRUE(h.WaitExit(pid, 5000));
+}
+
+TEST_F(FileOfferNotifier, AcceptanceHandsTheRecordToTheReceiver)
+{
+    Block block("PondreloFile", Notice());
+    int pid = StartAndWaitForQuestion();
+    EXPECT_TRUE(h.Drive("PondreloFile", pid, Request("answer", "button", "yes"))["ok"].AsBool());
+    ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_offer").empty(); }));
+    EXPECT_EQ(Events(h, "standin_offer")[0]["decision"].AsString(), "accepted");
+    EXPECT_EQ(CString(block.Text()),
+              CString("127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]") + machine.c_str() + "]127.9.9.7]100002]");
+}
+
+TEST(LoginStandin, SignsItsMachinesMemberInAndStartsTheMainClient)
+{
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    int pid = h.Start("Login", machine, {},
+                      {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_login").empty(); }));
+    EXPECT_EQ(Events(h, "standin_login")[0]["signon"].AsString(), "ready");
+    // Any port of the machine may ask; the main client asks from 83.
+    Peer client(machine, 0);
+    client.Send("go_to_system_now____", machine, 81);
+    std::optional<harness::Datagram> d = client.Receive(3000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text.rfind("go_to_system_now_ok_100002]]", 0), 0u);
+    EXPECT_NE(d->text.find("000002]管理员"), std::string::npos);
+    EXPECT_TRUE(h.Running(pid)) << "Login stays while the member is signed in";
+}
+
+} // namespace

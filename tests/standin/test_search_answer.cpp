@@ -1,0 +1,166 @@
+// How the stand-in splits a search page into answer datagrams, checked against the main
+// client's reading of them; and what its log writes in place of a password.
+#include <gtest/gtest.h>
+
+#include "CardStore.h"
+#include "DatagramLog.h"
+#include "DirectoryServer.h"
+#include "StandinText.h"
+
+using namespace standin;
+
+namespace {
+
+// The cards of a store of n cards whose bodies are bodyBytes long.
+std::vector<Card> MakeCards(int n, int bodyBytes)
+{
+    std::vector<Card> cards(n);
+    for (int i = 0; i < n; ++i) {
+        cards[i].fields["psID"] = CString(("100001-" + std::to_string(i)).c_str());
+        cards[i].fields["content"] = CString(std::string(bodyBytes, 'x'));
+        cards[i].fields["star"] = "3";
+    }
+    return cards;
+}
+
+// The main client's result table, as far as the paging rules go: it stores each answer's
+// records, starts over on a first field of 0 or when 18 are in use, and shows the table
+// when the first field is negative or the text "00".
+struct ClientTable {
+    std::vector<std::string> stored;
+    std::vector<std::string> shown;
+    int showCount = 0;
+
+    void Take(const CString& datagram)
+    {
+        CString code, payload;
+        ASSERT_TRUE(SplitDatagram(datagram, code, payload));
+        ASSERT_EQ(code, "PS_had_get_data__ok_");
+        std::vector<CString> f = EndedFields(payload, "~@");
+        ASSERT_GE(f.size(), 2u);
+        int first = AfxAtoi(f[0]);
+        bool showNow = first == 0 && f[0].GetLength() == 2;
+        int count = AfxAtoi(f[1]);
+        ASSERT_GE(count, 0);
+        ASSERT_LE(count, 18);
+        ASSERT_EQ(f.size(), 2u + 19u * count) << "every record has 19 fields";
+        if (first == 0 || stored.size() >= 18)
+            stored.clear();
+        for (int r = 0; r < count; ++r)
+            stored.push_back(f[2 + 19 * r + 6].str()); // the psID field
+        if (first < 0 || showNow) {
+            shown = stored;
+            ++showCount;
+        }
+    }
+};
+
+std::vector<const Card*> Pointers(const std::vector<Card>& cards)
+{
+    std::vector<const Card*> p;
+    for (const Card& c : cards)
+        p.push_back(&c);
+    return p;
+}
+
+std::vector<std::string> Ids(const std::vector<Card>& cards, int from, int to)
+{
+    std::vector<std::string> ids;
+    for (int i = from; i < to; ++i)
+        ids.push_back(cards[i].Get("psID").str());
+    return ids;
+}
+
+TEST(SearchAnswer, PagesReachTheClientWhole)
+{
+    struct Case {
+        const char* name;
+        int cards, body, offset;
+        size_t datagrams;
+        const char* firstFields;
+    } cases[] = {
+        {"a short first page in one datagram", 10, 20, 0, 1, "00"},
+        {"a full first page in one datagram", 40, 20, 0, 1, "00"},
+        {"a later page in one datagram", 40, 20, 18, 1, "-19"},
+        {"the last, short page", 40, 20, 36, 1, "-37"},
+        {"a first page too big for one datagram", 40, 1500, 0, 4, "0 6 11 -16"},
+        {"a later page too big for one datagram", 40, 1500, 18, 4, "19 24 29 -34"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Card> cards = MakeCards(c.cards, c.body);
+        std::vector<CString> answer = SearchAnswer(Pointers(cards), c.offset, 18);
+        ASSERT_EQ(answer.size(), c.datagrams);
+        std::string firsts;
+        ClientTable client;
+        // The client asks for a later page only after a full one.
+        if (c.offset > 0)
+            client.stored.assign(18, "earlier");
+        for (const CString& d : answer) {
+            EXPECT_LE(d.GetLength(), kMaxAnswerBytes);
+            firsts += (firsts.empty() ? "" : " ") + EndedFields(d.Mid(20), "~@")[0].str();
+            client.Take(d);
+        }
+        EXPECT_EQ(firsts, c.firstFields);
+        EXPECT_EQ(client.showCount, 1) << "shown once, after the page's last datagram";
+        EXPECT_EQ(client.shown, Ids(cards, c.offset, std::min(c.offset + 18, c.cards)));
+    }
+}
+
+TEST(SearchAnswer, EmptyPagesEndTheSearch)
+{
+    std::vector<Card> cards = MakeCards(36, 10);
+    std::vector<CString> end = {CString("DataBase_End_find___")};
+    EXPECT_EQ(SearchAnswer({}, 0, 18), end);
+    EXPECT_EQ(SearchAnswer(Pointers(cards), 36, 18), end);
+    EXPECT_EQ(SearchAnswer(Pointers(cards), 500, 18), end);
+}
+
+TEST(SearchAnswer, NeverMoreThanEighteenRecords)
+{
+    std::vector<Card> cards = MakeCards(40, 10);
+    for (int asked : {18, 40, 0, -5}) {
+        std::vector<CString> answer = SearchAnswer(Pointers(cards), 0, asked);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(EndedFields(answer[0].Mid(20), "~@")[1], "18") << asked;
+    }
+    std::vector<CString> five = SearchAnswer(Pointers(cards), 0, 5);
+    EXPECT_EQ(EndedFields(five[0].Mid(20), "~@")[1], "5");
+}
+
+TEST(SearchAnswer, RecordFieldsInWireOrder)
+{
+    Card card;
+    const char* order[] = {"coname", "deletedate", "mail",    "name",      "netadd",    "psconfigure", "psID",
+                           "psname", "price",      "content", "psresetdate", "pstel",   "psaddress",   "psusersay",
+                           "classify", "tradeway", "city",    "psstreet",  "star"};
+    CString expected;
+    for (const char* f : order) {
+        card.fields[f] = CString(f) + "值";
+        expected += CString(f) + "值~@";
+    }
+    card.fields["pspromotion"] = "not on the wire";
+    EXPECT_EQ(CardRecordText(card), expected);
+}
+
+TEST(DatagramLogMask, PasswordsNeverReachTheLog)
+{
+    struct Case {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"go_to_system_now_ok_100001]]secret]]]]G1000012]]]]000002]管理员]",
+         "go_to_system_now_ok_100001]]***]]]]G1000012]]]]000002]管理员]"},
+        {"go_to_system_now_ok_100001]]secret", "go_to_system_now_ok_100001]]***"},
+        {"user_Refurbish_all__1~@n~@p~@a~@m~@w~@c~@pub~@priv~@secret~@",
+         "user_Refurbish_all__1~@n~@p~@a~@m~@w~@c~@pub~@priv~@***~@"},
+        {"Selvonyra_save_all__1~@n~@p~@a~@c~@m~@w~@r~@priv~@secret~@",
+         "Selvonyra_save_all__1~@n~@p~@a~@c~@m~@w~@r~@priv~@***~@"},
+        {"Get_member_attrib2__100001", "Get_member_attrib2__100001"},
+        {"go_to_system_now____", "go_to_system_now____"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatagramLog::MaskSecrets(c.text), c.masked) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The stand-in's command line: it serves loopback addresses only.
+#include <gtest/gtest.h>
+
+#include "StandinOptions.h"
+
+using namespace standin;
+
+namespace {
+
+TEST(StandinOptions, ServesLoopbackAddressesOnly)
+{
+    StandinOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--members", "m.txt", "--signon", "127.0.0.3=100001",
+                                     "--signon", "127.0.0.4=100002:no-admin"},
+                                    o, error))
+        << error;
+    EXPECT_EQ(o.address, "127.0.0.2");
+    ASSERT_EQ(o.signOns.size(), 2u);
+    EXPECT_EQ(o.signOns[0].memberId, "100001");
+    EXPECT_EQ(o.signOns[0].variant, SignOnVariant::Normal);
+    EXPECT_EQ(o.signOns[1].address, "127.0.0.4");
+    EXPECT_EQ(o.signOns[1].variant, SignOnVariant::NoAdmin);
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--address", "10.0.0.2"},
+        {"--address", "0.0.0.0"},
+        {"--address", "127.0.0"},
+        {"--address", "127.0.0.256"},
+        {"--address", "server.vornasil.invalid"},
+        {"--signon", "192.168.1.3=100001"},
+        {"--signon", "127.0.0.3"},
+        {"--signon", "127.0.0.3=100001:loud"},
+        {"--address"},
+        {"--port", "80"},
+    };
+    for (const auto& args : refused)
+        EXPECT_FALSE(ParseStandinOptions(args, o, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+}
+
+} // namespace

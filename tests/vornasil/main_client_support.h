@@ -1,0 +1,162 @@
+// What the main client's in-process tests share: a temporary program folder, a loopback
+// address plan of the test process's own, scoped environment variables, and peer
+// sockets that stand in for the server, the sign-in service and the child programs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CommandDatagram.h"
+#include "afxloop.h"
+#include "afxsock.h"
+#include "afxstr.h"
+
+namespace vtest {
+
+// A loopback address of this test process's own (idx 0 the member machine, 1 the
+// server, 2 a foreign machine), so that test processes side by side never meet.
+inline std::string Loopback(int idx)
+{
+    static const unsigned r = std::random_device{}() & 0x3fffff;
+    return "127." + std::to_string(128 + ((r >> 16) & 0x3f)) + "." + std::to_string((r >> 8) & 0xff) + "."
+        + std::to_string(((r & 0x3f) << 2) + idx);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::mt19937_64 rng{std::random_device{}()};
+        m_path = std::filesystem::temp_directory_path() / ("vornasil-test-" + std::to_string(rng()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder with its trailing separator, as the program folder is kept.
+    CString Folder() const { return CString(m_path.string() + "/"); }
+    std::string Path(const std::string& name) const { return (m_path / name).string(); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(m_path / name); }
+
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct Received {
+    std::string text;
+    CString from;
+    UINT port = 0;
+};
+
+// A peer on a loopback address and port that keeps what it receives.
+class PeerSocket : public CAsyncSocket {
+public:
+    // Binds to address:port. VORNASIL_ADDRESS is set aside meanwhile, as it would bind
+    // every socket of the process to the member machine's address.
+    bool Open(const std::string& address, UINT port)
+    {
+        std::optional<std::string> own;
+        if (const char* a = std::getenv("VORNASIL_ADDRESS"))
+            own = a;
+        unsetenv("VORNASIL_ADDRESS");
+        bool ok = Create(port, SOCK_DGRAM, FD_READ, address.c_str());
+        if (own)
+            setenv("VORNASIL_ADDRESS", own->c_str(), 1);
+        return ok;
+    }
+
+    void OnReceive(int) override
+    {
+        std::vector<char> buf(20000);
+        Received r;
+        int n = ReceiveFrom(buf.data(), (int)buf.size(), r.from, r.port);
+        if (n >= 0) {
+            r.text.assign(buf.data(), n);
+            if (!ignored.count(r.text.substr(0, 20)))
+                got.push_back(r);
+        }
+    }
+
+    // Sends bytes to address:port.
+    void Send(const std::string& bytes, const std::string& address, UINT port)
+    {
+        ASSERT_EQ(SendTo(bytes.data(), (int)bytes.size(), port, address.c_str()), (int)bytes.size());
+    }
+
+    // Waits until count datagrams have arrived (or the time-out passes).
+    bool WaitFor(size_t count, int timeoutMs = 2000)
+    {
+        return platform::PumpUntil([&] { return got.size() >= count; }, timeoutMs);
+    }
+
+    // The texts received so far.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> t;
+        for (const Received& r : got)
+            t.push_back(r.text);
+        return t;
+    }
+
+    std::vector<Received> got;
+    // Codes this peer does not keep.
+    std::set<std::string> ignored;
+};
+
+// A literal of the sources (GBK at run time) as UTF-8, as the test desktop records texts.
+inline std::string Utf8(const char* gbk)
+{
+    return AfxGbkToUtf8(std::string(gbk));
+}
+
+} // namespace vtest

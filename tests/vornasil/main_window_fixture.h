@@ -1,0 +1,126 @@
+// A signed-in main window on the test desktop: its program folder is a temporary one, the
+// member machine, the server and a foreign machine are loopback addresses of the test's
+// own, and the window's hub handlers are recorded as they are offered a datagram.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "VornasilDlg.h"
+#include "afxloop.h"
+#include "main_client_support.h"
+#include "testdesktop.h"
+#include "testdrive.h"
+
+namespace vtest {
+
+// The main window with its hub handlers recorded: each call is noted as the handler's
+// name and then handled as usual (or taken, for the handler named in take).
+class ProbeDlg : public CVornasilDlg {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> pageGot;
+    std::string take;
+
+#define PROBE_HANDLER(Name, label)                                                                      \
+    BOOL Name(const CString& c, const CString& p, UINT port, const CString& a) override                 \
+    {                                                                                                   \
+        calls.push_back(label);                                                                         \
+        if (take == label)                                                                              \
+            return TRUE;                                                                                \
+        return CVornasilDlg::Name(c, p, port, a);                                                       \
+    }
+    PROBE_HANDLER(HandleMorvekWindowDatagram, "morvek")
+    PROBE_HANDLER(HandleAccountQueryDatagram, "account")
+    PROBE_HANDLER(HandleChatWindowDatagram, "chatwindow")
+    PROBE_HANDLER(HandlePresenceDatagram, "presence")
+    PROBE_HANDLER(HandleChatDatagram, "chat")
+    PROBE_HANDLER(HandleProfileDatagram, "profile")
+#undef PROBE_HANDLER
+
+    void PassToPage(const CString& code, const CString& payload, UINT port, const CString& address) override
+    {
+        calls.push_back("page");
+        pageGot.push_back((code + payload).str());
+        CVornasilDlg::PassToPage(code, payload, port, address);
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_ownUser = OwnUserRecord();
+        g_ownUser.id = "000123";
+        g_ownUser.ownIp = own.c_str();
+        g_ownUser.pollMultiplier = 1;
+        g_ownUser.titleText = "群组甲000001";
+        std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
+        g_ownUser.memberAttributes[kAttrStarLevel] = '4';
+        g_strProgramFolder = dir.Folder();
+        for (ChatSlot& slot : g_chatSlots)
+            slot = ChatSlot{};
+        g_bChatOpening = 0;
+        g_bButtonHoverArmed = 0;
+        g_bMainWindowShown = 0;
+        g_nLoginAckCount = 0;
+        // The profile as last saved: the public address is the own one, so no keep-alive.
+        dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]000123]]f8]]home.host]]城市]]自己]]" + own
+                                     + "]]公开]]f14]]/1/]]");
+        ASSERT_TRUE(server80.Open(serverAddress, 80));
+        ASSERT_TRUE(server83.Open(serverAddress, 83));
+        // The workspace page's own requests are its tests' business.
+        for (const char* code : {"PS_get_data_Tel_Ip__", "psm_data_publish_all", "user_record_manage__",
+                                 "If_Onl_Get_his_Ipadd", "get_ps_to_online_use", "search_good_i_am____",
+                                 "click_nums_add_1____", "leave_words_read_1__", "vrm_edit_psID_nei___"}) {
+            server80.ignored.insert(code);
+            server83.ignored.insert(code);
+        }
+    }
+
+    void TearDown() override { dlg.reset(); }
+
+    // Opens the main window; its announcement reaches the server's port 80.
+    void OpenWindow()
+    {
+        dlg = std::make_unique<ProbeDlg>();
+        ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
+        ASSERT_TRUE(server80.WaitFor(1));
+        server80.got.clear();
+        dlg->calls.clear();
+    }
+
+    // Waits until the window has been offered n more datagrams (or n calls were made).
+    bool WaitCalls(size_t n, int timeoutMs = 2000)
+    {
+        return platform::RunUntil([&] { return dlg->calls.size() >= n; }, timeoutMs);
+    }
+
+    // The icon resource the tray shows now (of the window's three), 0 when there is none.
+    static UINT TrayIconId()
+    {
+        std::vector<platform::TrayIconView> icons = platform::TrayIcons();
+        if (icons.empty())
+            return 0;
+        for (UINT id : {IDR_MAINFRAME, IDI_TRAY_BLINK, IDI_OFFLINE})
+            if (icons.back().icon == ::LoadIcon(nullptr, id))
+                return id;
+        return 0;
+    }
+
+    const std::string own = Loopback(0);
+    const std::string serverAddress = Loopback(1);
+    const std::string foreign = Loopback(2);
+    ScopedEnv address{"VORNASIL_ADDRESS", own};
+    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
+    TempFolder dir;
+    platform::TestDesktop desk;
+    PeerSocket server80, server83;
+    std::unique_ptr<ProbeDlg> dlg;
+};
+
+} // namespace vtest

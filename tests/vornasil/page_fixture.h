@@ -1,0 +1,184 @@
+// The workspace page on the test desktop, alone (no socket: what it would send to the
+// server goes nowhere) or inside a signed-in main window whose server is a pair of peer
+// sockets. The member is 000123 of star level 4 with two groups and the right for the
+// dining category only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "PropPageSearch.h"
+#include "main_window_fixture.h"
+
+namespace vtest {
+
+// Sets up the member the page reads at its start.
+inline void PrepareMember(int starLevel = 4)
+{
+    g_ownUser.id = "000123";
+    g_ownUser.name = "王五";
+    g_ownUser.balance = 250;
+    g_ownUser.groupList = "]]学习0004562]科技0007893]]";
+    g_ownUser.tempGroupKey = "PlImb群组000003";
+    std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
+    g_ownUser.memberAttributes[kAttrStarLevel] = (char)('0' + starLevel);
+    g_ownUser.starLevel = starLevel;
+    std::fill(std::begin(g_ownUser.categoryRights), std::end(g_ownUser.categoryRights), '0');
+    g_ownUser.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
+    for (FriendEntry& f : g_friends)
+        f = FriendEntry();
+    g_strCurrentGroupName = "";
+    for (CardSlot& e : g_results)
+        e = CardSlot();
+}
+
+// A page whose later-work seams are counted instead of acted on.
+class ProbePage : public CPropPageSearch {
+public:
+    int cardMenus = 0;
+    int friendMenus = 0;
+    void ShowCardMenu() override { cardMenus++; }
+    void ShowFriendMenu() override { friendMenus++; }
+};
+
+// One search-result record of 19 fields.
+inline std::string CardRecord(const std::string& psId, const std::string& psName = "* 答疑",
+                              const std::string& star = "3", const std::string& subject = "")
+{
+    const std::string fields[19] = {"公司", "72", "n", "张三", "http://x.invalid", subject.empty() ? "标题" + psId : subject,
+                                    psId, psName, "50", "内容", "2024", "tel", "地址", "home", "cls", "答疑",
+                                    "城", "餐饮100003", star};
+    std::string text;
+    for (const std::string& f : fields)
+        text += f + "~@";
+    return text;
+}
+
+// A search answer: first, count and the records of the given card IDs.
+inline std::string SearchAnswer(const std::string& first, const std::vector<std::string>& ids)
+{
+    std::string text = "PS_had_get_data__ok_" + first + "~@" + std::to_string(ids.size()) + "~@";
+    for (const std::string& id : ids)
+        text += CardRecord(id);
+    return text;
+}
+
+// IDs "<from>-1" ... for n cards.
+inline std::vector<std::string> CardIds(int from, int n)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < n; i++)
+        ids.push_back(std::to_string(from + i) + "-1");
+    return ids;
+}
+
+// The page alone, its timer stopped so that tests tick it themselves.
+class PageAloneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_ownUser = OwnUserRecord();
+        PrepareMember(StarLevel());
+        g_strProgramFolder = dir.Folder();
+        page = std::make_unique<ProbePage>();
+        ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));
+        page->KillTimer(1);
+    }
+    void TearDown() override
+    {
+        if (page && page->m_hWnd)
+            page->DestroyWindow();
+        page.reset();
+    }
+    virtual int StarLevel() const { return 4; }
+
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; i++)
+            page->OnTimer(1);
+    }
+    // A click on a button of the page, as the button reports it.
+    void Click(UINT id)
+    {
+        CWnd* button = page->GetDlgItem((int)id);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)(button ? button->m_hWnd : nullptr));
+    }
+    // Stores a search answer in the table and shows it.
+    void ShowAnswer(const std::string& first, const std::vector<std::string>& ids)
+    {
+        std::string text = SearchAnswer(first, ids);
+        page->OnSearchResults("PS_had_get_data__ok_", CString(text.substr(20)), 83, "127.0.0.1");
+    }
+    // Selects a row of the card list and sends the list's notification of kind code.
+    void ListNotify(int row, UINT code)
+    {
+        page->m_lstCards.SetItemState(-1, 0, LVIS_SELECTED);
+        page->m_lstCards.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        NMITEMACTIVATE n{};
+        n.hdr.hwndFrom = page->m_lstCards.m_hWnd;
+        n.hdr.idFrom = IDC_CARD_LIST;
+        n.hdr.code = code;
+        n.iItem = row;
+        page->SendMessage(WM_NOTIFY, IDC_CARD_LIST, (LPARAM)&n);
+    }
+    int RowImage(int row)
+    {
+        LVITEM item;
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        page->m_lstCards.GetItem(&item);
+        return item.iImage;
+    }
+    CString Status()
+    {
+        CString s;
+        page->GetDlgItem(IDC_STATUS)->GetWindowText(s);
+        return s;
+    }
+
+    TempFolder dir;
+    platform::TestDesktop desk;
+    std::unique_ptr<ProbePage> page;
+};
+
+// The page inside a signed-in main window; the server's port 83 gets the queries.
+class PageInWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareMember();
+        g_ownUser.ownIp = own.c_str();
+        OpenWindow();
+        platform::PumpEvents(50);
+        server83.got.clear();
+    }
+    CPropPageSearch& Page() { return dlg->m_page; }
+    void Click(UINT id)
+    {
+        CWnd* button = Page().GetDlgItem((int)id);
+        Page().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)(button ? button->m_hWnd : nullptr));
+    }
+    // Sends bytes to the hub from a port of the server (or another machine) and waits
+    // until the page has been offered them.
+    void Deliver(PeerSocket& from, const std::string& bytes)
+    {
+        size_t before = dlg->pageGot.size();
+        from.Send(bytes, own, 80);
+        ASSERT_TRUE(platform::RunUntil([&] { return dlg->pageGot.size() > before; }, 2000));
+    }
+    // The queries the server received, as UTF-8.
+    std::vector<std::string> Queries(const std::string& code = "PS_get_data_Tel_Ip__")
+    {
+        std::vector<std::string> out;
+        for (const Received& r : server83.got)
+            if (r.text.rfind(code, 0) == 0)
+                out.push_back(AfxGbkToUtf8(r.text));
+        return out;
+    }
+};
+
+} // namespace vtest

@@ -1,0 +1,287 @@
+// The sign-in window and the server send routine, against a sign-in service and a server
+// on loopback addresses of the test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Globals.h"
+#include "LoginDlg.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "dgramSocket.h"
+#include "main_client_support.h"
+#include "testdesktop.h"
+
+namespace {
+
+using vtest::Loopback;
+using vtest::PeerSocket;
+using vtest::ScopedEnv;
+using vtest::Utf8;
+
+const std::string kOwn = Loopback(0);
+const std::string kServer = Loopback(1);
+const std::string kForeign = Loopback(2);
+
+// The lists of a sign-on answer as the service sends them: two groups of the member's
+// (name, leader ID, level, "]"), the two system groups, the list's end, and the
+// administrator among the friends.
+const std::string kLists = std::string("]]群组甲0000012]Viz0000023]E卡通0001233]群组乙0007772]") + "]"
+    + "]]000002]管理员]h]朋友]]]";
+
+class SignInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_ownUser = OwnUserRecord();
+        g_ownUser.id = "";
+        ASSERT_TRUE(signOn.Open(kOwn, 81));
+        ASSERT_TRUE(server.Open(kServer, 80));
+        ASSERT_TRUE(foreign.Open(kForeign, 81));
+        dlg = std::make_unique<CLoginDlg>();
+        ASSERT_TRUE(dlg->Create(CLoginDlg::IDD, nullptr));
+        ASSERT_TRUE(signOn.WaitFor(1));
+    }
+    void TearDown() override { dlg.reset(); }
+
+    // The sign-on service's answer, sent from its port 81 (or another sender).
+    void AnswerSignOn(const std::string& lists, PeerSocket* from = nullptr)
+    {
+        (from ? from : &signOn)->Send("go_to_system_now_ok_000123]]pw9]]" + lists, kOwn, 83);
+    }
+    // The server's attribute answer for id with the attribute text.
+    void AnswerAttributes(const std::string& id, const std::string& attributes, const std::string& temp = "n")
+    {
+        server.Send("Get_member_attrib_ok" + id + "~@1500~@" + attributes + "~@x~@" + temp + "~@", kOwn, 83);
+    }
+    static std::string Attributes(char state, int length = 50)
+    {
+        std::string a(length, '0');
+        if (length > 38) {
+            a[35] = state;
+            a[38] = '4';
+        }
+        return a;
+    }
+    bool Ended() { return g_pSocket == nullptr; }
+
+    ScopedEnv address{"VORNASIL_ADDRESS", kOwn};
+    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + kServer};
+    platform::TestDesktop desk;
+    PeerSocket signOn, server, foreign;
+    std::unique_ptr<CLoginDlg> dlg;
+};
+
+TEST_F(SignInTest, AsksTheSignOnServiceFromPort83AtTheOwnAddress)
+{
+    EXPECT_EQ(signOn.got[0].text, "go_to_system_now____");
+    EXPECT_EQ(signOn.got[0].port, 83u);
+    EXPECT_EQ(g_ownUser.ownIp, kOwn.c_str());
+    CString progress;
+    dlg->GetDlgItemText(IDC_LOGIN_PROGRESS, progress);
+    EXPECT_EQ(progress, "正在进入");
+}
+
+TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
+{
+    dlg->KillTimer(1);
+    const char* texts[] = {"正在进入 >>", "正在进入 >>>>", "正在进入 >>>>>>", "正在进入 >>>>>>>>"};
+    CString progress;
+    for (int tick = 1; tick <= 499; tick++) {
+        dlg->SendMessage(WM_TIMER, 1, 0);
+        dlg->GetDlgItemText(IDC_LOGIN_PROGRESS, progress);
+        if (tick == 98) {
+            EXPECT_EQ(progress, "正在进入");
+        }
+        if (tick % 100 == 99) {
+            EXPECT_EQ(progress, texts[std::min(tick / 100, 3)]) << tick;
+        }
+    }
+    EXPECT_TRUE(desk.messageBoxes.empty());
+    EXPECT_FALSE(Ended());
+
+    dlg->SendMessage(WM_TIMER, 1, 0);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("登入出错"));
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("登入出错，无法进入系统！\r\n\r\n可能需要重新设置防火墙。\r\n\r\n确定退出"));
+    EXPECT_EQ(desk.messageBoxes[0].style & MB_ICONMASK, (UINT)MB_ICONSTOP);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(dlg->m_nResult, 0);
+    EXPECT_EQ(dlg->m_bTimeoutArmed, 0);
+}
+
+TEST_F(SignInTest, SignOnAnswerOnlyFromTheServiceAtOwnAddressAndPort81)
+{
+    PeerSocket otherPort;
+    ASSERT_TRUE(otherPort.Open(kOwn, 82));
+    AnswerSignOn(kLists, &otherPort);
+    AnswerSignOn(kLists, &foreign);
+    platform::PumpEvents(200);
+    EXPECT_TRUE(server.got.empty());
+    EXPECT_TRUE(g_ownUser.password.IsEmpty());
+
+    AnswerSignOn(kLists);
+    ASSERT_TRUE(server.WaitFor(1));
+    EXPECT_EQ(server.got[0].text, "Get_member_attrib2__000123");
+    EXPECT_EQ(server.got[0].port, 83u);
+    EXPECT_EQ(g_ownUser.password, "pw9");
+    // Both system groups are gone; the member's own stay whole.
+    EXPECT_EQ(g_ownUser.groupList, "]]群组甲0000012]群组乙0007772]]");
+    EXPECT_EQ(g_ownUser.friendListText, "]]000002]管理员]h]朋友]]]");
+    EXPECT_EQ(g_ownUser.titleText, "群组甲000001");
+}
+
+TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
+{
+    // Without the administrator: replaced silently.
+    AnswerSignOn("]]群组甲0000012]]]]000009]某人]h]朋友]]]");
+    ASSERT_TRUE(server.WaitFor(1));
+    EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
+    EXPECT_EQ(g_ownUser.friendListText, CString("]]000002]管理员]") + kServerHost + "]朋友]]]200302]高级管理员]"
+                                            + kServerHost + "]朋友]]]");
+    EXPECT_TRUE(desk.webAddresses.empty());
+
+    // With the administrator but no "]]]]": replaced, the sign-in page opens, and the
+    // window still gives up in time.
+    AnswerSignOn("]]群组甲0000012]]]000002]管理员]h]");
+    ASSERT_TRUE(server.WaitFor(2));
+    EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
+    ASSERT_EQ(desk.webAddresses.size(), 1u);
+    EXPECT_EQ(desk.webAddresses[0], "http://www.vornasil.invalid/plimb_login");
+    EXPECT_EQ(dlg->m_bTimeoutArmed, 1);
+}
+
+TEST_F(SignInTest, AttributesOnlyFromTheServerAndForTheMemberAsked)
+{
+    // Before anyone was asked for, and for another member, and from a foreign address.
+    AnswerAttributes("000123", Attributes('1'));
+    platform::PumpEvents(150);
+    AnswerSignOn(kLists);
+    ASSERT_TRUE(server.WaitFor(1));
+    AnswerAttributes("000999", Attributes('1'));
+    PeerSocket fake;
+    ASSERT_TRUE(fake.Open(kForeign, 80));
+    fake.Send("Get_member_attrib_ok000123~@1500~@" + Attributes('1') + "~@x~@n~@", kOwn, 83);
+    platform::PumpEvents(200);
+    EXPECT_FALSE(Ended());
+
+    AnswerAttributes("000123", Attributes('1'));
+    ASSERT_TRUE(platform::RunUntil([&] { return Ended(); }));
+    EXPECT_EQ(dlg->m_nResult, 1);
+    EXPECT_EQ(g_ownUser.id, "000123");
+    EXPECT_EQ(g_ownUser.balance, 1500);
+    EXPECT_EQ(g_ownUser.starLevel, 4);
+    EXPECT_EQ(g_ownUser.tempGroupKey, "PlImb群组000003");
+    EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
+TEST_F(SignInTest, AccountStatesAndOverlongAttributes)
+{
+    struct Case {
+        std::string attributes;
+        int result;
+        bool ends;
+        const char* box;
+        const char* page;
+    };
+    const Case cases[] = {
+        {Attributes('1'), 1, true, nullptr, nullptr},
+        {Attributes('0'), 0, true, "提示：你的账号已经被停止使用！\r\n\r\n请和管理员联系！", nullptr},
+        {Attributes('2'), 0, true, nullptr, "http://www.vornasil.invalid/error/000123.html"},
+        {Attributes('7'), 0, true, nullptr, nullptr},
+        // Shorter than 36: position 35 reads '0', the account-stopped message.
+        {std::string(30, '1'), 0, true, "提示：你的账号已经被停止使用！\r\n\r\n请和管理员联系！", nullptr},
+        {Attributes('1', 51), 0, false, "提示：会员属性出错，请和服务商联系...", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        TearDown();
+        desk.messageBoxes.clear();
+        desk.webAddresses.clear();
+        signOn.got.clear();
+        server.got.clear();
+        dlg = std::make_unique<CLoginDlg>();
+        ASSERT_TRUE(dlg->Create(CLoginDlg::IDD, nullptr));
+        ASSERT_TRUE(signOn.WaitFor(1));
+        AnswerSignOn(kLists);
+        ASSERT_TRUE(server.WaitFor(1));
+        AnswerAttributes("000123", c.attributes, "临时群000555");
+        EXPECT_EQ(platform::RunUntil([&] { return Ended(); }, c.ends ? 2000 : 300), c.ends);
+        EXPECT_EQ(dlg->m_nResult, c.result);
+        ASSERT_EQ(desk.messageBoxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
+            EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("登入失败"));
+        }
+        ASSERT_EQ(desk.webAddresses.size(), c.page ? 1u : 0u);
+        if (c.page) {
+            EXPECT_EQ(desk.webAddresses[0], c.page);
+        }
+        if (c.ends) {
+            EXPECT_EQ(g_ownUser.tempGroupKey, "临时群000555");
+        }
+    }
+}
+
+TEST_F(SignInTest, EscClosesWithCancelAndReleasesTheSocket)
+{
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    dlg.reset();
+    EXPECT_EQ(g_pSocket, nullptr);
+    PeerSocket again;
+    EXPECT_TRUE(again.Open(kOwn, 83));
+}
+
+class SendToServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(port80.Open(kServer, 80));
+        ASSERT_TRUE(port83.Open(kServer, 83));
+        g_pSocket = new CDgramSocket;
+        ASSERT_TRUE(g_pSocket->Create(83, SOCK_DGRAM, FD_READ, kOwn.c_str()));
+    }
+    void TearDown() override
+    {
+        delete g_pSocket;
+        g_pSocket = nullptr;
+    }
+
+    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + kServer};
+    PeerSocket port80, port83;
+};
+
+TEST_F(SendToServerTest, GoesToTheServersHostOnTheGivenPortWhateverHostIsPassed)
+{
+    SendToServer("Get_member_attrib2__000123", 80, kServerHost);
+    SendToServer("PS_get_data_Tel_Ip__000123~@0~@", 83, "x");
+    SendToServer("My_Ipadd_Change_____000123", 83, "home.server.of.member");
+    ASSERT_TRUE(port80.WaitFor(1));
+    ASSERT_TRUE(port83.WaitFor(2));
+    EXPECT_EQ(port80.got[0].text, "Get_member_attrib2__000123");
+    EXPECT_EQ(port80.got[0].port, 83u);
+    EXPECT_EQ(port83.Texts(), (std::vector<std::string>{"PS_get_data_Tel_Ip__000123~@0~@", "My_Ipadd_Change_____000123"}));
+}
+
+TEST_F(SendToServerTest, BannedWordsAnywhereDropTheDatagramSilently)
+{
+    platform::TestDesktop desk;
+    for (const char* text : {"jxx_data_out_to_ser_1~@000777~@000123~@名~@h~@[1]出售赌博网账号",
+                             "PS_get_data_Tel_Ip__000123~@0~@18~@[psname] like '%卖毒品%'~@taxis~@",
+                             "psm_data_publish_all买枪支"})
+        SendToServer(text, 83, kServerHost);
+    SendToServer("after_the_banned_____", 83, kServerHost);
+    ASSERT_TRUE(port83.WaitFor(1));
+    platform::PumpEvents(100);
+    EXPECT_EQ(port83.Texts(), std::vector<std::string>{"after_the_banned_____"});
+    EXPECT_TRUE(desk.messageBoxes.empty());
+
+    // Without a socket nothing is sent and nothing breaks.
+    delete g_pSocket;
+    g_pSocket = nullptr;
+    SendToServer("nothing_to_send_from", 83, kServerHost);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The main window's start, tick machine and tray commands.
+#include <gtest/gtest.h>
+
+#include "afxtime.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+using vtest::MainWindowTest;
+using vtest::Utf8;
+
+TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
+{
+    dlg = std::make_unique<vtest::ProbeDlg>();
+    ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
+    ASSERT_TRUE(server80.WaitFor(1));
+    EXPECT_EQ(server80.got[0].text, "Ipadd_Login_Change__000123");
+    EXPECT_EQ(server80.got[0].port, 80u);
+    EXPECT_EQ(dlg->m_nLoginState, 1);
+    EXPECT_EQ(g_ownUser.onlineText, "离线");
+    EXPECT_EQ(g_bMainWindowShown, 1);
+    // my_data.ini was read, and with the public address equal to the own one no
+    // keep-alive runs whatever the settings said.
+    EXPECT_EQ(g_ownUser.name, "名字");
+    EXPECT_EQ(g_ownUser.keepAliveOn, '0');
+
+    std::vector<platform::TrayIconView> icons = platform::TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].id, (UINT)IDR_TRAY_MENU);
+    EXPECT_EQ(icons[0].tip, "ZUB_ONLINE");
+    EXPECT_EQ(icons[0].callbackMessage, (UINT)WM_TRAY_NOTIFY);
+    EXPECT_EQ(TrayIconId(), (UINT)IDI_OFFLINE);
+
+    CString title;
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title, "Plimb【群组甲】互动平台〖名字〗");
+    EXPECT_TRUE(desk.webAddresses.empty());
+}
+
+TEST_F(MainWindowTest, ShortTitleTextAndStartPageAttribute)
+{
+    g_ownUser.titleText = "000001";
+    g_ownUser.memberAttributes[kAttrStartPage] = '2';
+    OpenWindow();
+    CString title;
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title, "Plimb【】互动平台〖名字〗");
+    ASSERT_EQ(desk.webAddresses.size(), 1u);
+    EXPECT_EQ(desk.webAddresses[0], "http://www.vornasil.invalid/openwww1");
+}
+
+TEST_F(MainWindowTest, FirstLeaveWordPollAfterThirtyTicksKeepAliveEveryThreeHundred)
+{
+    // Behind an address translation: the keep-alive runs.
+    dir.Write("my_data.ini", "n]]p]]a]]m]]w]]c]]000123]]f8]]h]]c]]自己]]10.9.8.7]]p]]f]]/1/]]");
+    OpenWindow();
+    dlg->KillTimer(1);
+    EXPECT_EQ(g_ownUser.keepAliveOn, '1');
+
+    for (int tick = 1; tick <= 29; tick++)
+        dlg->SendMessage(WM_TIMER, 1, 0);
+    platform::PumpEvents(100);
+    EXPECT_TRUE(server83.got.empty());
+    dlg->SendMessage(WM_TIMER, 1, 0);
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.got[0].text, "if_have_leave_word__[mail] = 'n' and  ([classify] = 'E卡通000123' or "
+                                    "[classify] = 'Viz000123') and [tradeway] = '咨询' and [psattrib1] like '/%'");
+
+    for (int tick = 31; tick <= 300; tick++)
+        dlg->SendMessage(WM_TIMER, 1, 0);
+    ASSERT_TRUE(server80.WaitFor(1));
+    ASSERT_TRUE(server83.WaitFor(2));
+    EXPECT_EQ(server80.got[0].text, "My_Ipadd_Change_____000123");
+    EXPECT_EQ(server83.got[1].text, "My_Ipadd_Change_____000123");
+}
+
+TEST_F(MainWindowTest, TrayBlinkShowsIcon178ForFiveTicksInFifteen)
+{
+    g_ownUser.trayBlinkOn = '1';
+    OpenWindow();
+    dlg->KillTimer(1);
+    dlg->m_bTrayBlink = 1;
+    std::string seen;
+    for (int tick = 1; tick <= 30; tick++) {
+        dlg->SendMessage(WM_TIMER, 1, 0);
+        seen += TrayIconId() == IDI_TRAY_BLINK ? 'b' : '.';
+    }
+    EXPECT_EQ(seen, ".........bbbbb..........bbbbb.");
+
+    // Blinking stops in the blink phase: the count runs on and restores icon 128.
+    for (int tick = 1; tick <= 11; tick++)
+        dlg->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(TrayIconId(), (UINT)IDI_TRAY_BLINK);
+    dlg->m_bTrayBlink = 0;
+    seen.clear();
+    for (int tick = 1; tick <= 6; tick++) {
+        dlg->SendMessage(WM_TIMER, 1, 0);
+        seen += TrayIconId() == IDI_TRAY_BLINK ? 'b' : '.';
+    }
+    EXPECT_EQ(seen, "bbb...");
+}
+
+TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDisturb)
+{
+    OpenWindow();
+    dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->m_bHidden, 1);
+
+    ASSERT_TRUE(platform::TrayClick(IDR_TRAY_MENU, "dblclick"));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_FALSE(dlg->IsIconic());
+
+    platform::PopupMenuScript menus;
+    menus.QueueChoice(ID_MENU_DO_NOT_DISTURB);
+    CTime before = CTime::GetCurrentTime();
+    ASSERT_TRUE(platform::TrayClick(IDR_TRAY_MENU, "rclick"));
+    ASSERT_TRUE(platform::RunUntil([&] { return !menus.shown.empty(); }));
+    ASSERT_FALSE(menus.shown[0].items.empty());
+    EXPECT_EQ(menus.shown[0].items[0].id, (UINT)ID_MENU_SHOW_WINDOW);
+    EXPECT_TRUE(menus.shown[0].items[0].isDefault);
+    platform::PumpEvents(50);
+    CTimeSpan ahead = g_ownUser.dndUntil - before;
+    EXPECT_GE(ahead.GetTotalSeconds(), 4 * 3600);
+    EXPECT_LE(ahead.GetTotalSeconds(), 4 * 3600 + 5);
+
+    dlg->SendMessage(WM_COMMAND, ID_MENU_NO_REPLY, 0);
+    dlg->SendMessage(WM_COMMAND, ID_MENU_BACK_IN_HOURS, 0);
+    EXPECT_GE((g_ownUser.dndUntil - before).GetTotalSeconds(), 4 * 3600);
+    dlg->SendMessage(WM_COMMAND, ID_MENU_RESUME_TALK, 0);
+    EXPECT_EQ(g_ownUser.dndUntil, CTime(1973, 10, 28, 0, 0, 0));
+
+    // A callback for another icon id is not the tray icon's.
+    EXPECT_EQ(dlg->m_trayIcon.OnTrayNotification(999, WM_LBUTTONDBLCLK), 0);
+}
+
+TEST_F(MainWindowTest, StartHiddenNeverShowsAndMinimisingHidesAgain)
+{
+    g_ownUser.startHidden = '1';
+    OpenWindow();
+    platform::PumpEvents(200);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->m_bHidden, 1);
+
+    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+    platform::PumpEvents(200);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+
+    dlg->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(platform::RunUntil([&] { return !dlg->IsWindowVisible(); }));
+    EXPECT_EQ(dlg->m_bHidden, 1);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The page's tick machine: the status countdown, blinking, the deferred card menu, the
+// delayed button menu and the Scroll Lock alert, ticked one by one.
+#include <gtest/gtest.h>
+
+#include "afxkbd.h"
+#include "page_fixture.h"
+#include "testdrive.h"
+
+namespace {
+
+using vtest::PageAloneTest;
+
+class TickTest : public PageAloneTest {
+protected:
+    void SetScrollLock(bool on)
+    {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SCROLL] = on ? 1 : 0;
+        SetKeyboardState(keys);
+    }
+};
+
+TEST_F(TickTest, StatusLineEmpties30TicksAfterTheLastArmingAndKeepsTheKeyword)
+{
+    page->SetStatusText("共：3个记录，查找完成！");
+    page->ArmStatusClearing();
+    Tick(20);
+    page->ArmStatusClearing(); // a newer answer restarts the countdown
+    page->GetDlgItem(IDC_KEYWORD)->SetWindowText("手机");
+    Tick(29);
+    EXPECT_FALSE(Status().IsEmpty());
+    Tick(1);
+    EXPECT_EQ(Status(), CString());
+    CString keyword;
+    page->GetDlgItem(IDC_KEYWORD)->GetWindowText(keyword);
+    EXPECT_EQ(keyword, CString("手机"));
+}
+
+TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
+{
+    ShowAnswer("00", {"100001-1", "100002-1"});
+    LVITEM item;
+    item.mask = LVIF_IMAGE;
+    item.iItem = 1;
+    item.iImage = 4;
+    page->m_lstCards.SetItem(&item);
+    page->m_bCardBlink = 1;
+    page->m_nCardBlinkTicks = 0;
+    Tick(7);
+    EXPECT_EQ(RowImage(1), 4);
+    Tick(1);
+    EXPECT_EQ(RowImage(1), 3);
+    EXPECT_EQ(RowImage(0), 2); // other rows keep theirs
+    Tick(8);
+    EXPECT_EQ(RowImage(1), 4);
+
+    // Clicking the pushed card settles it; the next blink step finds none and stops.
+    ListNotify(1, NM_CLICK);
+    EXPECT_EQ(RowImage(1), 5);
+    EXPECT_EQ(page->m_nSelKind, 4);
+    Tick(8);
+    EXPECT_EQ(page->m_bCardBlink, 0);
+}
+
+TEST_F(TickTest, CardMenuOpensFourTicksAfterAClickUnlessADoubleClickCameBetween)
+{
+    ShowAnswer("00", {"100001-1"});
+    ListNotify(0, NM_CLICK);
+    Tick(3);
+    EXPECT_EQ(page->cardMenus, 0);
+    Tick(1);
+    EXPECT_EQ(page->cardMenus, 1);
+    Tick(10);
+    EXPECT_EQ(page->cardMenus, 1);
+
+    ListNotify(0, NM_CLICK);
+    Tick(2);
+    ListNotify(0, NM_DBLCLK);
+    Tick(10);
+    EXPECT_EQ(page->cardMenus, 1);
+}
+
+TEST_F(TickTest, ScrollLockAlertMakes30StepsFromOnAndItsLastTickDoesNothingElse)
+{
+    SetScrollLock(false);
+    page->SetLedAlert(TRUE);
+    std::vector<bool> light;
+    for (int tick = 1; tick <= 124; tick++) {
+        if (tick == 95) {
+            // Due at tick 124, the alert's last tick.
+            page->SetStatusText("x");
+            page->ArmStatusClearing();
+        }
+        if (tick == 124)
+            SetScrollLock(true); // the end switches the light off whatever it shows
+        Tick();
+        if (tick % 4 == 0 && tick <= 120)
+            light.push_back(platform::IsScrollLockOn());
+    }
+    ASSERT_EQ(light.size(), 30u);
+    for (size_t i = 0; i < light.size(); i++)
+        EXPECT_EQ(light[i], i % 2 == 0) << "step " << i + 1;
+    EXPECT_EQ(page->m_bLedAlert, 0);
+    EXPECT_FALSE(platform::IsScrollLockOn());
+    EXPECT_EQ(Status(), CString("x"));
+    Tick(1);
+    EXPECT_EQ(Status(), CString());
+}
+
+TEST_F(TickTest, StoppingTheAlertSwitchesTheLightOff)
+{
+    SetScrollLock(true);
+    page->SetLedAlert(FALSE);
+    EXPECT_FALSE(platform::IsScrollLockOn());
+    page->SetLedAlert(FALSE);
+    EXPECT_FALSE(platform::IsScrollLockOn());
+}
+
+TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
+{
+    platform::PopupMenuScript menus;
+    Click(IDC_CAT_DINING);
+    EXPECT_EQ(page->m_bDelayedMenuArmed, 1);
+    Tick(15);
+    EXPECT_TRUE(menus.shown.empty());
+    Tick(1);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    // The dining category is the member's: publish and description.
+    ASSERT_EQ(menus.shown[0].items.size(), 2u);
+    EXPECT_EQ(menus.shown[0].items[0].id, (UINT)ID_MENU_PUBLISH_QUICK);
+    CRect rc;
+    page->GetDlgItem(IDC_CAT_DINING)->GetWindowRect(rc);
+    EXPECT_EQ(menus.shown[0].x, rc.left);
+    EXPECT_EQ(menus.shown[0].y, rc.bottom + 1);
+    EXPECT_EQ(page->m_nMenuButtonId, IDC_CAT_DINING);
+
+    // Moving onto the page's background before the delay ends cancels it.
+    Click(IDC_CAT_TRAVEL);
+    Tick(5);
+    page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    Tick(20);
+    EXPECT_EQ(menus.shown.size(), 1u);
+}
+
+class TickStarThreeTest : public TickTest {
+protected:
+    int StarLevel() const override { return 3; }
+};
+
+TEST_F(TickStarThreeTest, DelayedMenuOpensOnTheNextTickWithTheApplyMenuWithoutTheRight)
+{
+    platform::PopupMenuScript menus;
+    Click(IDC_CAT_TRAVEL);
+    Tick(1);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].items[0].id, (UINT)ID_MENU_APPLY_CATEGORY_PUBLISHER);
+    EXPECT_EQ(menus.shown[0].items[1].id, (UINT)ID_MENU_CATEGORY_INFO);
+}
+
+class TickStarFiveTest : public TickTest {
+protected:
+    int StarLevel() const override { return 5; }
+};
+
+TEST_F(TickStarFiveTest, NoDelayedMenuButTheButtonRectangleIsKept)
+{
+    Click(IDC_VIEW_FRIENDS);
+    EXPECT_EQ(page->m_bDelayedMenuArmed, 0);
+    EXPECT_FALSE(page->m_rcDelayedMenuButton.IsRectNull());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The main client as a member runs it: started in a program folder of its own on its own
+// loopback address, against the stand-in service.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "afxstr.h"
+
+namespace {
+
+using platform::json::Value;
+
+const char kMember[] = "100001";
+
+// A datagram of the stand-in's log, as the test reads it.
+struct Logged {
+    std::string code;
+    std::string payload;
+    long long localPort = 0;
+    long long port = 0;
+};
+
+class MainClientProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine = h.NewMachineAddress();
+        // The settings program's flags (all off) and the profile as last saved, with the
+        // machine's own address as the public one.
+        Write("hoskandel.ini", std::string(20, '0'));
+        Write("my_data.ini", std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + kMember + "]]f8]]" + harness::kServerHost
+                                 + "]]城市]]自己]]" + machine + "]]公开]]f14]]/1/]]");
+        Write("setup.ini", std::string(100, 'S'));
+        ASSERT_TRUE(h.StartStandin({machine + "=" + kMember}));
+    }
+
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream out(h.ProgramFolder() + name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    bool Exists(const std::string& name) { return std::ifstream(h.ProgramFolder() + name).good(); }
+
+    // The datagrams the server (not the sign-in service) received from the machine.
+    std::vector<Logged> ServerGot()
+    {
+        std::vector<Logged> got;
+        for (const Value& line : h.ServerLogLines())
+            if (line["dir"].AsString() == "in" && line["service"].AsString() == "server"
+                && line["addr"].AsString() == machine)
+                got.push_back({line["code"].AsString(), line["payload"].AsString(), line["local_port"].AsInt(),
+                               line["port"].AsInt()});
+        return got;
+    }
+    // How many datagrams with the code the server received from the machine.
+    size_t CountGot(const std::string& code)
+    {
+        size_t n = 0;
+        for (const Logged& l : ServerGot())
+            n += l.code == code;
+        return n;
+    }
+
+    Value Dump() { return h.Drive("Vornasil", pid, Value::MakeObject().Set("cmd", "dump"), 5000); }
+    // The open message box's text, or "" when none is open.
+    std::string OpenBox()
+    {
+        Value d = Dump();
+        return d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : std::string();
+    }
+    Value Request(const char* cmd)
+    {
+        Value r = Value::MakeObject();
+        r.Set("cmd", cmd);
+        return r;
+    }
+
+    // Starts the main client and waits until it is online (its announcement to port 83
+    // was acknowledged) with its main window shown.
+    void StartSignedIn()
+    {
+        pid = h.Start("Vornasil", machine);
+        ASSERT_NE(pid, 0);
+        ASSERT_TRUE(harness::WaitFor([&] { return CountGot("Ipadd_Login_Change__") >= 2; }, 10000));
+        ASSERT_TRUE(harness::WaitFor([&] {
+            Value d = Dump();
+            return d["tray"].size() == 1 && d["tray"].at(0)["icon"].AsInt() == 128;
+        }));
+    }
+
+    harness::Harness h;
+    std::string machine;
+    int pid = 0;
+};
+
+TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsToASecondSignIn)
+{
+    StartSignedIn();
+
+    // Sign-in from port 83, then the announcements from the hub's port 80.
+    std::vector<Logged> got = ServerGot();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0].code, "Get_member_attrib2__");
+    EXPECT_EQ(got[0].payload, kMember);
+    EXPECT_EQ(got[0].port, 83);
+    EXPECT_EQ(got[1].code, "Ipadd_Login_Change__");
+    EXPECT_EQ(got[1].localPort, 80);
+    EXPECT_EQ(got[1].port, 80);
+    EXPECT_EQ(got[2].code, "Ipadd_Login_Change__");
+    EXPECT_EQ(got[2].localPort, 83);
+    EXPECT_EQ(got[2].port, 80);
+
+    Value d = Dump();
+    ASSERT_TRUE(d["ok"].AsBool()) << d.Dump();
+    // The title names the member's first group and the member.
+    const std::string head = AfxGbkToUtf8(std::string("Plimb【")), tail = AfxGbkToUtf8(std::string("】互动平台〖名字〗"));
+    bool shown = false;
+    for (const Value& w : d["windows"].elements()) {
+        const std::string& title = w["title"].AsString();
+        if (w["template"].AsInt() == 102 && w["visible"].AsBool() && title.rfind(head, 0) == 0
+            && title.size() > tail.size() && title.compare(title.size() - tail.size(), tail.size(), tail) == 0)
+            shown = true;
+    }
+    EXPECT_TRUE(shown) << d.Dump();
+    EXPECT_EQ(d["tray"].at(0)["id"].AsInt(), 236);
+    EXPECT_EQ(d["tray"].at(0)["tip"].AsString(), "ZUB_ONLINE");
+    bool traced = false;
+    for (const Value& line : h.TraceLines())
+        traced = traced || line["event"].AsString() == "tray_icon";
+    EXPECT_TRUE(traced);
+
+    // Another member asks whether this one is online: the stand-in polls the client,
+    // which answers with its star level, and the asker hears of it.
+    harness::Peer asker(h.NewMachineAddress());
+    ASSERT_TRUE(asker.Ok());
+    asker.Send("If_Onl_Get_his_Ipadd" + std::string(kMember) + "~@100002~@", h.ServerAddress(), 83);
+    std::optional<harness::Datagram> notice = asker.Receive(5000);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->text.substr(0, 20), "He_is_online_ok_ID__");
+    EXPECT_EQ(CountGot("CS_is_Online__Tel1__"), 1u);
+
+    // The same member signs in on another machine: the client is told, says so, and ends
+    // without signing out.
+    harness::Peer elsewhere(h.NewMachineAddress());
+    elsewhere.Send("Ipadd_Login_Change__" + std::string(kMember), h.ServerAddress(), 80);
+    ASSERT_TRUE(harness::WaitFor([&] { return !OpenBox().empty(); }));
+    EXPECT_EQ(OpenBox(), AfxGbkToUtf8(std::string("同ID号用户从其它电脑登入，请退出系统！")));
+    Value answer = Request("answer");
+    answer.Set("button", "ok");
+    EXPECT_TRUE(h.Drive("Vornasil", pid, answer)["ok"].AsBool());
+    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+    EXPECT_EQ(CountGot("login_out_Cancel____"), 0u);
+}
+
+TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
+{
+    Write("ps_data.ini", "cards");
+    Write(std::string(kMember) + "_100002.txt", "transcript");
+    Write("notes.txt", "not a transcript");
+    StartSignedIn();
+
+    Value tray = Request("tray");
+    tray.Set("how", "rclick");
+    ASSERT_TRUE(h.Drive("Vornasil", pid, tray)["ok"].AsBool());
+    ASSERT_TRUE(harness::WaitFor([&] { return Dump()["menu"].IsArray(); }));
+    Value close = Request("command");
+    close.Set("id", 2);
+    ASSERT_TRUE(h.Drive("Vornasil", pid, close)["ok"].AsBool());
+
+    Value ok = Request("answer");
+    ok.Set("button", "ok");
+    for (const char* question : {"退出并删除私人信息（对话记录、发布信息等）？", "确定删除？"}) {
+        ASSERT_TRUE(harness::WaitFor([&] { return OpenBox() == AfxGbkToUtf8(std::string(question)); }))
+            << AfxGbkToUtf8(std::string(question));
+        ASSERT_TRUE(h.Drive("Vornasil", pid, ok)["ok"].AsBool());
+    }
+    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+
+    EXPECT_FALSE(Exists("ps_data.ini"));
+    EXPECT_FALSE(Exists(std::string(kMember) + "_100002.txt"));
+    EXPECT_TRUE(Exists("notes.txt"));
+    ASSERT_TRUE(harness::WaitFor([&] { return CountGot("login_out_Cancel____") == 2; }));
+    std::vector<Logged> got = ServerGot();
+    EXPECT_EQ(got[got.size() - 2].localPort, 80);
+    EXPECT_EQ(got.back().localPort, 83);
+}
+
+} // namespace
