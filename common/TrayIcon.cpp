@@ -46,6 +46,10 @@ BOOL CTrayIcon::SetIcon(HICON hIcon)
 {
     if (!m_bCreated)
         return FALSE;
+    // The shell shows this icon already: nothing to change (presence answers set the
+    // online icon on every question).
+    if (hIcon == m_nid.hIcon)
+        return TRUE;
     m_nid.uFlags = NIF_ICON;
     m_nid.hIcon = hIcon;
     return Shell_NotifyIcon(NIM_MODIFY, &m_nid);

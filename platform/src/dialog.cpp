@@ -431,7 +431,8 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
             in = true;
         else if (in && (r->style & WS_GROUP))
             break;
-        if (in && r->ops->Kind() == "button")
+        DWORD type = r->style & BS_TYPEMASK;
+        if (in && r->ops->Kind() == "button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
             group.push_back(r);
     }
     if (pDX->m_bSaveAndValidate) {

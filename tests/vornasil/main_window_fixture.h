@@ -73,7 +73,11 @@ protected:
                                      + "]]公开]]f14]]/1/]]");
         ASSERT_TRUE(server80.Open(serverAddress, 80));
         ASSERT_TRUE(server83.Open(serverAddress, 83));
-        // The workspace page's own requests are its tests' business.
+    }
+
+    // Makes the server's ports pass over the workspace page's own requests.
+    void IgnorePageRequests()
+    {
         for (const char* code : {"PS_get_data_Tel_Ip__", "psm_data_publish_all", "user_record_manage__",
                                  "If_Onl_Get_his_Ipadd", "get_ps_to_online_use", "search_good_i_am____",
                                  "click_nums_add_1____", "leave_words_read_1__", "vrm_edit_psID_nei___"}) {
@@ -121,6 +125,17 @@ protected:
     platform::TestDesktop desk;
     PeerSocket server80, server83;
     std::unique_ptr<ProbeDlg> dlg;
+};
+
+// The main window's own behaviour: what the workspace page sends of its own is left to
+// the page's tests.
+class CoreWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        IgnorePageRequests();
+    }
 };
 
 } // namespace vtest

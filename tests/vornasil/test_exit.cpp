@@ -5,7 +5,7 @@
 
 namespace {
 
-using vtest::MainWindowTest;
+using vtest::CoreWindowTest;
 using vtest::PeerSocket;
 using vtest::Utf8;
 
@@ -15,11 +15,11 @@ const std::vector<std::string> kPrivate = {"ps_data.ini", "FileC1Con.ini", "ip.i
 const std::vector<std::string> kKept = {"hoskandel.ini", "readme.txt", "000999_000123.txt", "000123_notes_backup.txt",
                                         "000123_.txt", "talk.exe"};
 
-class ExitTest : public MainWindowTest {
+class ExitTest : public CoreWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        CoreWindowTest::SetUp();
         OpenWindow();
         // my_data.ini is the fixture's profile, which a window opened again reads.
         for (const std::string& name : kPrivate)

@@ -6,17 +6,17 @@
 
 namespace {
 
-using vtest::MainWindowTest;
+using vtest::CoreWindowTest;
 using vtest::PeerSocket;
 
 using Calls = std::vector<std::string>;
 const Calls kWholeChain = {"morvek", "account", "chatwindow", "presence", "chat", "profile", "page"};
 
-class HubTest : public MainWindowTest {
+class HubTest : public CoreWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        CoreWindowTest::SetUp();
         ASSERT_TRUE(child.Open(own, 0));
         ASSERT_TRUE(stranger.Open(foreign, 80));
         OpenWindow();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using vtest::MainWindowTest;
+using MainWindowTest = vtest::CoreWindowTest;
 using vtest::Utf8;
 
 TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)

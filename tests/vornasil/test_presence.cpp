@@ -6,15 +6,15 @@
 
 namespace {
 
-using vtest::MainWindowTest;
+using vtest::CoreWindowTest;
 using vtest::PeerSocket;
 using vtest::Utf8;
 
-class PresenceTest : public MainWindowTest {
+class PresenceTest : public CoreWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        CoreWindowTest::SetUp();
         OpenWindow();
     }
     // Sends a datagram from one of the server's ports and waits until it is handled.

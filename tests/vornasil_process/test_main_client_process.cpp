@@ -64,18 +64,19 @@ protected:
         return n;
     }
 
-    Value Dump() { return h.Drive("Vornasil", pid, Value::MakeObject().Set("cmd", "dump"), 5000); }
-    // The open message box's text, or "" when none is open.
-    std::string OpenBox()
-    {
-        Value d = Dump();
-        return d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : std::string();
-    }
+    // A drive request with its command.
     Value Request(const char* cmd)
     {
         Value r = Value::MakeObject();
         r.Set("cmd", cmd);
         return r;
+    }
+    Value Dump() { return h.Drive("Vornasil", pid, Request("dump"), 5000); }
+    // The open message box's text, or "" when none is open.
+    std::string OpenBox()
+    {
+        Value d = Dump();
+        return d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : std::string();
     }
 
     // Starts the main client and waits until it is online (its announcement to port 83
@@ -100,8 +101,12 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
 {
     StartSignedIn();
 
-    // Sign-in from port 83, then the announcements from the hub's port 80.
-    std::vector<Logged> got = ServerGot();
+    // Sign-in from port 83, then the announcements from the hub's port 80 (the
+    // workspace page's own requests left aside).
+    std::vector<Logged> got;
+    for (const Logged& l : ServerGot())
+        if (l.code == "Get_member_attrib2__" || l.code == "Ipadd_Login_Change__")
+            got.push_back(l);
     ASSERT_GE(got.size(), 3u);
     EXPECT_EQ(got[0].code, "Get_member_attrib2__");
     EXPECT_EQ(got[0].payload, kMember);
@@ -136,11 +141,12 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
     // which answers with its star level, and the asker hears of it.
     harness::Peer asker(h.NewMachineAddress());
     ASSERT_TRUE(asker.Ok());
+    size_t answered = CountGot("CS_is_Online__Tel1__");
     asker.Send("If_Onl_Get_his_Ipadd" + std::string(kMember) + "~@100002~@", h.ServerAddress(), 83);
     std::optional<harness::Datagram> notice = asker.Receive(5000);
     ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->text.substr(0, 20), "He_is_online_ok_ID__");
-    EXPECT_EQ(CountGot("CS_is_Online__Tel1__"), 1u);
+    EXPECT_EQ(CountGot("CS_is_Online__Tel1__"), answered + 1);
 
     // The same member signs in on another machine: the client is told, says so, and ends
     // without signing out.
@@ -183,9 +189,12 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
     EXPECT_FALSE(Exists(std::string(kMember) + "_100002.txt"));
     EXPECT_TRUE(Exists("notes.txt"));
     ASSERT_TRUE(harness::WaitFor([&] { return CountGot("login_out_Cancel____") == 2; }));
-    std::vector<Logged> got = ServerGot();
-    EXPECT_EQ(got[got.size() - 2].localPort, 80);
-    EXPECT_EQ(got.back().localPort, 83);
+    // One to each of the server's ports (which the server reads first is its own affair).
+    long long ports = 0;
+    for (const Logged& l : ServerGot())
+        if (l.code == "login_out_Cancel____")
+            ports += l.localPort;
+    EXPECT_EQ(ports, 80 + 83);
 }
 
 } // namespace

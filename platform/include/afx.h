@@ -1,0 +1,23 @@
+// The one header programs include: every class and function of the framework layer.
+#pragma once
+
+#include "afxtypes.h"
+#include "afxstr.h"
+#include "afxerr.h"
+#include "afxtime.h"
+#include "afxfile.h"
+#include "afxenv.h"
+#include "afxmsg.h"
+#include "afxres.h"
+#include "afxwnd.h"
+#include "afxdlg.h"
+#include "afxgdi.h"
+#include "afxctrl.h"
+#include "afxmenu.h"
+#include "afxmsgbox.h"
+#include "afxtray.h"
+#include "afxsock.h"
+#include "afxshell.h"
+#include "afxshm.h"
+#include "afxkbd.h"
+#include "afxtrace.h"
