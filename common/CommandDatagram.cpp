@@ -2,7 +2,6 @@
 #include "CommandDatagram.h"
 
 #include <cstring>
-#include <vector>
 
 bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 {
@@ -19,11 +18,12 @@ bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)
 {
-    std::vector<char> buffer(kDatagramBufferSize);
-    int n = socket.ReceiveFrom(buffer.data(), kDatagramBufferSize, address, port);
+    // One buffer for every read: datagrams are read on the one user-interface thread.
+    static char buffer[kDatagramBufferSize];
+    int n = socket.ReceiveFrom(buffer, kDatagramBufferSize, address, port);
     if (n == SOCKET_ERROR || n < kCommandCodeLength)
         return false;
-    return CommandDatagram::Parse(buffer.data(), n, out);
+    return CommandDatagram::Parse(buffer, n, out);
 }
 
 int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address)

@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPolls = 20000;
+constexpr int kPolls = 100000;
 constexpr int kInFlight = 32;
 constexpr int kRounds = 3;
 constexpr int kEchoPort = 7000;

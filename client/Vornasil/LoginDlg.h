@@ -8,6 +8,7 @@
 
 class CLoginDlg : public CDialog, public CSocketOwner {
 public:
+    // The window on its template, with an empty progress text.
     explicit CLoginDlg(CWnd* pParent = nullptr);
     // Releases the socket when the window ended without OnOK (Esc).
     ~CLoginDlg() override;
@@ -35,7 +36,9 @@ public:
     static constexpr UINT kSignInPort = 83;
 
 protected:
+    // Exchanges the progress text with its edit.
     void DoDataExchange(CDataExchange* pDX) override;
+    // Opens the socket, looks up the own address, asks the sign-in service, starts the timer.
     BOOL OnInitDialog() override;
 
     DECLARE_MESSAGE_MAP()

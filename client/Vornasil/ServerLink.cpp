@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "afxsock.h"
+#include "afxtime.h"
 #include "dgramSocket.h"
 
 namespace {
@@ -19,22 +20,39 @@ BOOL HoldsBannedWord(const CString& text)
     return FALSE;
 }
 
+CString ServerAddress()
+{
+    // Looked up again every few seconds: a changed hosts entry takes effect soon, and the
+    // hub does not look the name up for every datagram it checks or sends.
+    const DWORD kLookUpAgainMs = 5000;
+    static CString cached;
+    static DWORD lookedUpAt = 0;
+    static bool lookedUp = false;
+    DWORD now = GetTickCount();
+    if (!lookedUp || now - lookedUpAt > kLookUpAgainMs) {
+        if (!platform::ResolveHost(kServerHost, cached))
+            cached.Empty();
+        lookedUpAt = now;
+        lookedUp = true;
+    }
+    return cached;
+}
+
 void SendToServer(const CString& text, int port, const CString& host)
 {
     (void)host;
     if (HoldsBannedWord(text))
         return;
-    if (!g_pSocket)
+    CString server = ServerAddress();
+    if (!g_pSocket || server.IsEmpty())
         return;
-    SendText(*g_pSocket, text, (UINT)port, kServerHost);
+    SendText(*g_pSocket, text, (UINT)port, server);
 }
 
 BOOL IsServerAddress(const CString& address)
 {
-    CString server;
-    if (!platform::ResolveHost(kServerHost, server))
-        return FALSE;
-    return server == address;
+    CString server = ServerAddress();
+    return !server.IsEmpty() && server == address;
 }
 
 CString ServicePage(const char* path)

@@ -22,7 +22,11 @@ void SendToServer(const CString& text, int port, const CString& host = kServerHo
 // True when text holds one of the banned words.
 BOOL HoldsBannedWord(const CString& text);
 
-// True when address is the one the server's host resolves to now.
+// The address the server's host resolves to (looked up again every few seconds); empty
+// when it does not resolve.
+CString ServerAddress();
+
+// True when address is the one the server's host resolves to.
 BOOL IsServerAddress(const CString& address);
 
 // The web address of a page of the service's site ("/zub_help" and the like).

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "afxgdi.h"
 #include "afxmenu.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
@@ -130,7 +131,16 @@ void CVornasilDlg::OnSysCommand(UINT nID, LPARAM lParam)
 
 void CVornasilDlg::OnPaint()
 {
-    CDialog::OnPaint();
+    if (IsIconic()) {
+        // The program icon, centred in the client area.
+        const int kIconSize = 32;
+        CPaintDC dc(this);
+        CRect rect;
+        GetClientRect(&rect);
+        dc.DrawIcon((rect.Width() - kIconSize + 1) / 2, (rect.Height() - kIconSize + 1) / 2, m_hIcon);
+    } else {
+        CDialog::OnPaint();
+    }
 }
 
 HCURSOR CVornasilDlg::OnQueryDragIcon()

@@ -18,7 +18,9 @@
 
 class CVornasilDlg : public CDialog, public CSocketOwner {
 public:
+    // The window on its template, with its page, tray icon object and program icon.
     explicit CVornasilDlg(CWnd* pParent = nullptr);
+    // Releases the hub socket when the window ended without its exit.
     ~CVornasilDlg() override;
 
     enum { IDD = IDD_VORNASIL_DIALOG };
@@ -114,23 +116,35 @@ public:
     CString m_strRecentMsgKeys;
 
 protected:
+    // Exchanges nothing: the window has no controls of its own.
     void DoDataExchange(CDataExchange* pDX) override;
+    // Starts the hub: socket, profile, announcement, page, timer and placement.
     BOOL OnInitDialog() override;
+    // Records the client rectangle for the page after every move and size.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DECLARE_MESSAGE_MAP()
+    // Adds the tray icon; -1 (no window) when it cannot be added.
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // Opens the about box for its system-menu item.
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    // Draws the program icon while minimised.
     afx_msg void OnPaint();
+    // The icon shown while the minimised window is dragged.
     afx_msg HCURSOR OnQueryDragIcon();
     // The 70 ms tick machine: placement, tray blink, keep-alive, leave-word poll.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     // Minimising hides the window in the tray.
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // Opens the chat with the sender of a waiting message, or shows the hidden window.
     afx_msg void OnMenuShowWindow();
+    // Do-not-disturb for four hours.
     afx_msg void OnMenuDoNotDisturb();
+    // Do-not-disturb for five minutes.
     afx_msg void OnMenuBackInFiveMinutes();
+    // Ends do-not-disturb.
     afx_msg void OnMenuResumeTalk();
+    // Hides the window in the tray.
     afx_msg void OnMenuHideWindow();
     // Passes the tray icon's mouse events to the tray icon.
     afx_msg LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
@@ -143,6 +157,7 @@ private:
 // The about box.
 class CAboutDlg : public CDialog {
 public:
+    // The about box on its template.
     CAboutDlg();
     enum { IDD = IDD_ABOUTBOX };
 };

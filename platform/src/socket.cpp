@@ -129,6 +129,9 @@ bool Resolve(const char* name, in_addr& addr)
 {
     if (!name || !*name)
         return false;
+    // A dotted address needs no lookup; this is the path of every reply a hub sends.
+    if (ParseDotted(name, addr))
+        return true;
     std::string mapped;
     if (LookUpHostsVariable(name, mapped))
         return ParseDotted(mapped.c_str(), addr);
@@ -137,8 +140,6 @@ bool Resolve(const char* name, in_addr& addr)
         if (!local.IsEmpty() && local.CompareNoCase(name) == 0)
             return ParseDotted(own, addr);
     }
-    if (ParseDotted(name, addr))
-        return true;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;

@@ -35,6 +35,10 @@ TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
     dlg->GetWindowText(title);
     EXPECT_EQ(title, "Plimb【群组甲】互动平台〖名字〗");
     EXPECT_TRUE(desk.webAddresses.empty());
+
+    // The icon leaves the notification area with its window.
+    dlg.reset();
+    EXPECT_TRUE(platform::TrayIcons().empty());
 }
 
 TEST_F(MainWindowTest, ShortTitleTextAndStartPageAttribute)
@@ -136,18 +140,25 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
 
 TEST_F(MainWindowTest, StartHiddenNeverShowsAndMinimisingHidesAgain)
 {
+    // Run modally, as start-up runs it: the window would show itself after its start.
     g_ownUser.startHidden = '1';
-    OpenWindow();
-    platform::PumpEvents(200);
-    EXPECT_FALSE(dlg->IsWindowVisible());
-    EXPECT_EQ(dlg->m_bHidden, 1);
-
-    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
-    platform::PumpEvents(200);
-    EXPECT_TRUE(dlg->IsWindowVisible());
-
-    dlg->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    ASSERT_TRUE(platform::RunUntil([&] { return !dlg->IsWindowVisible(); }));
+    dlg = std::make_unique<vtest::ProbeDlg>();
+    bool shownAtStart = true, shownOnCommand = false, shownAfterMinimising = true;
+    platform::PostCall([&] {
+        platform::PumpEvents(300);
+        shownAtStart = dlg->IsWindowVisible();
+        dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+        platform::PumpEvents(200);
+        shownOnCommand = dlg->IsWindowVisible();
+        dlg->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        platform::PumpEvents(200);
+        shownAfterMinimising = dlg->IsWindowVisible();
+        dlg->EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+    EXPECT_FALSE(shownAtStart);
+    EXPECT_TRUE(shownOnCommand);
+    EXPECT_FALSE(shownAfterMinimising);
     EXPECT_EQ(dlg->m_bHidden, 1);
 }
 
