@@ -35,6 +35,11 @@ void CFlatButton::SetIcon(UINT nHoverIconId, UINT nNormalIconId)
     if (m_hHoverIcon && GetIconInfo(m_hHoverIcon, &info)) {
         m_nIconWidth = (BYTE)(info.xHotspot * 2);
         m_nIconHeight = (BYTE)(info.yHotspot * 2);
+        // The bitmaps the query made are the caller's.
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
     }
     Invalidate(TRUE);
     UpdateWindow();

@@ -5,8 +5,9 @@
 // PropPageSearch_Buttons.cpp (button set-up and looks), PropPageSearch_Timer.cpp (the
 // tick machine and alerts), PropPageSearch_Dispatch.cpp (received datagrams),
 // PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
-// and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp and
-// PropPageSearch_Friends.cpp; PropPageSearch_res.cpp holds its resources.
+// and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp,
+// PropPageSearch_Friends.cpp and PropPageSearch_Seams.cpp (calls into later work);
+// PropPageSearch_res.cpp holds its resources.
 #pragma once
 
 #include "CardTables.h"
@@ -173,18 +174,30 @@ public:
     void DeleteGroup();
     void CollectTempGroup();
 
+    // Asks the server after every friend; each counts as offline until answered.
+    virtual void QueryFriendsOnline();
+    // Marks a friend online; FALSE when the ID is not in the friend table.
+    virtual BOOL MarkFriendOnline(const CString& id);
+
     // Seams: parts of the page that later work fills. Each does the least the card
     // search needs and says what it will do.
+    // Reads the own card slots from ps_data.ini.
     virtual void ReadCardSlots();
+    // Publishes the member card at start when the settings ask for it.
     virtual void PublishMemberCardAtStart();
+    // Reads the friend table from the sign-in reply.
     virtual void LoadFriendList();
+    // Refills the friend list: filter, first matching entry, rows.
     virtual void FillFriendList(const CString& filter, int start, int count);
+    // Stores the friend table and the group list on the server.
     virtual void SaveFriendList();
-    virtual void QueryFriendsOnline();
-    virtual BOOL MarkFriendOnline(const CString& id);
+    // The friend list's menu, 4 ticks after a click.
     virtual void ShowFriendMenu();
+    // The selected card's menu, 4 ticks after a click.
     virtual void ShowCardMenu();
+    // Records the selected card's star rule.
     virtual void RememberStarRule(const CString& psId);
+    // Starts the quick card publisher for the button whose menu was used.
     virtual void PublishQuickCard();
     // The dispatcher's families that later work fills (the sender rule is tested before).
     virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
@@ -195,34 +208,53 @@ public:
     virtual void HandleMemberSearch(const CString& code, const CString& payload, UINT port, const CString& address);
 
     // Window handlers of the message map.
+
+    // A click on the card list: selects the card, asks after its owner, arms its menu.
     afx_msg void OnClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    // A double click on the card list: cancels the armed menu, then the card's action.
     afx_msg void OnDblClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    // A right click on the card list: selects the card for its context menu.
     afx_msg void OnRClickCardList(NMHDR* pNMHDR, LRESULT* pResult);
+    // Clicks on the friend list.
     afx_msg void OnClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDblClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRClickFriendList(NMHDR* pNMHDR, LRESULT* pResult);
+    // A selector entry chosen: highlights its group button and lists its cards.
     afx_msg void OnSelectGroup();
+    // The news channel (button 1134).
     afx_msg void OnButtonNews();
+    // The help group (button 1167) becomes the current group.
     afx_msg void OnHelpGroup();
+    // Buttons and commands bound to nothing.
     afx_msg void OnNothing();
+    // The system menu (button 1179).
     afx_msg void OnButtonSystemMenu();
+    // Switches the scope of the next query between all owners and owners online.
     afx_msg void OnButtonOnlineOnly();
+    // The find program (button 1290).
     afx_msg void OpenFind();
+    // The friend list's paging (button 1292).
     afx_msg void OnButtonFriendPage();
+    // The day's account statement (button 1295).
     afx_msg void OpenOsterbalk();
+    // Group button 1 to 7: highlights it and lists its group's cards.
     afx_msg void OnGroupButton(UINT nId);
+    // One of the sixteen category buttons.
     afx_msg void OnButtonCategory(UINT nId);
+    // The temporary group (button 1331) becomes the current group.
     afx_msg void OnTempGroup();
+    // One tick of the 70 ms timer.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The mouse over the page's background: leaving the clicked button disarms its menu.
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    // Commands of the delayed button menu.
+    // Commands of the delayed button menu: publish, description, publish right, notes,
+    // site cards, friends' cards of one kind.
     afx_msg void OnMenuPublishQuick();
     afx_msg void OnMenuCategoryInfo();
     afx_msg void OnMenuApplyCategoryPublisher();
     afx_msg void OnMenuWriteNote();
     afx_msg void OnMenuCollectSite();
     afx_msg void OnMenuFriendsCards(UINT nId);
-
 
     // Page controls, attached by the data exchange or the button set-up.
     CLbCtrl m_lstCards;

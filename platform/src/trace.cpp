@@ -1,6 +1,8 @@
 // The desktop-event trace.
 #include "trace.h"
 
+#include "json.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,34 +25,18 @@ bool Enabled()
 
 std::string JsonString(const std::string& s)
 {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += (char)c;
-            }
-        }
-    }
-    return out + "\"";
+    return json::Quote(s);
 }
 
-void Write(const char* event, std::initializer_list<Field> fields)
+namespace {
+void WriteLine(const char* event, const Field* begin, const Field* end)
 {
     const char* file = TraceFile();
     if (!file)
         return;
     std::string line = "{\"event\":" + JsonString(event) + ",\"pid\":" + std::to_string(getpid());
-    for (const Field& f : fields) {
+    for (const Field* it = begin; it != end; ++it) {
+        const Field& f = *it;
         line += ",";
         line += JsonString(f.first);
         line += ":";
@@ -69,6 +55,17 @@ void Write(const char* event, std::initializer_list<Field> fields)
     ssize_t r = ::write(fd, line.data(), line.size());
     (void)r;
     close(fd);
+}
+} // namespace
+
+void Write(const char* event, std::initializer_list<Field> fields)
+{
+    WriteLine(event, fields.begin(), fields.end());
+}
+
+void Write(const char* event, const std::vector<Field>& fields)
+{
+    WriteLine(event, fields.data(), fields.data() + fields.size());
 }
 
 } // namespace platform::trace

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform::trace {
 
@@ -16,6 +17,7 @@ bool Enabled();
 
 // Appends {"event":event, fields...}; string values must already be UTF-8.
 void Write(const char* event, std::initializer_list<Field> fields);
+void Write(const char* event, const std::vector<Field>& fields);
 
 // Escapes a UTF-8 text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& utf8);

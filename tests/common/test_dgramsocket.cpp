@@ -9,44 +9,19 @@
 #include <vector>
 
 #include "afxloop.h"
+#include "testsupport.h"
 #include "afxstr.h"
 #include "dgramSocket.h"
 #include "testdesktop.h"
 
 namespace {
 
-// A loopback address of this test process's own (idx 0 or 1), so that test processes
-// running side by side never meet on an address and port.
+using testsupport::ScopedEnv;
+
 std::string OwnLoopback(int idx)
 {
-    static const unsigned r = std::random_device{}() & 0x1fffff;
-    return "127." + std::to_string(64 + ((r >> 15) & 0x3f)) + "." + std::to_string((r >> 7) & 0xff) + "."
-        + std::to_string(((r & 0x7f) << 1) + idx);
+    return testsupport::Loopback(idx);
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // An owner window's receive side: counts its calls and runs the test's reader.
 class ProbeOwner : public CSocketOwner {

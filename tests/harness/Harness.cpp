@@ -50,7 +50,8 @@ void LinkOrCopy(const fs::path& from, const fs::path& to)
 std::string NextLoopbackAddress()
 {
     int pid = platform::CurrentProcessId();
-    int a = 1 + (pid / 256) % 254;
+    // 127.128.0.0 and up: the in-process tests draw theirs below.
+    int a = 128 + (pid / 256) % 127;
     int b = pid % 256;
     int c = 1 + g_addressCounter++ % 254;
     return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+
+#include "testsupport.h"
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,30 +48,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// Sets (or, with nullopt, removes) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& v)
-    {
-        if (v)
-            ::setenv(m_name.c_str(), v->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 inline std::string ReadFile(const std::string& path)
 {

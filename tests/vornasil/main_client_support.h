@@ -17,43 +17,20 @@
 
 #include "CommandDatagram.h"
 #include "afxloop.h"
+#include "testsupport.h"
 #include "afxsock.h"
 #include "afxstr.h"
 
 namespace vtest {
 
 // A loopback address of this test process's own (idx 0 the member machine, 1 the
-// server, 2 a foreign machine), so that test processes side by side never meet.
+// server, 2 a foreign machine).
 inline std::string Loopback(int idx)
 {
-    static const unsigned r = std::random_device{}() & 0x3fffff;
-    return "127." + std::to_string(128 + ((r >> 16) & 0x3f)) + "." + std::to_string((r >> 8) & 0xff) + "."
-        + std::to_string(((r & 0x3f) << 2) + idx);
+    return testsupport::Loopback(idx);
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 // A fresh folder under the system's temporary folder, removed with its content.
 class TempFolder {

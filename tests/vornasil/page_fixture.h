@@ -139,6 +139,10 @@ protected:
         return s;
     }
 
+    // The server's address of every page test of this process (the hub looks it up
+    // only every few seconds, so all of them name the same one).
+    const std::string serverAddress = Loopback(1);
+    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
     TempFolder dir;
     platform::TestDesktop desk;
     std::unique_ptr<ProbePage> page;
@@ -179,6 +183,9 @@ protected:
                 out.push_back(AfxGbkToUtf8(r.text));
         return out;
     }
+
+    // Menus the page opens by itself (the delayed button menu) are dismissed.
+    platform::PopupMenuScript menus;
 };
 
 } // namespace vtest

@@ -54,6 +54,11 @@ protected:
 
 TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
 {
+    const platform::DialogResource* t = platform::FindDialogResource(IDD_PAGE_SEARCH);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->items.size(), 56u);
+    EXPECT_EQ(t->cx, 485);
+    EXPECT_EQ(t->cy, 327);
     EXPECT_EQ(Status(), CString());
     EXPECT_EQ(Text(IDC_SEARCH), CString("搜 索"));
     EXPECT_EQ(Text(IDC_BALANCE), CString("250 K币"));

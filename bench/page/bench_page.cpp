@@ -1,0 +1,133 @@
+// Measures the workspace page's handling of card-search answers: from an 18-record
+// "PS_had_get_data__ok_" datagram handed to the page's dispatcher to the refilled card
+// list (sender check, parsing, the result table, the list, the owners' presence polls),
+// and a query's 100 records in six answers. Each is set against the same rows put into
+// the list control alone (texts ready, no parsing). Prints the times and their ratios.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "PropPageSearch.h"
+#include "afxloop.h"
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kRepeats = 40;
+const char* const kServer = "127.0.0.1";
+
+double Now()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+std::string Record(int n)
+{
+    std::string id = std::to_string(100000 + n) + "-1";
+    std::string fields[19] = {"华光摄影工作室", "72", "n", "李华", "http://www.example.com/" + id,
+                              "李华的名片：人像摄影 " + id, id, "* 答疑", "面议",
+                              "室内外人像、证件照，当天取片。（网页：http://www.example.com/）", "2004-01-02 09:01:00",
+                              "0571-800031", "城东路47号", "server.vornasil.invalid", "个人名片", "答疑", "杭州",
+                              "个人名片100001", "3"};
+    std::string text;
+    for (const std::string& f : fields)
+        text += f + "~@";
+    return text;
+}
+
+// An answer payload: first, then count records from record number from.
+std::string Payload(const char* first, int from, int count)
+{
+    std::string text = std::string(first) + "~@" + std::to_string(count) + "~@";
+    for (int i = 0; i < count; i++)
+        text += Record(from + i);
+    return text;
+}
+
+// The median of kRounds timings of kRepeats runs of work, in microseconds per run.
+template <class Work>
+double Median(Work work)
+{
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; r++) {
+        double t0 = Now();
+        for (int i = 0; i < kRepeats; i++)
+            work();
+        rounds.push_back((Now() - t0) / kRepeats * 1e6);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[kRounds / 2];
+}
+
+// The list control alone: the rows of records from..from+count put in, the old ones out.
+void FillListAlone(CListCtrl& list, const std::vector<CardListRow>& rows, int from, int count)
+{
+    list.DeleteAllItems();
+    for (int i = 0; i < count; i++) {
+        const CardListRow& row = rows[from + i];
+        list.InsertItem(i, row.cells[0], row.image);
+        for (int c = 1; c < 10; c++)
+            list.SetItemText(i, c, row.cells[c]);
+    }
+}
+
+} // namespace
+
+int main()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORNASIL_HOSTS", "server.vornasil.invalid=127.0.0.1", 1);
+    platform::EnsureApplication();
+    g_ownUser.id = "000123";
+    g_ownUser.groupList = "]]]";
+
+    CPropPageSearch page;
+    if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {
+        std::fprintf(stderr, "the page could not be made\n");
+        return 1;
+    }
+    page.KillTimer(1);
+
+    const CString code = "PS_had_get_data__ok_";
+    const CString one = Payload("00", 0, 18).c_str();
+    std::vector<CString> query;
+    for (int p = 0; p < 6; p++)
+        query.push_back(Payload("00", 18 * p, p < 5 ? 18 : 10).c_str());
+
+    // The rows the page shows, made once for the list-alone runs.
+    std::vector<CardListRow> rows;
+    ResultTable scratch(g_results);
+    for (int p = 0; p < 6; p++) {
+        scratch.StoreSearchReply(query[p]);
+        for (int i = 0; i < scratch.m_nPageCount; i++)
+            rows.push_back(CardRowOf(scratch.Entry(i)));
+    }
+    scratch.Clear();
+
+    double pageOne = Median([&] { page.DispatchDatagram(code, one, 83, kServer); });
+    double listOne = Median([&] { FillListAlone(page.m_lstCards, rows, 0, 18); });
+    double pageAll = Median([&] {
+        page.m_results.StartQuery();
+        for (const CString& answer : query)
+            page.DispatchDatagram(code, answer, 83, kServer);
+    });
+    double listAll = Median([&] {
+        for (int p = 0; p < 6; p++)
+            FillListAlone(page.m_lstCards, rows, 18 * p, p < 5 ? 18 : 10);
+    });
+
+    std::printf("18-record answer to refilled list: page %.1f us, list control alone %.1f us, ratio %.2f\n", pageOne,
+                listOne, pageOne / listOne);
+    std::printf("100 records in six answers:        page %.1f us, list control alone %.1f us, ratio %.2f\n", pageAll,
+                listAll, pageAll / listAll);
+    page.DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// What every test program shares: environment variables set for a scope, and loopback
+// addresses of the test process's own.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace testsupport {
+
+// Sets (or, with nullopt, removes) an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(m_old); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& v)
+    {
+        if (v)
+            ::setenv(m_name.c_str(), v->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// A loopback address of this test process's own (idx 0 to 3), drawn at random once per
+// process from 127.64.0.0 to 127.127.255.255, so test programs running side by side never
+// meet on an address and port. The harness's addresses lie outside this range.
+inline std::string Loopback(int idx)
+{
+    static const unsigned r = std::random_device{}() & 0x3fffff;
+    return "127." + std::to_string(64 + ((r >> 16) & 0x3f)) + "." + std::to_string((r >> 8) & 0xff) + "."
+        + std::to_string(((r & 0x3f) << 2) + idx);
+}
+
+} // namespace testsupport
