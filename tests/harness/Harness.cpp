@@ -1,6 +1,9 @@
 // The process harness.
 #include "Harness.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -303,6 +306,38 @@ platform::json::Value Harness::Drive(const std::string& program, int pid, const 
         return fail;
     }
     return client.Call(request, timeoutMs);
+}
+
+platform::json::Value Request(std::initializer_list<std::pair<const char*, platform::json::Value>> members)
+{
+    platform::json::Value r = platform::json::Value::MakeObject();
+    for (const auto& [key, value] : members)
+        r.Set(key, value);
+    return r;
+}
+
+Block::Block(const char* name, const CString& text)
+{
+    m_handle = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 256, name);
+    if (char* view = m_handle ? (char*)MapViewOfFile(m_handle, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr) {
+        std::memcpy(view, (LPCTSTR)text, std::min<size_t>(text.GetLength() + 1, 4096));
+        UnmapViewOfFile(view);
+    }
+}
+
+Block::~Block()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+}
+
+std::string Block::Text() const
+{
+    const char* view = m_handle ? (const char*)MapViewOfFile(m_handle, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    std::string s = view ? std::string(view) : std::string();
+    if (view)
+        UnmapViewOfFile(view);
+    return s;
 }
 
 } // namespace harness

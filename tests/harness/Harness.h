@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "afxprocess.h"
+#include "afxshm.h"
+#include "afxstr.h"
 #include "afxsock.h"
 #include "json.h"
 
@@ -133,6 +135,25 @@ private:
     std::string m_serverAddress, m_membersFile, m_cardsFile;
     std::optional<std::string> m_outerScope;
     std::vector<std::unique_ptr<platform::Process>> m_processes;
+};
+
+// A drive request of the given members, for Harness::Drive.
+platform::json::Value Request(std::initializer_list<std::pair<const char*, platform::json::Value>> members);
+
+// A named shared-memory block of the harness's scope (this process is in it while a
+// Harness exists), holding a text, alive until the object goes.
+class Block {
+public:
+    Block(const char* name, const CString& text);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    bool Ok() const { return m_handle != nullptr; }
+    // The text the block holds now.
+    std::string Text() const;
+
+private:
+    HANDLE m_handle = nullptr;
 };
 
 } // namespace harness

@@ -17,35 +17,9 @@ namespace {
 
 platform::json::Value Request(const char* cmd)
 {
-    platform::json::Value r = platform::json::Value::MakeObject();
-    r.Set("cmd", cmd);
-    return r;
+    return harness::Request({{"cmd", cmd}});
 }
 
-// Writes text into the named block of the harness's scope, which this process is in too,
-// and keeps the block alive until the end of the test.
-class Block {
-public:
-    Block(const char* name, const CString& text)
-    {
-        m_handle = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 256, name);
-        if (char* view = m_handle ? (char*)MapViewOfFile(m_handle, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr) {
-            std::memcpy(view, (LPCTSTR)text, text.GetLength() + 1);
-            UnmapViewOfFile(view);
-        }
-    }
-    ~Block()
-    {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    bool Ok() const { return m_handle != nullptr; }
-
-private:
-    HANDLE m_handle = nullptr;
-};
 
 TEST(Harness, AddressesAreLoopbackOfTheirOwn)
 {
@@ -93,7 +67,7 @@ TEST(Harness, StopsWhatItsProgramsStartedThroughTheShell)
         scope = h.Scope();
         // The file-offer notifier starts the program named in its block through the shell,
         // detached from it, and then waits for the member's answer.
-        Block block("PondreloFile", "(sd:vornasil_fixture.exe)(fl:127.1.1.1]a]1]f]1]n]l]o]p]1]:fl)ask");
+        harness::Block block("PondreloFile", "(sd:vornasil_fixture.exe)(fl:127.1.1.1]a]1]f]1]n]l]o]p]1]:fl)ask");
         ASSERT_TRUE(block.Ok());
         int pid = h.Start("PondreloFile", h.NewMachineAddress());
         ASSERT_GT(pid, 0);

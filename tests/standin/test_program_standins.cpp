@@ -18,44 +18,12 @@ namespace {
 
 Value Request(const char* cmd, const char* key = nullptr, const char* value = nullptr)
 {
-    Value r = Value::MakeObject();
-    r.Set("cmd", cmd);
+    Value r = harness::Request({{"cmd", cmd}});
     if (key)
         r.Set(key, value);
     return r;
 }
 
-// A named block of the harness's scope, holding text, alive until the end of the test.
-class Block {
-public:
-    Block(const char* name, const CString& text)
-    {
-        m_handle = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 256, name);
-        if (char* view = m_handle ? (char*)MapViewOfFile(m_handle, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr) {
-            std::memcpy(view, (LPCTSTR)text, text.GetLength() + 1);
-            UnmapViewOfFile(view);
-        }
-    }
-    ~Block()
-    {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    std::string Text() const
-    {
-        const char* view = (const char*)MapViewOfFile(m_handle, FILE_MAP_READ, 0, 0, 0);
-        std::string s = view ? std::string(view) : std::string();
-        if (view)
-            UnmapViewOfFile(view);
-        return s;
-    }
-
-private:
-    HANDLE m_handle = nullptr;
-};
 
 // The trace lines of one event (and, when given, one program).
 std::vector<Value> Events(const Harness& h, const std::string& event, const std::string& program = "")
@@ -86,9 +54,9 @@ TEST(ProgramStandins, RecordWhatTheyWereHanded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         CString handed = CString("交给") + c.program + "的文字]100001]";
-        std::unique_ptr<Block> block;
+        std::unique_ptr<harness::Block> block;
         if (c.block)
-            block = std::make_unique<Block>(c.block, handed);
+            block = std::make_unique<harness::Block>(c.block, handed);
         int pid = h.Start(c.program, machine);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(h.WaitExit(pid, 5000));
@@ -137,7 +105,7 @@ protected:
 
 TEST_F(FileOfferNotifier, RefusalGoesToTheHub)
 {
-    Block block("PondreloFile", Notice());
+    harness::Block block("PondreloFile", Notice());
     Peer hub(machine, 80);
     ASSERT_TRUE(hub.Ok());
     int pid = StartAndWaitForQuestion();
@@ -152,7 +120,7 @@ TEST_F(FileOfferNotifier, RefusalGoesToTheHub)
 
 TEST_F(FileOfferNotifier, AcceptanceHandsTheRecordToTheReceiver)
 {
-    Block block("PondreloFile", Notice());
+    harness::Block block("PondreloFile", Notice());
     int pid = StartAndWaitForQuestion();
     EXPECT_TRUE(h.Drive("PondreloFile", pid, Request("answer", "button", "yes"))["ok"].AsBool());
     ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_offer").empty(); }));

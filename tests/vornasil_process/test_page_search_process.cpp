@@ -22,14 +22,7 @@ std::string Utf8(const char* gbk)
     return AfxGbkToUtf8(std::string(gbk));
 }
 
-// A drive request of the given members.
-Value Request(std::initializer_list<std::pair<const char*, Value>> members)
-{
-    Value r = Value::MakeObject();
-    for (const auto& [key, value] : members)
-        r.Set(key, value);
-    return r;
-}
+using harness::Request;
 
 class PageSearchProcess : public ::testing::Test {
 protected:
