@@ -23,12 +23,12 @@ TEST(StandinOptions, ServesLoopbackAddressesOnly)
     EXPECT_EQ(o.signOns[1].variant, SignOnVariant::NoAdmin);
 
     const std::vector<std::vector<std::string>> refused = {
-        {"--address", "10.0.0.2"},
+        {"--address", "203.0.113.2"},
         {"--address", "0.0.0.0"},
         {"--address", "127.0.0"},
         {"--address", "127.0.0.256"},
         {"--address", "server.vornasil.invalid"},
-        {"--signon", "192.168.1.3=100001"},
+        {"--signon", "198.51.100.3=100001"},
         {"--signon", "127.0.0.3"},
         {"--signon", "127.0.0.3=100001:loud"},
         {"--address"},

@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, ShortTitleTextAndStartPageAttribute)
 TEST_F(MainWindowTest, FirstLeaveWordPollAfterThirtyTicksKeepAliveEveryThreeHundred)
 {
     // Behind an address translation: the keep-alive runs.
-    dir.Write("my_data.ini", "n]]p]]a]]m]]w]]c]]000123]]f8]]h]]c]]自己]]10.9.8.7]]p]]f]]/1/]]");
+    dir.Write("my_data.ini", "n]]p]]a]]m]]w]]c]]000123]]f8]]h]]c]]自己]]203.0.113.7]]p]]f]]/1/]]");
     OpenWindow();
     dlg->KillTimer(1);
     EXPECT_EQ(g_ownUser.keepAliveOn, '1');

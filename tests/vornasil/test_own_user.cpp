@@ -95,7 +95,7 @@ protected:
 
 TEST_F(MyDataTest, FourteenFieldsInOrderFieldElevenDropped)
 {
-    dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]001234]]f8]]home.host]]城市]]自己]]10.0.0.9]]公开]]f14]]/1/]]");
+    dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]001234]]f8]]home.host]]城市]]自己]]203.0.113.9]]公开]]f14]]/1/]]");
     LoadMyDataFile(user, dir.Folder(), nullptr);
     EXPECT_TRUE(desk.messageBoxes.empty());
     EXPECT_EQ(user.name, "名字");
@@ -108,7 +108,7 @@ TEST_F(MyDataTest, FourteenFieldsInOrderFieldElevenDropped)
     EXPECT_EQ(user.carriedField8, "f8");
     EXPECT_EQ(user.homeServer, "home.host");
     EXPECT_EQ(user.city, "城市");
-    EXPECT_EQ(user.publicAddress, "10.0.0.9");
+    EXPECT_EQ(user.publicAddress, "203.0.113.9");
     EXPECT_EQ(user.privacy, "公开");
     EXPECT_EQ(user.carriedField14, "f14");
 }
