@@ -5,12 +5,16 @@
 #include "PropPageSearch.h"
 
 #include "CardTables.h"
+#include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
 #include "VornasilDlg.h"
 
 namespace {
+
+// Bytes of a card row's short name that the presence answer reads and writes back.
+constexpr int kPresenceNameBytes = 19;
 
 FriendEntry* FindFriend(const CString& id)
 {
@@ -70,13 +74,18 @@ void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int 
         item.iItem = row;
         if (!m_lstCards.GetItem(&item) || (item.iImage != 0 && item.iImage != 2))
             continue;
-        // Cards of ordinary owners carry "*" in their short name; they show the owner
-        // online (with comments: image 6), the others keep the marked image.
-        if (m_lstCards.GetItemText(row, 0).Find('*') >= 0)
+        // The short name is read through a 20-byte buffer and looked at up to its first
+        // '0'. Cards of ordinary owners carry "*" there; they show the owner online (with
+        // comments: image 6), the others keep the marked image.
+        CString psName = GbkLeft(m_lstCards.GetItemText(row, 0), kPresenceNameBytes);
+        int zero = psName.Find('0');
+        CString looked = zero < 0 ? psName : psName.Left(zero);
+        if (looked.Find('*') >= 0)
             item.iImage = m_lstCards.GetItemText(row, 3).Find("(@@") >= 0 ? 6 : 1;
         else
             item.iImage = 2;
         m_lstCards.SetItem(&item);
+        m_lstCards.SetItemText(row, 0, psName);
         m_lstCards.SetItemText(row, 2, PresenceStarText(starLevel));
     }
     UpdateData(FALSE);

@@ -22,8 +22,8 @@ struct SenderRule {
     Sender sender;
 };
 
-// The codes the hub and its handlers take, and their senders. Codes not listed here go
-// to the workspace page, which checks its own.
+// The codes the hub, its handlers and the workspace page take, and their senders. The
+// page's own rules (a member ID field, the selected card) come on top of these.
 const SenderRule kSenderRules[] = {
     // File-transfer tunnel.
     {"file_command_data___", Sender::OwnMachine},
@@ -60,6 +60,33 @@ const SenderRule kSenderRules[] = {
     {"Selvonyra_and_cancel", Sender::OwnMachine},
     {"user_Refurbish_ok___", Sender::Server},
     {"Hoskandel_change____", Sender::OwnMachine},
+    // The workspace page: the server's answers and notices.
+    {"PS_had_get_data__ok_", Sender::Server},
+    {"get_ps_to_online_ok_", Sender::Server},
+    {"search_good_i_am_ok_", Sender::Server},
+    {"search_good_get_mem_", Sender::Server},
+    {"DataBase_End_find___", Sender::Server},
+    {"if_have_leave_wor_ok", Sender::Server},
+    {"leave_words_data2_ok", Sender::Server},
+    {"leave_words_da_error", Sender::Server},
+    {"vrm_edit_psID_nei_c1", Sender::Server},
+    {"user_record_man_ok__", Sender::Server},
+    {"psm_data_publish_ok_", Sender::Server},
+    // The workspace page: the child programs' requests.
+    {"talk_add_friends____", Sender::OwnMachine},
+    {"search_good_talk____", Sender::OwnMachine},
+    {"plimb_start_Zub_talk", Sender::OwnMachine},
+    {"leave_words_pub_1___", Sender::OwnMachine},
+    {"pondreloLW_get_time_", Sender::OwnMachine},
+    {"vrm_card_data_pub___", Sender::OwnMachine},
+    {"vrm_card_edit_chg___", Sender::OwnMachine},
+    {"plimb_send_file_____", Sender::OwnMachine},
+    {"plimb_auto_talk_____", Sender::OwnMachine},
+    {"plimb_auto_talkStart", Sender::OwnMachine},
+    {"plimb_new_record____", Sender::OwnMachine},
+    {"publish_data_all____", Sender::OwnMachine},
+    {"find_use_member_____", Sender::OwnMachine},
+    {"Trellowen_del_rec___", Sender::OwnMachine},
 };
 
 // True when the code's sender may send it; codes without a rule pass.

@@ -194,13 +194,17 @@ INT_PTR CDialog::DoModal()
                                           {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
         }
         QEventLoop loop;
+        // A dialog destroyed rather than ended (DestroyWindow, or its owner going) leaves
+        // its run as well.
+        QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
         m_pLoop = &loop;
         m_bInModal = true;
         loop.exec(QEventLoop::AllEvents);
         m_bInModal = false;
         m_pLoop = nullptr;
     }
-    if (IsLiveRecord(rec))
+    // Only this dialog's own record: a destroyed one's memory may hold a newer window's.
+    if (m_hWnd == rec && IsLiveRecord(rec))
         DestroyRecord(rec);
     return m_nModalResult;
 }

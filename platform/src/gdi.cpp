@@ -300,21 +300,8 @@ CGdiObject* CDC::SelectObject(CGdiObject* pObject)
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
 {
-    StockObjects& s = Stocks();
-    switch (nIndex) {
-    case WHITE_BRUSH:
-    case LTGRAY_BRUSH:
-    case GRAY_BRUSH:
-    case DKGRAY_BRUSH:
-    case BLACK_BRUSH:
-    case NULL_BRUSH: return SelectObject(&s.brushes[nIndex]);
-    case WHITE_PEN: return SelectObject(&s.whitePen);
-    case BLACK_PEN: return SelectObject(&s.blackPen);
-    case NULL_PEN: return SelectObject(&s.nullPen);
-    case SYSTEM_FONT: return SelectObject(&s.systemFont);
-    case DEFAULT_GUI_FONT: return SelectObject(&s.guiFont);
-    default: return nullptr;
-    }
+    CGdiObject* o = StockObject(nIndex);
+    return o ? SelectObject(o) : nullptr;
 }
 
 CPen* CDC::GetCurrentPen() const { return IsLiveDC(m_hDC) ? m_hDC->pen : nullptr; }

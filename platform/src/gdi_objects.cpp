@@ -371,7 +371,7 @@ HBRUSH GetSysColorBrush(int nIndex)
     return b;
 }
 
-HGDIOBJ GetStockObject(int nIndex)
+CGdiObject* platform::StockObject(int nIndex)
 {
     StockObjects& s = Stocks();
     switch (nIndex) {
@@ -380,14 +380,20 @@ HGDIOBJ GetStockObject(int nIndex)
     case GRAY_BRUSH:
     case DKGRAY_BRUSH:
     case BLACK_BRUSH:
-    case NULL_BRUSH: return s.brushes[nIndex].m_hObject;
-    case WHITE_PEN: return s.whitePen.m_hObject;
-    case BLACK_PEN: return s.blackPen.m_hObject;
-    case NULL_PEN: return s.nullPen.m_hObject;
-    case SYSTEM_FONT: return s.systemFont.m_hObject;
-    case DEFAULT_GUI_FONT: return s.guiFont.m_hObject;
+    case NULL_BRUSH: return &s.brushes[nIndex];
+    case WHITE_PEN: return &s.whitePen;
+    case BLACK_PEN: return &s.blackPen;
+    case NULL_PEN: return &s.nullPen;
+    case SYSTEM_FONT: return &s.systemFont;
+    case DEFAULT_GUI_FONT: return &s.guiFont;
     default: return nullptr;
     }
+}
+
+HGDIOBJ GetStockObject(int nIndex)
+{
+    CGdiObject* o = StockObject(nIndex);
+    return o ? o->m_hObject : nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ hObject)

@@ -102,6 +102,8 @@ struct StockObjects {
     CBitmap oneByOne;
 };
 StockObjects& Stocks();
+// The stock object of a GetStockObject index, or null.
+CGdiObject* StockObject(int nIndex);
 
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 struct BoxEntry {
     OpenMessageBox info;
-    QMessageBox* box;
+    QPointer<QMessageBox> box; // gone when its owner window was destroyed meanwhile
 };
 
 std::vector<BoxEntry>& OpenBoxes()
@@ -86,7 +87,7 @@ bool AnswerMessageBox(const std::string& button)
     if (OpenBoxes().empty())
         return false;
     BoxEntry& e = OpenBoxes().back();
-    QAbstractButton* b = e.box->button(StandardOf(button));
+    QAbstractButton* b = e.box ? e.box->button(StandardOf(button)) : nullptr;
     bool has = false;
     for (const std::string& x : e.info.buttons)
         has = has || x == button;
@@ -119,29 +120,32 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         desk->messageBoxes.back().answer = answer;
     } else {
         QWidget* owner = IsLiveRecord(hWnd) && hWnd->widget ? hWnd->widget->window() : nullptr;
-        QMessageBox box(owner);
-        box.setWindowTitle(QString::fromStdString(rec.caption));
-        box.setText(QString::fromStdString(rec.text));
+        // On the heap: the owner window may be destroyed while the box is open (a timer in
+        // the box's loop), and the toolkit then deletes the box with it.
+        QPointer<QMessageBox> box = new QMessageBox(owner);
+        box->setWindowTitle(QString::fromStdString(rec.caption));
+        box->setText(QString::fromStdString(rec.text));
         switch (type & MB_ICONMASK) {
-        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case MB_ICONSTOP: box->setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
+        default: box->setIcon(QMessageBox::NoIcon); break;
         }
         QMessageBox::StandardButtons sb;
         for (const std::string& b : buttons)
             sb |= StandardOf(b);
-        box.setStandardButtons(sb);
+        box->setStandardButtons(sb);
         if ((type & MB_DEFBUTTON2) && buttons.size() > 1)
-            box.setDefaultButton(StandardOf(buttons[1]));
+            box->setDefaultButton(StandardOf(buttons[1]));
         else
-            box.setDefaultButton(StandardOf(buttons[0]));
+            box->setDefaultButton(StandardOf(buttons[0]));
         // Esc and the close box answer cancel where there is one, as Windows does.
         if ((type & MB_TYPEMASK) == MB_OK)
-            box.setEscapeButton(QMessageBox::Ok);
-        OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, &box});
-        int r = box.exec();
+            box->setEscapeButton(QMessageBox::Ok);
+        OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box});
+        int r = box->exec();
+        delete box.data();
         OpenBoxes().pop_back();
         switch (r) {
         case QMessageBox::Ok: answer = IDOK; break;

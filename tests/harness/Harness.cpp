@@ -284,10 +284,17 @@ void Harness::KillAll()
         p->Kill();
     // What the programs started through the shell runs detached; it carries the scope.
     // A program may be starting another while we look, so look until none is left.
-    for (int round = 0; round < 50; ++round) {
+    // A process half way through starting another (the shell's double fork) can leave the
+    // list empty for a moment, so the scope counts as empty only when it stays so a while.
+    int quietRounds = 0;
+    for (int round = 0; round < 50 && quietRounds < 2; ++round) {
         std::vector<int> left = ScopeProcesses();
-        if (left.empty())
-            break;
+        if (left.empty()) {
+            ++quietRounds;
+            WaitFor([] { return false; }, 20);
+            continue;
+        }
+        quietRounds = 0;
         for (int pid : left)
             platform::KillProcess(pid);
         WaitFor([&] { return ScopeProcesses().empty(); }, 100);

@@ -37,6 +37,17 @@ TEST(Harness, AddressesAreLoopbackOfTheirOwn)
     EXPECT_NE(one.Root(), two.Root());
 }
 
+// The live processes of a scope: a killed one may still be torn down for a moment, and
+// what counts is that none lives.
+std::vector<int> LiveInScope(const std::string& scope)
+{
+    std::vector<int> alive;
+    for (int pid : platform::ProcessesWithEnvironment("VORNASIL_SCOPE", scope))
+        if (platform::ProcessAlive(pid))
+            alive.push_back(pid);
+    return alive;
+}
+
 TEST(Harness, StartsDrivesAndStopsAProgram)
 {
     std::string scope, root;
@@ -55,7 +66,7 @@ TEST(Harness, StartsDrivesAndStopsAProgram)
         EXPECT_EQ(h.ScopeProcesses(), std::vector<int>{pid});
     }
     EXPECT_FALSE(platform::ProcessAlive(pid));
-    EXPECT_TRUE(platform::ProcessesWithEnvironment("VORNASIL_SCOPE", scope).empty());
+    EXPECT_TRUE(LiveInScope(scope).empty());
     EXPECT_FALSE(std::filesystem::exists(root));
 }
 
@@ -74,7 +85,7 @@ TEST(Harness, StopsWhatItsProgramsStartedThroughTheShell)
         ASSERT_TRUE(harness::WaitFor([&] { return h.ScopeProcesses().size() == 2; }))
             << "the notifier and the program it started";
     }
-    EXPECT_TRUE(platform::ProcessesWithEnvironment("VORNASIL_SCOPE", scope).empty());
+    EXPECT_TRUE(LiveInScope(scope).empty());
 }
 
 TEST(Harness, ReportsAProgramThatEnds)

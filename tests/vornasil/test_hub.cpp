@@ -102,6 +102,26 @@ TEST_F(HubTest, ChildCodesOnlyFromThisMachine)
     EXPECT_EQ(dlg->calls, kWholeChain);
 }
 
+TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)
+{
+    // Children's requests (also those once taken from any address) and the server's
+    // answers, each sent from a foreign machine: none reaches the page.
+    for (const char* code : {"find_use_member_____", "pondreloLW_get_time_", "vrm_card_data_pub___",
+                             "vrm_card_edit_chg___", "Trellowen_del_rec___", "plimb_new_record____",
+                             "publish_data_all____", "talk_add_friends____", "PS_had_get_data__ok_",
+                             "if_have_leave_wor_ok", "leave_words_data2_ok", "user_record_man_ok__",
+                             "psm_data_publish_ok_", "search_good_i_am_ok_"}) {
+        SCOPED_TRACE(code);
+        Deliver(stranger, std::string(code) + "000123~@x~@");
+        EXPECT_TRUE(dlg->calls.empty());
+        EXPECT_TRUE(dlg->pageGot.empty());
+    }
+    // From their own senders they do.
+    Deliver(child, "pondreloLW_get_time_30");
+    Deliver(server80, "DataBase_End_find___");
+    EXPECT_EQ(dlg->pageGot, (std::vector<std::string>{"pondreloLW_get_time_30", "DataBase_End_find___"}));
+}
+
 TEST_F(HubTest, FileTransferTunnelBothWays)
 {
     PeerSocket sender, receiver;

@@ -98,4 +98,14 @@ TEST_F(CardListTest, PresenceAnswerMarksTheOwnersCards)
     EXPECT_EQ(RowImage(4), 2);
 }
 
+TEST_F(CardListTest, PresenceLooksAtTheShortNameUpToItsFirstZeroAndKeeps19Bytes)
+{
+    ShowRecords({CardRecord("100001-1", "A0* 咨询"), CardRecord("100001-2", "* 一二三四五六七八九")});
+    page->MarkUserOnline("100001", "Online", 3);
+    EXPECT_EQ(RowImage(0), 2); // the "*" stands after the '0'
+    EXPECT_EQ(Cell(0, 0), CString("A0* 咨询"));
+    EXPECT_EQ(RowImage(1), 1);
+    EXPECT_EQ(Cell(1, 0), CString("* 一二三四五六七八")); // 20 bytes cut to 18, between characters
+}
+
 } // namespace

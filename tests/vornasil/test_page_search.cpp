@@ -76,9 +76,11 @@ TEST_F(SearchTest, AnswersFromAnyOtherAddressAreIgnored)
     ASSERT_TRUE(forger.Open(foreign, 83));
     Click(IDC_CAT_DINING);
     ASSERT_TRUE(WaitQueries(1));
-    Deliver(forger, SearchAnswer("00", {"666666-1"}));
-    Deliver(forger, "get_ps_to_online_ok_666666-17~@96~@m~@Li~@net~@x~@Co~@y~@1~@z~@");
-    Deliver(forger, "DataBase_End_find___");
+    // The hub may drop them before the page sees them: only time is waited for.
+    forger.Send(SearchAnswer("00", {"666666-1"}), own, 80);
+    forger.Send("get_ps_to_online_ok_666666-17~@96~@m~@Li~@net~@x~@Co~@y~@1~@z~@", own, 80);
+    forger.Send("DataBase_End_find___", own, 80);
+    platform::PumpEvents(300);
     EXPECT_EQ(Page().m_lstCards.GetItemCount(), 0);
     EXPECT_EQ(Status(), CString());
     EXPECT_TRUE(desk.launches.empty());
