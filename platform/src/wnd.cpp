@@ -193,7 +193,15 @@ void DestroyRecord(HWND__* rec)
         wnd->PostNcDestroy();
     }
     delete rec->systemMenu;
-    delete rec;
+    // The record's memory is kept, emptied, so that no later window ever gets the same
+    // handle: a handle kept past its window's end then stays dead instead of naming a
+    // newer window.
+    rec->systemMenu = nullptr;
+    rec->ownObject.reset();
+    rec->ops.reset();
+    rec->current.clear();
+    rec->wnd = nullptr;
+    rec->widget = nullptr;
 }
 
 bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& base)
