@@ -189,6 +189,19 @@ void Harness::WriteCards(const std::string& gbk)
     WriteAll(m_cardsFile, gbk);
 }
 
+void Harness::WriteProgramFile(const std::string& name, const std::string& bytes)
+{
+    WriteAll(m_programs + name, bytes);
+}
+
+void Harness::PrepareMemberMachine(const std::string& machineAddress, const std::string& memberId)
+{
+    WriteProgramFile("hoskandel.ini", std::string(20, '0'));
+    WriteProgramFile("my_data.ini", std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + memberId + "]]f8]]" + kServerHost
+                                        + "]]城市]]自己]]" + machineAddress + "]]公开]]f14]]/1/]]");
+    WriteProgramFile("setup.ini", std::string(100, 'S'));
+}
+
 std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string& machineAddress) const
 {
     return {

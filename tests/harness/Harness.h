@@ -101,6 +101,12 @@ public:
     const std::string& CardsFile() const { return m_cardsFile; }
     void WriteMembers(const std::string& gbk);
     void WriteCards(const std::string& gbk);
+    // Writes a file of the program folder (bytes as they are).
+    void WriteProgramFile(const std::string& name, const std::string& bytes);
+    // Makes the program folder a member's machine as the main client finds it at start:
+    // the local settings all off, the member's profile as last saved (with the machine's
+    // address as the public one) and the update shell's setup file.
+    void PrepareMemberMachine(const std::string& machineAddress, const std::string& memberId);
 
     // Starts vornasil_standin: the server on ServerAddress() and a sign-in service for
     // each "address=ID[:variant]"; waits until it is ready. False when it did not start.

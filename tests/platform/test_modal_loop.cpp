@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "afxdlg.h"
+#include "ticking_dialog.h"
 #include "afxloop.h"
 #include "afxmsgbox.h"
 #include "afxres.h"
@@ -22,25 +23,11 @@ std::string U(const char* gbk)
     return AfxGbkToUtf8(std::string(gbk));
 }
 
-class CTicker : public CDialog {
+// A ticking dialog on this file's template.
+class CTicker : public CTickingDialog {
 public:
-    CTicker() : CDialog(IDD_TICKER) {}
-    int ticks = 0;
-    std::function<void(int)> onTick;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    afx_msg void OnTimer(UINT_PTR)
-    {
-        ++ticks;
-        if (onTick)
-            onTick(ticks);
-    }
+    CTicker() : CTickingDialog(IDD_TICKER) {}
 };
-
-BEGIN_MESSAGE_MAP(CTicker, CDialog)
-    ON_WM_TIMER()
-END_MESSAGE_MAP()
 
 TEST(ModalLoopTest, RealBoxIsAnsweredFromInsideItsLoopWhileTimersTick)
 {

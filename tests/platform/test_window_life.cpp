@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "afxdlg.h"
+#include "ticking_dialog.h"
 #include "afxloop.h"
 #include "afxmsgbox.h"
 #include "afxres.h"
@@ -16,25 +17,11 @@ namespace {
 
 AFX_RESOURCE(platform::DialogResource{IDD_LIFE, WS_POPUP | WS_CAPTION, "存活", 0, 0, 80, 40, "宋体", 9, {}});
 
-class CLife : public CDialog {
+// A ticking dialog on this file's template.
+class CLife : public CTickingDialog {
 public:
-    CLife() : CDialog(IDD_LIFE) {}
-    int ticks = 0;
-    std::function<void(int)> onTick;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    afx_msg void OnTimer(UINT_PTR)
-    {
-        ++ticks;
-        if (onTick)
-            onTick(ticks);
-    }
+    CLife() : CTickingDialog(IDD_LIFE) {}
 };
-
-BEGIN_MESSAGE_MAP(CLife, CDialog)
-    ON_WM_TIMER()
-END_MESSAGE_MAP()
 
 TEST(WindowLifeTest, BoxWhoseOwnerIsDestroyedEndsWithoutHarm)
 {

@@ -28,20 +28,11 @@ protected:
     void SetUp() override
     {
         machine = h.NewMachineAddress();
-        // The settings program's flags (all off) and the profile as last saved, with the
-        // machine's own address as the public one.
-        Write("hoskandel.ini", std::string(20, '0'));
-        Write("my_data.ini", std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + kMember + "]]f8]]" + harness::kServerHost
-                                 + "]]城市]]自己]]" + machine + "]]公开]]f14]]/1/]]");
-        Write("setup.ini", std::string(100, 'S'));
+        h.PrepareMemberMachine(machine, kMember);
         ASSERT_TRUE(h.StartStandin({machine + "=" + kMember}));
     }
 
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream out(h.ProgramFolder() + name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { h.WriteProgramFile(name, bytes); }
     bool Exists(const std::string& name) { return std::ifstream(h.ProgramFolder() + name).good(); }
 
     // The datagrams the server (not the sign-in service) received from the machine.

@@ -29,10 +29,7 @@ protected:
     void SetUp() override
     {
         machine = h.NewMachineAddress();
-        Write("hoskandel.ini", std::string(20, '0'));
-        Write("my_data.ini", std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + kMember + "]]f8]]" + harness::kServerHost
-                                 + "]]城市]]自己]]" + machine + "]]公开]]f14]]/1/]]");
-        Write("setup.ini", std::string(100, 'S'));
+        h.PrepareMemberMachine(machine, kMember);
         ASSERT_TRUE(h.StartStandin({machine + "=" + kMember}));
         pid = h.Start("Vornasil", machine);
         ASSERT_NE(pid, 0);
@@ -43,11 +40,7 @@ protected:
     static constexpr int IDC_STATUS = 1021;
     static constexpr int IDC_CARD_LIST = 1001;
 
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream out(h.ProgramFolder() + name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { h.WriteProgramFile(name, bytes); }
     Value Dump() { return h.Drive("Vornasil", pid, Request({{"cmd", "dump"}})); }
     // A control of the page as the dump shows it (null when there is none).
     Value Control(int id)
