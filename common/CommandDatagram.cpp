@@ -65,9 +65,8 @@ int GbkCutLength(const char* text, int length, int maxBytes)
         return 0;
     int i = 0;
     while (i < length) {
-        unsigned char c = (unsigned char)text[i];
-        // A lead byte 0x81-0xFE starts a two-byte character when a byte follows it.
-        int width = (c >= 0x81 && c <= 0xFE && i + 1 < length) ? 2 : 1;
+        // Characters as the string's searches see them, so a cut and a search agree.
+        int width = AfxGbkCharWidth(text, length, i);
         if (i + width > maxBytes)
             break;
         i += width;

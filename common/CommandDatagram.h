@@ -1,6 +1,7 @@
 // The command datagram every program speaks: a 20-byte code and a payload of GBK text;
 // the cutters for its fields ("~@" between fields, "]]" after record fields, "]" after
-// list items); and cuts of GBK text at a byte count that never split a character.
+// list items), which find a mark only where a character starts, never in the second byte
+// of a name's character; and cuts of GBK text at a byte count that never split a character.
 #pragma once
 
 #include "afxsock.h"

@@ -6,6 +6,12 @@
 namespace {
 // Whether StartWinsock holds a start of the library that StopWinsock must release.
 bool g_bWinsockHeld = false;
+// The service's server, as the main client addresses it: the own address is the one
+// datagrams to it leave from.
+const char kServiceServerHost[] = "server.vornasil.invalid";
+// How long the first lookup of the server's name may hold the caller; later lookups
+// never wait.
+const int kFirstLookUpWaitMs = 2000;
 } // namespace
 
 BOOL StartWinsock()
@@ -50,6 +56,16 @@ void StopWinsock()
 void LookUpLocalAddress(CString& address)
 {
     StartWinsock();
-    GetHostAddressText(GetLocalHostName(), address);
+    // Not the host name's address: a stock system lists the host name under 127.0.1.1,
+    // yet answers to what is sent there come back from 127.0.0.1, and a check against
+    // the looked-up address would take them for a stranger's. The address the machine
+    // sends from towards the service's server is the one the server, the local sign-in
+    // service and the child programs see. The server's name takes its one wait here.
+    address = platform::OwnAddressTowards(kServiceServerHost, kFirstLookUpWaitMs);
     StopWinsock();
+}
+
+BOOL IsOwnMachineAddress(const CString& address)
+{
+    return platform::IsOwnMachineAddress(address) ? TRUE : FALSE;
 }

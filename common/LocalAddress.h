@@ -4,11 +4,19 @@
 
 #include "afxstr.h"
 
-// Fills address with this machine's first IPv4 address as dotted text: "" when the host
-// name does not resolve, "Not available" when its address text is empty.
+// Fills address with this machine's own IPv4 address as dotted text: the address its
+// datagrams to the service's server leave from, which its peers and its own programs see
+// (VORNASIL_ADDRESS when set). May wait once, briefly, for the first lookup of the
+// server's name.
 void LookUpLocalAddress(CString& address);
 
-// The steps of the lookup, for the programs that call them by name.
+// True when a datagram from address came from a program of this machine: the address is
+// one of this machine's own, all of 127.0.0.0/8 included (with VORNASIL_ADDRESS set,
+// exactly that address and no other).
+BOOL IsOwnMachineAddress(const CString& address);
+
+// The sockets library's start and stop around the lookup, and the host name and its
+// address, for the programs that call them by name.
 // Starts the sockets library asking for 2.0; TRUE when exactly 2.0 was granted (the
 // library is then held until StopWinsock), otherwise it is released again at once.
 BOOL StartWinsock();

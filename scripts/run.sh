@@ -2,15 +2,18 @@
 # Runs the system against the stand-in service on this machine: builds what is missing,
 # starts the stand-in server with the two sample members, then starts the system on two
 # simulated member machines as a member starts it (the Login stand-in, which signs the
-# member in and starts the main client Vornasil). Each machine is a loopback address of
+# member in, starts the main client Vornasil and stays with a small window "登录 <ID>" from
+# which the member enters again after leaving). Each machine is a loopback address of
 # its own with a program folder of its own:
 #   server    127.0.0.2   (UDP 80 and 83; its host name server.vornasil.invalid)
-#   member A  127.0.0.3   100001, program folder build/run/memberA
+#   member A  127.0.0.3   100001, program folder build/run/memberA (UDP 80, 81, 83 at start)
 #   member B  127.0.0.4   100002, program folder build/run/memberB
-# A program folder starts with the member's profile and local settings from
-# standin/data/machines/<ID>/ and keeps what the programs write there from run to run.
-# Without a display it starts a virtual one (Xvfb :99) and a VNC server on 127.0.0.1 and
-# says how to connect. Ctrl-C stops everything it started.
+# A program folder starts with the member's files from standin/data/machines/<ID>/ (each
+# copied when the folder lacks it) and keeps what the programs write there from run to run.
+# Without a display it starts a virtual one (Xvfb :99, 1400x800) with a window manager
+# (openbox, which puts each member's windows on his half of the screen), a notification
+# area (trayer, which holds the tray icons) and a VNC server on 127.0.0.1, and says how
+# to connect. Ctrl-C stops everything it started. One run at a time (build/run/run.lock).
 #
 # The ports below 1024 need root: run it as root or with sudo.
 set -euo pipefail
@@ -21,78 +24,170 @@ server=127.0.0.2
 machines=(127.0.0.3 127.0.0.4)
 members=(100001 100002)
 names=(memberA memberB)
+# Where the window manager puts each member's windows on the virtual display: the main
+# window (631x515 and its frame), the Login window under it, and the sign-in window.
+columns=(40 728)
 
-if [ "$(id -u)" -ne 0 ] && [ "$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start 2>/dev/null || echo 1024)" -gt 80 ]; then
-  echo "run.sh: the programs use UDP ports 80 to 83; run it as root (sudo $0)" >&2
-  exit 1
+say() { echo "run.sh: $*"; }
+fail() { echo "run.sh: $*" >&2; exit 1; }
+
+root=0
+[ "$(id -u)" -eq 0 ] && root=1
+if [ $root -eq 0 ] && [ "$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start 2>/dev/null || echo 1024)" -gt 80 ]; then
+  fail "the programs use UDP ports 80 to 83, which need root here: run it as root or with sudo ($0)"
+fi
+
+# Installs the packages that are missing, with sudo only when not root.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ $root -eq 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# One run at a time: a second one stops here, before it touches the first one's files,
+# ports or display. The lock is this shell's alone (no program it starts inherits it).
+mkdir -p "$run"
+exec 9>>"$run/run.lock"
+if ! flock -n 9; then
+  other=$(cat "$run/run.pid" 2>/dev/null || true)
+  fail "another run.sh${other:+ (process $other)} is running; stop it first (Ctrl-C there${other:+, or kill $other})"
+fi
+echo $$ >"$run/run.pid"
+trap 'rm -f "$run/run.pid"' EXIT
+
+command -v ss >/dev/null || install_missing iproute2 9>&-
+
+# Who holds a UDP port of an address (a socket on every address counts): "name (process
+# N)", "another program" when it cannot be seen, nothing when the port is free.
+udp_holder() {
+  ss -Hunap 2>/dev/null | awk -v a="$1:$2" -v p=":$2" '
+    { local = $4; port = substr(local, length(local) - length(p) + 1) }
+    port == p && (local == a || local == "0.0.0.0" p || local == "*" p || local == "[::]" p) {
+      if (match($0, /\("[^"]*",pid=[0-9]+/)) {
+        s = substr($0, RSTART + 2, RLENGTH - 2); n = index(s, "\"")
+        print substr(s, 1, n - 1) " (process " substr(s, n + 6) ")"
+      } else print "another program"
+      exit
+    }'
+}
+taken=()
+for port in 80 83; do
+  h=$(udp_holder "$server" $port)
+  [ -n "$h" ] && taken+=("port $port on $server is taken by $h")
+done
+for m in "${machines[@]}"; do
+  for port in 80 81 83; do
+    h=$(udp_holder "$m" $port)
+    [ -n "$h" ] && taken+=("port $port on $m is taken by $h")
+  done
+done
+if [ ${#taken[@]} -gt 0 ]; then
+  for t in "${taken[@]}"; do echo "run.sh: UDP $t" >&2; done
+  fail "stop what holds these ports and run it again"
 fi
 
 # A build that fails part-way still leaves the programs it did build: run those.
-"$top/scripts/setup.sh" "$build" || echo "run.sh: the build did not finish; running what is built" >&2
+"$top/scripts/setup.sh" "$build" 9>&- || echo "run.sh: the build did not finish; running what is built" >&2
 for p in vornasil_standin Login; do
-  if [ ! -x "$build/bin/$p" ]; then
-    echo "run.sh: $build/bin/$p is missing; the build failed" >&2
-    exit 1
-  fi
+  [ -x "$build/bin/$p" ] || fail "$build/bin/$p is missing; the build failed"
 done
 
 pids=()
 scopes=()
 cleanup() {
   trap - EXIT INT TERM
+  set +e
   # The main clients run detached from Login; they carry their machine's scope.
-  for scope in "${scopes[@]}"; do
-    for env in /proc/[0-9]*/environ; do
-      if { tr '\0' '\n' < "$env"; } 2>/dev/null | grep -qx "VORNASIL_SCOPE=$scope"; then
-        pid=${env#/proc/}; pid=${pid%/environ}
-        kill "$pid" 2>/dev/null || true
-      fi
+  if [ ${#scopes[@]} -gt 0 ]; then
+    local env pid
+    for env in $(grep -lzxE "VORNASIL_SCOPE=($(IFS='|'; echo "${scopes[*]}"))" /proc/[0-9]*/environ 2>/dev/null); do
+      pid=${env#/proc/}; pid=${pid%/environ}
+      kill "$pid" 2>/dev/null
     done
-  done
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  echo "run.sh: stopped."
+  fi
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; done
+  rm -f "$run/run.pid"
+  say "stopped."
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'cleanup; exit 130' INT TERM
+
+# The window manager's rules: each member's windows (all his programs carry his machine's
+# name as their X resource name) on his half of the screen, matched by title.
+openbox_config() {
+  local rules="" i x
+  for i in 0 1; do
+    x=${columns[$i]}
+    rules+="<application name=\"${names[$i]}\" title=\"Plimb*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
+<application name=\"${names[$i]}\" title=\"Dastra*\"><position force=\"yes\"><x>$((x + 170))</x><y>200</y></position></application>
+<application name=\"${names[$i]}\" title=\"登录*\"><position force=\"yes\"><x>$x</x><y>590</y></position></application>
+"
+  done
+  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$run/openbox-rc.xml"
+}
 
 # A display: the user's own, or a virtual one watched through VNC on loopback.
 if [ -z "${DISPLAY:-}" ]; then
-  if ! command -v Xvfb >/dev/null || ! command -v x11vnc >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xvfb x11vnc
-  fi
+  install_missing xvfb x11vnc openbox trayer x11-utils 9>&-
   export DISPLAY=:99
   # A display :99 that runs already (its lock file names a live process) is used as it is.
   if ! { [ -e /tmp/.X99-lock ] && kill -0 "$(tr -d ' ' </tmp/.X99-lock)" 2>/dev/null; }; then
-    Xvfb :99 -screen 0 1280x800x24 -nolisten tcp >"$build/xvfb.log" 2>&1 &
+    Xvfb :99 -screen 0 1400x800x24 -nolisten tcp >"$run/xvfb.log" 2>&1 9>&- &
     pids+=($!)
-    sleep 1
+    for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
   fi
-  x11vnc -display :99 -localhost -forever -shared -nopw -rfbport 5900 -quiet >"$build/x11vnc.log" 2>&1 &
+  xwininfo -root >/dev/null 2>&1 || fail "the virtual display :99 did not start (see $run/xvfb.log)"
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    openbox_config
+    openbox --config-file "$run/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
+    pids+=($!)
+  fi
+  # The notification area: the tray icons are real once it has claimed the tray, which the
+  # programs look for when they add their icon.
+  trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true --SetPartialStrut true \
+    --transparent false --tint 0xdddddd >"$run/trayer.log" 2>&1 9>&- &
   pids+=($!)
-  echo "run.sh: no display here; the programs show on a virtual display."
-  echo "        Connect a VNC viewer to 127.0.0.1:5900 (from another machine:"
-  echo "        ssh -L 5900:127.0.0.1:5900 <this host>, then the viewer to localhost:5900)."
+  for _ in $(seq 50); do xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break; sleep 0.1; done
+  # The VNC server on the first free port from 5900, and only said once it listens.
+  vnc=""
+  for port in $(seq 5900 5909); do
+    ss -Htln "sport = :$port" 2>/dev/null | grep -q . && continue
+    x11vnc -display :99 -localhost -forever -shared -nopw -rfbport "$port" -quiet >"$run/x11vnc.log" 2>&1 9>&- &
+    pids+=($!)
+    for _ in $(seq 50); do ss -Htln "sport = :$port" 2>/dev/null | grep -q . && break; sleep 0.1; done
+    ss -Htln "sport = :$port" 2>/dev/null | grep -q . && vnc=$port
+    break
+  done
+  say "no display here; the programs show on a virtual display (:99, 1400x800)."
+  if [ -n "$vnc" ]; then
+    say "connect a VNC viewer to 127.0.0.1:$vnc (from another machine:"
+    say "ssh -L $vnc:127.0.0.1:$vnc <this host>, then the viewer to localhost:$vnc)."
+  else
+    say "the VNC server did not start (see $run/x11vnc.log): the display can't be watched." >&2
+  fi
 fi
 
-mkdir -p "$run"
 log=$run/standin.jsonl
 : >"$log"
 QT_QPA_PLATFORM=offscreen "$build/bin/vornasil_standin" --address "$server" \
   --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
-  2>>"$run/standin.err" &
+  2>>"$run/standin.err" 9>&- &
 pids+=($!)
 for _ in $(seq 50); do grep -q '"ready"' "$log" 2>/dev/null && break; sleep 0.1; done
 if ! grep -q '"ready"' "$log"; then
-  echo "run.sh: the stand-in did not start:" >&2
   cat "$run/standin.err" >&2
-  exit 1
+  fail "the stand-in did not start"
 fi
-echo "run.sh: stand-in server on $server (log: $log)"
+say "stand-in server on $server (log: $log)"
 
 if [ ! -x "$build/bin/Vornasil" ]; then
-  echo "run.sh: the main client (bin/Vornasil) is not built yet: only the stand-in runs."
+  say "the main client (bin/Vornasil) is not built yet: only the stand-in runs."
 fi
 
 for i in 0 1; do
@@ -103,7 +198,8 @@ for i in 0 1; do
     case $(basename "$f") in test_* | bench_* | platform_test_helper) continue ;; esac
     [ -f "$f" ] && cp --remove-destination "$f" "$folder/"
   done
-  # The member's own files on his machine (profile, local settings), kept once there.
+  # The member's own files on his machine, each copied when missing: what the programs
+  # changed or the member deleted on leaving stays so until a later run brings it back.
   for f in "$top/standin/data/machines/${members[$i]}"/*; do
     [ -e "$folder/$(basename "$f")" ] || cp "$f" "$folder/"
   done
@@ -117,10 +213,11 @@ for i in 0 1; do
       VORNASIL_STANDIN_MEMBERS="$top/standin/data/members.txt" \
       VORNASIL_STANDIN_MEMBER="${members[$i]}" \
       VORNASIL_STANDIN_LOG="$folder/signon.jsonl" \
-      "$folder/Login" 2>>"$folder/stderr.log" &
+      RESOURCE_NAME="${names[$i]}" \
+      "$folder/Login" 2>>"$folder/stderr.log" 9>&- &
   pids+=($!)
-  echo "run.sh: member ${members[$i]} signs in on ${machines[$i]} (folder: $folder)"
+  say "member ${members[$i]} signs in on ${machines[$i]} (folder: $folder)"
 done
 
-echo "run.sh: running; Ctrl-C stops everything."
+say "running; Ctrl-C stops everything."
 wait

@@ -7,7 +7,7 @@ build=${1:-$top/build}
 shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
-          libbenchmark-dev fonts-wqy-microhei ${VORNASIL_EXTRA_PACKAGES:-})
+          libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n ${VORNASIL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test without a display.
+# and runs every test without a display (labels: "in-process" and "process", so
+# `ctest -L in-process` in build-test runs the quick ones, `ctest -LE in-process` the
+# others). Warnings are errors here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-test
-"$top/scripts/setup.sh" "$build" -DVORNASIL_SANITIZE=ON
+# -O1 and line tables only: the sanitizers' own advice, and a third less compile time than
+# -O2 -g on CI's two cores, with file and line still in every report.
+"$top/scripts/setup.sh" "$build" -DVORNASIL_SANITIZE=ON -DVORNASIL_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+status=0
+mkdir -p Testing
+ctest --output-on-failure -j "$(nproc)" --timeout 300 | tee Testing/ctest-output.txt || status=$?
+# The slowest tests, then ctest's own summary again, so that it still closes the output.
+echo
+echo "Slowest tests:"
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 s  \1/p' Testing/ctest-output.txt |
+  sort -rn | head -10 | sed 's/^/  /' || true
+echo
+sed -n '/tests passed, /,$p' Testing/ctest-output.txt
+exit "$status"

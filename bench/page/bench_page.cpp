@@ -3,8 +3,6 @@
 // list (sender check, parsing, the result table, the list, the owners' presence polls),
 // and a query's 100 records in six answers. Each is set against the same rows put into
 // the list control alone (texts ready, no parsing). Prints the times and their ratios.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "OwnUser.h"
 #include "PropPageSearch.h"
 #include "afxloop.h"
+#include "benchsupport.h"
 
 namespace {
 
@@ -22,33 +21,12 @@ constexpr int kRounds = 7;
 constexpr int kRepeats = 40;
 const char* const kServer = "127.0.0.1";
 
-double Now()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-std::string Record(int n)
-{
-    std::string id = std::to_string(100000 + n) + "-1";
-    std::string fields[19] = {"华光摄影工作室", "72", "n", "李华", "http://www.example.com/" + id,
-                              "李华的名片：人像摄影 " + id, id, "* 答疑", "面议",
-                              "室内外人像、证件照，当天取片。（网页：http://www.example.com/）", "2004-01-02 09:01:00",
-                              "0571-800031", "城东路47号", "server.vornasil.invalid", "个人名片", "答疑", "杭州",
-                              "个人名片100001", "3"};
-    std::string text;
-    for (const std::string& f : fields)
-        text += f + "~@";
-    return text;
-}
-
 // An answer payload: first, then count records from record number from.
 std::string Payload(const char* first, int from, int count)
 {
     std::string text = std::string(first) + "~@" + std::to_string(count) + "~@";
     for (int i = 0; i < count; i++)
-        text += Record(from + i);
+        text += bench::CardRecordText(from + i);
     return text;
 }
 
@@ -58,10 +36,10 @@ double Median(Work work)
 {
     std::vector<double> rounds;
     for (int r = 0; r < kRounds; r++) {
-        double t0 = Now();
+        double t0 = bench::Now();
         for (int i = 0; i < kRepeats; i++)
             work();
-        rounds.push_back((Now() - t0) / kRepeats * 1e6);
+        rounds.push_back((bench::Now() - t0) / kRepeats * 1e6);
     }
     std::sort(rounds.begin(), rounds.end());
     return rounds[kRounds / 2];

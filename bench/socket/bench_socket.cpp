@@ -9,7 +9,6 @@
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +20,7 @@
 
 #include "afxloop.h"
 #include "afxsock.h"
+#include "benchsupport.h"
 
 namespace {
 
@@ -29,13 +29,6 @@ constexpr int kSize = 100;
 constexpr int kInFlight = 64;
 constexpr int kRounds = 3;
 const char* const kAddress = "127.0.0.1";
-
-double Now()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 // Sends kDatagrams datagrams of kSize bytes to port, never more than kInFlight ahead of
 // what the receiver has counted.
@@ -87,10 +80,10 @@ Result RunLayer()
     UINT port = 0;
     s.GetSockName(name, port);
     std::atomic<bool> stop{false};
-    double start = Now();
+    double start = bench::Now();
     std::thread sender(Send, port, std::cref(s.count), std::ref(stop));
     platform::PumpUntil([&] { return s.count.load() >= kDatagrams; }, 60000);
-    Result r{s.count.load(), Now() - start};
+    Result r{s.count.load(), bench::Now() - start};
     stop = true;
     sender.join();
     return r;
@@ -113,7 +106,7 @@ Result RunPlain()
 
     std::atomic<int> count{0};
     std::atomic<bool> stop{false};
-    double start = Now();
+    double start = bench::Now();
     std::thread sender(Send, ntohs(local.sin_port), std::cref(count), std::ref(stop));
     std::vector<char> buf(10000);
     while (count.load() < kDatagrams) {
@@ -123,7 +116,7 @@ Result RunPlain()
             break;
         count.fetch_add(1, std::memory_order_release);
     }
-    Result r{count.load(), Now() - start};
+    Result r{count.load(), bench::Now() - start};
     stop = true;
     sender.join();
     close(fd);

@@ -44,6 +44,21 @@ CString Cut(CString& rest)
     return TakeField(rest, kFieldMark);
 }
 
+// Cuts the n fields of one record off rest; false (rest unchanged) when rest does not
+// hold them all.
+bool CutRecord(CString& rest, CString* fields, int n)
+{
+    CString left = rest;
+    for (int k = 0; k < n; k++) {
+        CString tail;
+        if (!SplitAtFirst(left, kFieldMark, fields[k], tail))
+            return false;
+        left = tail;
+    }
+    rest = left;
+    return true;
+}
+
 } // namespace
 
 CString ResultAttribute(const CardSlot& entry, const char* name)
@@ -76,6 +91,7 @@ void ResultTable::StartQuery()
     m_nPageCount = 0;
     m_nPageReceived = 0;
     m_nFoundCount = 0;
+    m_nListedCount = 0;
 }
 
 bool ResultTable::IsListed(const CString& psId) const
@@ -103,16 +119,20 @@ ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
         m_nPushedCount = 0;
         m_strListedIds.Empty();
     }
-    int i = m_nPageCount;
+    int i = m_nPageCount, received = 0;
     for (int r = 0; r < n; r++) {
         CString field[19];
-        for (CString& s : field)
-            s = Cut(rest);
+        // A payload that claims more records than it holds (a datagram cut at the read
+        // buffer) ends with its last whole record.
+        if (!CutRecord(rest, field, 19))
+            break;
+        received++;
         const CString& psId = field[6];
         // A duplicate, or a record past the table's end, is received but not kept.
         if (IsListed(psId) || i >= kResultEntries)
             continue;
         m_strListedIds += psId + "]";
+        m_nListedCount++;
         CardSlot& e = m_entries[i++];
         e.attributes.Empty();
         for (int k : {0, 1, 2, 3, 4, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17})
@@ -124,7 +144,7 @@ ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
     }
     m_nPageCount = i;
     m_nPageReceived += n;
-    m_nFoundCount += n;
+    m_nFoundCount += received;
     return (f < 0 || showNow) ? ReplyOutcome::Show : ReplyOutcome::Stored;
 }
 
@@ -172,10 +192,11 @@ int ResultTable::FindInUse(const CString& psId) const
 CString ResultTable::StatusText() const
 {
     CString text;
-    if (m_nFoundCount % kRecordsPerPage != 0)
-        text.Format("共：%d个记录，查找完成！", m_nFoundCount);
+    // A page that came full (none at all included) may have a next one.
+    if (m_nPageReceived % kRecordsPerPage == 0)
+        text.Format("找到：%d个，请继续查找！", m_nListedCount);
     else
-        text.Format("找到：%d个，请继续查找！", m_nFoundCount);
+        text.Format("共：%d个记录，查找完成！", m_nListedCount);
     return text;
 }
 

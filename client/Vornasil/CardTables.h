@@ -51,7 +51,8 @@ public:
     void StartQuery();
     // Stores a "PS_had_get_data__ok_" payload: first "~@" count "~@" then count records of
     // 19 fields. A card whose whole psID is listed already is dropped; records beyond the
-    // table's last entry are received but not stored.
+    // table's last entry are received but not stored; records the payload does not hold
+    // whole (it claims more than it carries) are not received at all.
     ReplyOutcome StoreSearchReply(const CString& payload);
     // Stores a "get_ps_to_online_ok_" payload of 20 fields; the entry with the same psID
     // is replaced. Returns the entry's index.
@@ -60,7 +61,7 @@ public:
     int FindInUse(const CString& psId) const;
     // True when the whole psId is among the listed IDs.
     bool IsListed(const CString& psId) const;
-    // The status text after a shown answer: found count and whether more may come.
+    // The status text after a shown answer: the records listed and whether more may come.
     CString StatusText() const;
     // True when the last page came full, so that a next page may be asked for.
     bool LastPageFull() const { return m_nPageReceived > 0 && m_nPageReceived % kRecordsPerPage == 0; }
@@ -70,10 +71,14 @@ public:
 
     // Entries in use (0..20).
     int m_nPageCount = 0;
-    // Records received for the current result page (duplicates and overflow included).
+    // Records the current result page's answers said they carry: a page that came full
+    // may have a next one.
     int m_nPageReceived = 0;
-    // Records received since the query began: the next page's offset.
+    // Records received since the query began (repeats and overflow included): the next
+    // page's offset, so that the server goes on after the last record that arrived.
     int m_nFoundCount = 0;
+    // Records listed since the query began: what the status line counts.
+    int m_nListedCount = 0;
     // The psIDs in the table, each followed by "]".
     CString m_strListedIds;
     // Pushed cards in the table since it was last cleared for them.

@@ -1,6 +1,9 @@
 // The process-wide state of the main client.
 #include "Globals.h"
 
+#include "CardTables.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
 #include "afxfile.h"
 
 FriendEntry g_friends[kFriendCount];
@@ -16,9 +19,37 @@ CDgramSocket* g_pSocket = nullptr;
 char g_bChatOpening = 0;
 int g_bMainWindowShown = 0;
 char g_bButtonHoverArmed = 0;
+int g_nStartHiddenCalls = 0;
 
 void FixProgramFolder()
 {
     // The folder of the running program, whatever the program file is called.
     g_strProgramFolder = AfxGetProgramFolder();
+}
+
+void ResetClientState()
+{
+    g_ownUser = OwnUserRecord();
+    for (FriendEntry& f : g_friends)
+        f = FriendEntry();
+    for (StarRuleEntry& r : g_starRules)
+        r = StarRuleEntry();
+    for (ChatSlot& slot : g_chatSlots)
+        slot = ChatSlot{};
+    for (MorvekSlot& slot : g_morvekSlots)
+        slot = MorvekSlot();
+    for (CardSlot& e : g_results)
+        e = CardSlot();
+    for (CardSlot& e : g_myCards)
+        e = CardSlot();
+    g_rcMainWindow = RECT{};
+    g_rcPage = RECT{};
+    g_strProgramFolder.Empty();
+    g_strCurrentGroupName.Empty();
+    g_bChatOpening = 0;
+    g_bMainWindowShown = 0;
+    g_bButtonHoverArmed = 0;
+    g_nLoginAckCount = 0;
+    g_nStartHiddenCalls = 0;
+    ResetRemoteBoxes();
 }

@@ -67,6 +67,14 @@ extern char g_bButtonHoverArmed;
 
 // Acknowledgements of the announcement that came from the server's port 80.
 extern int g_nLoginAckCount;
+// Placements of the page that may still hide the main window at start.
+extern int g_nStartHiddenCalls;
 
 // Fixes the program folder: the running program's folder with its trailing separator.
 void FixProgramFolder();
+
+// Puts every process-wide state of the main client back as at the program's start: the
+// own user record, the friend, star-rule, chat and flash-player tables, the card tables,
+// the rectangles, the flags and counters and the open remote boxes. The socket is left
+// to the window that owns it. For tests, which start many windows in one process.
+void ResetClientState();

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "LocalAddress.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "ServerLink.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
@@ -58,6 +59,7 @@ BOOL CLoginDlg::OnInitDialog()
     m_nResult = 0;
     m_nTickCount = 0;
     m_bTimeoutArmed = 1;
+    m_bDecided = false;
     m_strProgress = "正在进入";
     UpdateData(FALSE);
     CreateSocket();
@@ -78,11 +80,15 @@ void CLoginDlg::OnTimer(UINT_PTR nIDEvent)
     if (m_bTimeoutArmed == 1) {
         m_nTickCount++;
         if (m_nTickCount == kTimeoutTicks) {
-            // Disarmed first: ticks that arrive while the box is open do nothing.
+            // Given up before the box opens: ticks and late answers that arrive while it
+            // is open do nothing, so the member never enters after being told it failed.
             m_bTimeoutArmed = 0;
+            m_bDecided = true;
+            m_nResult = 0;
             MessageBox(m_hWnd, "登入出错，无法进入系统！\r\n\r\n可能需要重新设置防火墙。\r\n\r\n确定退出", "登入出错",
                        MB_ICONSTOP);
-            OnOK();
+            if (::IsWindow(m_hWnd))
+                OnOK();
         } else {
             for (int i = 0; i < 4; i++)
                 if (m_nTickCount == 99 + 100 * i)
@@ -109,9 +115,12 @@ void CLoginDlg::OnSocketReceive()
     UINT port = 0;
     if (!ReceiveCommandDatagram(*g_pSocket, datagram, address, port))
         return;
+    // Read and dropped once the window gave up or decided: its closing box is open.
+    if (m_bDecided)
+        return;
     if (datagram.code == "go_to_system_now_ok_") {
         // Only the sign-in service of this machine answers this.
-        if (address == g_ownUser.ownIp && port == kSignOnServicePort)
+        if (IsOwnMachineAddress(address) && port == kSignOnServicePort)
             OnSignOnAnswer(datagram.payload);
     } else if (datagram.code == "Get_member_attrib_ok") {
         if (IsServerAddress(address))
@@ -166,11 +175,16 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
     g_ownUser.tempGroupKey = tempGroup == "n" ? CString(kDefaultTempGroupKey) : tempGroup;
 
     if (attributes.GetLength() > kMemberAttributeSentMax) {
-        // The window stays open; the time-out ends it.
-        MessageBox(m_hWnd, "提示：会员属性出错，请和服务商联系...", "登入失败", MB_ICONEXCLAMATION);
+        // The window stays open; the time-out ends it. The same answer again while the
+        // box is open adds no second box.
+        MessageBoxOnce("Get_member_attrib_ok", m_hWnd, "提示：会员属性出错，请和服务商联系...", "登入失败",
+                       MB_ICONEXCLAMATION);
         return;
     }
     StoreMemberAttributes(g_ownUser, attributes);
+    // Decided: the time-out and any further answer must not act while a box is open.
+    m_bDecided = true;
+    m_bTimeoutArmed = 0;
 
     switch (g_ownUser.memberAttributes[kAttrAccountState]) {
     case '1':
@@ -179,6 +193,8 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
     case '0':
         m_nResult = 0;
         MessageBox(m_hWnd, "提示：你的账号已经被停止使用！\r\n\r\n请和管理员联系！", "登入失败", MB_ICONEXCLAMATION);
+        if (!::IsWindow(m_hWnd))
+            return;
         break;
     case '2':
         m_nResult = 0;

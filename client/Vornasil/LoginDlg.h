@@ -54,6 +54,9 @@ private:
 
     // The member ID the attributes were asked for; empty until asked.
     CString m_strAskedId;
+    // Set when the window gave up or decided on entry, before its last box opens: answers
+    // that arrive while that box is open change nothing.
+    bool m_bDecided = false;
 };
 
 // Removes the first group item that begins with start: the name and ID, the level

@@ -10,11 +10,14 @@
 // PropPageSearch_res.cpp holds its resources.
 #pragma once
 
+#include <vector>
+
 #include "CardTables.h"
 #include "FlatButton.h"
 #include "HandOverMapping.h"
 #include "LbCtrl.h"
 #include "OwnerPage.h"
+#include "PageHost.h"
 #include "PageResource.h"
 #include "QueryClauses.h"
 #include "afxctrl.h"
@@ -55,6 +58,11 @@ public:
     void SetUpSearchButton();
     // The dispatcher of every datagram the main window's hub does not take.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The codes the dispatcher hands to a handler.
+    static std::vector<const char*> RoutedCodes();
+    // The window that hosts the page; none (null) for a page on its own.
+    void SetHost(CPageHost* host) { m_pHost = host; }
+    CPageHost* Host() const { return m_pHost; }
     // Writes text into the named hand-over block (mode 'w'); failures show their box.
     void WriteHandOverMapping(const CString& name, const CString& text, char mode);
 
@@ -365,6 +373,7 @@ private:
     void FillGroupControls(bool blankUnused);
     // The status line after a list was refilled.
     void ShowResultStatus();
-    // The main window's tray-blink flag, when the page lives in the main window.
-    char* TrayBlinkFlag();
+
+    // The window that hosts the page, or null.
+    CPageHost* m_pHost = nullptr;
 };

@@ -1,23 +1,9 @@
-// The page's entry for received datagrams: the 25 codes it knows, who may send each,
-// and the handler that takes it. Codes are compared whole; anything else is dropped.
+// The page's entry for received datagrams: the 25 codes it knows and the handler family
+// that takes each. Who may send them the hub has checked already (SenderRules); codes
+// are compared whole, and anything else is dropped.
 #include "PropPageSearch.h"
 
-#include "CommandDatagram.h"
-#include "Globals.h"
-#include "OwnUser.h"
-#include "ServerLink.h"
-
 namespace {
-
-// Who may send a code.
-enum class Rule {
-    Server,      // the server's address only
-    Local,       // the machine's own address only
-    OwnIdField1, // the first "~@" field is the member's own ID
-    OwnIdField2, // the second one is
-    Callee,      // the handler tests the sender itself
-    Any,
-};
 
 // The handler families.
 enum class Family {
@@ -34,74 +20,52 @@ enum class Family {
 
 struct Route {
     const char* code;
-    Rule rule;
     Family family;
 };
 
 const Route kRoutes[] = {
-    {"PS_had_get_data__ok_", Rule::Server, Family::SearchResults},
-    {"get_ps_to_online_ok_", Rule::Server, Family::PushedCard},
-    {"talk_add_friends____", Rule::Callee, Family::AddFriend},
-    {"search_good_talk____", Rule::Local, Family::Transfer},
-    {"search_good_i_am_ok_", Rule::OwnIdField1, Family::Transfer},
-    {"search_good_get_mem_", Rule::OwnIdField2, Family::Transfer},
-    {"DataBase_End_find___", Rule::Server, Family::NoRecords},
-    {"plimb_start_Zub_talk", Rule::Local, Family::CardCentre},
-    {"leave_words_pub_1___", Rule::Local, Family::LeaveWords},
-    {"if_have_leave_wor_ok", Rule::Any, Family::LeaveWords},
-    {"pondreloLW_get_time_", Rule::Any, Family::LeaveWords},
-    {"leave_words_data2_ok", Rule::Any, Family::LeaveWords},
-    {"leave_words_da_error", Rule::Any, Family::LeaveWords},
-    {"vrm_card_data_pub___", Rule::Any, Family::LeaveWords},
-    {"vrm_card_edit_chg___", Rule::Any, Family::LeaveWords},
-    {"vrm_edit_psID_nei_c1", Rule::Any, Family::LeaveWords},
-    {"plimb_send_file_____", Rule::Local, Family::CardCentre},
-    {"plimb_auto_talk_____", Rule::Local, Family::CardCentre},
-    {"plimb_auto_talkStart", Rule::Local, Family::CardCentre},
-    {"plimb_new_record____", Rule::Local, Family::CardCentre},
-    {"user_record_man_ok__", Rule::Any, Family::Publishing},
-    {"publish_data_all____", Rule::Callee, Family::Publishing},
-    {"find_use_member_____", Rule::Any, Family::MemberSearch},
-    {"psm_data_publish_ok_", Rule::Callee, Family::Publishing},
-    {"Trellowen_del_rec___", Rule::Callee, Family::LeaveWords},
+    {"PS_had_get_data__ok_", Family::SearchResults},
+    {"get_ps_to_online_ok_", Family::PushedCard},
+    {"talk_add_friends____", Family::AddFriend},
+    {"search_good_talk____", Family::Transfer},
+    {"search_good_i_am_ok_", Family::Transfer},
+    {"search_good_get_mem_", Family::Transfer},
+    {"DataBase_End_find___", Family::NoRecords},
+    {"plimb_start_Zub_talk", Family::CardCentre},
+    {"leave_words_pub_1___", Family::LeaveWords},
+    {"if_have_leave_wor_ok", Family::LeaveWords},
+    {"pondreloLW_get_time_", Family::LeaveWords},
+    {"leave_words_data2_ok", Family::LeaveWords},
+    {"leave_words_da_error", Family::LeaveWords},
+    {"vrm_card_data_pub___", Family::LeaveWords},
+    {"vrm_card_edit_chg___", Family::LeaveWords},
+    {"vrm_edit_psID_nei_c1", Family::LeaveWords},
+    {"plimb_send_file_____", Family::CardCentre},
+    {"plimb_auto_talk_____", Family::CardCentre},
+    {"plimb_auto_talkStart", Family::CardCentre},
+    {"plimb_new_record____", Family::CardCentre},
+    {"user_record_man_ok__", Family::Publishing},
+    {"publish_data_all____", Family::Publishing},
+    {"find_use_member_____", Family::MemberSearch},
+    {"psm_data_publish_ok_", Family::Publishing},
+    {"Trellowen_del_rec___", Family::LeaveWords},
 };
 
-// Field n (from 1) of a "~@" list.
-CString FieldOf(const CString& payload, int n)
-{
-    CString rest = payload, field;
-    for (int i = 0; i < n; i++)
-        field = TakeField(rest, kFieldMark);
-    return field;
-}
-
-bool Accepts(Rule rule, const CString& payload, const CString& address)
-{
-    switch (rule) {
-    case Rule::Server:
-        return IsServerAddress(address) != FALSE;
-    case Rule::Local:
-        return address == g_ownUser.ownIp;
-    case Rule::OwnIdField1:
-        return FieldOf(payload, 1) == g_ownUser.id;
-    case Rule::OwnIdField2:
-        return FieldOf(payload, 2) == g_ownUser.id;
-    case Rule::Callee:
-    case Rule::Any:
-        return true;
-    }
-    return false;
-}
-
 } // namespace
+
+std::vector<const char*> CPropPageSearch::RoutedCodes()
+{
+    std::vector<const char*> codes;
+    for (const Route& route : kRoutes)
+        codes.push_back(route.code);
+    return codes;
+}
 
 void CPropPageSearch::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
     for (const Route& route : kRoutes) {
         if (code != route.code)
             continue;
-        if (!Accepts(route.rule, payload, address))
-            return;
         switch (route.family) {
         case Family::SearchResults:
             OnSearchResults(code, payload, port, address);

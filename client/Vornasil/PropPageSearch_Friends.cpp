@@ -9,7 +9,6 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
-#include "VornasilDlg.h"
 
 namespace {
 
@@ -141,11 +140,10 @@ void CPropPageSearch::NoteIncomingMessage(const CString& senderId)
         // Seam: the friends work adds the stranger under the naming rule and saves the
         // table; until then the sender takes a free entry as he introduced himself.
         f = &FreeFriendEntry();
-        auto* main = dynamic_cast<CVornasilDlg*>(GetParent());
         *f = FriendEntry();
         f->id = senderId;
-        f->name = main ? main->m_strMsgSenderName : senderId;
-        f->homeServer = main ? main->m_strMsgSenderAddr : CString();
+        f->name = m_pHost ? m_pHost->MessageSenderName() : senderId;
+        f->homeServer = m_pHost ? m_pHost->MessageSenderAddress() : CString();
         f->kind = "man";
         f->marks = "flash";
     }

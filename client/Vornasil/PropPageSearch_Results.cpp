@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "ServerLink.h"
 #include "afxmsgbox.h"
 
@@ -53,7 +54,8 @@ void CPropPageSearch::OnSearchResults(const CString&, const CString& data, UINT,
     g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
     switch (m_results.StoreSearchReply(data)) {
     case ReplyOutcome::BadCount:
-        MessageBox(m_hWnd, "返回数据error，请重新启动...", "Search", MB_OK | MB_ICONSTOP);
+        // Replies keep arriving while the box is open: one box at a time, never nested.
+        MessageBoxOnce("PS_had_get_data__ok_", m_hWnd, "返回数据error，请重新启动...", "Search", MB_OK | MB_ICONSTOP);
         return;
     case ReplyOutcome::Stored:
         return;
@@ -87,9 +89,9 @@ void CPropPageSearch::OnNoRecords()
     if (m_strQueryWhere.Find(" [psconfigure] like '团队成员——我是%' and") >= 0) {
         m_strStatus = "没有在线成员";
     } else if (m_strQueryWhere.Find("[psID] like '" + g_ownUser.id + "-%'") >= 0) {
-        MessageBox(m_hWnd,
-                   "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n",
-                   "提示信息", MB_OK | MB_ICONINFORMATION);
+        MessageBoxOnce("DataBase_End_find___", m_hWnd,
+                       "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n",
+                       "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     } else {
         m_strStatus = "共0个记录";

@@ -6,7 +6,6 @@
 #include "CategoryTable.h"
 #include "Globals.h"
 #include "OwnUser.h"
-#include "VornasilDlg.h"
 #include "afxkbd.h"
 #include "afxmenu.h"
 #include "afxshell.h"
@@ -74,8 +73,8 @@ void CPropPageSearch::OnTimer(UINT_PTR nIDEvent)
         m_nCardBlinkTicks = 0;
         if (SwapRowImages(m_lstCards, 3, 4) == 0) {
             m_bCardBlink = 0;
-            if (char* trayBlink = TrayBlinkFlag())
-                *trayBlink = 0;
+            if (m_pHost)
+                m_pHost->StopTrayBlink();
         }
     }
     if (m_bFriendMenuPending == 1 && ++m_nFriendMenuTicks >= kListMenuTicks) {
@@ -179,10 +178,4 @@ void CPropPageSearch::SetScrollLockLed(BOOL on)
 void CPropPageSearch::PlaySendSound()
 {
     ShellExecute(m_hWnd, "open", g_strProgramFolder + "playzub.exe", nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-char* CPropPageSearch::TrayBlinkFlag()
-{
-    auto* main = dynamic_cast<CVornasilDlg*>(GetParent());
-    return main ? &main->m_bTrayBlink : nullptr;
 }

@@ -22,20 +22,13 @@ BOOL HoldsBannedWord(const CString& text)
 
 CString ServerAddress()
 {
-    // Looked up again every few seconds: a changed hosts entry takes effect soon, and the
-    // hub does not look the name up for every datagram it checks or sends.
-    const DWORD kLookUpAgainMs = 5000;
-    static CString cached;
-    static DWORD lookedUpAt = 0;
-    static bool lookedUp = false;
-    DWORD now = GetTickCount();
-    if (!lookedUp || now - lookedUpAt > kLookUpAgainMs) {
-        if (!platform::ResolveHost(kServerHost, cached))
-            cached.Empty();
-        lookedUpAt = now;
-        lookedUp = true;
-    }
-    return cached;
+    // Answered from the layer's cache, which looks the name up again every few seconds
+    // on a thread of its own: a changed hosts entry takes effect soon, and the hub never
+    // waits on the resolver while it checks or sends a datagram.
+    CString address;
+    if (!platform::ResolveHostCached(kServerHost, address))
+        address.Empty();
+    return address;
 }
 
 void SendToServer(const CString& text, int port, const CString& host)

@@ -24,11 +24,10 @@ BEGIN_MESSAGE_MAP(CVornasilDlg, CDialog)
     ON_COMMAND(ID_MENU_RESUME_TALK, OnMenuResumeTalk)
     ON_COMMAND(ID_MENU_HIDE_WINDOW, OnMenuHideWindow)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayCallback)
+    ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 namespace {
-// Placements of the page that may still hide the window at start.
-int g_nStartHiddenCalls = 0;
 // A moment long past: do-not-disturb is off while dndUntil lies before now.
 CTime DndOff()
 {
@@ -41,6 +40,7 @@ CAboutDlg::CAboutDlg() : CDialog(IDD) {}
 CVornasilDlg::CVornasilDlg(CWnd* pParent) : CDialog(IDD, pParent)
 {
     m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
+    m_page.SetHost(this);
 }
 
 CVornasilDlg::~CVornasilDlg()
@@ -103,8 +103,11 @@ BOOL CVornasilDlg::OnInitDialog()
     g_ownUser.keepAliveOn = g_ownUser.ownIp != g_ownUser.publicAddress ? '1' : '0';
     AnnounceLogin();
 
-    SetWindowPos(nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - 309, GetSystemMetrics(SM_CYSCREEN) / 2 - 289, 631, 515,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Only moved: the template's client area holds the page, and the desktop's frame
+    // comes around it however thick it is (a fixed outer size of 631 x 515 held the page
+    // only under the thin frame it was measured with).
+    SetWindowPos(nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - 309, GetSystemMetrics(SM_CYSCREEN) / 2 - 289, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CreatePage();
     ShowPage(1);
     m_bTrayBlink = 0;
@@ -284,9 +287,9 @@ void CVornasilDlg::OnMenuShowWindow()
         ShowWindow(SW_SHOWMINIMIZED);
         ShowWindow(SW_SHOWNORMAL);
         ShowWindow(SW_SHOW);
-        // The business-talk alert ends once the member looks (switching off an alert
-        // that is off changes nothing).
-        if (g_ownUser.soundPlayed == 0)
+        // A running business-talk alert ends once the member looks; the Scroll Lock
+        // light is the member's own otherwise and stays as he set it.
+        if (g_ownUser.soundPlayed == 0 && m_page.m_bLedAlert == 1)
             m_page.SetLedAlert(FALSE);
     }
 }

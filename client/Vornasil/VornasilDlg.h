@@ -16,7 +16,7 @@
 // The tray icon's callback message.
 #define WM_TRAY_NOTIFY (WM_USER + 100)
 
-class CVornasilDlg : public CDialog, public CSocketOwner {
+class CVornasilDlg : public CDialog, public CSocketOwner, public CPageHost {
 public:
     // The window on its template, with its page, tray icon object and program icon.
     explicit CVornasilDlg(CWnd* pParent = nullptr);
@@ -30,7 +30,7 @@ public:
     // Opens the hub socket on UDP port 80 with this window as its owner.
     void CreateSocket();
     // Marks the member offline and announces him to the server.
-    void AnnounceLogin();
+    void AnnounceLogin() override;
     // Creates the workspace page as a child of this window.
     void CreatePage();
     // Hides the page once the window has been shown; with show 1 shows it and has it
@@ -47,7 +47,12 @@ public:
     // Starts the notification sound program.
     void PlayNotifySound();
     // Exits without the questions about private files.
-    void ExitWithoutPrompt();
+    void ExitWithoutPrompt() override;
+    // No incoming message waits any more: the tray icon stops blinking.
+    void StopTrayBlink() override { m_bTrayBlink = 0; }
+    // The sender of the last incoming chat message, as the page asks for him.
+    CString MessageSenderName() const override { return m_strMsgSenderName; }
+    CString MessageSenderAddress() const override { return m_strMsgSenderAddr; }
     // Shows one of the icon resources in the tray.
     void SetTrayIcon(UINT nIconId);
 
@@ -77,14 +82,16 @@ public:
     // Chat windows (VornasilDlg_ChatSlots.cpp).
 
     // Starts a chat window with a peer; false when the request was refused.
-    bool OpenTalk(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode);
+    bool OpenTalk(const CString& peerId, const CString& peerName, const CString& peerServer,
+                  const CString& mode) override;
     // Starts the second chat program with a peer; false when the request was refused.
-    bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode);
+    bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
+                   const CString& mode) override;
 
     // Flash player (VornasilDlg_Morvek.cpp).
 
     // Starts a flash-player window with its launch record.
-    void OpenMorvek(const CString& key, const CString& name, const CString& server, const CString& layout);
+    void OpenMorvek(const CString& key, const CString& name, const CString& server, const CString& layout) override;
 
     // Exit (VornasilDlg_Exit.cpp).
 
@@ -148,6 +155,8 @@ protected:
     afx_msg void OnMenuHideWindow();
     // Passes the tray icon's mouse events to the tray icon.
     afx_msg LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
+    // The session ends: the exit runs without the questions about private files.
+    afx_msg void OnEndSession(BOOL bEnding);
 
 private:
     // The client rectangle recorded at the last move or size.

@@ -70,6 +70,14 @@ void CVornasilDlg::OnCancel()
     CDialog::OnCancel();
 }
 
+void CVornasilDlg::OnEndSession(BOOL bEnding)
+{
+    // The system is ending the program: it leaves as its exit does and signs out, but
+    // asks nothing about the private files, as no one may be there to answer.
+    if (bEnding)
+        ExitWithoutPrompt();
+}
+
 BOOL CVornasilDlg::DeletePrivateFiles()
 {
     CFileFind finder;

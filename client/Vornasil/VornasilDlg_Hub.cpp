@@ -5,104 +5,21 @@
 
 #include "CommandDatagram.h"
 #include "Globals.h"
+#include "LocalAddress.h"
 #include "OwnUser.h"
+#include "SenderRules.h"
 #include "ServerLink.h"
 
 namespace {
 
-// Who may send a code to the hub.
-enum class Sender {
-    Server,             // only the address the server's host resolves to
-    OwnMachine,         // only a program of this machine (the own address)
-    OwnMachineOrServer, // a chat window's notice, or the server's acknowledgement
-};
-
-struct SenderRule {
-    const char* code;
-    Sender sender;
-};
-
-// The codes the hub, its handlers and the workspace page take, and their senders. The
-// page's own rules (a member ID field, the selected card) come on top of these.
-const SenderRule kSenderRules[] = {
-    // File-transfer tunnel.
-    {"file_command_data___", Sender::OwnMachine},
-    {"receive_file_comm___", Sender::OwnMachine},
-    {"file_command_data_ok", Sender::Server},
-    {"receive_file_comm_ok", Sender::Server},
-    // The hub's own.
-    {"wps_get_data_init___", Sender::OwnMachine},
-    {"vrm_edit_psID_neiok1", Sender::Server},
-    // Flash-player windows.
-    {"set_attrib_ini_start", Sender::OwnMachine},
-    {"set_attrib__Cancel__", Sender::OwnMachine},
-    {"set_attr_out_transmt", Sender::OwnMachine},
-    // Account statement.
-    {"Money_search_inOut__", Sender::OwnMachine},
-    {"Money_search_inOutOk", Sender::Server},
-    // Chat windows.
-    {"short_cent_ini_start", Sender::OwnMachine},
-    {"short_cent_Cancel___", Sender::OwnMachine},
-    {"jxx_data_out_transmt", Sender::OwnMachine},
-    // Presence.
-    {"Ipadd_Login_Chang_ok", Sender::Server},
-    {"stop_myIpadd_Chang__", Sender::Server},
-    {"Are_You_Online_uID?1", Sender::Server},
-    {"He_is_online_ok_ID__", Sender::Server},
-    // Chat traffic and file offers.
-    {"jxx_data_out_all____", Sender::Server},
-    {"jxx_data_out_all_ok_", Sender::OwnMachineOrServer},
-    {"please_receive_file_", Sender::Server},
-    {"pondrelo_no_receive_", Sender::OwnMachine},
-    {"please_set_street___", Sender::Server},
-    // Profile and settings.
-    {"Selvonyra_save_all__", Sender::OwnMachine},
-    {"Selvonyra_and_cancel", Sender::OwnMachine},
-    {"user_Refurbish_ok___", Sender::Server},
-    {"Hoskandel_change____", Sender::OwnMachine},
-    // The workspace page: the server's answers and notices.
-    {"PS_had_get_data__ok_", Sender::Server},
-    {"get_ps_to_online_ok_", Sender::Server},
-    {"search_good_i_am_ok_", Sender::Server},
-    {"search_good_get_mem_", Sender::Server},
-    {"DataBase_End_find___", Sender::Server},
-    {"if_have_leave_wor_ok", Sender::Server},
-    {"leave_words_data2_ok", Sender::Server},
-    {"leave_words_da_error", Sender::Server},
-    {"vrm_edit_psID_nei_c1", Sender::Server},
-    {"user_record_man_ok__", Sender::Server},
-    {"psm_data_publish_ok_", Sender::Server},
-    // The workspace page: the child programs' requests.
-    {"talk_add_friends____", Sender::OwnMachine},
-    {"search_good_talk____", Sender::OwnMachine},
-    {"plimb_start_Zub_talk", Sender::OwnMachine},
-    {"leave_words_pub_1___", Sender::OwnMachine},
-    {"pondreloLW_get_time_", Sender::OwnMachine},
-    {"vrm_card_data_pub___", Sender::OwnMachine},
-    {"vrm_card_edit_chg___", Sender::OwnMachine},
-    {"plimb_send_file_____", Sender::OwnMachine},
-    {"plimb_auto_talk_____", Sender::OwnMachine},
-    {"plimb_auto_talkStart", Sender::OwnMachine},
-    {"plimb_new_record____", Sender::OwnMachine},
-    {"publish_data_all____", Sender::OwnMachine},
-    {"find_use_member_____", Sender::OwnMachine},
-    {"Trellowen_del_rec___", Sender::OwnMachine},
-};
-
-// True when the code's sender may send it; codes without a rule pass.
-bool SenderAllowed(const CString& code, const CString& address)
+// What the sender rules need to know of this machine and the member now.
+SenderFacts HubSenderFacts()
 {
-    for (const SenderRule& rule : kSenderRules) {
-        if (code != rule.code)
-            continue;
-        bool own = !g_ownUser.ownIp.IsEmpty() && address == g_ownUser.ownIp;
-        switch (rule.sender) {
-        case Sender::Server: return IsServerAddress(address) != FALSE;
-        case Sender::OwnMachine: return own;
-        case Sender::OwnMachineOrServer: return own || IsServerAddress(address);
-        }
-    }
-    return true;
+    SenderFacts facts;
+    facts.ownId = g_ownUser.id;
+    facts.isOwnMachine = [](const CString& address) { return IsOwnMachineAddress(address) != FALSE; };
+    facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
+    return facts;
 }
 
 } // namespace
@@ -121,8 +38,9 @@ void CVornasilDlg::OnSocketReceive()
 
 void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    // A datagram from a sender that may not send its code is dropped like an unknown one.
-    if (!SenderAllowed(code, address))
+    // A datagram from a sender that may not send its code is dropped like an unknown one,
+    // before any handler reads it.
+    if (!SenderAllowed(code, payload, address, HubSenderFacts()))
         return;
 
     if (code == "short_cent_Cancel___")

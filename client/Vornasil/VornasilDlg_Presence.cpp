@@ -5,6 +5,7 @@
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "ServerLink.h"
 #include "afxmsgbox.h"
 
@@ -39,9 +40,14 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         g_ownUser.onlineText = "离线";
         SetTrayIcon(IDI_OFFLINE);
         if (m_nLoginState == 2) {
-            MessageBox(m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息", MB_ICONINFORMATION);
+            // Offline before the box opens: the same notice again while it is open finds
+            // the state changed and adds nothing, and the exit below signs nothing out.
             m_nLoginState = 0;
-            OnCancel();
+            MessageBoxOnce("stop_myIpadd_Chang__", m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息",
+                           MB_ICONINFORMATION);
+            // The program may have ended meanwhile (the member left through the tray).
+            if (::IsWindow(m_hWnd) && g_pSocket)
+                OnCancel();
         }
         return TRUE;
     }

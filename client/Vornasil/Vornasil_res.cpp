@@ -21,10 +21,12 @@ const DialogResource kAboutDialog{
     }};
 AFX_RESOURCE(kAboutDialog);
 
-// The resident main window: no controls of its own; the workspace page fills it.
+// The resident main window: no controls of its own; the workspace page fills it, so its
+// client area is the page's frame (416 x 327 units: the page's pictures from its top right
+// to its bottom band), whatever frame the desktop draws around it.
 const DialogResource kMainDialog{
     IDD_VORNASIL_DIALOG, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_CENTER, "Vornasil", 0, 0, 416,
-    320, "宋体", 9, {}};
+    327, "宋体", 9, {}};
 AFX_RESOURCE(kMainDialog);
 
 const DialogResource kLoginDialog{

@@ -18,7 +18,10 @@
 #define WM_GETTEXT 0x000D
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
+#define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
@@ -175,6 +178,8 @@ protected:                                           \
     {WM_DESTROY, 0, 0, 0, [](CWnd* w, UINT, WPARAM, LPARAM) -> LRESULT { AFX_THIS(w)->OnDestroy(); return 0; }},
 #define ON_WM_CLOSE() \
     {WM_CLOSE, 0, 0, 0, [](CWnd* w, UINT, WPARAM, LPARAM) -> LRESULT { AFX_THIS(w)->OnClose(); return 0; }},
+#define ON_WM_ENDSESSION() \
+    {WM_ENDSESSION, 0, 0, 0, [](CWnd* w, UINT, WPARAM wp, LPARAM) -> LRESULT { AFX_THIS(w)->OnEndSession((BOOL)wp); return 0; }},
 #define ON_WM_TIMER() \
     {WM_TIMER, 0, 0, 0, [](CWnd* w, UINT, WPARAM wp, LPARAM) -> LRESULT { AFX_THIS(w)->OnTimer((UINT_PTR)wp); return 0; }},
 #define ON_WM_SIZE() \

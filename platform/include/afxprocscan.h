@@ -19,6 +19,10 @@ std::vector<int> ProcessesWithEnvironment(const std::string& name, const std::st
 // be ended by us.
 bool KillProcess(int pid);
 
+// Asks the process to end (SIGTERM), as the desktop does at log-off; false when there is
+// none with that id or it may not be signalled by us.
+bool AskProcessToEnd(int pid);
+
 // True while a process with that id exists and has not ended (a zombie counts as ended).
 bool ProcessAlive(int pid);
 

@@ -16,6 +16,9 @@
 // GetLastError says ERROR_ALREADY_EXISTS).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "afxerr.h"
 #include "afxtypes.h"
 
@@ -47,3 +50,10 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
 BOOL UnmapViewOfFile(const void* lpBaseAddress);
 // Closes a handle that CreateFileMapping or OpenFileMapping returned.
 BOOL CloseHandle(HANDLE hObject);
+
+namespace platform {
+// The names of the blocks that exist now in a scope (tests check that programs leave none).
+std::vector<std::string> NamedBlocksInScope(const std::string& scope);
+// Removes every block of a scope (what a killed program left behind).
+void RemoveNamedBlocksInScope(const std::string& scope);
+} // namespace platform

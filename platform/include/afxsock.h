@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "afxstr.h"
 #include "afxtypes.h"
@@ -168,5 +169,33 @@ CString LocalHostName();
 // The first IPv4 address of a host as dotted text, under the rules of ResolveHost:
 // 0 when resolved, -1 when not (out is then left as it was).
 int LookUpHostAddress(const char* name, CString& out);
+
+// Resolves a host like ResolveHost, but waits on the system's resolver at most waitMs,
+// and only for a name it has never answered: its answers are kept and looked up again
+// every few seconds on a thread of their own, so a caller on the user-interface thread
+// gets the last answer at once. Names of VORNASIL_HOSTS and dotted text are answered
+// as ResolveHost answers them, without the resolver. false when the host does not
+// resolve (or its first answer is still awaited).
+bool ResolveHostCached(const char* name, CString& dotted, int waitMs = 0);
+
+// This machine's own address as dotted text: the one its programs and its peers see.
+// VORNASIL_ADDRESS when set. Otherwise the address the system sends from towards host
+// (resolved through ResolveHostCached, waiting at most waitMs; no datagram is sent);
+// when host does not resolve, the first address of an interface that is up, other than
+// loopback, else 127.0.0.1. Never the host name's entry in the hosts file, which on
+// many systems is an address no datagram leaves from.
+CString OwnAddressTowards(const char* host, int waitMs);
+
+// True when a datagram from dotted came from a program of this machine. With
+// VORNASIL_ADDRESS set, only that address is (tests simulate several machines on the
+// loopback addresses of one host); otherwise every 127.x.y.z and every address of the
+// machine's interfaces that are up.
+bool IsOwnMachineAddress(const char* dotted);
+
+// Test support: moves the calling thread, and the processes it starts from then on, to a
+// machine of its own as far as addresses go: a network with only its loopback interface
+// (up, holding all of 127.0.0.0/8), the host name hostName, and hostsText in place of
+// the hosts file. Needs root. false, with the system's reason in why, when refused.
+bool EnterPrivateMachine(const char* hostName, const std::string& hostsText, std::string& why);
 
 } // namespace platform

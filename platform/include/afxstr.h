@@ -1,5 +1,7 @@
-// CString: the counted string of the programs. It holds GBK bytes and counts, finds and
-// cuts bytes, as the original's single-byte build did.
+// CString: the counted string of the programs. It holds GBK bytes and counts and cuts
+// bytes, but searches, replaces and trims character by character, as a multi-byte build
+// does: the second byte of a two-byte character may be ']', '@', '~' or a letter, and a
+// search must never find a field mark or a word inside a character.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +9,18 @@
 #include <string>
 
 #include "afxtypes.h"
+
+// The width in bytes (1 or 2) of the GBK character that starts at text[i] of a text of
+// length bytes: a lead byte 0x81-0xFE followed by a trail byte 0x40-0xFE other than 0x7F
+// makes two; every other byte, a lead byte without a trail included, stands alone.
+inline int AfxGbkCharWidth(const char* text, int length, int i)
+{
+    unsigned char lead = (unsigned char)text[i];
+    if (lead < 0x81 || lead == 0xFF || i + 1 >= length)
+        return 1;
+    unsigned char trail = (unsigned char)text[i + 1];
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+}
 
 class CString {
 public:
@@ -47,11 +61,15 @@ public:
     friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
     friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
 
-    // Byte-wise comparisons: <0, 0, >0.
+    // Byte-wise comparisons: <0, 0, >0. CompareNoCase folds the ASCII letters that stand
+    // as characters of their own, never a trail byte.
     int Compare(const char* s) const;
     int CompareNoCase(const char* s) const;
 
-    // Byte positions of the first match from nStart, or -1.
+    // Byte positions of the first (last) match, or -1. Matches are tried only where a
+    // character starts, walking from nStart, which is taken as a character start.
+    // Find(ch) and ReverseFind(ch) match a one-byte character; FindOneOf a character of
+    // chars, two-byte ones included.
     int Find(char ch, int nStart = 0) const;
     int Find(const char* sub, int nStart = 0) const;
     int ReverseFind(char ch) const;
@@ -62,10 +80,12 @@ public:
     CString Mid(int nFirst) const;
     CString Mid(int nFirst, int nCount) const;
     CString Right(int nCount) const;
+    // The leading characters that are all in (none in) chars.
     CString SpanIncluding(const char* chars) const;
     CString SpanExcluding(const char* chars) const;
 
-    // Edits in place; each returns the count the original returns.
+    // Edits in place; each returns the count the original returns. Delete and Insert take
+    // byte positions; Replace, Remove and the trims match whole characters only.
     int Delete(int nIndex, int nCount = 1);
     int Insert(int nIndex, const char* s);
     int Insert(int nIndex, char ch);
@@ -93,8 +113,13 @@ private:
     std::string m_buffer;
 };
 
-// Text for people: GBK bytes turned into UTF-8 (for traces, logs and test output).
+// Text for people: GBK bytes turned into UTF-8 (for windows, traces, logs and test
+// output). A byte that starts no character (a lone or cut lead byte, 0x80, 0xFF) and an
+// unassigned pair read as U+FFFD, and reading goes on at the next byte (past the pair
+// when its second byte cannot be a character of its own), so one bad byte from outside
+// never garbles the text after it.
 std::string AfxGbkToUtf8(const std::string& gbk);
+// UTF-8 turned into GBK; a character GBK lacks (or a broken sequence) becomes one '?'.
 std::string AfxUtf8ToGbk(const std::string& utf8);
 inline std::string AfxGbkToUtf8(const CString& s) { return AfxGbkToUtf8(s.str()); }
 

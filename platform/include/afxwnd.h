@@ -1,6 +1,8 @@
 // CWnd, the window object, and CWinApp, the application object.
 #pragma once
 
+#include <memory>
+
 #include "afxmsg.h"
 #include "afxstr.h"
 
@@ -149,14 +151,25 @@ public:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // The session ends (bEnding TRUE): the program is about to be ended; nothing by default.
+    afx_msg void OnEndSession(BOOL bEnding);
+
+    // A token that expires when this object is destroyed: code that runs a nested loop
+    // (a modal run, a message box, a pop-up menu) checks it before touching the object
+    // again, as a handler in that loop may have deleted it.
+    std::weak_ptr<void> LifeToken() const { return m_life; }
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
+
+private:
+    std::shared_ptr<void> m_life = std::make_shared<int>(0);
 };
 
-// The application object: the program defines one global instance; the start-up runs
-// its InitInstance and ends the program when that returns.
+// The application object: the program defines one global instance. The start-up runs its
+// InitInstance; when that returns FALSE the program ends (after ExitInstance), when it
+// returns TRUE the start-up runs Run, the message loop, until WM_QUIT.
 class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
@@ -165,6 +178,9 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance();
+    // Runs the message loop until WM_QUIT (PostQuitMessage), then returns ExitInstance().
+    virtual int Run();
+    // The program's exit code: by default the exit code WM_QUIT carried (0 before any).
     virtual int ExitInstance();
     // The program's title, the default caption of its message boxes.
     LPCTSTR m_pszAppName = "";
@@ -176,6 +192,10 @@ public:
     void OnHelp() {}
     HICON LoadIcon(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCTSTR id) const { (void)id; return nullptr; }
+
+protected:
+    // The exit code of the last WM_QUIT the message loop received.
+    int m_nQuitCode = 0;
 };
 
 CWinApp* AfxGetApp();
@@ -199,6 +219,10 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int x, int y);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the program to end with nExitCode: WM_QUIT ends every modal run, message box and
+// pop-up menu (and any started afterwards) and then the application's message loop.
+// The main window's destruction posts it with 0.
+void PostQuitMessage(int nExitCode);
 BOOL IsWindow(HWND hWnd);
 BOOL SetForegroundWindow(HWND hWnd);
 BOOL ReleaseCapture();

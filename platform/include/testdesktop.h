@@ -1,7 +1,13 @@
 // The test desktop: what in-process tests use to see and answer what the programs show
 // to the member. While a test desktop is active, message boxes are answered from its
 // script instead of waiting for a person, and program starts, web addresses and sounds
-// are recorded instead of being carried out.
+// are recorded instead of being carried out. Desktops nest: one made while another is
+// active is the active one until it goes, and then the other is again.
+//
+// In member mode a scripted box stays open a while before it answers, with the event
+// loop running inside it as it runs inside a box a member reads, so the program's timers
+// and datagrams meet the open box as they meet a member's; and a box (or pop-up menu)
+// that nothing scripted is unexpected: it is reported instead of taking a default.
 #pragma once
 
 #include <deque>
@@ -29,20 +35,41 @@ struct LaunchRecord {
 
 class TestDesktop {
 public:
-    // Activates the test desktop for the life of this object and clears its records.
+    // How long a scripted box stays open in member mode unless it is answered sooner:
+    // long enough for a few ticks of a 70 ms timer, many of a 10 ms one, and the
+    // datagrams that are on their way.
+    static constexpr int kMemberBoxMs = 200;
+
+    // Activates the test desktop for the life of this object, with empty records.
     TestDesktop();
+    // The same, in member mode with boxes open for boxMs when memberMode is true.
+    explicit TestDesktop(bool memberMode, int boxMs = kMemberBoxMs);
     ~TestDesktop();
     TestDesktop(const TestDesktop&) = delete;
     TestDesktop& operator=(const TestDesktop&) = delete;
 
+    // The innermost live test desktop, or null.
     static TestDesktop* Active();
 
-    // Answers for the next message boxes, in order (IDOK, IDYES, ...). With none left,
-    // a box gets its default: the first button.
+    // Answers for the next message boxes in the order they open (IDOK, IDYES, ...).
+    // With none left, a box gets its default, the first button, and in member mode it
+    // is unexpected.
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
-    // Called while a box is open (it is already recorded); may act on the program,
-    // then returns the answer, or 0 to take the queued or default one.
+    // Called when a box opens (it is already recorded); may act on the program, then
+    // returns the answer, or 0 to take the queued one.
     std::function<int(const MessageBoxRecord&)> onMessageBox;
+
+    // Member mode (see above); off unless the constructor or the test turns it on.
+    bool memberMode = false;
+    // How long a scripted box (and a scripted pop-up menu) stays open in member mode, in
+    // milliseconds; the box closes sooner when it is answered through
+    // AnswerOpenMessageBox, when its owner window goes, or when the program quits.
+    int memberBoxMs = kMemberBoxMs;
+    // In member mode, each box or pop-up menu that nothing answered is described here
+    // ("message box <caption>: <text>", "pop-up menu: <items>", UTF-8) and passed to
+    // onUnexpected, which a test sets to fail (the layer knows no test framework).
+    std::vector<std::string> unexpected;
+    std::function<void(const std::string&)> onUnexpected;
 
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<LaunchRecord> launches;
@@ -50,7 +77,11 @@ public:
     std::vector<std::string> sounds;
 
     // Used by the layer.
-    int NextAnswer(const MessageBoxRecord& box);
+    // The scripted answer for a box that opens: true with answer set when onMessageBox
+    // or the queue gave one; otherwise false with the default in answer.
+    bool TakeAnswer(const MessageBoxRecord& box, int& answer);
+    // Records an unexpected box or menu and tells onUnexpected.
+    void ReportUnexpected(const std::string& what);
 
 private:
     std::deque<int> m_answers;

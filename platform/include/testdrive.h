@@ -21,13 +21,22 @@ struct MessageBoxView {
     std::string caption; // UTF-8
     std::string text;    // UTF-8
     std::vector<std::string> buttons; // "ok", "cancel", "yes", "no"
+    // What a real box shows (empty for a box the test desktop answers): the texts of
+    // buttons, in the same order, as drawn (UTF-8, mnemonic marks left out), and the
+    // title its window shows ("" when it has no title bar).
+    std::vector<std::string> buttonTexts;
+    std::string title;
 };
 
-// The innermost open message box; false when none is open.
+// The innermost open message box (a test desktop's box while it is open too); false
+// when none is open.
 bool GetOpenMessageBox(MessageBoxView& box);
 // Answers the innermost open box with "ok", "cancel", "yes" or "no"; false when there is
 // no box or it has no such button.
 bool AnswerOpenMessageBox(const std::string& button);
+// Saves a picture of the innermost open real box, title bar included, as a PNG file;
+// false when none is open or the file could not be written.
+bool SaveOpenMessageBoxImage(const std::string& path);
 
 // Pop-up menus.
 
@@ -59,6 +68,11 @@ bool DismissPopupMenu();
 // While one exists, pop-up menus are not shown: each is recorded in `shown` and answered
 // by onPopup (when set and it returns an id), else by the next queued choice, else
 // dismissed. A choice that is not an enabled item of the menu counts as dismissing it.
+// Scripts nest as test desktops do: the innermost live one answers. On a test desktop in
+// member mode a scripted menu stays open a while with the event loop running (it closes
+// sooner through ChoosePopupMenuItem or DismissPopupMenu), and a menu that nothing
+// answered (no script, or no choice for it) is unexpected; with no script at all the
+// menu is dismissed rather than shown.
 class PopupMenuScript {
 public:
     PopupMenuScript();
@@ -66,13 +80,20 @@ public:
     PopupMenuScript(const PopupMenuScript&) = delete;
     PopupMenuScript& operator=(const PopupMenuScript&) = delete;
 
+    // The innermost live script, or null.
     static PopupMenuScript* Active();
     void QueueChoice(UINT id) { m_choices.push_back(id); }
+    // The next menu is expected and dismissed.
+    void QueueDismiss() { m_choices.push_back(0); }
     std::function<UINT(const PopupMenuView&)> onPopup;
+    // When set, a menu with no choice for it is expected all the same and dismissed: for
+    // the menus a program opens by itself at moments a test does not fix.
+    bool dismissUnchosen = false;
     std::vector<PopupMenuView> shown;
 
-    // Used by the layer: the choice for a menu being shown.
-    UINT NextChoice(const PopupMenuView& menu);
+    // Used by the layer: the choice for a menu being shown; true with id set (0 for a
+    // dismissal) when onPopup or the queue gave one.
+    bool TakeChoice(const PopupMenuView& menu, UINT& id);
 
 private:
     std::deque<UINT> m_choices;

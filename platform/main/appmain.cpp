@@ -1,25 +1,25 @@
-// The entry point of every program: makes the application, runs the application
-// object's InitInstance and ends the process when it returns.
+// The entry point of every program, as WinMain runs an application: makes the toolkit's
+// application, runs the application object's InitInstance and then, when that returned
+// TRUE, its message loop (Run) until WM_QUIT. A program whose InitInstance returns FALSE
+// ends there, after its ExitInstance.
 #include "afxwnd.h"
 #include "afxloop.h"
 
 namespace platform {
 void StartProgramServices();
 void StopProgramServices();
+void StartEndSessionSignals();
 } // namespace platform
 
 int main()
 {
     platform::EnsureApplication();
     platform::StartProgramServices();
+    platform::StartEndSessionSignals();
     CWinApp* app = AfxGetApp();
     int code = 0;
-    if (app) {
-        if (app->InitInstance())
-            code = app->ExitInstance();
-        else
-            code = app->ExitInstance();
-    }
+    if (app)
+        code = app->InitInstance() ? app->Run() : app->ExitInstance();
     platform::StopProgramServices();
     return code;
 }

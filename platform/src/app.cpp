@@ -2,8 +2,10 @@
 #include "wndimpl.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include "afxloop.h"
+#include "quitimpl.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -20,6 +22,8 @@ CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
+    // With the application gone no loop of its own will take a quit still waiting.
+    platform::TakeQuit();
 }
 
 BOOL CWinApp::InitInstance()
@@ -27,9 +31,18 @@ BOOL CWinApp::InitInstance()
     return TRUE;
 }
 
+int CWinApp::Run()
+{
+    platform::EnsureApplication();
+    QEventLoop loop;
+    platform::ExecUntilQuit(loop);
+    m_nQuitCode = platform::TakeQuit();
+    return ExitInstance();
+}
+
 int CWinApp::ExitInstance()
 {
-    return 0;
+    return m_nQuitCode;
 }
 
 CWinApp* AfxGetApp()

@@ -30,6 +30,7 @@ std::vector<QImage> Cut(const QImage& strip, int cx, int cy, COLORREF mask)
 
 void Changed(HIMAGELIST h)
 {
+    h->icons.clear();
     for (auto& w : h->users)
         if (w)
             RefreshListIcons(w);

@@ -14,6 +14,7 @@
 #include "afxdlg.h"
 #include "afxloop.h"
 #include "afxmsgbox.h"
+#include "quitimpl.h"
 #include "trace.h"
 
 namespace platform {
@@ -180,6 +181,9 @@ CDialog::~CDialog()
 
 INT_PTR CDialog::DoModal()
 {
+    // A handler inside the run may delete this dialog: after the run, nothing of it is
+    // touched unless it still lives.
+    std::weak_ptr<void> alive = LifeToken();
     m_bEnded = false;
     m_nModalResult = -1;
     if (!CreateDialogWindow(this, m_nIDTemplate, m_pParentWnd))
@@ -195,18 +199,22 @@ INT_PTR CDialog::DoModal()
         }
         QEventLoop loop;
         // A dialog destroyed rather than ended (DestroyWindow, or its owner going) leaves
-        // its run as well.
+        // its run as well, and so does WM_QUIT.
         QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
         m_pLoop = &loop;
         m_bInModal = true;
-        loop.exec(QEventLoop::AllEvents);
+        ExecUntilQuit(loop);
+        if (alive.expired())
+            return -1;
         m_bInModal = false;
         m_pLoop = nullptr;
     }
     // Only this dialog's own record: a destroyed one's memory may hold a newer window's.
+    INT_PTR result = m_nModalResult;
     if (m_hWnd == rec && IsLiveRecord(rec))
         DestroyRecord(rec);
-    return m_nModalResult;
+    // PostNcDestroy may have deleted the dialog.
+    return alive.expired() ? result : m_nModalResult;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)

@@ -22,6 +22,7 @@
 #include "afxloop.h"
 #include "afxmenu.h"
 #include "json.h"
+#include "quitimpl.h"
 #include "testdesktop.h"
 #include "testdrive.h"
 #include "wndimpl.h"
@@ -41,6 +42,7 @@ struct Client {
 struct Server {
     int fd = -1;
     std::string path;
+    int removal = -1; // the entry that removes the socket file if the program must end at once
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<std::unique_ptr<Client>> clients;
 };
@@ -589,6 +591,7 @@ void StartDriveServer()
     s.fd = fd;
     s.path = path;
     std::memcpy(g_pathAtExit, path.c_str(), path.size() + 1);
+    s.removal = AddRemovalAtOnce(path.c_str());
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -613,6 +616,8 @@ void StopDriveServer()
     s.fd = -1;
     unlink(s.path.c_str());
     g_pathAtExit[0] = '\0';
+    DropRemovalAtOnce(s.removal);
+    s.removal = -1;
 }
 
 } // namespace platform

@@ -57,7 +57,8 @@ QPixmap RenderIcon(const IconResource& r, int size)
 HICON SharedIcon(UINT id, int size)
 {
     EnsureApplication();
-    static std::map<std::pair<UINT, int>, HICON__*> cache;
+    // Never destroyed: the icons last as long as the program, and stay reachable to its end.
+    static auto& cache = *new std::map<std::pair<UINT, int>, HICON__*>;
     const IconResource* r = FindIconResource(id);
     IconResource generic{IDI_APPLICATION, 32, RGB(0, 84, 166), RGB(255, 255, 255), "V"};
     if (!r && id == IDI_APPLICATION)

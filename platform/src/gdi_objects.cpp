@@ -360,8 +360,9 @@ HBRUSH CreateSolidBrush(COLORREF crColor)
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
-    // One lasting brush per system colour, as Windows keeps them.
-    static std::map<int, HBRUSH__*> brushes;
+    // One lasting brush per system colour, as Windows keeps them; the table is never
+    // destroyed, so they stay reachable to the program's end.
+    static auto& brushes = *new std::map<int, HBRUSH__*>;
     HBRUSH__*& b = brushes[nIndex];
     if (!b) {
         b = new HBRUSH__;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -146,6 +147,9 @@ struct HIMAGELIST__ {
     int cy = 16;
     COLORREF bk = 0xFFFFFFFF;
     std::vector<QImage> images;
+    // One icon per image, made when a list row first shows it and shared by every row
+    // after; emptied whenever the images change.
+    std::vector<QIcon> icons;
     // Lists showing these images, refreshed when the images change.
     std::vector<QPointer<QWidget>> users;
 };

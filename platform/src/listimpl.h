@@ -73,15 +73,23 @@ public:
         it->setTextAlignment(col, (fmt & LVCFMT_CENTER ? Qt::AlignHCenter : fmt & LVCFMT_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                                       Qt::AlignVCenter);
     }
-    // The row's icon: its image of the small image list.
+    // The row's icon: its image of the small image list. Rows showing the same image
+    // share the image list's one icon of it: an icon made for each row would be a new
+    // pixmap each time, and the toolkit keeps a cached copy of every pixmap it paints.
     void SetIcon(QTreeWidgetItem* it) const
     {
         int image = it->data(0, kImageRole).toInt();
         HIMAGELIST h = smallImages;
-        if (h && image >= 0 && image < (int)h->images.size())
-            it->setIcon(0, QIcon(QPixmap::fromImage(h->images[image])));
-        else
+        if (!h || image < 0 || image >= (int)h->images.size()) {
             it->setIcon(0, QIcon());
+            return;
+        }
+        if (h->icons.size() != h->images.size())
+            h->icons.assign(h->images.size(), QIcon());
+        QIcon& icon = h->icons[image];
+        if (icon.isNull())
+            icon = QIcon(QPixmap::fromImage(h->images[image]));
+        it->setIcon(0, icon);
     }
     void RefreshIcons()
     {

@@ -13,6 +13,8 @@
 
 #include "afxloop.h"
 #include "afxres.h"
+#include "quitimpl.h"
+#include "testdesktop.h"
 #include "testdrive.h"
 #include "trace.h"
 #include "wndimpl.h"
@@ -148,6 +150,7 @@ struct OpenPopup {
     PopupMenuView view;
     QPointer<QMenu> menu;
     UINT chosen = 0;
+    bool answered = false; // chosen or dismissed through ChoosePopupMenuItem or DismissPopupMenu
 };
 
 std::vector<OpenPopup*>& OpenPopups()
@@ -156,10 +159,11 @@ std::vector<OpenPopup*>& OpenPopups()
     return popups;
 }
 
-PopupMenuScript*& ActiveScript()
+// The live scripts, innermost last.
+std::vector<PopupMenuScript*>& Scripts()
 {
-    static PopupMenuScript* script = nullptr;
-    return script;
+    static std::vector<PopupMenuScript*> scripts;
+    return scripts;
 }
 
 void FillQMenu(QMenu* q, HMENU__* m)
@@ -235,6 +239,7 @@ bool ChoosePopupMenuItem(UINT id)
     if (!item || !item->enabled)
         return false;
     p->chosen = id;
+    p->answered = true;
     if (p->menu)
         p->menu->close();
     return true;
@@ -246,6 +251,7 @@ bool DismissPopupMenu()
         return false;
     OpenPopup* p = OpenPopups().back();
     p->chosen = 0;
+    p->answered = true;
     if (p->menu)
         p->menu->close();
     return true;
@@ -254,32 +260,33 @@ bool DismissPopupMenu()
 PopupMenuScript::PopupMenuScript()
 {
     EnsureApplication();
-    ActiveScript() = this;
+    Scripts().push_back(this);
 }
 
 PopupMenuScript::~PopupMenuScript()
 {
-    if (ActiveScript() == this)
-        ActiveScript() = nullptr;
+    auto& all = Scripts();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 PopupMenuScript* PopupMenuScript::Active()
 {
-    return ActiveScript();
+    return Scripts().empty() ? nullptr : Scripts().back();
 }
 
-UINT PopupMenuScript::NextChoice(const PopupMenuView& menu)
+bool PopupMenuScript::TakeChoice(const PopupMenuView& menu, UINT& id)
 {
+    id = 0;
     if (onPopup) {
-        UINT id = onPopup(menu);
+        id = onPopup(menu);
         if (id != 0)
-            return id;
+            return true;
     }
     if (m_choices.empty())
-        return 0;
-    UINT id = m_choices.front();
+        return dismissUnchosen;
+    id = m_choices.front();
     m_choices.pop_front();
-    return id;
+    return true;
 }
 
 bool ChooseSystemMenuItem(CWnd* wnd, UINT id)
@@ -529,11 +536,27 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
 
     OpenPopups().push_back(&open);
     UINT chosen = 0;
-    if (PopupMenuScript* script = PopupMenuScript::Active()) {
-        script->shown.push_back(open.view);
-        chosen = script->NextChoice(open.view);
-        if (chosen == 0)
+    TestDesktop* desk = TestDesktop::Active();
+    bool member = desk && desk->memberMode;
+    PopupMenuScript* script = PopupMenuScript::Active();
+    if (script || member) {
+        // Not shown: answered by the script. On a member's desktop it stays open a while
+        // with the loop running, as a member's menu does while the member looks at it.
+        bool scripted = false;
+        if (script) {
+            script->shown.push_back(open.view);
+            scripted = script->TakeChoice(open.view, chosen);
+        }
+        if (member && !open.answered && !QuitPending())
+            PumpUntil([&] { return open.answered || QuitPending() || !IsLiveRecord(owner); }, desk->memberBoxMs);
+        if (open.answered)
             chosen = open.chosen;
+        if (!open.answered && !scripted && member) {
+            std::string items;
+            for (const PopupMenuItemView& item : open.view.items)
+                items += (items.empty() ? "" : " | ") + item.text;
+            desk->ReportUnexpected("pop-up menu: " + items);
+        }
     } else {
         QMenu menu;
         FillQMenu(&menu, m);
@@ -544,7 +567,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
             at.rx() -= size.width();
         else if (nFlags & TPM_CENTERALIGN)
             at.rx() -= size.width() / 2;
-        QAction* a = menu.exec(at);
+        QAction* a = ExecPopupMenu(&menu, at);
         chosen = open.chosen;
         if (a && chosen == 0)
             chosen = a->data().toUInt();

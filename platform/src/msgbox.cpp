@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 
 #include <vector>
@@ -11,8 +13,10 @@
 #include "afxloop.h"
 #include "afxmsgbox.h"
 #include "afxwnd.h"
+#include "quitimpl.h"
 #include "testdesktop.h"
 #include "trace.h"
+#include "translations.h"
 #include "wndimpl.h"
 
 namespace platform {
@@ -21,7 +25,10 @@ namespace {
 
 struct BoxEntry {
     OpenMessageBox info;
-    QPointer<QMessageBox> box; // gone when its owner window was destroyed meanwhile
+    QPointer<QMessageBox> box; // gone when its owner window was destroyed meanwhile; null
+                               // for a box of the test desktop
+    bool scripted = false;     // a box of the test desktop
+    int answered = 0;          // its answer given through AnswerMessageBox
 };
 
 std::vector<BoxEntry>& OpenBoxes()
@@ -75,6 +82,56 @@ std::string NameOfAnswer(int a)
     }
 }
 
+// A text as the toolkit draws it: "&" marks the mnemonic, "&&" is an ampersand.
+std::string WithoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); i++) {
+        if (text[i] == '&' && i + 1 < text.size())
+            i++;
+        shown += text[i];
+    }
+    return shown.toStdString();
+}
+
+// A box of the test desktop: recorded and answered from the script. In member mode it
+// stays open a while first, the event loop running, as a member's box does; it closes
+// sooner when answered, when the program quits, or when its owner window goes (as a
+// real box goes with its owner, answering its last button).
+int ScriptedBox(TestDesktop* desk, HWND hWnd, const MessageBoxRecord& rec, const std::vector<std::string>& buttons)
+{
+    desk->messageBoxes.push_back(rec);
+    size_t record = desk->messageBoxes.size() - 1;
+    OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, nullptr, true, 0});
+    size_t entry = OpenBoxes().size() - 1;
+
+    int answer = 0;
+    bool scripted = desk->TakeAnswer(rec, answer);
+    bool ownerGone = false;
+    if (desk->memberMode && !QuitPending()) {
+        bool owned = IsLiveRecord(hWnd);
+        PumpUntil(
+            [&] {
+                ownerGone = owned && !IsLiveRecord(hWnd);
+                return OpenBoxes()[entry].answered != 0 || ownerGone || QuitPending();
+            },
+            desk->memberBoxMs);
+    }
+    int given = OpenBoxes()[entry].answered;
+    OpenBoxes().pop_back();
+
+    if (!scripted && given == 0)
+        desk->ReportUnexpected("message box " + rec.caption + ": " + rec.text);
+    if (given != 0)
+        answer = given;
+    else if (desk->memberMode && (ownerGone || QuitPending()))
+        answer = AnswerOf(buttons.back());
+    // The test may have cleared the records meanwhile.
+    if (record < desk->messageBoxes.size())
+        desk->messageBoxes[record].answer = answer;
+    return answer;
+}
+
 } // namespace
 
 const OpenMessageBox* CurrentMessageBox()
@@ -87,14 +144,61 @@ bool AnswerMessageBox(const std::string& button)
     if (OpenBoxes().empty())
         return false;
     BoxEntry& e = OpenBoxes().back();
-    QAbstractButton* b = e.box ? e.box->button(StandardOf(button)) : nullptr;
     bool has = false;
     for (const std::string& x : e.info.buttons)
         has = has || x == button;
-    if (!has || !b)
+    if (!has)
+        return false;
+    if (e.scripted) {
+        // Its loop sees the answer and closes it.
+        e.answered = AnswerOf(button);
+        return true;
+    }
+    QAbstractButton* b = e.box ? e.box->button(StandardOf(button)) : nullptr;
+    if (!b)
         return false;
     b->click();
     return true;
+}
+
+bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title)
+{
+    if (OpenBoxes().empty() || !OpenBoxes().back().box)
+        return false;
+    const BoxEntry& e = OpenBoxes().back();
+    buttonTexts.clear();
+    for (const std::string& b : e.info.buttons) {
+        QAbstractButton* button = e.box->button(StandardOf(b));
+        buttonTexts.push_back(button ? WithoutMnemonic(button->text()) : std::string());
+    }
+    Qt::WindowFlags flags = e.box->windowFlags();
+    bool titled = e.box->isWindow() && e.box->windowType() == Qt::Dialog && (flags & Qt::WindowTitleHint)
+        && !(flags & Qt::FramelessWindowHint);
+    title = titled ? e.box->windowTitle().toStdString() : std::string();
+    return true;
+}
+
+bool SaveMessageBoxImage(const std::string& path)
+{
+    if (OpenBoxes().empty() || !OpenBoxes().back().box)
+        return false;
+    QMessageBox* box = OpenBoxes().back().box;
+    QPixmap face = box->grab();
+    if (face.isNull())
+        return false;
+    // Drawn without a window manager there is no frame: a plain title bar with the
+    // caption stands in for the one the desktop draws.
+    QFont font = box->font();
+    int bar = QFontMetrics(font).height() + 12;
+    QPixmap picture(face.width(), face.height() + bar);
+    picture.fill(QColor(0xD6, 0xDF, 0xF7));
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, 0, face.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, box->windowTitle());
+    painter.drawPixmap(0, bar, face);
+    painter.end();
+    return picture.save(QString::fromStdString(path), "PNG");
 }
 
 } // namespace platform
@@ -115,14 +219,18 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
 
     int answer = 0;
     if (TestDesktop* desk = TestDesktop::Active()) {
-        desk->messageBoxes.push_back(rec);
-        answer = desk->NextAnswer(desk->messageBoxes.back());
-        desk->messageBoxes.back().answer = answer;
+        answer = ScriptedBox(desk, hWnd, rec, buttons);
     } else {
+        LoadToolkitTranslations();
         QWidget* owner = IsLiveRecord(hWnd) && hWnd->widget ? hWnd->widget->window() : nullptr;
         // On the heap: the owner window may be destroyed while the box is open (a timer in
         // the box's loop), and the toolkit then deletes the box with it.
         QPointer<QMessageBox> box = new QMessageBox(owner);
+        // The caption is the box's title bar, owned or not: a titled top-level dialog of
+        // its own, never a sheet on its owner (which shows no title).
+        box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
+        box->setWindowModality(Qt::ApplicationModal);
         box->setWindowTitle(QString::fromStdString(rec.caption));
         box->setText(QString::fromStdString(rec.text));
         switch (type & MB_ICONMASK) {
@@ -143,8 +251,8 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         // Esc and the close box answer cancel where there is one, as Windows does.
         if ((type & MB_TYPEMASK) == MB_OK)
             box->setEscapeButton(QMessageBox::Ok);
-        OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box});
-        int r = box->exec();
+        OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box, false, 0});
+        int r = ExecModalBox(box);
         delete box.data();
         OpenBoxes().pop_back();
         switch (r) {

@@ -15,7 +15,16 @@ struct OpenMessageBox {
 // The innermost open message box, or null.
 const OpenMessageBox* CurrentMessageBox();
 // Answers the innermost open box with "ok", "cancel", "yes" or "no"; false when there is
-// no box or it has no such button.
+// no box or it has no such button. A scripted box of the test desktop takes the answer
+// too, and closes.
 bool AnswerMessageBox(const std::string& button);
+// What the innermost box shows the member: its buttons' texts in the order of buttons
+// (UTF-8, the mnemonic marks left out, as they are drawn) and the title its window shows
+// ("" when its window has no title bar). False when no box is open or the innermost one
+// is scripted (it has no window).
+bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title);
+// Renders the innermost box, as the member sees it, into a PNG file; false when no real
+// box is open or the file could not be written.
+bool SaveMessageBoxImage(const std::string& path);
 
 } // namespace platform

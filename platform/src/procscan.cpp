@@ -74,6 +74,11 @@ bool KillProcess(int pid)
     return pid > 0 && ::kill((pid_t)pid, SIGKILL) == 0;
 }
 
+bool AskProcessToEnd(int pid)
+{
+    return pid > 0 && ::kill((pid_t)pid, SIGTERM) == 0;
+}
+
 bool ProcessAlive(int pid)
 {
     if (pid <= 0 || (::kill((pid_t)pid, 0) != 0 && errno == ESRCH))

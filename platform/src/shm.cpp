@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "afxerr.h"
 #include "oserror.h"
+#include "quitimpl.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct NameUse {
     bool created = false;
     dev_t dev = 0;
     ino_t ino = 0;
+    int removal = -1; // the entry that removes a created name if the program must end at once
 };
 
 struct Registry {
@@ -60,17 +63,23 @@ void UnlinkIfOurs(const std::string& object, const NameUse& use)
         shm_unlink(object.c_str());
 }
 
+// Ends what this process owns of a name it created: the name itself when it is still ours.
+void ReleaseCreated(const std::string& object, NameUse& use)
+{
+    UnlinkIfOurs(object, use);
+    platform::DropRemovalAtOnce(use.removal);
+    use.removal = -1;
+    use.created = false;
+}
+
 // At exit the names this process created go, as the system drops a process's handles.
 void UnlinkCreatedAtExit()
 {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> lock(reg.mutex);
-    for (auto& [object, use] : reg.names) {
-        if (use.created) {
-            UnlinkIfOurs(object, use);
-            use.created = false;
-        }
-    }
+    for (auto& [object, use] : reg.names)
+        if (use.created)
+            ReleaseCreated(object, use);
 }
 
 // One part of an object name: bytes other than letters, digits, '_' and '-' are written
@@ -122,6 +131,9 @@ HANDLE Register(Registry& reg, int fd, const std::string& object, bool writable,
             use.created = true;
             use.dev = st.st_dev;
             use.ino = st.st_ino;
+            // Where the system keeps the named objects.
+            if (use.removal < 0)
+                use.removal = platform::AddRemovalAtOnce(("/dev/shm" + object).c_str());
             static bool atExitSet = false;
             if (!atExitSet) {
                 atExitSet = true;
@@ -284,10 +296,32 @@ BOOL CloseHandle(HANDLE hObject)
         auto it = reg.names.find(m->object);
         if (it != reg.names.end() && --it->second.handles <= 0) {
             if (it->second.created)
-                UnlinkIfOurs(m->object, it->second);
+                ReleaseCreated(m->object, it->second);
             reg.names.erase(it);
         }
     }
     delete m;
     return TRUE;
+}
+
+std::vector<std::string> platform::NamedBlocksInScope(const std::string& scope)
+{
+    std::vector<std::string> names;
+    std::string prefix = "vornasil." + Escape(scope) + ".";
+    DIR* dir = opendir("/dev/shm");
+    if (!dir)
+        return names;
+    while (dirent* e = readdir(dir)) {
+        std::string file = e->d_name;
+        if (file.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(file.substr(prefix.size()));
+    }
+    closedir(dir);
+    return names;
+}
+
+void platform::RemoveNamedBlocksInScope(const std::string& scope)
+{
+    for (const std::string& name : NamedBlocksInScope(scope))
+        shm_unlink(("/vornasil." + Escape(scope) + "." + name).c_str());
 }

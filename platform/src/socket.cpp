@@ -1,13 +1,22 @@
 // Sockets on the system's datagram sockets, with read and write notifications from
 // the event loop.
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ifaddrs.h>
+#include <map>
+#include <mutex>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -124,22 +133,36 @@ const char* OwnAddressVariable()
     return a && *a ? a : nullptr;
 }
 
-// The IPv4 address a host resolves to.
-bool Resolve(const char* name, in_addr& addr)
+// How far a name resolves without the system's resolver.
+enum class Quick {
+    Resolved,  // addr holds the answer
+    Failed,    // the name does not resolve, and the resolver is not to be asked
+    AskSystem, // only the system's resolver can tell
+};
+
+// Dotted text, the names of VORNASIL_HOSTS and the local host name under VORNASIL_ADDRESS:
+// every name the tests use, and never a wait.
+Quick ResolveWithoutSystem(const char* name, in_addr& addr)
 {
     if (!name || !*name)
-        return false;
+        return Quick::Failed;
     // A dotted address needs no lookup; this is the path of every reply a hub sends.
     if (ParseDotted(name, addr))
-        return true;
+        return Quick::Resolved;
     std::string mapped;
     if (LookUpHostsVariable(name, mapped))
-        return ParseDotted(mapped.c_str(), addr);
+        return ParseDotted(mapped.c_str(), addr) ? Quick::Resolved : Quick::Failed;
     if (const char* own = OwnAddressVariable()) {
         CString local = platform::LocalHostName();
         if (!local.IsEmpty() && local.CompareNoCase(name) == 0)
-            return ParseDotted(own, addr);
+            return ParseDotted(own, addr) ? Quick::Resolved : Quick::Failed;
     }
+    return Quick::AskSystem;
+}
+
+// The system's resolver: may wait for the network.
+bool ResolveBySystem(const char* name, in_addr& addr)
+{
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -155,6 +178,112 @@ bool Resolve(const char* name, in_addr& addr)
         }
     }
     freeaddrinfo(found);
+    return ok;
+}
+
+// The IPv4 address a host resolves to.
+bool Resolve(const char* name, in_addr& addr)
+{
+    switch (ResolveWithoutSystem(name, addr)) {
+    case Quick::Resolved: return true;
+    case Quick::Failed: return false;
+    case Quick::AskSystem: break;
+    }
+    return ResolveBySystem(name, addr);
+}
+
+// The answers of the system's resolver for the names asked through ResolveHostCached.
+// Lookups run on threads of their own and touch nothing but this cache, so the thread
+// that asks never waits on the network longer than it chose to.
+struct NameCache {
+    struct Entry {
+        bool answered = false; // a lookup has finished
+        bool resolved = false; // ... and the name resolved, to addr
+        in_addr addr{};
+        bool looking = false;  // a lookup is running
+        std::chrono::steady_clock::time_point answeredAt;
+    };
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::map<std::string, Entry> entries;
+};
+
+// Never destroyed: a lookup thread may still be running while the program ends.
+NameCache& Names()
+{
+    static NameCache* cache = new NameCache;
+    return *cache;
+}
+
+// An answer is looked up again after this long, so a changed name takes effect soon.
+constexpr auto kNameRefresh = std::chrono::seconds(5);
+
+// Starts a lookup of key on a thread of its own; the cache's lock is held.
+void StartLookUp(NameCache& cache, const std::string& key)
+{
+    cache.entries[key].looking = true;
+    std::thread([key] {
+        in_addr addr{};
+        bool ok = ResolveBySystem(key.c_str(), addr);
+        NameCache& c = Names();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        NameCache::Entry& e = c.entries[key];
+        e.looking = false;
+        e.answered = true;
+        e.resolved = ok;
+        e.addr = addr;
+        e.answeredAt = std::chrono::steady_clock::now();
+        c.answered.notify_all();
+    }).detach();
+}
+
+// The IPv4 addresses of the machine's interfaces that are up, read again at most every
+// second: a datagram's sender is checked against them.
+std::vector<in_addr_t> InterfaceAddresses()
+{
+    static std::mutex mutex;
+    static std::vector<in_addr_t> addresses;
+    static std::chrono::steady_clock::time_point readAt;
+    static bool read = false;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto now = std::chrono::steady_clock::now();
+    if (!read || now - readAt > std::chrono::seconds(1)) {
+        addresses.clear();
+        ifaddrs* list = nullptr;
+        if (getifaddrs(&list) == 0) {
+            for (ifaddrs* i = list; i; i = i->ifa_next)
+                if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP))
+                    addresses.push_back(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+            freeifaddrs(list);
+        }
+        readAt = now;
+        read = true;
+    }
+    return addresses;
+}
+
+bool IsLoopback(const in_addr& addr)
+{
+    return (ntohl(addr.s_addr) >> 24) == 127;
+}
+
+// The source address the system picks for datagrams to addr; nothing is sent.
+bool SourceTowards(const in_addr& addr, in_addr& source)
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);
+    to.sin_addr = addr;
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0 && local.sin_addr.s_addr != INADDR_ANY;
+    ::close(fd);
+    if (ok)
+        source = local.sin_addr;
     return ok;
 }
 
@@ -474,6 +603,70 @@ CString LocalHostName()
 int LookUpHostAddress(const char* name, CString& out)
 {
     return ResolveHost(name, out) ? 0 : -1;
+}
+
+bool ResolveHostCached(const char* name, CString& dotted, int waitMs)
+{
+    in_addr addr{};
+    switch (ResolveWithoutSystem(name, addr)) {
+    case Quick::Resolved: dotted = DottedText(addr); return true;
+    case Quick::Failed: return false;
+    case Quick::AskSystem: break;
+    }
+    std::string key = name;
+    for (char& c : key)
+        c = (char)std::tolower((unsigned char)c);
+    NameCache& cache = Names();
+    std::unique_lock<std::mutex> lock(cache.mutex);
+    NameCache::Entry& entry = cache.entries[key];
+    if (!entry.looking
+        && (!entry.answered || std::chrono::steady_clock::now() - entry.answeredAt > kNameRefresh))
+        StartLookUp(cache, key);
+    // Only a name never answered before is worth a wait: a refresh keeps the last answer.
+    if (!entry.answered && waitMs > 0)
+        cache.answered.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return entry.answered; });
+    if (!entry.answered || !entry.resolved)
+        return false;
+    dotted = DottedText(entry.addr);
+    return true;
+}
+
+CString OwnAddressTowards(const char* host, int waitMs)
+{
+    if (const char* own = OwnAddressVariable())
+        return CString(own);
+    in_addr towards{}, source{};
+    CString dotted;
+    if (ResolveHostCached(host, dotted, waitMs) && ParseDotted(dotted, towards) && SourceTowards(towards, source))
+        return DottedText(source);
+    // Without the host: the machine's first address on a network, else its loopback one.
+    for (in_addr_t a : InterfaceAddresses()) {
+        in_addr candidate{};
+        candidate.s_addr = a;
+        if (!IsLoopback(candidate))
+            return DottedText(candidate);
+    }
+    return CString("127.0.0.1");
+}
+
+bool IsOwnMachineAddress(const char* dotted)
+{
+    in_addr addr{};
+    if (!ParseDotted(dotted, addr))
+        return false;
+    // Tests simulate several machines on the loopback addresses of one host: each is
+    // exactly its own address.
+    if (const char* own = OwnAddressVariable()) {
+        in_addr ownAddr{};
+        return ParseDotted(own, ownAddr) && ownAddr.s_addr == addr.s_addr;
+    }
+    // The loopback interface holds all of 127.0.0.0/8, whatever it lists.
+    if (IsLoopback(addr))
+        return true;
+    for (in_addr_t a : InterfaceAddresses())
+        if (a == addr.s_addr)
+            return true;
+    return false;
 }
 
 } // namespace platform

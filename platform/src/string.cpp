@@ -8,54 +8,166 @@
 #include <cstring>
 #include <iconv.h>
 #include <ostream>
-#include <string_view>
-#include <strings.h>
 #include <vector>
 
 #include "afxres.h"
+#include "utf8.h"
+
+using platform::AppendUtf8;
 
 namespace {
 
-std::string Convert(const char* to, const char* from, const std::string& in)
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr int kTrailCount = 0xFF - 0x40; // trail bytes 0x40-0xFE, 0x7F kept as a hole
+constexpr size_t kPairCount = (0xFE - 0x81 + 1) * kTrailCount;
+
+// The system converter's character for one GBK character of n bytes, 0 when it has none.
+char32_t ConvertOne(iconv_t cd, const char* bytes, size_t n)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == (iconv_t)-1)
-        return in;
-    std::string out;
-    out.resize(in.size() * 4 + 16);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != (size_t)-1)
-            break;
-        if (errno == E2BIG)
-            break;
-        // An invalid or cut sequence: keep going with a replacement.
-        src++;
-        srcLeft--;
-        if (dstLeft > 0) {
-            *dst++ = '?';
-            dstLeft--;
-        }
+    char in[2] = {bytes[0], n > 1 ? bytes[1] : '\0'};
+    unsigned char out[8] = {};
+    char* src = in;
+    size_t srcLeft = n;
+    char* dst = (char*)out;
+    size_t dstLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == (size_t)-1 || srcLeft != 0 || dstLeft != sizeof out - 4)
+        return 0;
+    return (char32_t)out[0] | (char32_t)out[1] << 8 | (char32_t)out[2] << 16 | (char32_t)out[3] << 24;
+}
+
+// The character of every two-byte GBK pair (0 where GBK assigns none), then those of the
+// single bytes 0x80 and 0xFF (0x80 is the euro sign). Built once from the system's
+// converter, character by character, so that decoding walks the text itself and decides
+// where each character starts: a converter left to run over a bad byte resynchronises
+// wherever it likes and garbles what follows.
+const std::vector<char32_t>& CharacterTable()
+{
+    static const std::vector<char32_t> table = [] {
+        std::vector<char32_t> t(kPairCount + 2, 0);
+        iconv_t cd = iconv_open("UTF-32LE", "GBK");
+        if (cd == (iconv_t)-1)
+            return t;
+        for (int lead = 0x81; lead <= 0xFE; lead++)
+            for (int trail = 0x40; trail <= 0xFE; trail++) {
+                const char pair[2] = {(char)lead, (char)trail};
+                if (trail != 0x7F)
+                    t[(lead - 0x81) * kTrailCount + (trail - 0x40)] = ConvertOne(cd, pair, 2);
+            }
+        t[kPairCount] = ConvertOne(cd, "\x80", 1);
+        t[kPairCount + 1] = ConvertOne(cd, "\xFF", 1);
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+// Length of the well-formed UTF-8 sequence at p (left bytes remain), or 1 when there is none.
+size_t Utf8SequenceLength(const unsigned char* p, size_t left)
+{
+    size_t n = p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : p[0] >= 0xE0 && p[0] <= 0xEF ? 3 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : 1;
+    if (n > left)
+        return 1;
+    for (size_t k = 1; k < n; k++)
+        if ((p[k] & 0xC0) != 0x80)
+            return 1;
+    return n;
+}
+
+// The width of the character at i of s.
+int WidthAt(const std::string& s, size_t i)
+{
+    return AfxGbkCharWidth(s.data(), (int)s.size(), (int)i);
+}
+
+// True when the character of width w at p is one of the characters of chars.
+bool InSet(const char* chars, const char* p, int w)
+{
+    if (!chars)
+        return false;
+    int n = (int)std::strlen(chars);
+    for (int i = 0; i < n;) {
+        int cw = AfxGbkCharWidth(chars, n, i);
+        if (cw == w && std::memcmp(chars + i, p, w) == 0)
+            return true;
+        i += cw;
     }
-    out.resize(out.size() - dstLeft);
-    iconv_close(cd);
+    return false;
+}
+
+// Text up to its first NUL with the ASCII letters that stand alone made lower case.
+std::string FoldCase(const char* s)
+{
+    std::string out(s ? s : "");
+    for (size_t i = 0; i < out.size(); i += WidthAt(out, i))
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = (char)(out[i] + 32);
     return out;
 }
+
+constexpr const char* kWhiteSpace = " \t\r\n\v\f";
 
 } // namespace
 
 std::string AfxGbkToUtf8(const std::string& gbk)
 {
-    return Convert("UTF-8", "GBK", gbk);
+    const std::vector<char32_t>& table = CharacterTable();
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2 + 1);
+    for (size_t i = 0; i < gbk.size();) {
+        unsigned char c = (unsigned char)gbk[i];
+        if (c < 0x80) {
+            out += (char)c;
+            i++;
+            continue;
+        }
+        if (WidthAt(gbk, i) == 2) {
+            unsigned char trail = (unsigned char)gbk[i + 1];
+            char32_t cp = table[(c - 0x81) * kTrailCount + (trail - 0x40)];
+            if (cp) {
+                AppendUtf8(out, cp);
+                i += 2;
+                continue;
+            }
+            // An unassigned pair: a second byte that is ASCII is read again on its own.
+            AppendUtf8(out, kReplacement);
+            i += trail < 0x80 ? 1 : 2;
+            continue;
+        }
+        // A lead byte without its trail byte, or one of the two single bytes above ASCII.
+        char32_t single = c == 0x80 ? table[kPairCount] : c == 0xFF ? table[kPairCount + 1] : 0;
+        AppendUtf8(out, single ? single : kReplacement);
+        i++;
+    }
+    return out;
 }
 
 std::string AfxUtf8ToGbk(const std::string& utf8)
 {
-    return Convert("GBK", "UTF-8", utf8);
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == (iconv_t)-1)
+        return utf8;
+    std::string out;
+    out.resize(utf8.size() + 16);
+    char* src = const_cast<char*>(utf8.data());
+    size_t srcLeft = utf8.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r != (size_t)-1 || errno == E2BIG || dstLeft == 0)
+            break;
+        // A character GBK lacks, or a broken sequence: one '?' for it. A cut sequence at
+        // the end is the last thing there is.
+        size_t skip = errno == EINVAL ? srcLeft : Utf8SequenceLength((const unsigned char*)src, srcLeft);
+        src += skip;
+        srcLeft -= skip;
+        *dst++ = '?';
+        dstLeft--;
+    }
+    out.resize(out.size() - dstLeft);
+    iconv_close(cd);
+    return out;
 }
 
 void PrintTo(const CString& s, std::ostream* os)
@@ -81,17 +193,15 @@ int CString::Compare(const char* s) const
 
 int CString::CompareNoCase(const char* s) const
 {
-    return strcasecmp(m_s.c_str(), s ? s : "");
+    return std::strcmp(FoldCase(m_s.c_str()).c_str(), FoldCase(s).c_str());
 }
 
 int CString::Find(char ch, int nStart) const
 {
-    if (nStart < 0)
-        nStart = 0;
-    if (nStart >= GetLength())
-        return -1;
-    size_t p = m_s.find(ch, nStart);
-    return p == std::string::npos ? -1 : (int)p;
+    for (int i = std::max(nStart, 0); i < GetLength(); i += WidthAt(m_s, i))
+        if (m_s[i] == ch && WidthAt(m_s, i) == 1)
+            return i;
+    return -1;
 }
 
 int CString::Find(const char* sub, int nStart) const
@@ -100,26 +210,34 @@ int CString::Find(const char* sub, int nStart) const
         return -1;
     if (nStart < 0)
         nStart = 0;
-    if (nStart > GetLength())
-        return -1;
     // The original searches the text up to its first NUL.
-    size_t end = std::strlen(m_s.c_str());
-    if ((size_t)nStart > end)
+    int end = (int)std::strlen(m_s.c_str());
+    if (nStart > end)
         return -1;
-    size_t p = std::string_view(m_s.c_str(), end).find(sub, nStart);
-    return p == std::string::npos ? -1 : (int)p;
+    int n = (int)std::strlen(sub);
+    for (int i = nStart;; i += AfxGbkCharWidth(m_s.c_str(), end, i)) {
+        if (end - i >= n && std::memcmp(m_s.c_str() + i, sub, n) == 0)
+            return i;
+        if (i >= end)
+            return -1;
+    }
 }
 
 int CString::ReverseFind(char ch) const
 {
-    size_t p = m_s.rfind(ch);
-    return p == std::string::npos ? -1 : (int)p;
+    int last = -1;
+    for (int i = 0; i < GetLength(); i += WidthAt(m_s, i))
+        if (m_s[i] == ch && WidthAt(m_s, i) == 1)
+            last = i;
+    return last;
 }
 
 int CString::FindOneOf(const char* chars) const
 {
-    size_t p = m_s.find_first_of(chars ? chars : "");
-    return p == std::string::npos ? -1 : (int)p;
+    for (int i = 0; i < GetLength(); i += WidthAt(m_s, i))
+        if (InSet(chars, m_s.data() + i, WidthAt(m_s, i)))
+            return i;
+    return -1;
 }
 
 CString CString::Left(int nCount) const
@@ -154,14 +272,18 @@ CString CString::Right(int nCount) const
 
 CString CString::SpanIncluding(const char* chars) const
 {
-    size_t p = m_s.find_first_not_of(chars ? chars : "");
-    return Left(p == std::string::npos ? GetLength() : (int)p);
+    int i = 0;
+    while (i < GetLength() && InSet(chars, m_s.data() + i, WidthAt(m_s, i)))
+        i += WidthAt(m_s, i);
+    return Left(i);
 }
 
 CString CString::SpanExcluding(const char* chars) const
 {
-    size_t p = m_s.find_first_of(chars ? chars : "");
-    return Left(p == std::string::npos ? GetLength() : (int)p);
+    int i = 0;
+    while (i < GetLength() && !InSet(chars, m_s.data() + i, WidthAt(m_s, i)))
+        i += WidthAt(m_s, i);
+    return Left(i);
 }
 
 int CString::Delete(int nIndex, int nCount)
@@ -193,23 +315,31 @@ int CString::Replace(const char* oldText, const char* newText)
 {
     if (!oldText || !*oldText)
         return 0;
-    std::string from(oldText), to(newText ? newText : "");
+    size_t n = std::strlen(oldText);
+    std::string out;
     int count = 0;
-    size_t pos = 0;
-    while ((pos = m_s.find(from, pos)) != std::string::npos) {
-        m_s.replace(pos, from.size(), to);
-        pos += to.size();
-        count++;
+    for (size_t i = 0; i < m_s.size();) {
+        if (m_s.size() - i >= n && std::memcmp(m_s.data() + i, oldText, n) == 0) {
+            out += newText ? newText : "";
+            i += n;
+            count++;
+        } else {
+            int w = WidthAt(m_s, i);
+            out.append(m_s, i, w);
+            i += w;
+        }
     }
+    if (count)
+        m_s.swap(out);
     return count;
 }
 
 int CString::Replace(char oldCh, char newCh)
 {
     int count = 0;
-    for (char& c : m_s)
-        if (c == oldCh) {
-            c = newCh;
+    for (size_t i = 0; i < m_s.size(); i += WidthAt(m_s, i))
+        if (m_s[i] == oldCh && WidthAt(m_s, i) == 1) {
+            m_s[i] = newCh;
             count++;
         }
     return count;
@@ -217,58 +347,60 @@ int CString::Replace(char oldCh, char newCh)
 
 int CString::Remove(char ch)
 {
-    size_t before = m_s.size();
-    m_s.erase(std::remove(m_s.begin(), m_s.end(), ch), m_s.end());
-    return (int)(before - m_s.size());
+    std::string out;
+    for (size_t i = 0; i < m_s.size();) {
+        int w = WidthAt(m_s, i);
+        if (w != 1 || m_s[i] != ch)
+            out.append(m_s, i, w);
+        i += w;
+    }
+    int removed = (int)(m_s.size() - out.size());
+    m_s.swap(out);
+    return removed;
 }
 
 void CString::TrimLeft()
 {
-    TrimLeft(" \t\r\n\v\f");
+    TrimLeft(kWhiteSpace);
 }
 
 void CString::TrimRight()
 {
-    TrimRight(" \t\r\n\v\f");
+    TrimRight(kWhiteSpace);
 }
 
 void CString::TrimLeft(const char* chars)
 {
-    size_t p = m_s.find_first_not_of(chars ? chars : "");
-    m_s.erase(0, p == std::string::npos ? m_s.size() : p);
+    m_s.erase(0, SpanIncluding(chars).GetLength());
 }
 
 void CString::TrimRight(const char* chars)
 {
-    size_t p = m_s.find_last_not_of(chars ? chars : "");
-    m_s.erase(p == std::string::npos ? 0 : p + 1);
+    // The trailing run of characters in chars starts after the last character outside it.
+    size_t cut = m_s.size();
+    for (size_t i = 0; i < m_s.size(); i += WidthAt(m_s, i)) {
+        bool in = InSet(chars, m_s.data() + i, WidthAt(m_s, i));
+        if (!in)
+            cut = m_s.size();
+        else if (cut == m_s.size())
+            cut = i;
+    }
+    m_s.erase(cut);
 }
 
 // Case changes touch ASCII letters only, so GBK trail bytes stay intact.
 void CString::MakeUpper()
 {
-    for (size_t i = 0; i < m_s.size(); i++) {
-        unsigned char c = m_s[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < m_s.size()) {
-            i++;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z')
-            m_s[i] = (char)(c - 32);
-    }
+    for (size_t i = 0; i < m_s.size(); i += WidthAt(m_s, i))
+        if (m_s[i] >= 'a' && m_s[i] <= 'z')
+            m_s[i] = (char)(m_s[i] - 32);
 }
 
 void CString::MakeLower()
 {
-    for (size_t i = 0; i < m_s.size(); i++) {
-        unsigned char c = m_s[i];
-        if (c >= 0x81 && c <= 0xFE && i + 1 < m_s.size()) {
-            i++;
-            continue;
-        }
-        if (c >= 'A' && c <= 'Z')
-            m_s[i] = (char)(c + 32);
-    }
+    for (size_t i = 0; i < m_s.size(); i += WidthAt(m_s, i))
+        if (m_s[i] >= 'A' && m_s[i] <= 'Z')
+            m_s[i] = (char)(m_s[i] + 32);
 }
 
 void CString::Format(const char* fmt, ...)

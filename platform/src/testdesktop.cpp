@@ -1,50 +1,71 @@
 // The in-process test desktop.
 #include "testdesktop.h"
 
+#include <algorithm>
+
 #include "afxloop.h"
 
 namespace platform {
 
 namespace {
-TestDesktop* g_active = nullptr;
+
+// The live desktops, innermost last.
+std::vector<TestDesktop*>& Desktops()
+{
+    static std::vector<TestDesktop*> desktops;
+    return desktops;
 }
+
+} // namespace
 
 TestDesktop::TestDesktop()
 {
     EnsureApplication();
-    g_active = this;
+    Desktops().push_back(this);
+}
+
+TestDesktop::TestDesktop(bool member, int boxMs) : TestDesktop()
+{
+    memberMode = member;
+    memberBoxMs = boxMs;
 }
 
 TestDesktop::~TestDesktop()
 {
-    if (g_active == this)
-        g_active = nullptr;
+    // Desktops usually go innermost first, but one that goes early must not take another
+    // with it.
+    auto& all = Desktops();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 TestDesktop* TestDesktop::Active()
 {
-    return g_active;
+    return Desktops().empty() ? nullptr : Desktops().back();
 }
 
-int TestDesktop::NextAnswer(const MessageBoxRecord& box)
+bool TestDesktop::TakeAnswer(const MessageBoxRecord& box, int& answer)
 {
     if (onMessageBox) {
-        int a = onMessageBox(box);
-        if (a != 0)
-            return a;
+        answer = onMessageBox(box);
+        if (answer != 0)
+            return true;
     }
     if (!m_answers.empty()) {
-        int a = m_answers.front();
+        answer = m_answers.front();
         m_answers.pop_front();
-        return a;
+        return true;
     }
-    switch (box.style & 0xF) {
-    case 4: // MB_YESNO
-    case 3: // MB_YESNOCANCEL
-        return 6; // IDYES
-    default:
-        return 1; // IDOK
-    }
+    // The first button.
+    UINT kind = box.style & MB_TYPEMASK;
+    answer = kind == MB_YESNO || kind == MB_YESNOCANCEL ? IDYES : IDOK;
+    return false;
+}
+
+void TestDesktop::ReportUnexpected(const std::string& what)
+{
+    unexpected.push_back(what);
+    if (onUnexpected)
+        onUnexpected(what);
 }
 
 bool RunUntil(const std::function<bool()>& done, int timeoutMs)

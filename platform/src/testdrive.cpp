@@ -11,13 +11,19 @@ bool GetOpenMessageBox(MessageBoxView& box)
     const OpenMessageBox* open = CurrentMessageBox();
     if (!open)
         return false;
-    box = MessageBoxView{open->caption, open->text, open->buttons};
+    box = MessageBoxView{open->caption, open->text, open->buttons, {}, {}};
+    MessageBoxLook(box.buttonTexts, box.title);
     return true;
 }
 
 bool AnswerOpenMessageBox(const std::string& button)
 {
     return AnswerMessageBox(button);
+}
+
+bool SaveOpenMessageBoxImage(const std::string& path)
+{
+    return SaveMessageBoxImage(path);
 }
 
 } // namespace platform

@@ -6,17 +6,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 
 #include "testdesktop.h"
+#include "testpointer.h"
 
 namespace platform {
 
@@ -169,7 +172,87 @@ void TypeOver(QWidget* edit, const QString& text)
     QCoreApplication::sendEvent(edit, &e);
 }
 
+// Notes the toolkit handing out the desktop's move of the pointer to a screen point.
+class PointerMoveWatch : public QObject {
+public:
+    explicit PointerMoveWatch(const QPoint& global) : m_global(global)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PointerMoveWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove && e->spontaneous() &&
+            static_cast<QMouseEvent*>(e)->globalPosition().toPoint() == m_global)
+            seen = true;
+        return false;
+    }
+
+private:
+    QPoint m_global;
+};
+
+// The desktop's pointer to a screen point; true once the toolkit has delivered the move
+// and what it set off at once (a move posted when a window let the mouse go).
+bool PointerToGlobal(const QPoint& global)
+{
+    PointerMoveWatch watch(global);
+    QCursor::setPos(global);
+    QElapsedTimer clock;
+    clock.start();
+    while (!watch.seen && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return watch.seen;
+}
+
+bool PointerTo(QWidget* w, const QPoint& local)
+{
+    QPoint global = w->mapToGlobal(local);
+    // A pointer left there by an earlier move would not move, and no window would hear
+    // of it: it is nudged a pixel aside first, as a hand never keeps quite still.
+    if (QCursor::pos() == global && !PointerToGlobal(global + QPoint(1, 0)))
+        return false;
+    return PointerToGlobal(global);
+}
+
 } // namespace
+
+bool MovePointer(CWnd* window, int x, int y)
+{
+    QWidget* w = WidgetOf(window);
+    return w && w->isVisible() && PointerTo(w, QPoint(x, y));
+}
+
+bool MovePointerTo(CWnd* control)
+{
+    QWidget* w = WidgetOf(control);
+    return w && w->isVisible() && PointerTo(w, w->rect().center());
+}
+
+bool MovePointerAway(CWnd* control)
+{
+    QWidget* w = WidgetOf(control);
+    QWidget* parent = w ? w->parentWidget() : nullptr;
+    if (!w || !parent || !parent->isVisible())
+        return false;
+    // Rings around the control, ever wider, until one touches the parent's own surface.
+    QRect r = w->geometry();
+    QPoint c = r.center();
+    int most = std::max(parent->width(), parent->height());
+    for (int d = 1; d <= most; d++) {
+        const QPoint tries[] = {{r.left() - d, c.y()},  {r.right() + d, c.y()},  {c.x(), r.top() - d},
+                                {c.x(), r.bottom() + d}, {r.left() - d, r.top() - d}, {r.right() + d, r.top() - d},
+                                {r.left() - d, r.bottom() + d}, {r.right() + d, r.bottom() + d}};
+        for (const QPoint& p : tries)
+            if (parent->rect().contains(p) && !parent->childAt(p))
+                return PointerTo(parent, p);
+    }
+    return false;
+}
 
 bool ClickControl(CWnd* control, const char* how)
 {

@@ -1,6 +1,7 @@
 // CWnd: window records, message dispatch and the window operations.
 #include "wndimpl.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
@@ -30,6 +31,14 @@ std::vector<HWND__*>& Records()
 {
     static std::vector<HWND__*> records;
     return records;
+}
+
+// Destroyed windows' records, emptied and kept for good (see DestroyRecord); held here so
+// that they stay reachable rather than lost.
+std::vector<HWND__*>& RetiredRecords()
+{
+    static std::vector<HWND__*>* retired = new std::vector<HWND__*>;
+    return *retired;
 }
 
 const QEvent::Type kPostedMessage = QEvent::Type(QEvent::User + 1);
@@ -130,6 +139,12 @@ HWND__* NewRecord(QWidget* widget, CWnd* wnd)
     rec->wnd = wnd;
     rec->ops = std::make_unique<GenericOps>(widget);
     widget->setProperty(kRecordProperty, QVariant::fromValue((quintptr)rec));
+    // A window hears of the mouse moving over it with no button held, as every window
+    // does on Windows (hover looks and pointer-following handlers wait for it); a
+    // scrolling control's viewport is what the pointer moves over.
+    widget->setMouseTracking(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        area->viewport()->setMouseTracking(true);
     Records().push_back(rec);
     if (wnd)
         wnd->m_hWnd = rec;
@@ -188,6 +203,12 @@ void DestroyRecord(HWND__* rec)
         w->hide();
         w->deleteLater();
     }
+    // The main window's end is the program's, as with Windows' applications.
+    CWinApp* app = AfxGetApp();
+    if (app && wnd && app->m_pMainWnd == wnd) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
     if (wnd && wnd->m_hWnd == rec) {
         wnd->m_hWnd = nullptr;
         wnd->PostNcDestroy();
@@ -202,6 +223,7 @@ void DestroyRecord(HWND__* rec)
     rec->current.clear();
     rec->wnd = nullptr;
     rec->widget = nullptr;
+    RetiredRecords().push_back(rec);
 }
 
 bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& base)
@@ -225,7 +247,17 @@ bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& b
         else
             msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
         QPoint p = me->position().toPoint();
-        return RunWithEvent(rec, e, base, msg, MouseFlags(me), MAKELPARAM(p.x(), p.y()));
+        bool done = RunWithEvent(rec, e, base, msg, MouseFlags(me), MAKELPARAM(p.x(), p.y()));
+        // A move is the business of the window under the pointer (or holding it) alone:
+        // the toolkit would pass one its own handling ignored on to the parent. Statics
+        // and group boxes are see-through to the mouse, so their parent does get it.
+        if (msg == WM_MOUSEMOVE && IsLiveRecord(rec)) {
+            std::string kind = rec->ops ? rec->ops->Kind() : std::string();
+            bool seeThrough = kind == "static" || (kind == "button" && (rec->style & BS_TYPEMASK) == BS_GROUPBOX);
+            if (!seeThrough)
+                e->accept();
+        }
+        return done;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -970,6 +1002,16 @@ BOOL ReleaseCapture()
         HWND__* r = RecordOf(g);
         if (r && r->wnd)
             r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+        // As on Windows, the window now under the pointer hears of it with a move, so
+        // that the pointer need not move again for it to know (a page whose button let
+        // the mouse go, a button the pointer was left on).
+        QPoint at = QCursor::pos();
+        if (QWidget* under = QApplication::widgetAt(at)) {
+            auto* move = new QMouseEvent(QEvent::MouseMove, QPointF(under->mapFromGlobal(at)), QPointF(at),
+                                         Qt::NoButton, QGuiApplication::mouseButtons(),
+                                         QGuiApplication::keyboardModifiers());
+            QCoreApplication::postEvent(under, move);
+        }
     }
     return TRUE;
 }

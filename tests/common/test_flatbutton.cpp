@@ -8,6 +8,7 @@
 #include "afxdlg.h"
 #include "afxloop.h"
 #include "testdesktop.h"
+#include "testpointer.h"
 
 namespace {
 
@@ -128,6 +129,16 @@ TEST_F(FlatButtonTest, HoverFollowsTheMouseOnlyWhileTheSwitchIsArmed)
     g_bButtonHoverArmed = 1;
     Move(button, CPoint(5, 5));
     Move(button, CPoint(-50, -50));
+    EXPECT_FALSE(button.IsHover());
+    EXPECT_NE(CWnd::GetCapture(), &button);
+}
+
+TEST_F(FlatButtonTest, ThePointerMovingOverTheButtonWithNoButtonHeldGivesTheHoverLookUntilItLeaves)
+{
+    ASSERT_TRUE(platform::MovePointerTo(&button));
+    EXPECT_TRUE(button.IsHover());
+    EXPECT_EQ(CWnd::GetCapture(), &button);
+    ASSERT_TRUE(platform::MovePointerAway(&button));
     EXPECT_FALSE(button.IsHover());
     EXPECT_NE(CWnd::GetCapture(), &button);
 }

@@ -1,6 +1,8 @@
 // The process harness.
 #include "Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -174,6 +176,15 @@ Harness::Harness()
 Harness::~Harness()
 {
     KillAll();
+    // A program removes the named blocks it made whenever it ends, asked to or by itself.
+    std::vector<std::string> left = platform::NamedBlocksInScope(m_scope);
+    if (!left.empty()) {
+        std::string names;
+        for (const std::string& n : left)
+            names += " " + n;
+        ADD_FAILURE() << "named blocks left behind in scope " << m_scope << ":" << names;
+        platform::RemoveNamedBlocksInScope(m_scope);
+    }
     SetEnvironmentVariable("VORNASIL_SCOPE", m_outerScope ? m_outerScope->c_str() : nullptr);
     std::error_code ec;
     fs::remove_all(fs::path(m_root), ec);
@@ -291,17 +302,38 @@ std::vector<int> Harness::ScopeProcesses() const
     return alive;
 }
 
-void Harness::KillAll()
+void Harness::Terminate(int pid)
 {
     for (auto& p : m_processes)
-        p->Kill();
+        if (p->Pid() == pid)
+            p->Terminate();
+}
+
+void Harness::KillAll()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto grace = std::chrono::seconds(2);
+    // When each process was asked to end.
+    std::map<int, Clock::time_point> asked;
+    auto stop = [&](int pid) {
+        auto it = asked.find(pid);
+        if (it == asked.end()) {
+            asked[pid] = Clock::now();
+            platform::AskProcessToEnd(pid);
+        } else if (Clock::now() - it->second >= grace)
+            platform::KillProcess(pid);
+    };
     // What the programs started through the shell runs detached; it carries the scope.
     // A program may be starting another while we look, so look until none is left.
     // A process half way through starting another (the shell's double fork) can leave the
     // list empty for a moment, so the scope counts as empty only when it stays so a while.
+    auto end = Clock::now() + std::chrono::seconds(15);
     int quietRounds = 0;
-    for (int round = 0; round < 50 && quietRounds < 2; ++round) {
+    while (quietRounds < 2 && Clock::now() < end) {
         std::vector<int> left = ScopeProcesses();
+        for (auto& p : m_processes)
+            if (p->Running() && std::find(left.begin(), left.end(), p->Pid()) == left.end())
+                left.push_back(p->Pid());
         if (left.empty()) {
             ++quietRounds;
             WaitFor([] { return false; }, 20);
@@ -309,9 +341,11 @@ void Harness::KillAll()
         }
         quietRounds = 0;
         for (int pid : left)
-            platform::KillProcess(pid);
-        WaitFor([&] { return ScopeProcesses().empty(); }, 100);
+            stop(pid);
+        WaitFor([&] { return ScopeProcesses().empty(); }, 50);
     }
+    for (auto& p : m_processes)
+        p->Kill();
     m_processes.clear();
 }
 

@@ -79,7 +79,8 @@ class Harness {
 public:
     // Makes the folder with its copy of the built programs and the server's address.
     Harness();
-    // Kills every process it started (and what they started), then removes the folder.
+    // Stops every process it started (and what they started), checks that they left no
+    // named block of its scope, then removes the folder.
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -122,7 +123,10 @@ public:
     bool Running(int pid);
     // Waits for a started process to end; its exit code (or -signal) when it did.
     std::optional<int> WaitExit(int pid, int timeoutMs = 5000);
-    // Kills every process of this harness: those it started and those they started.
+    // Asks a started process to end (SIGTERM), as the desktop does at log-off.
+    void Terminate(int pid);
+    // Stops every process of this harness, those it started and those they started: each
+    // is asked to end, and killed when it has not after a grace of two seconds.
     void KillAll();
     // The running processes that carry this harness's scope (this process left out).
     std::vector<int> ScopeProcesses() const;

@@ -1,5 +1,5 @@
-// CString holds GBK bytes: lengths, finds and cuts count bytes, and edits keep the
-// two-byte characters whole.
+// CString holds GBK bytes: lengths, positions and cuts count bytes, searches match only
+// where a character starts, and edits keep the two-byte characters whole.
 #include <gtest/gtest.h>
 
 #include "afxstr.h"
@@ -26,6 +26,75 @@ TEST(StringTest, FindAndCutsCountBytes)
     EXPECT_EQ(s.Find('_'), 3);
     EXPECT_EQ(s.ReverseFind('_'), 14);
     EXPECT_EQ(s.Right(2), CString("~@"));
+}
+
+TEST(StringTest, SearchesNeverMatchTheSecondByteOfACharacter)
+{
+    // 沒 is 9B 5D, 紐 BC 7E, 園 88 40, 傾 83 41 (僡 83 61): their second bytes read as
+    // ']', '~', '@' and 'A' ('a') on their own.
+    ASSERT_EQ(CString("沒紐園傾僡"), CString("\x9B\x5D\xBC\x7E\x88\x40\x83\x41\x83\x61"));
+    struct Position {
+        const char* what;
+        int got;
+        int want;
+    } positions[] = {
+        {"find ]]", CString("陳沒]]x").Find("]]"), 4},
+        {"find ] from 1", CString("]沒]").Find(']', 1), 3},
+        {"find ~@", CString("紐@~@").Find("~@"), 3},
+        {"find none", CString("沒紐").Find(']'), -1},
+        {"reverse find", CString("]沒").ReverseFind(']'), 0},
+        {"find one of", CString("園沒@").FindOneOf("@]"), 4},
+        {"find one of, two bytes", CString("a]沒").FindOneOf("沒"), 2},
+        {"compare no case", CString("傾").CompareNoCase("僡") != 0, true},
+    };
+    for (const Position& p : positions)
+        EXPECT_EQ(p.got, p.want) << p.what;
+
+    struct Edit {
+        const char* what;
+        CString text;
+        void (*edit)(CString&);
+        const char* want;
+    } edits[] = {
+        {"replace", "沒]]紐~@", [](CString& s) { EXPECT_EQ(s.Replace("]]", "/"), 1); }, "沒/紐~@"},
+        {"replace char", "沒]", [](CString& s) { EXPECT_EQ(s.Replace(']', '/'), 1); }, "沒/"},
+        {"remove", "沒]紐~", [](CString& s) { EXPECT_EQ(s.Remove(']') + s.Remove('~'), 2); }, "沒紐"},
+        {"trim", "]沒]", [](CString& s) { s.TrimRight("]"); s.TrimLeft("]"); }, "沒"},
+        {"span excluding", "陳沒]x", [](CString& s) { s = s.SpanExcluding("]"); }, "陳沒"},
+        {"span including", "]]沒", [](CString& s) { s = s.SpanIncluding("]"); }, "]]"},
+    };
+    for (Edit& e : edits) {
+        e.edit(e.text);
+        EXPECT_EQ(e.text, CString(e.want)) << e.what;
+    }
+}
+
+TEST(StringTest, BadGbkBytesReadAsOneMarkEachAndTheRestStaysReadable)
+{
+    // U+FFFD in UTF-8.
+    const std::string mark = "\xEF\xBF\xBD";
+    struct Case {
+        std::string gbk;
+        std::string utf8;
+    } cases[] = {
+        // A lead byte before a byte that cannot follow it, and one at the end.
+        {"A\x81 B中", "A" + mark + " B" + AfxGbkToUtf8(std::string("中"))},
+        {"A\x81\x7F", "A" + mark + "\x7F"},
+        {"中\xD6", AfxGbkToUtf8(std::string("中")) + mark},
+        // 0xFF starts nothing; 0x80 alone is the euro sign.
+        {"\xFF\x80中文", mark + "\xE2\x82\xAC" + AfxGbkToUtf8(std::string("中文"))},
+        // Unassigned pairs: a second byte that is a lead byte goes with the mark, an ASCII
+        // one is read again on its own.
+        {"\xA2\xA0中文", mark + AfxGbkToUtf8(std::string("中文"))},
+        {"\xA1\x40中", mark + "@" + AfxGbkToUtf8(std::string("中"))},
+        // A lead byte before any trail byte, 'B' among them, is a character.
+        {"A\x81\x42", "A\xE4\xB8\x85"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxGbkToUtf8(c.gbk), c.utf8) << AfxGbkToUtf8(c.gbk);
+
+    // A mark handed back by a window is one unknown character.
+    EXPECT_EQ(AfxUtf8ToGbk("A" + mark + "B"), "A?B");
 }
 
 TEST(StringTest, OutOfRangeCutsAreClamped)

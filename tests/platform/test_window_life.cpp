@@ -1,5 +1,5 @@
 // Windows that go while a nested loop runs on them: the owner of an open message box,
-// and a modal dialog destroyed instead of ended.
+// and a modal dialog destroyed instead of ended, or deleted.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,6 +64,24 @@ TEST(WindowLifeTest, ModalDialogDestroyedInsteadOfEndedLeavesItsRun)
     dlg.DoModal();
     EXPECT_LT(guard.ticks, 100);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(WindowLifeTest, ModalDialogDeletedDuringItsRunIsNotTouchedAfterIt)
+{
+    platform::EnsureApplication();
+    auto* dlg = new CLife;
+    CLife guard;
+    ASSERT_TRUE(guard.Create(IDD_LIFE));
+    guard.onTick = [&](int tick) {
+        if (tick == 3 && dlg) {
+            delete dlg;
+            dlg = nullptr;
+        }
+    };
+    guard.SetTimer(1, 10);
+    // The sanitizer build reports any write to the deleted dialog after its run.
+    EXPECT_EQ(dlg->DoModal(), -1);
+    EXPECT_EQ(dlg, nullptr);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "testsupport.h"
 #include "afxsock.h"
 #include "afxstr.h"
+#include "testdesktop.h"
 
 namespace vtest {
 
@@ -128,6 +129,18 @@ public:
     std::vector<Received> got;
     // Codes this peer does not keep.
     std::set<std::string> ignored;
+};
+
+// The desktop the main client's windows meet in tests: in member mode, so every box stays
+// open a while with the timers and datagrams running inside it as they do for a member,
+// and a box or pop-up menu the test did not answer (QueueAnswer, onMessageBox, a menu
+// script's choice) fails the test instead of taking a default.
+class MemberDesktop : public platform::TestDesktop {
+public:
+    MemberDesktop() : platform::TestDesktop(true)
+    {
+        onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
+    }
 };
 
 // A literal of the sources (GBK at run time) as UTF-8, as the test desktop records texts.

@@ -54,7 +54,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_ownUser = OwnUserRecord();
+        ResetClientState();
         g_ownUser.id = "000123";
         g_ownUser.ownIp = own.c_str();
         g_ownUser.pollMultiplier = 1;
@@ -62,12 +62,6 @@ protected:
         std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
         g_ownUser.memberAttributes[kAttrStarLevel] = '4';
         g_strProgramFolder = dir.Folder();
-        for (ChatSlot& slot : g_chatSlots)
-            slot = ChatSlot{};
-        g_bChatOpening = 0;
-        g_bButtonHoverArmed = 0;
-        g_bMainWindowShown = 0;
-        g_nLoginAckCount = 0;
         // The profile as last saved: the public address is the own one, so no keep-alive.
         dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]000123]]f8]]home.host]]城市]]自己]]" + own
                                      + "]]公开]]f14]]/1/]]");
@@ -122,7 +116,7 @@ protected:
     ScopedEnv address{"VORNASIL_ADDRESS", own};
     ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
     TempFolder dir;
-    platform::TestDesktop desk;
+    MemberDesktop desk;
     PeerSocket server80, server83;
     std::unique_ptr<ProbeDlg> dlg;
 };

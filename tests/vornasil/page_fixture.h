@@ -28,11 +28,6 @@ inline void PrepareMember(int starLevel = 4)
     g_ownUser.starLevel = starLevel;
     std::fill(std::begin(g_ownUser.categoryRights), std::end(g_ownUser.categoryRights), '0');
     g_ownUser.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
-    for (FriendEntry& f : g_friends)
-        f = FriendEntry();
-    g_strCurrentGroupName = "";
-    for (CardSlot& e : g_results)
-        e = CardSlot();
 }
 
 // A page whose later-work seams are counted instead of acted on.
@@ -42,6 +37,34 @@ public:
     int friendMenus = 0;
     void ShowCardMenu() override { cardMenus++; }
     void ShowFriendMenu() override { friendMenus++; }
+};
+
+// The window hosting a page, as a test stands in for it: what the page asked is counted.
+class FakeHost : public CPageHost {
+public:
+    int announcements = 0;
+    int exits = 0;
+    int trayBlinkStops = 0;
+    std::vector<std::string> talks;
+    CString senderName = "李四";
+    CString senderAddress = "home.host";
+
+    void AnnounceLogin() override { announcements++; }
+    void ExitWithoutPrompt() override { exits++; }
+    void StopTrayBlink() override { trayBlinkStops++; }
+    bool OpenTalk(const CString& peerId, const CString&, const CString&, const CString& mode) override
+    {
+        talks.push_back("talk " + peerId.str() + " " + mode.str());
+        return true;
+    }
+    bool OpenBrenk(const CString& peerId, const CString&, const CString&, const CString& mode) override
+    {
+        talks.push_back("brenk " + peerId.str() + " " + mode.str());
+        return true;
+    }
+    void OpenMorvek(const CString&, const CString&, const CString&, const CString&) override {}
+    CString MessageSenderName() const override { return senderName; }
+    CString MessageSenderAddress() const override { return senderAddress; }
 };
 
 // One search-result record of 19 fields.
@@ -80,10 +103,11 @@ class PageAloneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_ownUser = OwnUserRecord();
+        ResetClientState();
         PrepareMember(StarLevel());
         g_strProgramFolder = dir.Folder();
         page = std::make_unique<ProbePage>();
+        page->SetHost(&host);
         ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));
         page->KillTimer(1);
     }
@@ -144,7 +168,8 @@ protected:
     const std::string serverAddress = Loopback(1);
     ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
     TempFolder dir;
-    platform::TestDesktop desk;
+    MemberDesktop desk;
+    FakeHost host;
     std::unique_ptr<ProbePage> page;
 };
 
@@ -153,6 +178,7 @@ class PageInWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
+        menus.dismissUnchosen = true;
         MainWindowTest::SetUp();
         PrepareMember();
         g_ownUser.ownIp = own.c_str();
@@ -184,7 +210,8 @@ protected:
         return out;
     }
 
-    // Menus the page opens by itself (the delayed button menu) are dismissed.
+    // Menus the page opens by itself (a category button's delayed menu, once a click has
+    // rested long enough) are dismissed unless the test chose for them.
     platform::PopupMenuScript menus;
 };
 

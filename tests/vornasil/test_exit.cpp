@@ -47,7 +47,7 @@ protected:
         g_chatSlots[3] = ChatSlot{1, (int)p3, 999, 0};
     }
 
-    // Runs the exit with the answers to its questions.
+    // Runs the exit with the answers to its boxes.
     void Exit(std::initializer_list<int> answers)
     {
         for (int a : answers)
@@ -131,7 +131,7 @@ TEST_F(ExitTest, CancelAtEitherQuestionKeepsTheFilesAndStillExits)
 TEST_F(ExitTest, MissingSetupFileAbandonsTheExitAfterTheDeletion)
 {
     std::filesystem::remove(dir.Path("setup.ini"));
-    Exit({IDOK, IDOK});
+    Exit({IDOK, IDOK, IDOK});
     ASSERT_EQ(desk.messageBoxes.size(), 3u);
     EXPECT_EQ(desk.messageBoxes[2].text, Utf8("setup.ini文件初始化文件无法读取！"));
     EXPECT_EQ(desk.messageBoxes[2].caption, Utf8("提示信息"));

@@ -35,8 +35,7 @@ class SignInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_ownUser = OwnUserRecord();
-        g_ownUser.id = "";
+        ResetClientState();
         ASSERT_TRUE(signOn.Open(kOwn, 81));
         ASSERT_TRUE(server.Open(kServer, 80));
         ASSERT_TRUE(foreign.Open(kForeign, 81));
@@ -69,7 +68,7 @@ protected:
 
     ScopedEnv address{"VORNASIL_ADDRESS", kOwn};
     ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + kServer};
-    platform::TestDesktop desk;
+    vtest::MemberDesktop desk;
     PeerSocket signOn, server, foreign;
     std::unique_ptr<CLoginDlg> dlg;
 };
@@ -86,7 +85,9 @@ TEST_F(SignInTest, AsksTheSignOnServiceFromPort83AtTheOwnAddress)
 
 TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
 {
+    // The test ticks from here on; ticks the timer gave while the set-up waited are undone.
     dlg->KillTimer(1);
+    dlg->m_nTickCount = 0;
     const char* texts[] = {"正在进入 >>", "正在进入 >>>>", "正在进入 >>>>>>", "正在进入 >>>>>>>>"};
     CString progress;
     for (int tick = 1; tick <= 499; tick++) {
@@ -102,6 +103,7 @@ TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
     EXPECT_TRUE(desk.messageBoxes.empty());
     EXPECT_FALSE(Ended());
 
+    desk.QueueAnswer(IDOK);
     dlg->SendMessage(WM_TIMER, 1, 0);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("登入出错"));
@@ -110,6 +112,27 @@ TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
     EXPECT_TRUE(Ended());
     EXPECT_EQ(dlg->m_nResult, 0);
     EXPECT_EQ(dlg->m_bTimeoutArmed, 0);
+}
+
+TEST_F(SignInTest, AnswersArrivingWhileTheTimeOutBoxIsOpenLetNobodyIn)
+{
+    AnswerSignOn(kLists);
+    ASSERT_TRUE(server.WaitFor(1));
+    dlg->KillTimer(1);
+    dlg->m_nTickCount = CLoginDlg::kTimeoutTicks - 1;
+    // Both answers come while the member reads that the sign-in gave up.
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        AnswerSignOn(kLists);
+        AnswerAttributes("000123", Attributes('1'));
+        return IDOK;
+    };
+    dlg->SendMessage(WM_TIMER, 1, 0);
+    platform::PumpEvents(100);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("登入出错"));
+    EXPECT_EQ(dlg->m_nResult, 0);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(server.got.size(), 1u);
 }
 
 TEST_F(SignInTest, SignOnAnswerOnlyFromTheServiceAtOwnAddressAndPort81)
@@ -207,6 +230,8 @@ TEST_F(SignInTest, AccountStatesAndOverlongAttributes)
         ASSERT_TRUE(signOn.WaitFor(1));
         AnswerSignOn(kLists);
         ASSERT_TRUE(server.WaitFor(1));
+        if (c.box)
+            desk.QueueAnswer(IDOK);
         AnswerAttributes("000123", c.attributes, "临时群000555");
         EXPECT_EQ(platform::RunUntil([&] { return Ended(); }, c.ends ? 2000 : 300), c.ends);
         EXPECT_EQ(dlg->m_nResult, c.result);
@@ -267,7 +292,7 @@ TEST_F(SendToServerTest, GoesToTheServersHostOnTheGivenPortWhateverHostIsPassed)
 
 TEST_F(SendToServerTest, BannedWordsAnywhereDropTheDatagramSilently)
 {
-    platform::TestDesktop desk;
+    vtest::MemberDesktop desk;
     for (const char* text : {"jxx_data_out_to_ser_1~@000777~@000123~@名~@h~@[1]出售赌博网账号",
                              "PS_get_data_Tel_Ip__000123~@0~@18~@[psname] like '%卖毒品%'~@taxis~@",
                              "psm_data_publish_all买枪支"})

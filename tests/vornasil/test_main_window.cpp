@@ -1,6 +1,7 @@
 // The main window's start, tick machine and tray commands.
 #include <gtest/gtest.h>
 
+#include "afxkbd.h"
 #include "afxtime.h"
 #include "main_window_fixture.h"
 
@@ -136,6 +137,49 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
 
     // A callback for another icon id is not the tray icon's.
     EXPECT_EQ(dlg->m_trayIcon.OnTrayNotification(999, WM_LBUTTONDBLCLK), 0);
+}
+
+TEST_F(MainWindowTest, TheWholePageLiesInTheClientArea)
+{
+    OpenWindow();
+    CRect client;
+    dlg->GetClientRect(&client);
+    dlg->ClientToScreen(&client);
+    // The bottom row and the lists, down to the bottom band of the page's frame.
+    for (UINT id : {(UINT)IDC_STATUS, (UINT)IDC_BALANCE, (UINT)IDC_ONLINE_ONLY, (UINT)IDC_NEXT_PAGE,
+                    (UINT)IDC_FRIEND_PAGE, (UINT)IDC_CARD_LIST, (UINT)IDC_FRIEND_LIST, 1310u}) {
+        CRect rc;
+        dlg->m_page.GetDlgItem((int)id)->GetWindowRect(&rc);
+        EXPECT_TRUE(client.left <= rc.left && rc.right <= client.right && client.top <= rc.top
+                    && rc.bottom <= client.bottom)
+            << "control " << id << " at " << rc.left << "," << rc.top << "-" << rc.right << "," << rc.bottom
+            << " outside " << client.left << "," << client.top << "-" << client.right << "," << client.bottom;
+    }
+}
+
+TEST_F(MainWindowTest, ShowingTheWindowStopsOnlyARunningAlert)
+{
+    auto setScrollLock = [](bool on) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SCROLL] = on ? 1 : 0;
+        SetKeyboardState(keys);
+    };
+    OpenWindow();
+    // No alert runs: the light the member switched on stays on.
+    dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
+    setScrollLock(true);
+    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_TRUE(platform::IsScrollLockOn());
+
+    // A running business-talk alert ends with the light off.
+    dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
+    dlg->m_page.SetLedAlert(TRUE);
+    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+    EXPECT_EQ(dlg->m_page.m_bLedAlert, 0);
+    EXPECT_FALSE(platform::IsScrollLockOn());
+    setScrollLock(false);
 }
 
 TEST_F(MainWindowTest, StartHiddenNeverShowsAndMinimisingHidesAgain)

@@ -89,7 +89,7 @@ TEST(LocalSettings, ShortFileGivesZeroForMissingBytesAndMissingFileIsRefused)
 class MyDataTest : public ::testing::Test {
 protected:
     TempFolder dir;
-    platform::TestDesktop desk;
+    vtest::MemberDesktop desk;
     OwnUserRecord user;
 };
 
@@ -133,6 +133,7 @@ TEST_F(MyDataTest, ThousandBytesReadAndOneMoreRefusedWithPath)
 
     user.id = "kept";
     dir.Write("my_data.ini", head + std::string(1001 - head.size(), 'z'));
+    desk.QueueAnswer(IDOK);
     LoadMyDataFile(user, dir.Folder(), nullptr);
     EXPECT_EQ(user.id, "kept");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
@@ -143,6 +144,7 @@ TEST_F(MyDataTest, ThousandBytesReadAndOneMoreRefusedWithPath)
 TEST_F(MyDataTest, MissingFileIsReportedAndChangesNothing)
 {
     user.name = "kept";
+    desk.QueueAnswer(IDOK);
     LoadMyDataFile(user, dir.Folder(), nullptr);
     EXPECT_EQ(user.name, "kept");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);

@@ -1,4 +1,4 @@
-// The page's dispatcher: who may send each code, and codes that are almost right.
+// The page's dispatcher: the family each code goes to, and codes that are almost right.
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
@@ -38,47 +38,24 @@ protected:
     RoutedPage* routed = nullptr;
 };
 
-TEST_F(DispatchTest, EachCodeHasItsSenderRule)
+TEST_F(DispatchTest, CodesGoToTheirFamilyComparedWhole)
 {
+    // Who sent them the hub has checked (SenderRules); the page only routes.
     struct Case {
         const char* code;
-        const char* payload;
-        const char* from;
         bool taken;
     } cases[] = {
-        {"plimb_new_record____", "100001-1", "127.0.0.9", true},
-        {"plimb_new_record____", "100001-1", "127.0.0.10", false},
-        {"search_good_talk____", "000123~@100001~@b~@", "127.0.0.10", false},
-        {"search_good_i_am_ok_", "000123~@100001~@90~@", "127.0.0.10", true},
-        {"search_good_i_am_ok_", "0001234~@100001~@90~@", "127.0.0.10", false},
-        {"search_good_get_mem_", "100001~@000123~@90~@", "127.0.0.10", true},
-        {"search_good_get_mem_", "000123~@100001~@90~@", "127.0.0.10", false},
-        {"pondreloLW_get_time_", "3", "127.0.0.10", true},
-        {"find_use_member_____", "x]]y]]z]]", "127.0.0.10", true},
-        {"vrm_card_edit_chg___", "a]b", "127.0.0.10", true},
+        {"plimb_new_record____", true},
+        {"search_good_i_am_ok_", true},
+        {"pondreloLW_get_time_", true},
+        {"find_use_member_____", true},
+        {"vrm_card_edit_chg___", true},
         // A trailing underscore or a letter's case away from a code is no code.
-        {"plimb_new_record___", "100001-1", "127.0.0.9", false},
-        {"Plimb_new_record____", "100001-1", "127.0.0.9", false},
+        {"plimb_new_record___", false},
+        {"Plimb_new_record____", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Taken(c.code, c.payload, c.from), c.taken) << c.code << " " << c.payload << " from " << c.from;
-}
-
-TEST_F(DispatchTest, SearchAnswersCountOnlyFromTheServer)
-{
-    // A test that ran without the hosts entry may have left the hub's lookup empty for a
-    // few seconds.
-    ASSERT_TRUE(platform::RunUntil([&] { return IsServerAddress(serverAddress.c_str()) != FALSE; }, 7000));
-    const CString server = serverAddress.c_str();
-    std::string answer = vtest::SearchAnswer("00", {"100001-1"}).substr(20);
-    page->DispatchDatagram("PS_had_get_data__ok_", CString(answer), 83, "127.0.0.9");
-    EXPECT_EQ(page->m_lstCards.GetItemCount(), 0);
-    page->DispatchDatagram("PS_had_get_data__ok_", CString(answer), 83, server);
-    EXPECT_EQ(page->m_lstCards.GetItemCount(), 1);
-    page->DispatchDatagram("DataBase_End_find___", "", 83, "127.0.0.9");
-    EXPECT_EQ(page->m_lstCards.GetItemCount(), 1);
-    page->DispatchDatagram("DataBase_End_find___", "", 83, server);
-    EXPECT_EQ(page->m_lstCards.GetItemCount(), 0);
+        EXPECT_EQ(Taken(c.code, "000123~@100001~@90~@", "127.0.0.10"), c.taken) << c.code;
 }
 
 TEST_F(DispatchTest, CategoryDescriptionHandsTheNameToTheViewer)

@@ -164,6 +164,7 @@ TEST_F(NavigationTest, DeletingAGroupAsksAndKeepsTheOthersInOrder)
 TEST_F(NavigationTest, RepeatedGroupNameIsReportedAndLeftOut)
 {
     g_ownUser.groupList = "]]学习0004562]学习0009993]]";
+    desk.QueueAnswer(IDOK);
     page->LoadGroups();
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("提示：学习群组重复错误！"));

@@ -186,8 +186,9 @@ TEST(CardRows, ImagesStarsAndCellsOfAnEntry)
     EXPECT_EQ(row.image, 6); // a read leave word
     const char* expected[10] = {"答疑", "标题", "未知", nullptr, "9", "addr", "Co", "tw", "100001-3", "cls"};
     for (int c = 0; c < 10; c++) {
-        if (expected[c])
+        if (expected[c]) {
             EXPECT_EQ(row.cells[c], CString(expected[c])) << "column " << c;
+        }
     }
     // 1000 bytes do not fit the 999 of a cell; the cut keeps whole characters.
     EXPECT_EQ(row.cells[3], CString('a', 998));

@@ -90,27 +90,105 @@ TEST_F(SearchTest, NextPageGoesOnUntilTheLastShortPage)
 {
     Click(IDC_CAT_DINING);
     ASSERT_TRUE(WaitQueries(1));
-    // One record repeats: the page still came full, so the next offset is 18.
+    // One record repeats: the page still came full, so the next offset is 18, while the
+    // status line counts the 17 cards listed.
     std::vector<std::string> first = CardIds(100, 17);
     first.push_back("100-1");
     Deliver(server83, SearchAnswer("00", first));
-    EXPECT_EQ(Status(), CString("找到：18个，请继续查找！"));
+    EXPECT_EQ(Status(), CString("找到：17个，请继续查找！"));
     Click(IDC_NEXT_PAGE);
     ASSERT_TRUE(WaitQueries(2));
     EXPECT_EQ(Queries()[1].rfind("PS_get_data_Tel_Ip__000123~@18~@18~@[psattrib1] = ", 0), 0u);
     Deliver(server83, SearchAnswer("00", CardIds(200, 5)));
     EXPECT_EQ(Page().m_lstCards.GetItemCount(), 5);
-    EXPECT_EQ(Status(), CString("共：23个记录，查找完成！"));
+    EXPECT_EQ(Status(), CString("共：22个记录，查找完成！"));
+    desk.QueueAnswer(IDOK);
     Click(IDC_NEXT_PAGE);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("没有新记录！"));
     EXPECT_EQ(Queries().size(), 2u);
 }
 
+TEST_F(SearchTest, RepliesHoldingFewerRecordsThanTheyClaim)
+{
+    // The status counts the cards listed; the next page goes on after the last record
+    // that arrived whole (none: no next page).
+    struct Case {
+        int claims;
+        int held;
+        bool cutRecord; // a record cut off in the middle follows the whole ones
+        const char* status;
+        int nextOffset;
+    } cases[] = {
+        {3, 3, false, "共：3个记录，查找完成！", -1},
+        {5, 2, false, "共：2个记录，查找完成！", -1},
+        {18, 5, false, "找到：5个，请继续查找！", 5},
+        {18, 17, true, "找到：17个，请继续查找！", 17},
+        {18, 0, false, "找到：0个，请继续查找！", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.claims) + " claimed, " + std::to_string(c.held) + " held");
+        Click(IDC_CAT_DINING);
+        ASSERT_TRUE(WaitQueries(1));
+        server83.got.clear();
+        desk.messageBoxes.clear();
+        std::string payload = "00~@" + std::to_string(c.claims) + "~@";
+        for (const std::string& id : CardIds(300, c.held))
+            payload += vtest::CardRecord(id);
+        if (c.cutRecord)
+            payload += vtest::CardRecord("399-1").substr(0, 60);
+        Page().DispatchDatagram("PS_had_get_data__ok_", CString(payload), 83, serverAddress.c_str());
+        EXPECT_EQ(Page().m_lstCards.GetItemCount(), c.held);
+        for (int row = 0; row < Page().m_lstCards.GetItemCount(); row++)
+            EXPECT_FALSE(Page().m_lstCards.GetItemText(row, 8).IsEmpty()) << "row " << row;
+        EXPECT_EQ(Status(), CString(c.status));
+
+        if (c.nextOffset < 0)
+            desk.QueueAnswer(IDOK);
+        Click(IDC_NEXT_PAGE);
+        if (c.nextOffset < 0) {
+            ASSERT_EQ(desk.messageBoxes.size(), 1u);
+            EXPECT_EQ(desk.messageBoxes[0].text, Utf8("没有新记录！"));
+        } else {
+            ASSERT_TRUE(WaitQueries(1));
+            EXPECT_EQ(Queries()[0].rfind("PS_get_data_Tel_Ip__000123~@" + std::to_string(c.nextOffset) + "~@18~@", 0),
+                      0u)
+                << Queries()[0];
+        }
+        server83.got.clear();
+    }
+}
+
+TEST_F(SearchTest, BadRepliesShowOneBoxAtATime)
+{
+    // Each reply with a count past a page would open the error box; more of them arrive
+    // while it is open.
+    const std::string bad = "PS_had_get_data__ok_00~@19~@";
+    bool first = true;
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        if (first) {
+            first = false;
+            size_t before = dlg->pageGot.size();
+            for (int i = 0; i < 50; i++)
+                server83.Send(bad, own, 80);
+            EXPECT_TRUE(platform::RunUntil([&] { return dlg->pageGot.size() >= before + 50; }, 3000));
+        }
+        return IDOK;
+    };
+    Deliver(server83, bad);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("返回数据error，请重新启动..."));
+    // Once it is answered, the next bad reply shows it again.
+    Deliver(server83, bad);
+    EXPECT_EQ(desk.messageBoxes.size(), 2u);
+}
+
 TEST_F(SearchTest, PagingStopsAtOneHundredRecords)
 {
     Click(IDC_CAT_DINING);
     ASSERT_TRUE(WaitQueries(1));
+    // The last click's box is answered.
+    desk.QueueAnswer(IDOK);
     for (int page = 0; page < 6; page++) {
         Deliver(server83, SearchAnswer("00", CardIds(1000 + 18 * page, 18)));
         Click(IDC_NEXT_PAGE);
@@ -136,6 +214,7 @@ TEST_F(SearchTest, NoRecordsClearsTheListOrTellsTheMemberHeHasNoCards)
     Page().SetStatusText("before");
     Click(IDC_VIEW_MINE);
     ASSERT_TRUE(WaitQueries(2));
+    desk.QueueAnswer(IDOK);
     Deliver(server83, "DataBase_End_find___");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text,

@@ -5,6 +5,7 @@
 #include "afxkbd.h"
 #include "page_fixture.h"
 #include "testdrive.h"
+#include "testpointer.h"
 
 namespace {
 
@@ -55,12 +56,16 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     Tick(8);
     EXPECT_EQ(RowImage(1), 4);
 
-    // Clicking the pushed card settles it; the next blink step finds none and stops.
+    // Clicking the pushed card settles it; the next blink step finds none, stops, and
+    // has the host stop the tray icon's blinking.
     ListNotify(1, NM_CLICK);
     EXPECT_EQ(RowImage(1), 5);
     EXPECT_EQ(page->m_nSelKind, 4);
-    Tick(8);
+    Tick(7);
+    EXPECT_EQ(host.trayBlinkStops, 0);
+    Tick(1);
     EXPECT_EQ(page->m_bCardBlink, 0);
+    EXPECT_EQ(host.trayBlinkStops, 1);
 }
 
 TEST_F(TickTest, CardMenuOpensFourTicksAfterAClickUnlessADoubleClickCameBetween)
@@ -120,6 +125,7 @@ TEST_F(TickTest, StoppingTheAlertSwitchesTheLightOff)
 TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
 {
     platform::PopupMenuScript menus;
+    menus.QueueDismiss();
     Click(IDC_CAT_DINING);
     EXPECT_EQ(page->m_bDelayedMenuArmed, 1);
     Tick(15);
@@ -143,6 +149,26 @@ TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
     EXPECT_EQ(menus.shown.size(), 1u);
 }
 
+TEST_F(TickTest, ThePointerLeavingTheClickedButtonDisarmsTheDelayedMenu)
+{
+    platform::PopupMenuScript menus;
+    page->ShowWindow(SW_SHOW);
+    page->SetForegroundWindow();
+    ASSERT_TRUE(platform::RunUntil([&] { return CWnd::GetActiveWindow() == page.get(); }));
+    CWnd* button = page->GetDlgItem(IDC_CAT_TRAVEL);
+    ASSERT_TRUE(platform::MovePointerTo(button));
+    ASSERT_TRUE(platform::ClickControl(button));
+    ASSERT_EQ(page->m_bDelayedMenuArmed, 1);
+    Tick(5);
+    // Moving about on the button keeps it armed; leaving it for the page ends it.
+    ASSERT_TRUE(platform::MovePointer(button, 3, 3));
+    EXPECT_EQ(page->m_bDelayedMenuArmed, 1);
+    ASSERT_TRUE(platform::MovePointerAway(button));
+    EXPECT_EQ(page->m_bDelayedMenuArmed, 0);
+    Tick(20);
+    EXPECT_TRUE(menus.shown.empty());
+}
+
 class TickStarThreeTest : public TickTest {
 protected:
     int StarLevel() const override { return 3; }
@@ -151,6 +177,7 @@ protected:
 TEST_F(TickStarThreeTest, DelayedMenuOpensOnTheNextTickWithTheApplyMenuWithoutTheRight)
 {
     platform::PopupMenuScript menus;
+    menus.QueueDismiss();
     Click(IDC_CAT_TRAVEL);
     Tick(1);
     ASSERT_EQ(menus.shown.size(), 1u);

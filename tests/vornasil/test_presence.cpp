@@ -59,6 +59,7 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     EXPECT_EQ(g_ownUser.keepAliveOn, '1');
     EXPECT_TRUE(desk.messageBoxes.empty());
 
+    desk.QueueAnswer(IDOK);
     FromServer(server80, "stop_myIpadd_Chang__000123");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("同ID号用户从其它电脑登入，请退出系统！"));
@@ -70,6 +71,21 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     platform::PumpEvents(150);
     EXPECT_TRUE(server80.got.empty());
     EXPECT_TRUE(server83.got.empty());
+}
+
+TEST_F(PresenceTest, SignedInElsewhereAgainWhileItsBoxIsOpenAddsNoBox)
+{
+    FromServer(server83, "Ipadd_Login_Chang_ok");
+    desk.QueueAnswer(IDOK);
+    size_t before = dlg->calls.size();
+    server80.Send("stop_myIpadd_Chang__000123", own, 80);
+    server80.Send("stop_myIpadd_Chang__000123", own, 80);
+    // The second is read inside the first one's box: the exit after it closes the socket.
+    ASSERT_TRUE(WaitCalls(before + 2));
+    platform::PumpEvents(50);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(dlg->m_nLoginState, 0);
+    EXPECT_EQ(g_pSocket, nullptr);
 }
 
 TEST_F(PresenceTest, SignedInElsewhereWhileOnlyAnnouncedJustGoesOffline)

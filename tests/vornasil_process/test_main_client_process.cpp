@@ -2,12 +2,15 @@
 // loopback address, against the stand-in service.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "afxshm.h"
 #include "afxstr.h"
+#include "driveclient.h"
 
 namespace {
 
@@ -155,7 +158,7 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
 TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 {
     Write("ps_data.ini", "cards");
-    Write(std::string(kMember) + "_100002.txt", "transcript");
+    Write(kMember + std::string("_100002.txt"), "transcript");
     Write("notes.txt", "not a transcript");
     StartSignedIn();
 
@@ -177,7 +180,7 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
     ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
 
     EXPECT_FALSE(Exists("ps_data.ini"));
-    EXPECT_FALSE(Exists(std::string(kMember) + "_100002.txt"));
+    EXPECT_FALSE(Exists(kMember + std::string("_100002.txt")));
     EXPECT_TRUE(Exists("notes.txt"));
     ASSERT_TRUE(harness::WaitFor([&] { return CountGot("login_out_Cancel____") == 2; }));
     // One to each of the server's ports (which the server reads first is its own affair).
@@ -186,6 +189,22 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
         if (l.code == "login_out_Cancel____")
             ports += l.localPort;
     EXPECT_EQ(ports, 80 + 83);
+}
+
+TEST_F(MainClientProcess, EndsSignedOutWithoutQuestionsWhenTheSystemEndsIt)
+{
+    Write("ps_data.ini", "cards");
+    StartSignedIn();
+    std::string socket = platform::DriveClient::SocketPath(h.DriveDir(), "Vornasil", pid);
+    ASSERT_TRUE(std::filesystem::exists(socket));
+
+    h.Terminate(pid);
+    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+    ASSERT_TRUE(harness::WaitFor([&] { return CountGot("login_out_Cancel____") == 2; }));
+    // Nothing was asked, so nothing private was deleted.
+    EXPECT_TRUE(Exists("ps_data.ini"));
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_TRUE(platform::NamedBlocksInScope(h.Scope()).empty());
 }
 
 } // namespace

@@ -1,0 +1,177 @@
+// Measures whether memory stays flat under steady traffic: the workspace page, shown and
+// painted, handles a stream of datagrams (search answers through its dispatcher, each
+// refilling the card list, and presence acknowledgements for a friend, each refilling the
+// friend list). The process's resident memory is read after a warm-up and again after
+// kDatagrams more, and set against a bare list control on the page, with the card list's
+// images, doing the same inserts. Prints both growths and their ratios; asserts nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "PropPageSearch.h"
+#include "afxloop.h"
+#include "benchsupport.h"
+
+namespace {
+
+constexpr int kWarmUp = 1000;
+constexpr int kDatagrams = 100000;
+// The page is painted (the event loop runs) once every this many datagrams.
+constexpr int kPaintEvery = 100;
+constexpr int kFriends = 8;
+constexpr int kRecordsPerAnswer = 2;
+constexpr UINT kBareListId = 4000;
+const char* const kServer = "127.0.0.1";
+
+// The resident set of this process in KiB (0 when it cannot be read).
+long ResidentKiB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// A search answer's payload: count records from record number from.
+CString Payload(int from, int count)
+{
+    std::string text = "00~@" + std::to_string(count) + "~@";
+    for (int i = 0; i < count; i++)
+        text += bench::CardRecordText(from + i);
+    return text.c_str();
+}
+
+CString FriendId(int n)
+{
+    CString id;
+    id.Format("%d", 200001 + n);
+    return id;
+}
+
+struct Measure {
+    long before = 0;
+    long after = 0;
+    double seconds = 0;
+};
+
+// Runs the warm-up, then kDatagrams more; step(i) handles datagram number i.
+template <class Step>
+Measure Run(Step step)
+{
+    Measure m;
+    for (int i = 0; i < kWarmUp; i++)
+        step(i);
+    platform::PumpEvents(20);
+    m.before = ResidentKiB();
+    double t0 = bench::Now();
+    for (int i = 0; i < kDatagrams; i++)
+        step(kWarmUp + i);
+    platform::PumpEvents(20);
+    m.seconds = bench::Now() - t0;
+    m.after = ResidentKiB();
+    return m;
+}
+
+void Print(const char* what, const Measure& m)
+{
+    long grown = m.after - m.before;
+    std::printf("  %-26s %8ld KiB -> %8ld KiB  grew %6ld KiB, %7.1f bytes a datagram, ratio %.3f  (%.1f s)\n", what,
+                m.before, m.after, grown, grown * 1024.0 / kDatagrams, m.before > 0 ? (double)m.after / m.before : 0.0,
+                m.seconds);
+}
+
+} // namespace
+
+int main()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORNASIL_HOSTS", "server.vornasil.invalid=127.0.0.1", 1);
+    platform::EnsureApplication();
+    g_ownUser.id = "000123";
+    g_ownUser.groupList = "]]]";
+    for (int n = 0; n < kFriends; n++) {
+        g_friends[n].id = FriendId(n);
+        g_friends[n].name.Format("好友%d", n);
+        g_friends[n].state = n % 2;
+    }
+
+    CPropPageSearch page;
+    if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {
+        std::fprintf(stderr, "the page could not be made\n");
+        return 1;
+    }
+    page.KillTimer(1);
+    page.ShowWindow(SW_SHOW);
+
+    // A bare list control beside the page's lists, with the card images.
+    CListCtrl bare;
+    CRect rc(0, 0, 300, 200);
+    if (!bare.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, rc, &page, kBareListId)) {
+        std::fprintf(stderr, "the bare list could not be made\n");
+        return 1;
+    }
+    for (int c = 0; c < 10; c++)
+        bare.InsertColumn(c, "c", LVCFMT_LEFT, 40);
+    bare.SetImageList(&page.m_imgCards, LVSIL_SMALL);
+
+    // Ten different answers go round, so the result table keeps changing its rows.
+    std::vector<CString> answers;
+    std::vector<std::vector<CardListRow>> answerRows;
+    ResultTable scratch(g_results);
+    for (int a = 0; a < 10; a++) {
+        answers.push_back(Payload(a * kRecordsPerAnswer, kRecordsPerAnswer));
+        scratch.StoreSearchReply(answers.back());
+        std::vector<CardListRow> rows;
+        for (int i = 0; i < scratch.m_nPageCount; i++)
+            rows.push_back(CardRowOf(scratch.Entry(i)));
+        answerRows.push_back(rows);
+        scratch.Clear();
+    }
+    const CString code = "PS_had_get_data__ok_";
+
+    // Even datagrams are search answers, odd ones presence acknowledgements; the bare list
+    // puts in the rows each would show.
+    Measure bareRun = Run([&](int i) {
+        bare.DeleteAllItems();
+        if (i % 2 == 0) {
+            for (const CardListRow& row : answerRows[(i / 2) % answerRows.size()]) {
+                int r = bare.InsertItem(bare.GetItemCount(), row.cells[0], row.image);
+                for (int c = 1; c < 10; c++)
+                    bare.SetItemText(r, c, row.cells[c]);
+            }
+        } else {
+            for (int n = 0; n < kFriends; n++)
+                bare.InsertItem(n, g_friends[n].name, g_friends[n].state);
+        }
+        if (i % kPaintEvery == 0)
+            platform::PumpEvents(1);
+    });
+    bare.DeleteAllItems();
+
+    Measure pageRun = Run([&](int i) {
+        if (i % 2 == 0)
+            page.DispatchDatagram(code, answers[(i / 2) % answers.size()], 83, kServer);
+        else
+            page.MarkUserOnline(FriendId((i / 2) % kFriends), "Online", 3);
+        if (i % kPaintEvery == 0)
+            platform::PumpEvents(1);
+    });
+
+    std::printf("resident memory around %d datagrams after %d of warm-up (half %d-record search answers, half\n"
+                "presence acknowledgements refilling the %d-row friend list), painted every %d:\n",
+                kDatagrams, kWarmUp, kRecordsPerAnswer, kFriends, kPaintEvery);
+    Print("bare list control", bareRun);
+    Print("workspace page", pageRun);
+    double bareRatio = bareRun.before > 0 ? (double)bareRun.after / bareRun.before : 0.0;
+    double pageRatio = pageRun.before > 0 ? (double)pageRun.after / pageRun.before : 0.0;
+    std::printf("  growth ratio, page against bare list: %.3f (goal: 1.00, no growth beyond noise)\n",
+                bareRatio > 0 ? pageRatio / bareRatio : 0.0);
+    page.DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// What the workspace page asks of the window that hosts it. The main window is the host;
+// a test gives the page a stand-in, so that the page never reaches into the window's
+// members.
+#pragma once
+
+#include "afxstr.h"
+
+class CPageHost {
+public:
+    virtual ~CPageHost() = default;
+    // Marks the member offline and announces him to the server again.
+    virtual void AnnounceLogin() = 0;
+    // Leaves without the questions about private files.
+    virtual void ExitWithoutPrompt() = 0;
+    // No incoming message waits any more: the tray icon stops blinking.
+    virtual void StopTrayBlink() = 0;
+    // Starts a chat window with a peer; false when the request was refused.
+    virtual bool OpenTalk(const CString& peerId, const CString& peerName, const CString& peerServer,
+                          const CString& mode) = 0;
+    // Starts the second chat program with a peer; false when the request was refused.
+    virtual bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
+                           const CString& mode) = 0;
+    // Starts a flash-player window with its launch record.
+    virtual void OpenMorvek(const CString& key, const CString& name, const CString& server,
+                            const CString& layout) = 0;
+    // Name and address of the sender of the last incoming chat message.
+    virtual CString MessageSenderName() const = 0;
+    virtual CString MessageSenderAddress() const = 0;
+};

@@ -1,0 +1,56 @@
+// Login's window: the member who left enters again from it, and only then.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Harness.h"
+#include "afxprocscan.h"
+
+namespace {
+
+using harness::Harness;
+using platform::json::Value;
+
+const int kEnterButton = 1002;
+
+// How many times the main client was started.
+int MainClientStarts(const Harness& h)
+{
+    int n = 0;
+    for (const Value& v : h.TraceLines()) {
+        std::string name = v["name"].AsString();
+        n += v["event"].AsString() == "program_started" && name.find("Vornasil") != std::string::npos;
+    }
+    return n;
+}
+
+TEST(LoginStandin, StartsTheMainClientAgainOnceTheLastOneHasEnded)
+{
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    h.PrepareMemberMachine(machine, "100002");
+    int login = h.Start("Login", machine, {},
+                        {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+    ASSERT_GT(login, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return MainClientStarts(h) == 1; }));
+    std::vector<int> clients;
+    ASSERT_TRUE(harness::WaitFor([&] {
+        clients.clear();
+        for (int pid : h.ScopeProcesses())
+            if (pid != login)
+                clients.push_back(pid);
+        return !clients.empty();
+    }));
+
+    Value click = harness::Request({{"cmd", "click"}, {"control", kEnterButton}});
+    EXPECT_FALSE(h.Drive("Login", login, click)["ok"].AsBool()) << "a second main client while one runs";
+
+    for (int pid : clients)
+        platform::KillProcess(pid);
+    EXPECT_TRUE(harness::WaitFor([&] { return h.Drive("Login", login, click)["ok"].AsBool(); }))
+        << "the button stays disabled after the main client ended";
+    EXPECT_TRUE(harness::WaitFor([&] { return MainClientStarts(h) == 2; }));
+    EXPECT_EQ(MainClientStarts(h), 2);
+}
+
+} // namespace
