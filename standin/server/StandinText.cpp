@@ -35,18 +35,19 @@ std::vector<CString> SplitLines(const CString& text)
 
 std::vector<CString> SplitText(const CString& text, const char* mark)
 {
+    // CString::Find matches only at character starts, so a mark byte that is the trail
+    // byte of a GBK character never splits it.
     std::vector<CString> pieces;
-    const std::string& s = text.str();
-    std::string m = mark;
-    size_t from = 0;
+    int markLength = (int)std::string(mark).size();
+    int from = 0;
     for (;;) {
-        size_t p = s.find(m, from);
-        if (p == std::string::npos) {
-            pieces.push_back(CString(s.substr(from)));
+        int p = text.Find(mark, from);
+        if (p < 0) {
+            pieces.push_back(text.Mid(from));
             return pieces;
         }
-        pieces.push_back(CString(s.substr(from, p - from)));
-        from = p + m.size();
+        pieces.push_back(text.Mid(from, p - from));
+        from = p + markLength;
     }
 }
 

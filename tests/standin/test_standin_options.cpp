@@ -1,7 +1,8 @@
-// The stand-in's command line: it serves loopback addresses only.
+// The stand-in's command line (it serves loopback addresses only) and its text cutting.
 #include <gtest/gtest.h>
 
 #include "StandinOptions.h"
+#include "StandinText.h"
 
 using namespace standin;
 
@@ -36,6 +37,18 @@ TEST(StandinOptions, ServesLoopbackAddressesOnly)
     };
     for (const auto& args : refused)
         EXPECT_FALSE(ParseStandinOptions(args, o, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+}
+
+TEST(StandinText, MarksNeverSplitAGbkCharacter)
+{
+    // 沒 ends in the byte of ']' and 紐 in that of '~': only whole marks split.
+    std::vector<CString> f = standin::EndedFields(CString("沒]]紐~@x]]"), "]]");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0], CString("沒"));
+    EXPECT_EQ(f[1], CString("紐~@x"));
+    std::vector<CString> g = standin::SplitText(CString("紐@家~@沒"), "~@");
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0], CString("紐@家"));
 }
 
 } // namespace
