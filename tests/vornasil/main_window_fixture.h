@@ -114,7 +114,7 @@ protected:
     const std::string serverAddress = Loopback(1);
     const std::string foreign = Loopback(2);
     ScopedEnv address{"VORNASIL_ADDRESS", own};
-    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
+    ScopedEnv hosts{"VORNASIL_HOSTS", kServerHost + ("=" + serverAddress)};
     TempFolder dir;
     MemberDesktop desk;
     PeerSocket server80, server83;

@@ -166,7 +166,7 @@ protected:
     // The server's address of every page test of this process (the hub looks it up
     // only every few seconds, so all of them name the same one).
     const std::string serverAddress = Loopback(1);
-    ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + serverAddress};
+    ScopedEnv hosts{"VORNASIL_HOSTS", kServerHost + ("=" + serverAddress)};
     TempFolder dir;
     MemberDesktop desk;
     FakeHost host;
