@@ -1,14 +1,12 @@
 // The local address lookup.
 #include "LocalAddress.h"
 
+#include "ServiceHost.h"
 #include "afxsock.h"
 
 namespace {
 // Whether StartWinsock holds a start of the library that StopWinsock must release.
 bool g_bWinsockHeld = false;
-// The service's server, as the main client addresses it: the own address is the one
-// datagrams to it leave from.
-const char kServiceServerHost[] = "server.vornasil.invalid";
 // How long the first lookup of the server's name may hold the caller; later lookups
 // never wait.
 const int kFirstLookUpWaitMs = 2000;
@@ -61,7 +59,7 @@ void LookUpLocalAddress(CString& address)
     // the looked-up address would take them for a stranger's. The address the machine
     // sends from towards the service's server is the one the server, the local sign-in
     // service and the child programs see. The server's name takes its one wait here.
-    address = platform::OwnAddressTowards(kServiceServerHost, kFirstLookUpWaitMs);
+    address = platform::OwnAddressTowards(kServerHost, kFirstLookUpWaitMs);
     StopWinsock();
 }
 

@@ -15,6 +15,7 @@
 #include "PropPageSearch.h"
 #include "afxloop.h"
 #include "benchsupport.h"
+#include "clientsupport.h"
 
 namespace {
 
@@ -90,11 +91,7 @@ void Print(const char* what, const Measure& m)
 
 int main()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("VORNASIL_HOSTS", "server.vornasil.invalid=127.0.0.1", 1);
-    platform::EnsureApplication();
-    g_ownUser.id = "000123";
-    g_ownUser.groupList = "]]]";
+    bench::StartSignedInClient();
     for (int n = 0; n < kFriends; n++) {
         g_friends[n].id = FriendId(n);
         g_friends[n].name.Format("好友%d", n);

@@ -14,6 +14,7 @@
 #include "PropPageSearch.h"
 #include "afxloop.h"
 #include "benchsupport.h"
+#include "clientsupport.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ void FillListAlone(CListCtrl& list, const std::vector<CardListRow>& rows, int fr
 
 int main()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("VORNASIL_HOSTS", "server.vornasil.invalid=127.0.0.1", 1);
-    platform::EnsureApplication();
-    g_ownUser.id = "000123";
-    g_ownUser.groupList = "]]]";
+    bench::StartSignedInClient();
 
     CPropPageSearch page;
     if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {

@@ -371,8 +371,6 @@ private:
     CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }
     // Fills the selector and the group buttons' captions, enabling and marks.
     void FillGroupControls(bool blankUnused);
-    // The status line after a list was refilled.
-    void ShowResultStatus();
 
     // The window that hosts the page, or null.
     CPageHost* m_pHost = nullptr;

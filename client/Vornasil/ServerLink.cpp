@@ -4,7 +4,6 @@
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "afxsock.h"
-#include "afxtime.h"
 #include "dgramSocket.h"
 
 namespace {

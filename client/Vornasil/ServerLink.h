@@ -2,11 +2,9 @@
 // the server's host, the host of its web pages and the words no datagram may carry.
 #pragma once
 
+#include "ServiceHost.h"
 #include "afxstr.h"
 
-// The service's server. Members map the name in the system's hosts file; tests map it
-// through VORNASIL_HOSTS.
-inline constexpr const char* kServerHost = "server.vornasil.invalid";
 // The host of the service's web pages.
 inline constexpr const char* kWebHost = "www.vornasil.invalid";
 // The server's two ports: 80 for publishing, storing and announcing; 83 for queries,

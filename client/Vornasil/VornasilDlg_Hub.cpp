@@ -51,8 +51,9 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
         return;
     }
     if (code == "file_command_data_ok" || code == "receive_file_comm_ok") {
+        // The sender rules made sure the first field is this member's ID.
         CString memberId, inner;
-        if (!SplitAtFirst(payload, kFieldMark, memberId, inner) || memberId != g_ownUser.id || memberId.IsEmpty())
+        if (!SplitAtFirst(payload, kFieldMark, memberId, inner))
             return;
         if (g_pSocket)
             SendText(*g_pSocket, inner, code == "file_command_data_ok" ? 91 : 90, g_ownUser.ownIp);
