@@ -1,5 +1,8 @@
-// The service's server as every program names it: members map the name in the system's
-// hosts file; tests map it through VORNASIL_HOSTS.
+// The service's server and web host as every program names them: members map the
+// server's name in the system's hosts file; tests map it through VORNASIL_HOSTS.
 #pragma once
 
 inline constexpr const char* kServerHost = "server.vornasil.invalid";
+
+// The host of the service's web pages (its help pages and the like).
+inline constexpr const char* kWebHost = "www.vornasil.invalid";

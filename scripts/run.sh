@@ -175,8 +175,11 @@ fi
 
 log=$run/standin.jsonl
 : >"$log"
+# The second member greets the first once he has signed in, so that the first can open a
+# chat with him through the tray's "显示窗口".
 QT_QPA_PLATFORM=offscreen "$build/bin/vornasil_standin" --address "$server" \
   --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
+  --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
   2>>"$run/standin.err" 9>&- &
 pids+=($!)
 for _ in $(seq 50); do grep -q '"ready"' "$log" 2>/dev/null && break; sleep 0.1; done

@@ -21,6 +21,16 @@ int g_bMainWindowShown = 0;
 char g_bButtonHoverArmed = 0;
 int g_nStartHiddenCalls = 0;
 
+int FindChatSlot(const CString& peerId)
+{
+    if (peerId.IsEmpty())
+        return -1;
+    for (int i = 0; i < kChatSlotCount; i++)
+        if (g_chatSlots[i].inUse == 1 && g_chatSlots[i].peerId == peerId)
+            return i;
+    return -1;
+}
+
 void FixProgramFolder()
 {
     // The folder of the running program, whatever the program file is called.

@@ -29,12 +29,13 @@ struct StarRuleEntry {
 constexpr int kStarRuleCount = 10;
 
 // One open chat window: in use, its registered port (0 until it registers), the peer's
-// ID as a number, and whether it is the second chat program.
+// ID, and whether it is the second chat program. IDs are compared as text: "000123" and
+// "123" are two members.
 struct ChatSlot {
-    char inUse;
-    int port;
-    int peerId;
-    char brenkFlag;
+    char inUse = 0;
+    int port = 0;
+    CString peerId;
+    char brenkFlag = 0;
 };
 constexpr int kChatSlotCount = 5;
 
@@ -58,7 +59,9 @@ extern CString g_strCurrentGroupName;
 extern ChatSlot g_chatSlots[kChatSlotCount];
 // The process's one datagram socket: the sign-in window's, then the main window's.
 extern CDgramSocket* g_pSocket;
-// 1 while a chat window is starting; chat launches are refused meanwhile.
+// 1 while a chat window is starting; chat launches are refused and incoming chat
+// messages dropped meanwhile. The main window releases it when the window does not
+// register in time.
 extern char g_bChatOpening;
 // 1 once the main window has initialised.
 extern int g_bMainWindowShown;
@@ -69,6 +72,9 @@ extern char g_bButtonHoverArmed;
 extern int g_nLoginAckCount;
 // Placements of the page that may still hide the main window at start.
 extern int g_nStartHiddenCalls;
+
+// The slot in use that holds the chat window with peerId (compared as text), or -1.
+int FindChatSlot(const CString& peerId);
 
 // Fixes the program folder: the running program's folder with its trailing separator.
 void FixProgramFolder();

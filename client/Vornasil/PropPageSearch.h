@@ -6,7 +6,8 @@
 // tick machine and alerts), PropPageSearch_Dispatch.cpp (received datagrams),
 // PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
 // and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp,
-// PropPageSearch_Friends.cpp and PropPageSearch_Seams.cpp (calls into later work);
+// PropPageSearch_Friends.cpp, PropPageSearch_Transfer.cpp (the chat windows' currency
+// transfers) and PropPageSearch_Seams.cpp (calls into later work);
 // PropPageSearch_res.cpp holds its resources.
 #pragma once
 
@@ -207,9 +208,11 @@ public:
     virtual void RememberStarRule(const CString& psId);
     // Starts the quick card publisher for the button whose menu was used.
     virtual void PublishQuickCard();
+    // A chat window's currency transfer to the server, and the server's two confirmations
+    // back to the page and the windows (the sender rule is tested before).
+    virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
     // The dispatcher's families that later work fills (the sender rule is tested before).
     virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleCardCentreRequest(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleLeaveWordCode(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandlePublishingCode(const CString& code, const CString& payload, UINT port, const CString& address);

@@ -105,12 +105,6 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString&, UIN
     // star rules, add or upgrade the friend entry and answer the requester.
 }
 
-void CPropPageSearch::HandleTransferRelay(const CString&, const CString&, UINT, const CString&)
-{
-    // Seam: the virtual-currency transfer between a chat window and the server; it will
-    // forward requests to the server and the payment notices to the chat windows.
-}
-
 void CPropPageSearch::HandleCardCentreRequest(const CString&, const CString&, UINT, const CString&)
 {
     // Seam: the card centre's requests (business talk, file sending, automatic talk,

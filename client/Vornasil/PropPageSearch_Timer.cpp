@@ -71,11 +71,10 @@ void CPropPageSearch::OnTimer(UINT_PTR nIDEvent)
     }
     if (m_bCardBlink == 1 && ++m_nCardBlinkTicks >= kBlinkTicks) {
         m_nCardBlinkTicks = 0;
-        if (SwapRowImages(m_lstCards, 3, 4) == 0) {
+        // The tray's blink says a chat message waits, which no card settles: it
+        // goes on when the cards stop.
+        if (SwapRowImages(m_lstCards, 3, 4) == 0)
             m_bCardBlink = 0;
-            if (m_pHost)
-                m_pHost->StopTrayBlink();
-        }
     }
     if (m_bFriendMenuPending == 1 && ++m_nFriendMenuTicks >= kListMenuTicks) {
         m_bFriendMenuPending = 0;

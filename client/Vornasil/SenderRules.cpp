@@ -30,12 +30,14 @@ const std::vector<SenderRule> kRules = {
     {"stop_myIpadd_Chang__", Sender::Server, 0},
     {"Are_You_Online_uID?1", Sender::Server, 0},
     {"He_is_online_ok_ID__", Sender::Server, 0},
-    // Chat traffic and file offers.
+    // Chat traffic and file offers. A peer's message is not checked for the receiver: the
+    // server delivers it to the member's machine. The handler tells a chat window's
+    // activity notice (this machine) from the server's acknowledgement.
     {"jxx_data_out_all____", Sender::Server, 0},
-    {"jxx_data_out_all_ok_", Sender::OwnMachineOrServer, 0},
-    {"please_receive_file_", Sender::Server, 0},
+    {"jxx_data_out_all_ok_", Sender::OwnMachineOrServer, 1},
+    {"please_receive_file_", Sender::Server, 1},
     {"pondrelo_no_receive_", Sender::OwnMachine, 0},
-    {"please_set_street___", Sender::Server, 0},
+    {"please_set_street___", Sender::Server, 1},
     // Profile and settings.
     {"Selvonyra_save_all__", Sender::OwnMachine, 0},
     {"Selvonyra_and_cancel", Sender::OwnMachine, 0},

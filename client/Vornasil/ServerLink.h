@@ -5,8 +5,6 @@
 #include "ServiceHost.h"
 #include "afxstr.h"
 
-// The host of the service's web pages.
-inline constexpr const char* kWebHost = "www.vornasil.invalid";
 // The server's two ports: 80 for publishing, storing and announcing; 83 for queries,
 // relays, re-announcements and polls.
 constexpr int kServerPortStore = 80;

@@ -258,6 +258,8 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         }
     }
 
+    TickChatOpening();
+
     CDialog::OnTimer(nIDEvent);
 }
 

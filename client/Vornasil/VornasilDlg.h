@@ -6,6 +6,7 @@
 // VornasilDlg_Morvek.cpp.
 #pragma once
 
+#include "Globals.h"
 #include "PropPageSearch.h"
 #include "TrayIcon.h"
 #include "afxdlg.h"
@@ -87,6 +88,9 @@ public:
     // Starts the second chat program with a peer; false when the request was refused.
     bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
                    const CString& mode) override;
+    // One tick of the chat-opening watch: the opening flag, and each slot reserved for a
+    // window that has not registered, are given up after a few seconds.
+    void TickChatOpening();
 
     // Flash player (VornasilDlg_Morvek.cpp).
 
@@ -121,6 +125,9 @@ public:
     CTrayIcon m_trayIcon;
     // Keys of the chat messages seen last.
     CString m_strRecentMsgKeys;
+    // Ticks the chat-opening flag has been up, and each slot has waited for its window.
+    int m_nChatOpeningTicks = 0;
+    int m_nSlotWaitTicks[kChatSlotCount] = {};
 
 protected:
     // Exchanges nothing: the window has no controls of its own.
@@ -159,6 +166,12 @@ protected:
     afx_msg void OnEndSession(BOOL bEnding);
 
 private:
+    // Opens talk (or Brenk): the slot, ip.ini and the start.
+    bool LaunchChat(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode,
+                    bool brenk);
+    // Gives up a launch that failed: its slot is freed and the opening flag released.
+    void AbandonLaunch(int slot);
+
     // The client rectangle recorded at the last move or size.
     RECT m_rcLastClient{};
 };

@@ -1,25 +1,205 @@
-// Chat windows: the table of open chat windows, their launch and their registration.
-// Not built yet: no chat window is started and the hub takes none of their codes, so
-// the slots stay free.
+// Chat windows: the table of open chat windows, their launch through ip.ini, their
+// registration and closing, and the envelopes of their messages to the server.
 #include "VornasilDlg.h"
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxfile.h"
+#include "afxshell.h"
+
+namespace {
+
+// A window that has not registered this long after its launch never will (it did not
+// start, or it ended at once): 5 s of the 70 ms tick. Until then chat is held back, so
+// the wait must not be longer than a member notices.
+constexpr int kChatOpeningTicks = 72;
+
+// The slot number of a window's datagram: one decimal digit 0 to 4, else -1.
+int SlotNumber(const CString& text)
+{
+    if (text.GetLength() != 1 || text.GetAt(0) < '0' || text.GetAt(0) >= '0' + kChatSlotCount)
+        return -1;
+    return text.GetAt(0) - '0';
+}
+
+// Writes ip.ini anew with the whole record, however long; FALSE when the file cannot
+// be made or not all of it was written.
+BOOL WriteLaunchRecord(const CString& record)
+{
+    CFile file;
+    if (!file.Open(g_strProgramFolder + "ip.ini", CFile::modeCreate | CFile::modeWrite))
+        return FALSE;
+    file.Write((LPCTSTR)record, (UINT)record.GetLength());
+    BOOL whole = file.GetPosition() == (DWORD)record.GetLength();
+    file.Close();
+    return whole;
+}
+
+void ShowChatRefusal(HWND hOwner, const char* text)
+{
+    // A launch may come from a datagram (the card centre's requests): one box at a time.
+    MessageBoxOnce(text, hOwner, text, "提示信息", MB_ICONINFORMATION);
+}
+
+} // namespace
 
 bool CVornasilDlg::OpenTalk(const CString& peerId, const CString& peerName, const CString& peerServer,
                             const CString& mode)
 {
-    (void)peerId, (void)peerName, (void)peerServer, (void)mode;
-    return false;
+    return LaunchChat(peerId, peerName, peerServer, mode, false);
 }
 
 bool CVornasilDlg::OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
                              const CString& mode)
 {
-    (void)peerId, (void)peerName, (void)peerServer, (void)mode;
-    return false;
+    return LaunchChat(peerId, peerName, peerServer, mode, true);
+}
+
+bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, const CString& peerServer,
+                              const CString& mode, bool brenk)
+{
+    if (g_bChatOpening == 1)
+        return false;
+    if (peerId == g_ownUser.id)
+        return false;
+    // Only a member's ID may name a slot and, through the window, a transcript file.
+    if (!IsPlainMemberId(peerId))
+        return false;
+    if (FindChatSlot(peerId) >= 0) {
+        if (!brenk)
+            ShowChatRefusal(m_hWnd, "提示：双方已经处在对话状态，无法重复打开对话窗口。");
+        return false;
+    }
+    int index = -1;
+    for (int i = 0; i < kChatSlotCount && index < 0; i++)
+        if (g_chatSlots[i].inUse == 0)
+            index = i;
+    if (index < 0) {
+        ShowChatRefusal(m_hWnd, "打开窗口太多,请关闭后再进入！");
+        return false;
+    }
+
+    ChatSlot& slot = g_chatSlots[index];
+    slot = ChatSlot{};
+    slot.inUse = 1;
+    slot.peerId = peerId;
+    slot.brenkFlag = brenk ? 1 : 0;
+    m_nSlotWaitTicks[index] = 0;
+    g_bChatOpening = 1;
+    m_nChatOpeningTicks = 0;
+
+    // The peer's name and server came from a datagram: marks inside them must not shift
+    // the fields the window reads.
+    CString record;
+    record.Format("%d", index);
+    record += kRecordMark + g_ownUser.ownIp + kRecordMark + g_ownUser.name + kRecordMark + g_ownUser.id
+        + kRecordMark + g_ownUser.homeServer + kRecordMark + peerId + kRecordMark + DefuseRecordMarks(peerName)
+        + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark;
+    if (!WriteLaunchRecord(record)) {
+        // Given up before the box: datagrams and ticks run while it is open.
+        AbandonLaunch(index);
+        ShowChatRefusal(m_hWnd, "ip.ini文件初始化文件无法读取！");
+        return false;
+    }
+    HINSTANCE started = ShellExecute(nullptr, "open", g_strProgramFolder + (brenk ? "Brenk.exe" : "talk.exe"),
+                                     nullptr, nullptr, SW_SHOWNORMAL);
+    if ((INT_PTR)started <= 32) {
+        AbandonLaunch(index);
+        return false;
+    }
+    return true;
+}
+
+void CVornasilDlg::AbandonLaunch(int slot)
+{
+    g_chatSlots[slot] = ChatSlot{};
+    m_nSlotWaitTicks[slot] = 0;
+    g_bChatOpening = 0;
+    m_nChatOpeningTicks = 0;
+}
+
+void CVornasilDlg::TickChatOpening()
+{
+    // A stuck flag would hold every chat back for the rest of the session.
+    if (g_bChatOpening != 1) {
+        m_nChatOpeningTicks = 0;
+    } else if (++m_nChatOpeningTicks >= kChatOpeningTicks) {
+        g_bChatOpening = 0;
+        m_nChatOpeningTicks = 0;
+    }
+    // A slot whose window never registered would refuse its peer and take one of five.
+    for (int i = 0; i < kChatSlotCount; i++) {
+        ChatSlot& slot = g_chatSlots[i];
+        if (slot.inUse != 1 || slot.port != 0) {
+            m_nSlotWaitTicks[i] = 0;
+        } else if (++m_nSlotWaitTicks[i] >= kChatOpeningTicks) {
+            slot = ChatSlot{};
+            m_nSlotWaitTicks[i] = 0;
+        }
+    }
 }
 
 BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port,
                                             const CString& address)
 {
-    (void)code, (void)payload, (void)port, (void)address;
+    // The sender rules took these from this machine only.
+    if (code == "short_cent_ini_start") {
+        CString slotText, peerId;
+        SplitAtFirst(payload, kFieldMark, slotText, peerId);
+        int index = SlotNumber(slotText);
+        if (index < 0 || !IsPlainMemberId(peerId))
+            return TRUE;
+        ChatSlot& slot = g_chatSlots[index];
+        if (slot.inUse != 1 || slot.peerId != peerId)
+            return TRUE;
+        slot.port = (int)port;
+        if (g_pSocket)
+            SendText(*g_pSocket, "short_cent_ini_st_ok", port, address);
+        g_bChatOpening = 0;
+        return TRUE;
+    }
+
+    if (code == "short_cent_Cancel___") {
+        CString slotText, peerId;
+        SplitAtFirst(payload, kFieldMark, slotText, peerId);
+        int index = SlotNumber(slotText);
+        if (index < 0 || g_chatSlots[index].inUse != 1)
+            return TRUE;
+        // A window closing holds launches and messages back until its slot is free;
+        // one that names its slot but not its peer leaves the flag to the tick's watch.
+        g_bChatOpening = 1;
+        ChatSlot& slot = g_chatSlots[index];
+        if (!IsPlainMemberId(peerId) || slot.peerId != peerId)
+            return TRUE;
+        slot = ChatSlot{};
+        m_nSlotWaitTicks[index] = 0;
+        g_bChatOpening = 0;
+        return TRUE;
+    }
+
+    if (code == "jxx_data_out_transmt") {
+        // The peer's address before the first "]" is not used: the server routes by ID.
+        CString peerAddress, inner;
+        SplitAtFirst(payload, kItemMark, peerAddress, inner);
+        // Only a message of this member leaves: the inner datagram is the chat window's
+        // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
+        const CString innerCode = "jxx_data_out_to_ser_";
+        if (inner.Left(kCommandCodeLength) != innerCode)
+            return TRUE;
+        CString fields = inner.Mid(kCommandCodeLength);
+        TakeField(fields, kFieldMark);
+        TakeField(fields, kFieldMark);
+        CString ownId = TakeField(fields, kFieldMark);
+        if (g_ownUser.id.IsEmpty() || ownId != g_ownUser.id)
+            return TRUE;
+        SendToServer(inner, kServerPortQuery, kServerHost);
+        // The member is busy in a chat: nothing waits unseen.
+        m_bTrayBlink = 0;
+        return TRUE;
+    }
     return FALSE;
 }

@@ -1,10 +1,216 @@
-// Incoming chat traffic, automatic replies, transcripts and file offers. Not built yet:
-// the hub takes none of these codes.
+// Incoming chat traffic: the peers' messages (to an open window, or into the transcript
+// with a notice), their acknowledgements with the automatic replies of a busy or absent
+// member, the acknowledgements of the member's own messages, and the file offers.
 #include "VornasilDlg.h"
 
-BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT port,
-                                      const CString& address)
+#include "ChatText.h"
+#include "ChatTranscript.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "LocalAddress.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxshell.h"
+
+namespace {
+
+// The remembered message keys are cut from the front beyond this length.
+constexpr int kRecentKeysMax = 600;
+
+// What an own activity puts do-not-disturb back to: a moment long past.
+CTime DndOff()
 {
-    (void)code, (void)payload, (void)port, (void)address;
+    return CTime(1973, 10, 29, 18, 18, 18);
+}
+
+// The fields of a peer's message: mode~@receiver~@sender~@name~@server~@[n]text.
+struct ChatMessage {
+    CString mode, receiverId, senderId, senderName, senderServer, tag, text;
+};
+
+ChatMessage ParseChatMessage(const CString& payload)
+{
+    ChatMessage m;
+    CString rest = payload;
+    m.mode = TakeField(rest, kFieldMark);
+    m.receiverId = TakeField(rest, kFieldMark);
+    m.senderId = TakeField(rest, kFieldMark);
+    m.senderName = TakeField(rest, kFieldMark);
+    m.senderServer = TakeField(rest, kFieldMark);
+    // The tag is "[" number "]", up to and including the first "]".
+    int close = rest.Find(kItemMark);
+    m.tag = rest.Left(close + 1);
+    m.text = rest.Mid(close + 1);
+    return m;
+}
+
+// Puts the message in front of its sender's transcript; false when the file could not
+// be opened (a chat window holds it) or written.
+bool RecordInTranscript(const ChatMessage& m, const CTime& now)
+{
+    CTranscriptFile file;
+    if (!file.Open(TranscriptPath(g_strProgramFolder, g_ownUser.id, m.senderId)))
+        return false;
+    ChatTranscriptRecord record{m.senderName, m.text, now.Format("%y-%m-%d  %H:%M:%S"),
+                                m.senderId,   g_ownUser.id, m.senderServer};
+    return file.Prepend(FormatTranscriptRecord(record)) == 0;
+}
+
+void RememberKey(CString& keys, const CString& key)
+{
+    if (keys.GetLength() > kRecentKeysMax)
+        keys = keys.Mid(keys.Find(">") + 1);
+    keys += key;
+}
+
+bool AllChatSlotsInUse()
+{
+    for (const ChatSlot& slot : g_chatSlots)
+        if (slot.inUse != 1)
+            return false;
+    return true;
+}
+
+// Sends the whole datagram on to the registered chat window of a slot.
+void ForwardToWindow(int slot, const CString& datagram)
+{
+    if (slot >= 0 && g_chatSlots[slot].port != 0 && g_pSocket)
+        SendText(*g_pSocket, datagram, (UINT)g_chatSlots[slot].port, g_ownUser.ownIp);
+}
+
+// "%d小时%d分钟后联系", or the minutes alone under an hour, for the whole minutes left.
+CString WaitText(const CTimeSpan& left)
+{
+    LONGLONG minutes = left.GetTotalMinutes();
+    CString text;
+    if (minutes / 60 > 0)
+        text.Format("%d小时%d分钟后联系", (int)(minutes / 60), (int)(minutes % 60));
+    else
+        text.Format("%d分钟后联系", (int)(minutes % 60));
+    return text;
+}
+
+} // namespace
+
+BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    (void)port;
+    // The sender rules took these from the server (the member's own ID first where it is
+    // addressed to him), and the refusal from this machine.
+    if (code == "jxx_data_out_all____") {
+        ChatMessage m = ParseChatMessage(payload);
+        // The sender's ID names a slot, a friend entry and a transcript file.
+        if (!IsPlainMemberId(m.senderId))
+            return TRUE;
+        if (g_bChatOpening == 1)
+            return TRUE;
+        CString ack = "jxx_data_to_ser__ok_" + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
+        CString key = "<" + m.senderId + m.tag + ">";
+        if (m_strRecentMsgKeys.Find(key) >= 0) {
+            // Its acknowledgement was lost: the sender's window sent it again. It was
+            // shown or recorded the first time.
+            if (!m.senderServer.IsEmpty())
+                SendToServer(ack + m.text, kServerPortQuery, kServerHost);
+            return TRUE;
+        }
+        // A window still starting has no port yet: its message is kept in the transcript
+        // as for a peer without a window, rather than acknowledged and sent nowhere.
+        int slot = FindChatSlot(m.senderId);
+        bool starting = slot >= 0 && g_chatSlots[slot].port == 0;
+        if (starting)
+            slot = -1;
+        ForwardToWindow(slot, code + payload);
+        m_strMsgSenderId = m.senderId;
+        m_strMsgSenderName = m.senderName;
+        m_strMsgSenderAddr = m.senderServer;
+        CTime now = CTime::GetCurrentTime();
+        // Not taken until it is kept: unrecorded, its repeat must count as new.
+        if (slot < 0 && !RecordInTranscript(m, now))
+            return TRUE;
+        RememberKey(m_strRecentMsgKeys, key);
+
+        if (slot < 0 && !starting && AllChatSlotsInUse()) {
+            SendToServer(ack + "@@~  暂时太忙，请稍后再联系！", kServerPortQuery, kServerHost);
+            return TRUE;
+        }
+        if (now > g_ownUser.dndUntil && !m.senderServer.IsEmpty())
+            SendToServer(ack + m.text, kServerPortQuery, kServerHost);
+        if ((code + payload).Find("》对方已经退出！") >= 0)
+            return TRUE;
+        if (now < g_ownUser.dndUntil) {
+            if (!m.senderServer.IsEmpty())
+                SendToServer(ack + "@@~  暂时不在，请" + WaitText(g_ownUser.dndUntil - now), kServerPortQuery,
+                             kServerHost);
+            return TRUE;
+        }
+        if (slot >= 0) {
+            PlayIncomingSound();
+            return TRUE;
+        }
+        if (m.mode != "1")
+            m_page.NoteIncomingMessage(m.senderId);
+        PlayIncomingSound();
+        m_bTrayBlink = 1;
+        return TRUE;
+    }
+
+    if (code == "jxx_data_out_all_ok_") {
+        CString ownId, rest, peerId, remainder;
+        SplitAtFirst(payload, kFieldMark, ownId, rest);
+        SplitAtFirst(rest, kFieldMark, peerId, remainder);
+        // A chat window's notice that the member typed ("m" and the tag) comes from this
+        // machine; the acknowledgement of a message he sent, from the server.
+        bool notice = remainder.Left(1) == "m";
+        if (notice ? !IsOwnMachineAddress(address) : !IsServerAddress(address))
+            return TRUE;
+        // Any chat of his own ends do-not-disturb.
+        g_ownUser.dndUntil = DndOff();
+        if (notice || g_bChatOpening == 1 || !IsPlainMemberId(peerId))
+            return TRUE;
+        ForwardToWindow(FindChatSlot(peerId), code + payload);
+        return TRUE;
+    }
+
+    if (code == "please_receive_file_") {
+        CString rest = payload;
+        TakeField(rest, kFieldMark);
+        // public address, port, sender ID, file name, size, sender name, LAN address
+        CString offer[7];
+        for (CString& value : offer) {
+            CString tail;
+            if (!SplitAtFirst(rest, kFieldMark, value, tail))
+                return TRUE;
+            // The notice's fields end with "]" and its record with ":fl)": a field that
+            // holds one would shift what the notifier and the file receiver read.
+            if (value.Find(kItemMark) >= 0 || value.Find(":fl)") >= 0)
+                return TRUE;
+            rest = tail;
+        }
+        const CString& senderName = offer[5];
+        const CString& fileName = offer[3];
+        CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;
+        for (const CString& value : {offer[0], offer[1], fileName, offer[4], senderName, offer[6], g_ownUser.ownIp,
+                                     g_ownUser.publicAddress, offer[2]})
+            notice += value + kItemMark;
+        notice += ":fl)提示：〖" + senderName + "〗发送来文件（" + fileName + "），是否接收？";
+        m_page.WriteHandOverMapping("PondreloFile", notice, 'w');
+        ShellExecute(nullptr, "open", g_strProgramFolder + "PondreloFile.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        return TRUE;
+    }
+
+    if (code == "pondrelo_no_receive_") {
+        CString senderAddress, senderPort;
+        if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && g_pSocket)
+            SendText(*g_pSocket, "please_no_receive___", (UINT)AfxAtoi(senderPort), senderAddress);
+        return TRUE;
+    }
+
+    if (code == "please_set_street___") {
+        CString ownId, rest;
+        SplitAtFirst(payload, kFieldMark, ownId, rest);
+        if (g_pSocket)
+            SendText(*g_pSocket, code + rest, 90, g_ownUser.ownIp);
+        return TRUE;
+    }
     return FALSE;
 }

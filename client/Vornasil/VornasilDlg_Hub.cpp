@@ -43,9 +43,6 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     if (!SenderAllowed(code, payload, address, HubSenderFacts()))
         return;
 
-    if (code == "short_cent_Cancel___")
-        g_bChatOpening = 1;
-
     if (code == "file_command_data___" || code == "receive_file_comm___") {
         SendToServer(code + payload, kServerPortQuery, kServerHost);
         return;

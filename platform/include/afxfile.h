@@ -99,6 +99,13 @@ public:
     CString GetFileName() const;
     // TRUE while a file is open.
     BOOL IsOpen() const { return m_fd >= 0; }
+    // Puts the file replacement has open in place of this object's file, under this
+    // object's path, in one rename; afterwards this object holds the new file (with the
+    // share mode replacement opened it with) and replacement is closed. Both must be
+    // open. With both held exclusively, no other open of the path succeeds at any moment:
+    // it meets the old file's lock before the rename and the new one's after. FALSE (and
+    // the reason in GetLastError) when it cannot; then both stay as they were.
+    BOOL ReplaceWith(CFile& replacement);
 
 private:
     int m_fd = -1;

@@ -4,6 +4,7 @@
 // search must never find a field mark or a word inside a character.
 #pragma once
 
+#include <compare>
 #include <cstdlib>
 #include <iosfwd>
 #include <string>
@@ -60,6 +61,9 @@ public:
     friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
     friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
     friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
+    // The text's order, also where the library orders by <=> (pairs and tuples), which
+    // would otherwise compare the addresses the conversion to const char* gives.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_s <=> b.m_s; }
 
     // Byte-wise comparisons: <0, 0, >0. CompareNoCase folds the ASCII letters that stand
     // as characters of their own, never a trail byte.

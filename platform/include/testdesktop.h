@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,19 @@ public:
     std::vector<std::string> webAddresses;
     std::vector<std::string> sounds;
 
+    // System colours (COLOR_BTNFACE, ...) that GetSysColor answers instead of the
+    // desktop's own while this desktop lives, as when the member picks another colour
+    // scheme; desktops made inside this one see them too, unless they set their own.
+    std::map<int, COLORREF> sysColors;
+
     // Used by the layer.
     // The scripted answer for a box that opens: true with answer set when onMessageBox
     // or the queue gave one; otherwise false with the default in answer.
     bool TakeAnswer(const MessageBoxRecord& box, int& answer);
     // Records an unexpected box or menu and tells onUnexpected.
     void ReportUnexpected(const std::string& what);
+    // The system colour the live desktops set for nIndex, innermost first; false for none.
+    static bool SysColor(int nIndex, COLORREF& color);
 
 private:
     std::deque<int> m_answers;

@@ -32,11 +32,14 @@ public:
         return FromQ(t);
     }
 
-    // Text set by the program: not limited, and EN_CHANGE follows as on Windows.
+    // Text set by the program: not limited. EN_CHANGE follows on a one-line edit only:
+    // as on Windows, a multi-line edit reports no change for text set by code, so a
+    // window that refreshes its controls never takes that for the member's typing.
     void SetText(const CString& text) override
     {
         SetQuietly(Shown(text));
-        Notify(EN_CHANGE);
+        if (line)
+            Notify(EN_CHANGE);
     }
 
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
@@ -263,7 +266,9 @@ protected:
         }
         bool overflow = false;
         QString f = o->Fit(t, overflow);
-        if (f == t) {
+        // Ctrl+Enter makes a new line as Enter does (the toolkit alone would drop it).
+        bool ctrlReturn = t == QLatin1String("\n") && (e->modifiers() & Qt::ControlModifier);
+        if (f == t && !ctrlReturn) {
             QPlainTextEdit::keyPressEvent(e);
             return;
         }

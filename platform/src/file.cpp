@@ -118,18 +118,28 @@ int ExceptionCause(DWORD err)
 bool TakeForRemoval(const std::string& path, int* fd)
 {
     *fd = -1;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return true;
-    int f = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    if (f < 0)
-        return true;
-    if (flock(f, LOCK_EX | LOCK_NB) != 0) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return true;
+        int f = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        if (f < 0)
+            return true;
+        if (flock(f, LOCK_EX | LOCK_NB) != 0) {
+            close(f);
+            return false;
+        }
+        // As in OpenLocked: a lock on a file that was replaced under the name meanwhile
+        // says nothing about the file the name leads to now.
+        struct stat locked {}, named {};
+        if (fstat(f, &locked) == 0 && lstat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev
+            && named.st_ino == locked.st_ino) {
+            *fd = f;
+            return true;
+        }
         close(f);
-        return false;
     }
-    *fd = f;
-    return true;
+    return false;
 }
 
 } // namespace
@@ -177,24 +187,35 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 
 int OpenLocked(const std::string& path, int oflags, bool exclusive)
 {
-    // Never O_TRUNC here: emptying a file that another open excludes would destroy its
-    // content before the lock says no. Callers cut the file after this returns.
-    int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // A file replaced under its name (CFile::ReplaceWith) while this open ran may have
+    // been unlocked by its holder after we opened it: the lock then holds only a file
+    // nobody finds any more. So the lock counts only when the name still leads to the
+    // file locked, else the name is opened again and meets the new file's lock.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Never O_TRUNC here: emptying a file that another open excludes would destroy
+        // its content before the lock says no. Callers cut the file after this returns.
+        int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            close(fd);
+            errno = EISDIR;
+            return -1;
+        }
+        if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            int err = errno;
+            close(fd);
+            errno = err;
+            return -1;
+        }
+        struct stat named {};
+        if (stat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            return fd;
         close(fd);
-        errno = EISDIR;
-        return -1;
     }
-    if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        int err = errno;
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    errno = EWOULDBLOCK;
+    return -1;
 }
 
 void SetTestProgramFolder(const char* folder)
@@ -358,6 +379,37 @@ void CFile::Flush()
 {
     if (m_fd >= 0)
         fdatasync(m_fd);
+}
+
+BOOL CFile::ReplaceWith(CFile& replacement)
+{
+    if (m_fd < 0 || replacement.m_fd < 0 || &replacement == this) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::string from = platform::NativePath(replacement.m_strFileName);
+    std::string to = platform::NativePath(m_strFileName);
+    // Only the file this object holds may be replaced: a file put under the path by
+    // anyone else since the open is not ours to overwrite.
+    struct stat held {}, named {};
+    if (fstat(m_fd, &held) != 0) {
+        platform::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    if (stat(to.c_str(), &named) == 0 && (named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        platform::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    close(m_fd);
+    m_fd = replacement.m_fd;
+    replacement.m_fd = -1;
+    replacement.m_strFileName.Empty();
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
 }
 
 CString CFile::GetFileName() const

@@ -68,6 +68,19 @@ void TestDesktop::ReportUnexpected(const std::string& what)
         onUnexpected(what);
 }
 
+bool TestDesktop::SysColor(int nIndex, COLORREF& color)
+{
+    const auto& all = Desktops();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto found = (*it)->sysColors.find(nIndex);
+        if (found != (*it)->sysColors.end()) {
+            color = found->second;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool RunUntil(const std::function<bool()>& done, int timeoutMs)
 {
     return PumpUntil(done, timeoutMs);

@@ -144,12 +144,36 @@ void SendKey(const QPointer<QWidget>& target, const KeySpec& k)
 {
     if (!target)
         return;
+    // Ctrl and Shift are pressed before the key and released after it, as a person's
+    // fingers do, so the modelled keyboard holds them exactly while the key goes down.
+    struct Modifier {
+        Qt::KeyboardModifier mod;
+        int key;
+    };
+    const Modifier modifiers[] = {{Qt::ControlModifier, Qt::Key_Control}, {Qt::ShiftModifier, Qt::Key_Shift}};
+    Qt::KeyboardModifiers held;
+    for (const Modifier& m : modifiers) {
+        if (!(k.mods & m.mod) || !target)
+            continue;
+        held |= m.mod;
+        QKeyEvent down(QEvent::KeyPress, m.key, held);
+        QCoreApplication::sendEvent(target, &down);
+    }
+    if (!target)
+        return;
     QKeyEvent press(QEvent::KeyPress, k.key, k.mods, k.text);
     QCoreApplication::sendEvent(target, &press);
     if (!target)
         return;
     QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, k.text);
     QCoreApplication::sendEvent(target, &release);
+    for (int i = (int)std::size(modifiers) - 1; i >= 0; --i) {
+        if (!(k.mods & modifiers[i].mod) || !target)
+            continue;
+        held &= ~modifiers[i].mod;
+        QKeyEvent up(QEvent::KeyRelease, modifiers[i].key, held);
+        QCoreApplication::sendEvent(target, &up);
+    }
 }
 
 // Text typed over the whole of an edit, as an input method commits it.

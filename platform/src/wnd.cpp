@@ -19,6 +19,7 @@
 #include "afxkbd.h"
 #include "afxloop.h"
 #include "afxmenu.h"
+#include "testdesktop.h"
 #include "trace.h"
 
 namespace platform {
@@ -846,8 +847,14 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         return FALSE;
     QWidget* w = m_hWnd->widget;
     QMargins m = FrameOf(w);
-    if (!(nFlags & SWP_NOSIZE))
-        w->resize(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
+    if (!(nFlags & SWP_NOSIZE)) {
+        QSize size(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
+        // A window the member cannot resize is still resized by its program.
+        if (w->isWindow() && w->minimumSize() == w->maximumSize())
+            w->setFixedSize(size);
+        else
+            w->resize(size);
+    }
     if (!(nFlags & SWP_NOMOVE))
         w->move(x, y);
     if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
@@ -1182,6 +1189,9 @@ HWND GetDesktopWindow()
 
 DWORD GetSysColor(int nIndex)
 {
+    COLORREF scheme;
+    if (platform::TestDesktop::SysColor(nIndex, scheme))
+        return scheme;
     switch (nIndex) {
     case COLOR_BTNFACE: return RGB(236, 233, 216);
     case COLOR_BTNTEXT:

@@ -57,6 +57,12 @@ void DatagramLog::Sent(const char* service, UINT localPort, const CString& addre
     Datagram("out", service, localPort, address, port, text);
 }
 
+void DatagramLog::Dropped(const char* service, UINT localPort, const CString& address, UINT port,
+                          const CString& text, int nth)
+{
+    Datagram("drop", service, localPort, address, port, text, nth);
+}
+
 void DatagramLog::Note(const char* service, const char* note, const CString& detail)
 {
     platform::json::Value line = platform::json::Value::MakeObject();
@@ -68,7 +74,7 @@ void DatagramLog::Note(const char* service, const char* note, const CString& det
 }
 
 void DatagramLog::Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
-                           const CString& text)
+                           const CString& text, int nth)
 {
     CString masked = MaskSecrets(text);
     CString code, payload;
@@ -83,6 +89,8 @@ void DatagramLog::Datagram(const char* dir, const char* service, UINT localPort,
     line.Set("code", AfxGbkToUtf8(code));
     line.Set("payload", AfxGbkToUtf8(payload));
     line.Set("bytes", (long long)text.GetLength());
+    if (nth > 0)
+        line.Set("nth", (long long)nth);
     Append(line.Dump());
 }
 

@@ -2,6 +2,8 @@
 // JSON line each, texts in UTF-8:
 //   {"dir":"in"|"out","service":...,"local_port":80,"addr":"127.1.2.3","port":83,
 //    "code":"...","payload":"...","bytes":41}
+// a line of the same fields with "dir":"drop" and "nth" (its count among the datagrams of
+// its code) for a datagram a test asked the service to lose instead of sending it,
 // and one line {"dir":"note","service":...,"note":...,"detail":...} for what the service
 // decided not to do (a refused query, an unknown member). A password never reaches the
 // log: the password field of every datagram that carries one reads "***".
@@ -22,6 +24,10 @@ public:
     void Received(const char* service, UINT localPort, const CString& address, UINT port, const CString& text);
     // Records a datagram sent from localPort to address:port.
     void Sent(const char* service, UINT localPort, const CString& address, UINT port, const CString& text);
+    // Records a datagram that would have gone from localPort to address:port and was lost
+    // on purpose: the nth of its code.
+    void Dropped(const char* service, UINT localPort, const CString& address, UINT port, const CString& text,
+                 int nth);
     // Records a decision of the service (detail is GBK text).
     void Note(const char* service, const char* note, const CString& detail);
 
@@ -30,7 +36,7 @@ public:
 
 private:
     void Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
-                  const CString& text);
+                  const CString& text, int nth = 0);
     void Append(const std::string& line);
 
     CString m_path;

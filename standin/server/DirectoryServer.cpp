@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "StandinText.h"
+#include "afxtime.h"
 
 namespace standin {
 
@@ -24,6 +25,43 @@ bool IsDecimal(const CString& s)
 CString Number(long long n)
 {
     return CString(std::to_string(n));
+}
+
+// A transfer amount: a whole number from 1 to 9999, digits only.
+bool ParseAmount(const CString& s, int& out)
+{
+    if (s.GetLength() > 4 || !IsDecimal(s))
+        return false;
+    out = AfxAtoi(s);
+    return out >= 1;
+}
+
+// A balance as the member table holds it: digits, perhaps after a minus sign.
+bool ParseBalance(const CString& s, long long& out)
+{
+    bool negative = s.GetLength() > 0 && s[0] == '-';
+    CString digits = negative ? s.Mid(1) : s;
+    if (!IsDecimal(digits))
+        return false;
+    out = std::stoll(digits.str()) * (negative ? -1 : 1);
+    return true;
+}
+
+// The first n fields of a payload, each ended by "~@", and the rest after them; false when
+// the payload has fewer.
+bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CString& rest)
+{
+    fields.clear();
+    int from = 0;
+    for (int i = 0; i < n; ++i) {
+        int mark = payload.Find("~@", from);
+        if (mark < 0)
+            return false;
+        fields.push_back(payload.Mid(from, mark - from));
+        from = mark + 2;
+    }
+    rest = payload.Mid(from);
+    return true;
 }
 
 } // namespace
@@ -68,7 +106,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
     return answer;
 }
 
-DirectoryServer::DirectoryServer(const MemberTable& members, const CardStore& cards, DatagramLog& log)
+DirectoryServer::DirectoryServer(MemberTable& members, const CardStore& cards, DatagramLog& log)
     : m_members(members), m_cards(cards), m_log(log)
 {
 }
@@ -110,6 +148,53 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnPresenceAnswer(payload);
     else if (code == "PS_get_data_Tel_Ip__")
         OnCardQuery(socket, payload, address, port);
+    else if (code == "jxx_data_out_to_ser_")
+        OnChatMessage(payload, address);
+    else if (code == "jxx_data_to_ser__ok_")
+        OnChatAcknowledgement(payload, address);
+    else if (code == "search_good_i_am____")
+        OnTransfer(payload, address, port);
+}
+
+void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
+{
+    m_greetings.push_back(Greeting{from, to, text, CString()});
+}
+
+bool DirectoryServer::SpeaksFrom(const CString& id, const CString& address) const
+{
+    auto it = m_seats.find(id);
+    return m_members.Find(id) && it != m_seats.end() && it->second.address == address;
+}
+
+bool DirectoryServer::DeliverChat(const CString& id, const CString& text)
+{
+    const char* why = nullptr;
+    if (!m_members.Find(id))
+        why = "unknown member";
+    else if (!m_seats.count(id))
+        why = "not signed in";
+    else if (m_offline.count(id))
+        why = "held offline";
+    if (why) {
+        m_log.Note(kService, "chat dropped", text.Left(kCodeLength) + " for " + id + ": " + why);
+        return false;
+    }
+    const Seat& seat = m_seats[id];
+    Send(*m_port83, text, seat.address, seat.port);
+    return true;
+}
+
+void DirectoryServer::Send(ServiceSocket& socket, const CString& text, const CString& address, UINT port)
+{
+    CString code = text.Left(kCodeLength);
+    int nth = ++m_sent[code];
+    auto drops = m_drops.find(code);
+    if (drops != m_drops.end() && drops->second.count(nth)) {
+        m_log.Dropped(kService, socket.LocalPort(), address, port, text, nth);
+        return;
+    }
+    socket.SendText(text, address, port);
 }
 
 void DirectoryServer::OnMemberAttributes(ServiceSocket& socket, const CString& id, const CString& address, UINT port)
@@ -119,9 +204,10 @@ void DirectoryServer::OnMemberAttributes(ServiceSocket& socket, const CString& i
         m_log.Note(kService, "unknown member", id);
         return;
     }
-    socket.SendText(CString("Get_member_attrib_ok") + m->id + "~@" + m->balance + "~@" + m->attributes + "~@"
-                        + m->field4 + "~@" + m->tempGroup + "~@",
-                    address, port);
+    Send(socket,
+         CString("Get_member_attrib_ok") + m->id + "~@" + m->balance + "~@" + m->attributes + "~@" + m->field4 + "~@"
+             + m->tempGroup + "~@",
+         address, port);
 }
 
 void DirectoryServer::OnAnnounce(ServiceSocket& socket, const CString& id, const CString& address, UINT port)
@@ -134,11 +220,15 @@ void DirectoryServer::OnAnnounce(ServiceSocket& socket, const CString& id, const
     // The same member on another machine: the client there is told to go offline. The
     // two announcements of one client (ports 80 and 83) come from one address.
     if (it != m_seats.end() && it->second.address != address)
-        m_port80->SendText(CString("stop_myIpadd_Chang__") + id, it->second.address, it->second.port);
+        Send(*m_port80, CString("stop_myIpadd_Chang__") + id, it->second.address, it->second.port);
     // The client's own port is the one it announces from on port 80; its re-announcement
     // to port 83 leaves from the same socket, so either records it.
     m_seats[id] = Seat{address, port};
-    socket.SendText(CString("Ipadd_Login_Chang_ok") + id, address, port);
+    Send(socket, CString("Ipadd_Login_Chang_ok") + id, address, port);
+    // The acknowledgement from port 83 completes the client's sign-in: it is online and
+    // takes chat traffic from here on.
+    if (socket.LocalPort() == 83)
+        SendGreetings(id);
 }
 
 void DirectoryServer::OnKeepAlive(const CString& id, const CString& address, UINT port)
@@ -162,13 +252,13 @@ void DirectoryServer::OnPresenceQuestion(const CString& payload, const CString& 
     std::vector<CString> f = SplitText(payload, "~@");
     CString target = f[0];
     CString asker = f.size() > 1 ? f[1] : CString();
-    auto it = m_seats.find(target);
-    if (it == m_seats.end())
+    if (!IsSignedIn(target))
         return; // offline members are not answered for
+    const Seat& seat = m_seats[target];
     m_pendingAskers[target + "~@" + asker] = Seat{address, port};
     // The asker's ID rides in the question's tail, which the client sends back.
-    m_port83->SendText(CString("Are_You_Online_uID?1") + target + "~@" + asker + "~@" + asker + "~@",
-                       it->second.address, it->second.port);
+    Send(*m_port83, CString("Are_You_Online_uID?1") + target + "~@" + asker + "~@" + asker + "~@", seat.address,
+         seat.port);
 }
 
 void DirectoryServer::OnPresenceAnswer(const CString& payload)
@@ -178,17 +268,19 @@ void DirectoryServer::OnPresenceAnswer(const CString& payload)
     if (f.size() < 4)
         return;
     CString target = f[0], asker = f[1], star = f[3];
+    if (m_offline.count(target))
+        return;
     auto pending = m_pendingAskers.find(target + "~@" + asker);
     Seat to;
     if (pending != m_pendingAskers.end()) {
         to = pending->second;
         m_pendingAskers.erase(pending);
-    } else if (m_seats.count(asker)) {
+    } else if (IsSignedIn(asker)) {
         to = m_seats[asker];
     } else {
         return;
     }
-    m_port83->SendText(CString("He_is_online_ok_ID__") + target + "~@" + star + "~@", to.address, to.port);
+    Send(*m_port83, CString("He_is_online_ok_ID__") + target + "~@" + star + "~@", to.address, to.port);
 }
 
 void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
@@ -210,13 +302,114 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
         CardQuery::Parse(f[3], query, why);
     if (!why.empty()) {
         m_log.Note(kService, "query refused", CString(why) + ": " + payload);
-        socket.SendText("DataBase_End_find___", address, port);
+        Send(socket, "DataBase_End_find___", address, port);
         return;
     }
     std::vector<const Card*> found =
         m_cards.Select(query, sort, [this](const CString& id) { return IsSignedIn(id); });
     for (const CString& text : SearchAnswer(found, AfxAtoi(f[1]), AfxAtoi(f[2])))
-        socket.SendText(text, address, port);
+        Send(socket, text, address, port);
+}
+
+void DirectoryServer::OnChatMessage(const CString& payload, const CString& address)
+{
+    // mode ~@ peer ~@ sender ~@ sender name ~@ sender server ~@ tag text
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 5, f, rest)) {
+        m_log.Note(kService, "chat refused", "a message wants five fields before its text: " + payload);
+        return;
+    }
+    if (!SpeaksFrom(f[2], address)) {
+        m_log.Note(kService, "chat refused", "sender " + f[2] + " is not signed in from " + address);
+        return;
+    }
+    DeliverChat(f[1], CString("jxx_data_out_all____") + payload);
+}
+
+void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CString& address)
+{
+    // sender ~@ receiver ~@ tag, then the text or an automatic reply; the receiver answers
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 2, f, rest)) {
+        m_log.Note(kService, "chat refused", "an acknowledgement wants two fields before its tag: " + payload);
+        return;
+    }
+    if (!SpeaksFrom(f[1], address)) {
+        m_log.Note(kService, "chat refused", "receiver " + f[1] + " is not signed in from " + address);
+        return;
+    }
+    // The acknowledgement of a greeting the server played is kept back: the member named
+    // as its sender never sent it.
+    for (const Greeting& g : m_greetings)
+        if (!g.tag.IsEmpty() && g.from == f[0] && g.to == f[1] && rest.Find(g.tag) == 0) {
+            m_log.Note(kService, "greeting", "acknowledged by " + f[1] + ", kept back: " + rest);
+            return;
+        }
+    DeliverChat(f[0], CString("jxx_data_out_all_ok_") + payload);
+}
+
+void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
+{
+    // payer ~@ payee ~@ kind ~@, then for kind "c" amount ~@ goods ~@
+    std::vector<CString> f = EndedFields(payload, "~@");
+    auto refuse = [&](const CString& why) {
+        m_log.Note(kService, "transfer refused", why + "; nothing answered: " + payload);
+    };
+    if (f.size() < 3)
+        return refuse("too few fields");
+    const CString &payerId = f[0], &payeeId = f[1], &kind = f[2];
+    Member* payer = m_members.Find(payerId);
+    Member* payee = m_members.Find(payeeId);
+    if (!payer || !SpeaksFrom(payerId, address))
+        return refuse("payer " + payerId + " is not signed in from " + address);
+    if (!payee)
+        return refuse("unknown payee " + payeeId);
+    if (payer == payee)
+        return refuse("payer and payee are one member");
+    int amount = 0;
+    if (kind == "b")
+        amount = kChargeAmount;
+    else if (kind != "c")
+        return refuse("unknown kind " + kind);
+    else if (f.size() < 4 || !ParseAmount(f[3], amount))
+        return refuse("the amount is not a whole number from 1 to 9999");
+    long long payerBalance = 0, payeeBalance = 0;
+    if (!ParseBalance(payer->balance, payerBalance) || !ParseBalance(payee->balance, payeeBalance))
+        return refuse("a balance in the member table is not a number");
+    if (payerBalance < amount)
+        return refuse("insufficient balance: " + payerId + " has " + payer->balance + " K币, pays " + Number(amount));
+
+    payer->balance = Number(payerBalance - amount);
+    payee->balance = Number(payeeBalance + amount);
+    m_log.Note(kService, "transfer",
+               payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
+                   + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
+    Send(*m_port80, CString("search_good_i_am_ok_") + payerId + "~@" + payeeId + "~@" + payer->balance + "~@"
+                        + Number(amount) + "~@",
+         address, port);
+    if (IsSignedIn(payeeId)) {
+        const Seat& seat = m_seats[payeeId];
+        Send(*m_port80, CString("search_good_get_mem_") + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
+             seat.address, seat.port);
+    }
+}
+
+void DirectoryServer::SendGreetings(const CString& id)
+{
+    for (Greeting& g : m_greetings) {
+        if (g.to != id || !g.tag.IsEmpty())
+            continue;
+        const Member* from = m_members.Find(g.from);
+        if (!from)
+            continue;
+        // A tag as a chat window makes it for the first message of a second.
+        g.tag = "[" + CTime::GetCurrentTime().Format("%y%m%d%H%M%S") + "]";
+        if (DeliverChat(id, CString("jxx_data_out_all____") + "4~@" + g.to + "~@" + g.from + "~@" + from->name
+                                + "~@" + from->server + "~@" + g.tag + g.text))
+            m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
+    }
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 // address. It answers to the address and port a request came from, from the port the
 // request reached:
 //   "Get_member_attrib2__" ID   -> "Get_member_attrib_ok" ID~@balance~@attributes~@field4~@tempgroup~@
+//                                  (the balance as transfers have left it)
 //   "Ipadd_Login_Change__" ID   -> "Ipadd_Login_Chang_ok" ID; the member's main client is now at
 //                                  that address ("stop_myIpadd_Chang__" ID goes from port 80 to the
 //                                  client at the old address when it differs)
@@ -14,11 +15,42 @@
 //                               -> "PS_had_get_data__ok_" first~@count~@ + card records, or
 //                                  "DataBase_End_find___" when the page is empty or the query
 //                                  is refused
+// and relays between the members' main clients (a member's client is reached at the address
+// and port it announced itself from; the relays go out from port 83, the transfer answers
+// from port 80):
+//   "jxx_data_out_to_ser_" mode~@peer~@sender~@name~@server~@tag text
+//                               -> "jxx_data_out_all____" + the same payload to the peer
+//   "jxx_data_to_ser__ok_" sender~@receiver~@tag text (or tag "@@~" reply)
+//                               -> "jxx_data_out_all_ok_" + the same payload to the sender
+//   "search_good_i_am____" payer~@payee~@c~@amount~@goods~@, or payer~@payee~@b~@ (a charge
+//                          of 10 K币): the amount, a whole number from 1 to 9999, moves
+//                          from the payer's balance to the payee's
+//                               -> "search_good_i_am_ok_" payer~@payee~@payer's balance~@amount~@
+//                                  to the payer, and "search_good_get_mem_"
+//                                  payer~@payee~@payee's balance~@ to the payee
+// A relayed message names its sender, an acknowledgement its receiver and a transfer its
+// payer: that member must have announced himself from the datagram's address, or the
+// datagram is refused, so that nobody speaks or pays in another member's name. A datagram
+// for a member who is not signed in is dropped. Nothing is answered to a refusal.
+//
+// The log's notes (see DatagramLog.h) of these decisions:
+//   "chat refused"      a chat message or acknowledgement that is malformed or not from
+//                       the member it names
+//   "chat dropped"      one for a member who is unknown, not signed in or held offline
+//   "transfer refused"  a transfer that was not made (no answer is sent)
+//   "transfer"          a transfer made, with both new balances
+//   "greeting"          a greeting sent, or its acknowledgement kept back
+//
+// For tests and the run command the server can also lose the nth datagram of a code it
+// sends (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
+// delivered to him, no presence question reaches him and nobody sees him online), and greet
+// a member with a chat message from another once he has signed in.
 // Every other code is logged and left unanswered.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CardStore.h"
@@ -42,20 +74,38 @@ constexpr int kMaxPageRecords = 18;
 // An empty page is the one datagram "DataBase_End_find___".
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize);
 
+// The amount a periodic charge (kind "b") of a paid business talk takes.
+constexpr int kChargeAmount = 10;
+
 class DirectoryServer {
 public:
-    DirectoryServer(const MemberTable& members, const CardStore& cards, DatagramLog& log);
+    // The server changes the members' balances in the table as transfers are made.
+    DirectoryServer(MemberTable& members, const CardStore& cards, DatagramLog& log);
 
     // Binds UDP 80 and 83 of address; false, with the reason, when a port cannot be bound.
     bool Start(const CString& address, std::string& error);
 
-    // Whether the member's main client has announced itself and not left.
-    bool IsSignedIn(const CString& id) const { return m_seats.count(id) > 0; }
+    // Whether the member's main client has announced itself and not left, and the member
+    // is not held offline.
+    bool IsSignedIn(const CString& id) const { return m_seats.count(id) > 0 && !m_offline.count(id); }
+
+    // Test controls, set before the first datagram arrives.
+    // Loses the nth datagram of code (20 bytes) that the server would send; n counts from 1.
+    void DropNth(const CString& code, int n) { m_drops[code].insert(n); }
+    // Holds the member offline.
+    void HoldOffline(const CString& id) { m_offline.insert(id); }
+    // Once member to has signed in, delivers him one chat message of text (GBK) from
+    // member from, with that member's name and home server from the table.
+    void Greet(const CString& from, const CString& to, const CString& text);
 
 private:
     struct Seat {
         CString address;
         UINT port = 0;
+    };
+    struct Greeting {
+        CString from, to, text;
+        CString tag; // set when it was sent
     };
 
     void OnDatagram(ServiceSocket& socket, const CString& text, const CString& address, UINT port);
@@ -66,14 +116,30 @@ private:
     void OnPresenceQuestion(const CString& payload, const CString& address, UINT port);
     void OnPresenceAnswer(const CString& payload);
     void OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnChatMessage(const CString& payload, const CString& address);
+    void OnChatAcknowledgement(const CString& payload, const CString& address);
+    void OnTransfer(const CString& payload, const CString& address, UINT port);
+    void SendGreetings(const CString& id);
 
-    const MemberTable& m_members;
+    // Whether id is a member whose main client announced itself from address.
+    bool SpeaksFrom(const CString& id, const CString& address) const;
+    // Sends a chat datagram to the member's main client from port 83; false, with a note,
+    // when he is unknown, not signed in or held offline.
+    bool DeliverChat(const CString& id, const CString& text);
+    // Sends text from socket unless a test asked for it to be lost.
+    void Send(ServiceSocket& socket, const CString& text, const CString& address, UINT port);
+
+    MemberTable& m_members;
     const CardStore& m_cards;
     DatagramLog& m_log;
     std::unique_ptr<ServiceSocket> m_port80;
     std::unique_ptr<ServiceSocket> m_port83;
     std::map<CString, Seat> m_seats;          // signed-in members by ID
     std::map<CString, Seat> m_pendingAskers;  // target "~@" asker -> where the question came from
+    std::map<CString, std::set<int>> m_drops;  // code -> the counts of it to lose
+    std::map<CString, int> m_sent;             // datagrams of each code the server meant to send
+    std::set<CString> m_offline;
+    std::vector<Greeting> m_greetings;
 };
 
 } // namespace standin

@@ -38,6 +38,7 @@ bool MemberTable::LoadText(const CString& text, std::string& error)
             Member m;
             m.id = line.Mid(1, line.GetLength() - 2);
             m.tempGroup = "n";
+            m.server = kDefaultHomeServer;
             m_members.push_back(m);
             continue;
         }
@@ -65,6 +66,8 @@ bool MemberTable::LoadText(const CString& text, std::string& error)
             m.field4 = value;
         else if (key == "tempgroup")
             m.tempGroup = value;
+        else if (key == "server")
+            m.server = value;
         else if (key == "groups")
             m.groups = value;
         else if (key == "friends")
@@ -83,6 +86,11 @@ const Member* MemberTable::Find(const CString& id) const
         if (m.id == id)
             return &m;
     return nullptr;
+}
+
+Member* MemberTable::Find(const CString& id)
+{
+    return const_cast<Member*>(static_cast<const MemberTable*>(this)->Find(id));
 }
 
 } // namespace standin

@@ -5,10 +5,13 @@
 // key "=" value (the value is the rest of the line, kept as written). Keys:
 //   password    the member's password
 //   name        the member's name
-//   balance     virtual-currency balance, decimal
+//   balance     virtual-currency balance in whole K币, decimal; the server keeps it live
+//               in memory (transfers change it, the file is never written)
 //   attributes  the member attributes the server sends at sign-in (at most 50 characters)
 //   field4      the sign-in answer's fourth field, which the main client does not use
 //   tempgroup   key of the temporary group, "n" for none
+//   server      the member's home-server text, which his chat messages carry
+//               (kDefaultHomeServer when the key is missing)
 //   groups      group-list text: "]]", the entries (name, leader ID, level, "]"), "]"
 //   friends     friend-list text: "]]", then per friend ID "]" name "]" server "]" kind
 //               "]" marks "]]"
@@ -22,6 +25,9 @@
 
 namespace standin {
 
+// The home-server text of a member whose entry names none: the service's own host name.
+inline constexpr const char* kDefaultHomeServer = "server.vornasil.invalid";
+
 struct Member {
     CString id;
     CString password;
@@ -30,6 +36,7 @@ struct Member {
     CString attributes;
     CString field4;
     CString tempGroup;
+    CString server;
     CString groups;
     CString friends;
 
@@ -47,6 +54,7 @@ public:
 
     // The member with that ID, or null.
     const Member* Find(const CString& id) const;
+    Member* Find(const CString& id);
     const std::vector<Member>& Members() const { return m_members; }
 
 private:

@@ -27,6 +27,51 @@ bool IsLoopbackAddress(const std::string& address)
     return values[0] == 127;
 }
 
+namespace {
+
+// A member ID as the server takes it on its command line: one to six letters or digits.
+bool IsMemberId(const std::string& id)
+{
+    if (id.empty() || id.size() > 6)
+        return false;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+// "CODE:N": a 20-byte code of printable characters and a count from 1.
+bool ParseDrop(const std::string& v, DropOption& out)
+{
+    size_t colon = v.rfind(':');
+    if (colon != 20)
+        return false;
+    out.code = v.substr(0, colon);
+    for (char c : out.code)
+        if (c <= ' ' || c > '~')
+            return false;
+    std::string n = v.substr(colon + 1);
+    if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out.nth = std::stoi(n);
+    return out.nth >= 1;
+}
+
+// "FROM:TO:TEXT" with two member IDs that differ and a text that is not empty.
+bool ParseGreet(const std::string& v, GreetOption& out)
+{
+    size_t first = v.find(':');
+    size_t second = first == std::string::npos ? std::string::npos : v.find(':', first + 1);
+    if (second == std::string::npos)
+        return false;
+    out.from = v.substr(0, first);
+    out.to = v.substr(first + 1, second - first - 1);
+    out.text = v.substr(second + 1);
+    return IsMemberId(out.from) && IsMemberId(out.to) && out.from != out.to && !out.text.empty();
+}
+
+} // namespace
+
 bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& out, std::string& error)
 {
     out = StandinOptions();
@@ -69,10 +114,34 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
                 return false;
             }
             out.signOns.push_back(machine);
+        } else if (a == "--drop") {
+            DropOption drop;
+            if (!ParseDrop(v, drop)) {
+                error = "--drop wants CODE:N (a 20-byte code, N from 1), got " + v;
+                return false;
+            }
+            out.drops.push_back(drop);
+        } else if (a == "--offline") {
+            if (!IsMemberId(v)) {
+                error = "--offline wants a member ID, got " + v;
+                return false;
+            }
+            out.offline.push_back(v);
+        } else if (a == "--greet") {
+            GreetOption greet;
+            if (!ParseGreet(v, greet)) {
+                error = "--greet wants FROM:TO:TEXT (two member IDs and a text), got " + v;
+                return false;
+            }
+            out.greetings.push_back(greet);
         } else {
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (out.address.empty() && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty())) {
+        error = "--drop, --offline and --greet control the server: give --address too";
+        return false;
     }
     return true;
 }

@@ -1,12 +1,23 @@
 // The stand-in program's command line:
 //   vornasil_standin [--address A] [--members FILE] [--cards FILE] [--log FILE]
-//                    [--signon A=ID[:variant]]...
+//                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--offline ID]...
+//                    [--greet FROM:TO:TEXT]...
 //   --address A      run the service's server on UDP 80 and 83 of loopback address A
 //   --members FILE   the member table (needed by the server and the sign-in services)
 //   --cards FILE     the card store (the server answers no card with none)
 //   --log FILE       the datagram log (JSON lines)
 //   --signon ...     run the local sign-in service of member ID on UDP 81 of address A;
 //                    variant: normal (default), silent, no-admin, no-separator
+// Controls of the server for tests and the run command (each may be given again):
+//   --drop CODE:N    lose the Nth (from 1) datagram of the 20-byte CODE that the server
+//                    would send, e.g. a lost acknowledgement "jxx_data_out_all_ok_:1"
+//   --offline ID     hold member ID offline: he may sign in, but nothing is delivered to
+//                    him, no presence question reaches him and nobody sees him online
+//   --greet FROM:TO:TEXT
+//                    once member TO has signed in, deliver him one chat message TEXT
+//                    (UTF-8 here, sent as GBK) from member FROM, in a plain chat, so that
+//                    TO can open a chat with FROM from his tray
+// Member IDs are one to six letters or digits; TEXT is the rest after the second colon.
 // Sockets bind to the address they are given, unless VORNASIL_ADDRESS is set: the layer
 // then binds every socket there, so a stand-in that serves several addresses must be
 // started without it.
@@ -25,12 +36,28 @@ struct SignOnMachine {
     SignOnVariant variant = SignOnVariant::Normal;
 };
 
+struct DropOption {
+    std::string code;
+    int nth = 0;
+    bool operator==(const DropOption&) const = default;
+};
+
+struct GreetOption {
+    std::string from;
+    std::string to;
+    std::string text; // UTF-8
+    bool operator==(const GreetOption&) const = default;
+};
+
 struct StandinOptions {
     std::string address;
     std::string membersFile;
     std::string cardsFile;
     std::string logFile;
     std::vector<SignOnMachine> signOns;
+    std::vector<DropOption> drops;
+    std::vector<std::string> offline;
+    std::vector<GreetOption> greetings;
 };
 
 // Reads the arguments (without the program name); false, with the reason, for a bad one.

@@ -42,6 +42,18 @@ int main(int argc, char** argv)
     std::unique_ptr<DirectoryServer> server;
     if (!options.address.empty()) {
         server = std::make_unique<DirectoryServer>(members, cards, log);
+        for (const DropOption& drop : options.drops)
+            server->DropNth(CString(drop.code), drop.nth);
+        for (const std::string& id : options.offline)
+            server->HoldOffline(CString(id));
+        for (const GreetOption& greet : options.greetings) {
+            for (const std::string& id : {greet.from, greet.to})
+                if (!members.Find(CString(id))) {
+                    std::fprintf(stderr, "vornasil_standin: no member %s in the member table\n", id.c_str());
+                    return 2;
+                }
+            server->Greet(CString(greet.from), CString(greet.to), CString(AfxUtf8ToGbk(greet.text)));
+        }
         if (!server->Start(CString(options.address), error)) {
             std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
             return 1;

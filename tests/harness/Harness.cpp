@@ -137,6 +137,22 @@ std::vector<Datagram> Peer::ReceiveAll(int ms)
     return all;
 }
 
+namespace {
+
+// The built programs are the test program's neighbours; the test programs stay behind.
+void FillProgramFolder(const std::string& folder)
+{
+    fs::path built = std::string(AfxGetProgramFolder());
+    for (const fs::directory_entry& e : fs::directory_iterator(built)) {
+        std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.rfind("test_", 0) == 0)
+            continue;
+        LinkOrCopy(e.path(), fs::path(folder) / name);
+    }
+}
+
+} // namespace
+
 Harness::Harness()
 {
     int pid = platform::CurrentProcessId();
@@ -159,14 +175,7 @@ Harness::Harness()
         m_outerScope = outer;
     SetEnvironmentVariable("VORNASIL_SCOPE", m_scope.c_str());
 
-    // The built programs are the test program's neighbours; the test programs stay behind.
-    fs::path built = std::string(AfxGetProgramFolder());
-    for (const fs::directory_entry& e : fs::directory_iterator(built)) {
-        std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || name.rfind("test_", 0) == 0)
-            continue;
-        LinkOrCopy(e.path(), root / "bin" / name);
-    }
+    FillProgramFolder(m_programs);
     m_membersFile = m_root + "members.txt";
     m_cardsFile = m_root + "cards.txt";
     fs::copy_file(fs::path(VORNASIL_STANDIN_DATA) / "members.txt", m_membersFile);
@@ -205,12 +214,35 @@ void Harness::WriteProgramFile(const std::string& name, const std::string& bytes
     WriteAll(m_programs + name, bytes);
 }
 
+const std::string& Harness::ProgramFolder(const std::string& machineAddress) const
+{
+    auto it = m_machineFolders.find(machineAddress);
+    return it == m_machineFolders.end() ? m_programs : it->second;
+}
+
+const std::string& Harness::GiveOwnFolder(const std::string& machineAddress)
+{
+    std::string& folder = m_machineFolders[machineAddress];
+    if (folder.empty()) {
+        folder = m_root + "m" + std::to_string(m_machineFolders.size()) + "/";
+        fs::create_directories(folder);
+        FillProgramFolder(folder);
+    }
+    return folder;
+}
+
+void Harness::WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes)
+{
+    WriteAll(ProgramFolder(machineAddress) + name, bytes);
+}
+
 void Harness::PrepareMemberMachine(const std::string& machineAddress, const std::string& memberId)
 {
-    WriteProgramFile("hoskandel.ini", std::string(20, '0'));
-    WriteProgramFile("my_data.ini", std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + memberId + "]]f8]]" + kServerHost
-                                        + "]]城市]]自己]]" + machineAddress + "]]公开]]f14]]/1/]]");
-    WriteProgramFile("setup.ini", std::string(100, 'S'));
+    WriteMachineFile(machineAddress, "hoskandel.ini", std::string(20, '0'));
+    WriteMachineFile(machineAddress, "my_data.ini",
+                     std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + memberId + "]]f8]]" + kServerHost + "]]城市]]自己]]"
+                         + machineAddress + "]]公开]]f14]]/1/]]");
+    WriteMachineFile(machineAddress, "setup.ini", std::string(100, 'S'));
 }
 
 std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string& machineAddress) const
@@ -226,9 +258,10 @@ std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string
     };
 }
 
-bool Harness::StartStandin(const std::vector<std::string>& signOns, bool server)
+bool Harness::StartStandin(const std::vector<std::string>& signOns, bool server, const std::vector<std::string>& options)
 {
     std::vector<std::string> args = {"--members", m_membersFile, "--cards", m_cardsFile, "--log", m_serverLog};
+    args.insert(args.end(), options.begin(), options.end());
     if (server) {
         args.push_back("--address");
         args.push_back(m_serverAddress);
@@ -244,6 +277,7 @@ bool Harness::StartStandin(const std::vector<std::string>& signOns, bool server)
     if (!p->Start(m_programs + "vornasil_standin", args, env))
         return false;
     platform::Process* proc = p.get();
+    m_standinPid = proc->Pid();
     m_processes.push_back(std::move(p));
     return WaitFor(
                [&] {
@@ -264,8 +298,9 @@ int Harness::Start(const std::string& program, const std::string& machineAddress
         all[k] = v;
     auto p = std::make_unique<platform::Process>();
     p->SetOutputFile(m_childStderr);
-    p->SetWorkingDirectory(m_programs);
-    if (!p->Start(m_programs + program, args, all))
+    const std::string& folder = ProgramFolder(machineAddress);
+    p->SetWorkingDirectory(folder);
+    if (!p->Start(folder + program, args, all))
         return 0;
     int pid = p->Pid();
     m_processes.push_back(std::move(p));
@@ -347,6 +382,50 @@ void Harness::KillAll()
     for (auto& p : m_processes)
         p->Kill();
     m_processes.clear();
+}
+
+std::vector<int> Harness::DrivePids(const std::string& program) const
+{
+    std::vector<std::pair<fs::file_time_type, int>> found;
+    std::error_code ec;
+    const std::string prefix = program + ".";
+    for (const fs::directory_entry& e : fs::directory_iterator(m_drive, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()
+            || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+            continue;
+        const int pid = std::atoi(name.c_str() + prefix.size());
+        if (fs::exists("/proc/" + std::to_string(pid), ec))
+            found.push_back({e.last_write_time(ec), pid});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<int> pids;
+    for (const auto& f : found)
+        pids.push_back(f.second);
+    return pids;
+}
+
+std::vector<int> Harness::DrivePids(const std::string& program, const std::string& machineAddress) const
+{
+    std::vector<int> pids;
+    for (int pid : DrivePids(program))
+        if (MachineOf(pid) == machineAddress)
+            pids.push_back(pid);
+    return pids;
+}
+
+std::string Harness::MachineOf(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "VORNASIL_ADDRESS=";
+    for (size_t at = 0; at < env.size(); at = env.find('\0', at) + 1) {
+        if (env.compare(at, key.size(), key) == 0)
+            return env.substr(at + key.size(), env.find('\0', at) - at - key.size());
+        if (env.find('\0', at) == std::string::npos)
+            break;
+    }
+    return "";
 }
 
 platform::json::Value Harness::Drive(const std::string& program, int pid, const platform::json::Value& request,

@@ -104,14 +104,26 @@ public:
     void WriteCards(const std::string& gbk);
     // Writes a file of the program folder (bytes as they are).
     void WriteProgramFile(const std::string& name, const std::string& bytes);
+    // Gives a machine a program folder of its own, with its copy of the built programs, so
+    // that two members' machines never share a file; its folder (with a trailing '/').
+    // The programs started on that machine run from it. Call before starting them.
+    const std::string& GiveOwnFolder(const std::string& machineAddress);
+    // The program folder of a machine: its own, or the shared one.
+    const std::string& ProgramFolder(const std::string& machineAddress) const;
+    // Writes a file of a machine's program folder.
+    void WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes);
     // Makes the program folder a member's machine as the main client finds it at start:
     // the local settings all off, the member's profile as last saved (with the machine's
     // address as the public one) and the update shell's setup file.
     void PrepareMemberMachine(const std::string& machineAddress, const std::string& memberId);
 
     // Starts vornasil_standin: the server on ServerAddress() and a sign-in service for
-    // each "address=ID[:variant]"; waits until it is ready. False when it did not start.
-    bool StartStandin(const std::vector<std::string>& signOns = {}, bool server = true);
+    // each "address=ID[:variant]", with further options of the stand-in's command line;
+    // waits until it is ready. False when it did not start.
+    bool StartStandin(const std::vector<std::string>& signOns = {}, bool server = true,
+                      const std::vector<std::string>& options = {});
+    // The stand-in's process id (0 before it started), to stop it alone.
+    int StandinPid() const { return m_standinPid; }
     // Starts a program of the program folder on a machine address with extra arguments and
     // environment; its process id, or 0 when it did not start.
     int Start(const std::string& program, const std::string& machineAddress,
@@ -135,6 +147,14 @@ public:
     std::vector<platform::json::Value> ServerLogLines() const { return ReadJsonLines(m_serverLog); }
     std::vector<platform::json::Value> TraceLines() const { return ReadJsonLines(m_trace); }
 
+    // The process ids of the running programs of that name whose drive sockets are open,
+    // oldest first: a program the shell started has no other trace of its id.
+    std::vector<int> DrivePids(const std::string& program) const;
+    // The same, of the programs running on one machine address.
+    std::vector<int> DrivePids(const std::string& program, const std::string& machineAddress) const;
+    // The machine address a running program was started on ("" when it cannot be read).
+    static std::string MachineOf(int pid);
+
     // Sends one request on a program's drive socket and returns the answer
     // ({"ok":false,...} when the program cannot be reached).
     platform::json::Value Drive(const std::string& program, int pid, const platform::json::Value& request,
@@ -143,6 +163,8 @@ public:
 private:
     std::string m_root, m_programs, m_scope, m_trace, m_drive, m_serverLog, m_childStderr;
     std::string m_serverAddress, m_membersFile, m_cardsFile;
+    std::map<std::string, std::string> m_machineFolders;
+    int m_standinPid = 0;
     std::optional<std::string> m_outerScope;
     std::vector<std::unique_ptr<platform::Process>> m_processes;
 };

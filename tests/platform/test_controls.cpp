@@ -172,7 +172,8 @@ TEST_F(ControlsTest, EditReportsChangesAlsoWhenCodeSetsTheText)
     memo->SetWindowText("一\r\n二");
     EXPECT_EQ(Text(IDC_MEMO), "一\r\n二");
     EXPECT_EQ(memo->GetLineCount(), 2);
-    EXPECT_EQ(dlg.Count(IDC_MEMO, EN_CHANGE), 1);
+    // As on Windows, text that code sets in a multi-line edit reports no change.
+    EXPECT_EQ(dlg.Count(IDC_MEMO, EN_CHANGE), 0);
 
     // Focus moving between edits.
     memo->SetFocus();

@@ -2,6 +2,9 @@
 // where a character starts, and edits keep the two-byte characters whole.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "afxstr.h"
 
 TEST(StringTest, LiteralsAreGbkBytes)
@@ -163,4 +166,14 @@ TEST(StringTest, BufferRoundTrip)
     s.ReleaseBuffer();
     EXPECT_EQ(s, CString("ok"));
     EXPECT_EQ(s.GetLength(), 2);
+}
+
+TEST(StringTest, PairsAndTuplesOrderByTheText)
+{
+    // Made in the order that puts "b" at the lower address on most allocators.
+    std::pair<CString, int> b(CString("b"), 1), a(CString("a"), 1);
+    EXPECT_TRUE(a < b);
+    EXPECT_FALSE(b < a);
+    std::set<std::pair<CString, int>> seen = {b, a, std::pair<CString, int>(CString("a"), 1)};
+    EXPECT_EQ(seen.size(), 2u);
 }

@@ -39,6 +39,46 @@ TEST(StandinOptions, ServesLoopbackAddressesOnly)
         EXPECT_FALSE(ParseStandinOptions(args, o, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 
+TEST(StandinOptions, TestControlsOfTheServer)
+{
+    StandinOptions o;
+    std::string error;
+    // The greeting's text is the rest after the second colon, colons and all.
+    ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--drop", "jxx_data_out_all_ok_:1", "--drop",
+                                     "Are_You_Online_uID?1:12", "--offline", "100002", "--offline", "abc",
+                                     "--greet", "100002:100001:hi: there"},
+                                    o, error))
+        << error;
+    EXPECT_EQ(o.drops, (std::vector<DropOption>{{"jxx_data_out_all_ok_", 1}, {"Are_You_Online_uID?1", 12}}));
+    EXPECT_EQ(o.offline, (std::vector<std::string>{"100002", "abc"}));
+    EXPECT_EQ(o.greetings, (std::vector<GreetOption>{{"100002", "100001", "hi: there"}}));
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--drop", "jxx_data_out_all_ok_:0"},
+        {"--drop", "jxx_data_out_all_ok_:-1"},
+        {"--drop", "jxx_data_out_all_ok_:x"},
+        {"--drop", "jxx_data_out_all_ok_:"},
+        {"--drop", "jxx_data_out_all_ok:1"},   // 19 bytes
+        {"--drop", "jxx_data_out_all_ok__:1"}, // 21 bytes
+        {"--drop", "jxx_data_out all_ok_:1"},
+        {"--drop", "jxx_data_out_all_ok_"},
+        {"--offline", ""},
+        {"--offline", "1000001"},
+        {"--offline", "10000~"},
+        {"--greet", "100002:100001:"},
+        {"--greet", "100002:100001"},
+        {"--greet", "100001:100001:hi"},
+        {"--greet", ":100001:hi"},
+        {"--greet", "100002~@:100001:hi"},
+    };
+    for (auto args : refused) {
+        args.insert(args.begin(), {"--address", "127.0.0.2"});
+        EXPECT_FALSE(ParseStandinOptions(args, o, error)) << args[2] << " " << args[3];
+    }
+    // They control the server, so they want one.
+    EXPECT_FALSE(ParseStandinOptions({"--signon", "127.0.0.3=100001", "--offline", "100002"}, o, error));
+}
+
 TEST(StandinText, MarksNeverSplitAGbkCharacter)
 {
     // 沒 ends in the byte of ']' and 紐 in that of '~': only whole marks split.

@@ -42,9 +42,9 @@ protected:
         UINT p0 = 0, p3 = 0;
         chat0.GetSockName(a, p0);
         chat3.GetSockName(a, p3);
-        g_chatSlots[0] = ChatSlot{1, (int)p0, 777, 0};
-        g_chatSlots[1] = ChatSlot{1, 0, 888, 0};
-        g_chatSlots[3] = ChatSlot{1, (int)p3, 999, 0};
+        g_chatSlots[0] = ChatSlot{1, (int)p0, "000777", 0};
+        g_chatSlots[1] = ChatSlot{1, 0, "000888", 0};
+        g_chatSlots[3] = ChatSlot{1, (int)p3, "000999", 0};
     }
 
     // Runs the exit with the answers to its boxes.

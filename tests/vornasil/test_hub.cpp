@@ -95,11 +95,11 @@ TEST_F(HubTest, ChildCodesOnlyFromThisMachine)
     EXPECT_TRUE(server83.got.empty());
     EXPECT_TRUE(stranger.got.empty());
 
-    // From this machine a closing chat window sets the opening flag even when no
-    // handler takes it.
+    // From this machine a closing chat window's notice reaches the chat-window handler,
+    // which takes it; naming a free slot, it leaves the opening flag alone.
     Deliver(child, "short_cent_Cancel___0~@000777");
-    EXPECT_EQ(g_bChatOpening, 1);
-    EXPECT_EQ(dlg->calls, kWholeChain);
+    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(dlg->calls, (Calls{"morvek", "account", "chatwindow"}));
 }
 
 TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)

@@ -56,16 +56,16 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     Tick(8);
     EXPECT_EQ(RowImage(1), 4);
 
-    // Clicking the pushed card settles it; the next blink step finds none, stops, and
-    // has the host stop the tray icon's blinking.
+    // Clicking the pushed card settles it; the next blink step finds none and stops, and
+    // leaves the tray icon's blinking (a chat message waiting) to the main window.
     ListNotify(1, NM_CLICK);
     EXPECT_EQ(RowImage(1), 5);
     EXPECT_EQ(page->m_nSelKind, 4);
     Tick(7);
-    EXPECT_EQ(host.trayBlinkStops, 0);
+    EXPECT_EQ(page->m_bCardBlink, 1);
     Tick(1);
     EXPECT_EQ(page->m_bCardBlink, 0);
-    EXPECT_EQ(host.trayBlinkStops, 1);
+    EXPECT_EQ(host.trayBlinkStops, 0);
 }
 
 TEST_F(TickTest, CardMenuOpensFourTicksAfterAClickUnlessADoubleClickCameBetween)

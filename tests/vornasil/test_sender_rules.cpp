@@ -76,10 +76,13 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
         {"search_good_get_mem_", "000123~@100001~@90~@", kServer, false},
         {"file_command_data_ok", "000123~@inner", kServer, true},
         {"file_command_data_ok", "000123", kServer, false},
-        // A chat window's acknowledgement, or the server's.
-        {"jxx_data_out_all_ok_", "x", kOwnMachine, true},
-        {"jxx_data_out_all_ok_", "x", kServer, true},
-        {"jxx_data_out_all_ok_", "x", kForeign, false},
+        // A chat window's activity notice, or the server's acknowledgement: the member's
+        // own first either way.
+        {"jxx_data_out_all_ok_", "000123~@000777~@m[1]x", kOwnMachine, true},
+        {"jxx_data_out_all_ok_", "000123~@000777~@[1]x", kServer, true},
+        {"jxx_data_out_all_ok_", "000123~@000777~@[1]x", kForeign, false},
+        {"jxx_data_out_all_ok_", "000777~@000123~@[1]x", kServer, false},
+        {"please_set_street___", "000777~@x", kServer, false},
         // A code nobody takes has no rule: it goes on to be dropped where it ends.
         {"unknown_code________", "", kForeign, true},
     };

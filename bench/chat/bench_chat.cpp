@@ -1,0 +1,294 @@
+// Chat through the system against plain UDP relays, side by side in one run:
+//  - a message's way from the send button of A's chat window to its line in B's chat
+//    window: A's window, A's hub, the stand-in server, B's hub, B's window. No timer of the
+//    programs lies on that way (a message leaves at the click and is drawn on arrival), so
+//    the least it can take is the way of its four datagrams; the baseline sends a datagram
+//    through four plain relay programs, plus the drive's own cost of clicking and of
+//    looking (one click's and half a look's round trip). Goal: at most 1.2.
+//  - chat envelopes one hub relays per second from a window to the server, against a plain
+//    relay program doing the same cut and send. Goal: at least 0.5.
+// Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
+//
+// The system's socket headers come first: afxsock.h leaves their definitions alone.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "afxstr.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::json::Value;
+
+const char kA[] = "100001";
+const char kB[] = "100002";
+constexpr int kShowWindow = 32771;
+constexpr int kMessages = 20;
+constexpr int kEnvelopes = 50000;
+constexpr int kInFlight = 32;
+constexpr int kRounds = 3;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A datagram socket of the bench on address:port (0: any).
+int OpenSocket(const std::string& address, int port = 0)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons((uint16_t)port);
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+        return -1;
+    return fd;
+}
+
+UINT PortOf(int fd)
+{
+    sockaddr_in at{};
+    socklen_t len = sizeof at;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len);
+    return ntohs(at.sin_port);
+}
+
+void SendTo(int fd, const std::string& text, const std::string& address, int port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((uint16_t)port);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+// Sends kEnvelopes datagrams from fd to address:port, never more than kInFlight not yet
+// seen on sink, and counts those that arrive on sink beginning with code; per second.
+double RelayedPerSecond(int fd, int sink, const std::string& address, int port, const std::string& envelope,
+                        const std::string& code)
+{
+    char buf[10000];
+    while (recv(sink, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
+    int sent = 0, arrived = 0;
+    auto start = Clock::now();
+    while (arrived < kEnvelopes) {
+        while (sent < kEnvelopes && sent - arrived < kInFlight) {
+            SendTo(fd, envelope, address, port);
+            sent++;
+        }
+        pollfd p{sink, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0)
+            return arrived / Seconds(start);
+        ssize_t n;
+        while ((n = recv(sink, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+            arrived += (size_t)n >= code.size() && std::memcmp(buf, code.data(), code.size()) == 0;
+    }
+    return kEnvelopes / Seconds(start);
+}
+
+// The members' chat windows, driven as the process tests drive them.
+class Members {
+public:
+    explicit Members(harness::Harness& h) : m_h(h) {}
+
+    bool Start()
+    {
+        a = m_h.NewMachineAddress();
+        b = m_h.NewMachineAddress();
+        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
+            m_h.GiveOwnFolder(machine);
+            m_h.PrepareMemberMachine(machine, id);
+            m_h.WriteMachineFile(machine, "hoskandel.ini", "01" + std::string(18, '0'));
+        }
+        if (!m_h.StartStandin({a + "=" + kA, b + "=" + kB}, true,
+                              {"--greet", std::string(kB) + ":" + kA + ":" + AfxGbkToUtf8(std::string("你好"))}))
+            return false;
+        pidA = m_h.Start("Vornasil", a);
+        pidB = m_h.Start("Vornasil", b);
+        return pidA && pidB && harness::WaitFor([&] { return Waiting(a, kA, kB); }, 20000);
+    }
+
+    // A message from peer waits in the member's transcript.
+    bool Waiting(const std::string& machine, const char* own, const char* peer)
+    {
+        std::ifstream in(m_h.ProgramFolder(machine) + own + "_" + peer + ".txt", std::ios::binary);
+        return in.good() && in.peek() != std::ifstream::traits_type::eof();
+    }
+
+    // Opens the chat with the waiting message's sender through the tray; the window's id.
+    int OpenWaitingChat(int pid, const std::string& machine)
+    {
+        m_h.Drive("Vornasil", pid, harness::Request({{"cmd", "command"}, {"id", kShowWindow}}));
+        int talk = 0;
+        harness::WaitFor(
+            [&] {
+                std::vector<int> pids = m_h.DrivePids("talk", machine);
+                talk = pids.empty() ? 0 : pids.front();
+                return talk && Dump(talk)["ok"].AsBool();
+            },
+            10000);
+        return talk;
+    }
+
+    Value Dump(int talk) { return m_h.Drive("talk", talk, harness::Request({{"cmd", "dump"}})); }
+    bool Click(int talk, int control)
+    {
+        return m_h.Drive("talk", talk, harness::Request({{"cmd", "click"}, {"control", control}}))["ok"].AsBool();
+    }
+    bool Type(int talk, const std::string& utf8)
+    {
+        return m_h.Drive("talk", talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
+            .AsBool();
+    }
+    // True when one of the window's display lines holds the text.
+    bool Shows(int talk, const std::string& utf8)
+    {
+        Value d = Dump(talk);
+        for (const Value& w : d["windows"].elements())
+            for (const Value& c : w["controls"].elements())
+                if (c["id"].AsInt() >= 1000 && c["id"].AsInt() <= 1013 && c["text"].AsString().find(utf8) != std::string::npos)
+                    return true;
+        return false;
+    }
+
+    std::string a, b;
+    int pidA = 0, pidB = 0;
+
+private:
+    harness::Harness& m_h;
+};
+
+// The median time of one datagram through `hops` plain relays, back to the bench.
+double PlainChainSeconds(harness::Harness& h, int hops)
+{
+    std::string bench = h.NewMachineAddress();
+    int fd = OpenSocket(bench);
+    std::vector<std::string> at;
+    for (int i = 0; i < hops; i++)
+        at.push_back(h.NewMachineAddress());
+    for (int i = 0; i < hops; i++) {
+        bool last = i + 1 == hops;
+        h.Start("bench_udp_relay", at[i],
+                {at[i], "7100", last ? bench : at[i + 1], last ? std::to_string(PortOf(fd)) : "7100"});
+    }
+    usleep(300 * 1000);
+    std::vector<double> times;
+    char buf[10000];
+    for (int i = 0; i < 200; i++) {
+        auto start = Clock::now();
+        SendTo(fd, "jxx_data_out_all____4~@100002~@100001~@name~@server~@[261214120000]hello", at[0], 7100);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) > 0 && recv(fd, buf, sizeof buf, 0) > 0)
+            times.push_back(Seconds(start));
+    }
+    close(fd);
+    return Median(times);
+}
+
+} // namespace
+
+int main()
+{
+    harness::Harness h;
+    Members m(h);
+    if (!m.Start()) {
+        std::fprintf(stderr, "the stand-in or the main clients did not start (ports 80 to 83 need root)\n");
+        return 1;
+    }
+
+    // A opens the chat with B's greeting; A's first message waits at B, who opens his.
+    int talkA = m.OpenWaitingChat(m.pidA, m.a);
+    if (!talkA || !m.Type(talkA, "hello") || !m.Click(talkA, 1031)
+        || !harness::WaitFor([&] { return m.Waiting(m.b, kB, kA); }, 10000)) {
+        std::fprintf(stderr, "A's chat window did not open or its message did not reach B\n");
+        return 1;
+    }
+    int talkB = m.OpenWaitingChat(m.pidB, m.b);
+    if (!talkB) {
+        std::fprintf(stderr, "B's chat window did not open\n");
+        return 1;
+    }
+
+    // The way of one message, and what the drive itself costs: a click (on the send-key
+    // choice, which changes nothing here) and a look.
+    std::vector<double> way, click, look;
+    for (int i = 0; i < kMessages; i++) {
+        std::string text = "message " + std::to_string(i);
+        m.Type(talkA, text);
+        auto start = Clock::now();
+        m.Click(talkA, 1031);
+        while (!m.Shows(talkB, text) && Seconds(start) < 10) {
+        }
+        way.push_back(Seconds(start));
+        start = Clock::now();
+        m.Click(talkB, 1017);
+        click.push_back(Seconds(start));
+        start = Clock::now();
+        m.Dump(talkB);
+        look.push_back(Seconds(start));
+        // At most two messages leave a window within one second.
+        usleep(600 * 1000);
+    }
+    double chain = PlainChainSeconds(h, 4);
+    double bound = chain + Median(click) + Median(look) / 2;
+
+    // One hub's relay of envelopes: the stand-in steps aside and the bench takes the
+    // server's port 83; a fake chat window on A's machine sends the envelopes.
+    h.Terminate(h.StandinPid());
+    h.WaitExit(h.StandinPid(), 5000);
+    int server = OpenSocket(h.ServerAddress(), 83);
+    int window = OpenSocket(m.a);
+    std::string relayAddress = h.NewMachineAddress();
+    int relaySink = OpenSocket(relayAddress);
+    h.Start("bench_udp_relay", relayAddress,
+            {relayAddress, "7200", relayAddress, std::to_string(PortOf(relaySink)), "--envelope"});
+    usleep(300 * 1000);
+    if (server < 0 || window < 0 || relaySink < 0) {
+        std::fprintf(stderr, "the bench's sockets could not be opened\n");
+        return 1;
+    }
+    const std::string envelope = std::string("jxx_data_out_transmtserver.vornasil.invalid]jxx_data_out_to_ser_4~@") + kB
+        + "~@" + kA + "~@name~@server.vornasil.invalid~@[261214120000]hello";
+    std::vector<double> hubRates, plainRates;
+    for (int round = 0; round < kRounds; round++) {
+        hubRates.push_back(RelayedPerSecond(window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"));
+        plainRates.push_back(RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"));
+    }
+
+    double wayMs = Median(way) * 1000, boundMs = bound * 1000;
+    std::printf("a message from A's send button to its line in B's window, median of %d\n", kMessages);
+    std::printf("  through both hubs and the stand-in  %8.2f ms\n", wayMs);
+    std::printf("  least the way allows                %8.2f ms (no timer on it: four plain relays %.2f ms,\n", boundMs,
+                chain * 1000);
+    std::printf("                                               a drive click %.2f ms, half a look %.2f ms)\n",
+                Median(click) * 1000, Median(look) * 500);
+    std::printf("  ratio                               %8.2f (goal: at most 1.2)\n", boundMs > 0 ? wayMs / boundMs : 0.0);
+    double hubRate = Median(hubRates), plainRate = Median(plainRates);
+    std::printf("chat envelopes relayed per second, median of %d rounds of %d (%d in flight)\n", kRounds, kEnvelopes,
+                kInFlight);
+    std::printf("  main client's hub   %10.0f /s\n", hubRate);
+    std::printf("  plain UDP relay     %10.0f /s\n", plainRate);
+    std::printf("  ratio               %10.2f (goal: at least 0.5)\n", plainRate > 0 ? hubRate / plainRate : 0.0);
+    return 0;
+}

@@ -1,0 +1,104 @@
+// The virtual-currency transfer between a chat window and the server: the window's
+// request checked against the member's rights and passed on, and the server's two
+// confirmations (to the payer, to the payee) shown on the page and passed to the chat
+// window with the other member.
+#include "PropPageSearch.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "dgramSocket.h"
+
+namespace {
+
+// A balance as the server writes it: decimal digits, perhaps after a minus. False for
+// anything else, which is no balance at all.
+bool ReadBalance(const CString& text, int& balance)
+{
+    const char* s = text;
+    const char* digits = *s == '-' ? s + 1 : s;
+    if (!*digits)
+        return false;
+    for (const char* p = digits; *p; p++)
+        if (!std::isdigit((unsigned char)*p))
+            return false;
+    errno = 0;
+    long value = std::strtol(s, nullptr, 10);
+    if (errno != 0 || value < INT_MIN || value > INT_MAX)
+        return false;
+    balance = (int)value;
+    return true;
+}
+
+// Sends text to the registered chat window with peerId, unless a window is starting (its
+// slot may not be settled) or there is none.
+void TellChatWindow(const CString& peerId, const CString& text)
+{
+    if (g_bChatOpening == 1 || !IsPlainMemberId(peerId))
+        return;
+    int slot = FindChatSlot(peerId);
+    if (slot >= 0 && g_chatSlots[slot].port != 0 && g_pSocket)
+        SendText(*g_pSocket, text, (UINT)g_chatSlots[slot].port, g_ownUser.ownIp);
+}
+
+} // namespace
+
+void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& payload, UINT port,
+                                          const CString& address)
+{
+    // The sender rules took the request from this machine only, and each confirmation
+    // from the server only when it names the member where it should.
+    if (code == "search_good_talk____") {
+        if (g_ownUser.memberAttributes[kAttrPaidTalk] == '0') {
+            if (g_pSocket)
+                SendText(*g_pSocket, "search_not_wirement_", port, address);
+            return;
+        }
+        CString rest = payload;
+        TakeField(rest, kFieldMark);
+        TakeField(rest, kFieldMark);
+        // "b" is the periodic charge of a paid talk, which some members do not pay.
+        if (TakeField(rest, kFieldMark) == "b" && g_ownUser.memberAttributes[kAttrIgnoreTalkB] == '1')
+            return;
+        SendToServer("search_good_i_am____" + payload, kServerPortStore, kServerHost);
+        return;
+    }
+
+    bool payer = code == "search_good_i_am_ok_";
+    if (!payer && code != "search_good_get_mem_")
+        return;
+    CString rest = payload;
+    CString first = TakeField(rest, kFieldMark);
+    CString second = TakeField(rest, kFieldMark);
+    CString balanceText = TakeField(rest, kFieldMark);
+    int balance = 0;
+    if (!ReadBalance(balanceText, balance))
+        return;
+    CString shown;
+    if (payer)
+        shown.Format("本次支付：%d K币", g_ownUser.balance - balance);
+    else
+        shown.Format("收到【%s】%d K币", (LPCTSTR)first, balance - g_ownUser.balance);
+    ShowStatus(shown);
+    g_ownUser.balance = balance;
+    CString balanceButton;
+    balanceButton.Format("%d K币", balance);
+    m_btnBalance.SetWindowText(balanceButton);
+
+    if (payer) {
+        // The window with the paid member gets the server's value for it and the new
+        // balance; a "]]" inside that value must not move the balance field.
+        CString value = TakeField(rest, kFieldMark);
+        TellChatWindow(second,
+                       "search_good_talk_ok_" + DefuseRecordMarks(value) + kRecordMark + balanceText + kRecordMark);
+    } else {
+        TellChatWindow(first, "search_good_get_mem_" + first + kRecordMark + balanceText + kRecordMark);
+    }
+}

@@ -1,0 +1,212 @@
+// The chat window: the receive dispatch, incoming messages, the display lines, the
+// history box and the title flashing.
+#include "TalkDlg.h"
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "TalkText.h"
+
+namespace {
+
+// Colours of the display lines: the member's own and the peer's.
+const COLORREF kOwnLineColor = RGB(0, 0, 122);
+const COLORREF kPeerLineColor = RGB(122, 0, 0);
+
+// Where the history box stands in view and out of it, from the window's anchor.
+constexpr int kHistoryTop = 407;
+constexpr int kOutOfViewX = 450;
+constexpr int kHistoryHiddenTop = 507;
+
+} // namespace
+
+void CTalkDlg::OnSocketReceive()
+{
+    if (!m_pSocket)
+        return;
+    CommandDatagram datagram;
+    CString address;
+    UINT port = 0;
+    if (!ReceiveCommandDatagram(*m_pSocket, datagram, address, port))
+        return;
+    if (m_bLeaving || m_bClosed)
+        return;
+    // Everything the window takes comes through its hub.
+    if (address != m_strHubAddress || port != kHubPort)
+        return;
+    DispatchDatagram(datagram.code, datagram.payload);
+}
+
+void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
+{
+    if (code == "short_cent_ini_st_ok") {
+        // The hub's answer to the registration: nothing to do.
+    } else if (code == "search_good_talk_ok_") {
+        HandleTransferDone(payload);
+    } else if (code == "search_good_get_mem_") {
+        HandleCoinsReceived(payload);
+    } else if (code == "jxx_data_out_all_ok_") {
+        HandleAcknowledgement(payload);
+    } else if (code == "jxx_data_out_all____") {
+        HandleIncomingMessage(payload);
+    } else if (code == "talk_add_frie_ready_" || code == "talk_add_fr_no_power" || code == "talk_add_friend_ok__") {
+        HandleFriendAnswer(code);
+    } else if (code == "search_not_wirement_") {
+        HandleNoTransferRight();
+    } else if (code == "short_main_Cancel___") {
+        // The main client is leaving: only for the member this window was started for.
+        if (payload == m_strMyId)
+            OnCancel();
+    } else if (code == "plimb_change_Cancel_") {
+        // The card centre takes the conversation over: the window goes without a word.
+        m_bLeaving = 1;
+        OnCancel();
+    }
+}
+
+void CTalkDlg::HandleIncomingMessage(const CString& payload)
+{
+    CString rest = payload;
+    CString mode = TakeField(rest, kFieldMark);
+    TakeField(rest, kFieldMark);
+    CString senderId = TakeField(rest, kFieldMark);
+    CString senderName = DefuseRecordMarks(TakeField(rest, kFieldMark));
+    TakeField(rest, kFieldMark);
+    CString idHead, tail;
+    CString messageId;
+    if (SplitAtFirst(rest, kItemMark, idHead, tail))
+        messageId = idHead + kItemMark;
+    CString text = DefuseRecordMarks(tail);
+
+    // A message sent again after its acknowledgement was lost is shown and kept once.
+    CString key = senderId + kFieldMark + messageId;
+    if (!messageId.IsEmpty() && m_seenMessages.count(key))
+        return;
+
+    if (text.Find(kPeerLeftNotice) < 0) {
+        m_timeLastIncoming = CTime::GetCurrentTime();
+        m_bFlashArmed = 1;
+    }
+
+    // The peer's role seen from this side.
+    if (mode == "1")
+        m_strMode = "2";
+    else if (mode == "2")
+        m_strMode = "1";
+    else if (mode == "3")
+        m_strMode = "4";
+    else if (mode == "4")
+        m_strMode = "3";
+    else if (mode == "5")
+        m_strMode = "6";
+    else if (mode == "6")
+        m_strMode = "5";
+
+    std::weak_ptr<void> alive = LifeToken();
+    HandleTradeText(text);
+    if (alive.expired())
+        return;
+
+    CString date = CTime::GetCurrentTime().Format("%y-%m-%d  %H:%M:%S");
+    ChatEntry entry;
+    entry.messageId = messageId;
+    entry.header = senderName + " （" + date + "）";
+    entry.text = text;
+    entry.own = false;
+    m_display.push_front(entry);
+    ShowChatLines();
+
+    AppendTranscript(ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer});
+    if (alive.expired())
+        return;
+    if (!messageId.IsEmpty())
+        m_seenMessages.insert(key);
+
+    AddHistoryEntry(m_strPeerName, date, text);
+}
+
+void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text)
+{
+    m_strHistory = name + " （" + date + "）\r\n" + text + "\r\n\r\n" + m_strHistory;
+    if (m_strHistory.GetLength() > kHistoryBytes)
+        m_strHistory = GbkLeft(m_strHistory, kHistoryBytes);
+    UpdateData(FALSE);
+}
+
+void CTalkDlg::ShowChatLines()
+{
+    std::vector<DisplayLine> lines = LayoutChatLines(m_display);
+    int count = std::min<int>((int)lines.size(), kDisplayLineCount);
+    for (int i = 0; i < count; ++i) {
+        CColorStatic& line = m_lines[kDisplayLineCount - 1 - i];
+        if (!line.GetSafeHwnd())
+            continue;
+        line.SetTextColor(lines[i].own ? kOwnLineColor : kPeerLineColor);
+        CString shown;
+        line.GetWindowText(shown);
+        if (shown != lines[i].text)
+            line.SetWindowText(lines[i].text);
+    }
+}
+
+void CTalkDlg::OnHistory()
+{
+    StopTitleFlashing();
+    if (m_bHistoryHidden == 1) {
+        m_bHistoryHidden = 0;
+        PlaceTradeControls(1);
+        PlaceHistoryBox(0);
+        ResizeWindow(kWindowWidth, kWindowHeightHistory);
+    } else {
+        m_bHistoryHidden = 1;
+        ResizeWindow(kWindowWidth, kWindowHeight);
+    }
+}
+
+void CTalkDlg::PlaceHistoryBox(int hide)
+{
+    CWnd* box = GetDlgItem(IDC_HISTORY);
+    if (!box)
+        return;
+    CRect rc;
+    box->GetWindowRect(&rc);
+    int x = m_rcStart.left, y = m_rcStart.top;
+    if (hide)
+        box->MoveWindow(x + kOutOfViewX, y + kHistoryHiddenTop, rc.Width(), rc.Height());
+    else
+        box->MoveWindow(x, y + kHistoryTop, rc.Width(), rc.Height());
+}
+
+void CTalkDlg::StopTitleFlashing()
+{
+    if (m_bFlashing == 1 || m_bFlashArmed == 1) {
+        m_bFlashing = 0;
+        m_bFlashArmed = 0;
+        m_nFlashTicks = 0;
+        SetIcon(m_hIcon, FALSE);
+    }
+}
+
+void CTalkDlg::OnPaint()
+{
+    if (!IsIconic())
+        StopTitleFlashing();
+    Default();
+}
+
+void CTalkDlg::OnSize(UINT nType, int cx, int cy)
+{
+    if (!IsIconic())
+        StopTitleFlashing();
+    CDialog::OnSize(nType, cx, cy);
+}
+
+void CTalkDlg::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    StopTitleFlashing();
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CTalkDlg::OnInputFocus()
+{
+    StopTitleFlashing();
+}

@@ -1,0 +1,277 @@
+// The chat window: the input, sending, the acknowledgement, resends and the status line.
+#include "TalkDlg.h"
+
+#include <cstring>
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "TalkText.h"
+#include "afxkbd.h"
+
+namespace {
+
+// The marker an own message's header carries until its acknowledgement.
+inline constexpr const char* kSendingMarker = "  正在发送...";
+// Where the acknowledgement of a message that met a do-not-disturb state or the like
+// carries the peer's automatic reply.
+inline constexpr const char* kAutoReplyMark = "@@~";
+
+// Resend ticks and the tick at which a message is given up.
+constexpr int kResendTicks[] = {150, 250, 350};
+constexpr int kDropTicks = 400;
+// Ticks a status text stays.
+constexpr int kStatusTicks = 100;
+
+bool HoldsIllegalMarks(const CString& text)
+{
+    return text.Find("~@") >= 0 || text.Find("\r\n\r\n") >= 0;
+}
+
+void ClearSlot(PendingSendSlot& slot)
+{
+    slot.waiting = 0;
+    slot.active = 0;
+    slot.datagram.Empty();
+    slot.messageId.Empty();
+    slot.ticks = 0;
+}
+
+} // namespace
+
+void CTalkDlg::ShowStatus(const char* text)
+{
+    SetDlgItemText(IDC_STATUS, text);
+    m_bStatusShown = 1;
+    m_strInput.Empty();
+    UpdateData(FALSE);
+}
+
+void CTalkDlg::OnChangeInput()
+{
+    StopTitleFlashing();
+    CString saved = m_strPrevTyped;
+    m_strPrevTyped = m_strTyped;
+    UpdateData(TRUE);
+    m_strTyped = m_strInput;
+    int n = m_strTyped.GetLength();
+
+    bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
+    bool enter = GetAsyncKeyState(VK_RETURN) < 0;
+    bool ctrlEnter = m_bCtrlEnter == 1 && ctrl && enter;
+
+    if (n > kInputMaxBytes && !ctrlEnter) {
+        // The change is taken back.
+        m_strTyped = m_strPrevTyped;
+        m_strInput = m_strTyped;
+        m_strPrevTyped = saved;
+        UpdateData(FALSE);
+        Box("提示：系统一次只能发送50个汉字。", MB_ICONINFORMATION, "提示信息");
+        return;
+    }
+    if (n > 0 && n % kBlankAfterBytes == 0)
+        m_bInsertBlank = 1;
+    if (ctrlEnter || (m_bCtrlEnter == 0 && enter && !ctrl))
+        SendTypedText();
+}
+
+void CTalkDlg::SendTypedText()
+{
+    if (CWnd* input = GetDlgItem(IDC_INPUT))
+        input->SetFocus();
+    // In Enter mode only an Enter at the end of the text sends; one inside it makes a line.
+    if (m_bCtrlEnter == 0 && m_strTyped.Right(2) != "\r\n")
+        return;
+    m_strTyped = StripMessageEnd(m_strTyped);
+    if (m_strTyped.IsEmpty()) {
+        ShowStatus(kStatusNothingToSend);
+        return;
+    }
+    // The message is the text as it stood before the key stroke.
+    SendInputText(m_strPrevTyped, m_bInsertBlank == 1);
+}
+
+void CTalkDlg::OnSend()
+{
+    StopTitleFlashing();
+    UpdateData(TRUE);
+    SendInputText(m_strInput, false);
+}
+
+void CTalkDlg::SendInputText(const CString& input, bool insertBlank)
+{
+    m_strTyped = StripMessageEnd(input);
+    if (m_strTyped.IsEmpty()) {
+        ShowStatus(kStatusNothingToSend);
+        return;
+    }
+    if (HoldsIllegalMarks(m_strTyped)) {
+        ShowStatus(kStatusIllegal);
+        return;
+    }
+    if (insertBlank)
+        m_strTyped = InsertBlankAfter(m_strTyped, kBlankAfterBytes);
+    SendChatText(m_strTyped);
+}
+
+void CTalkDlg::SendChatText(CString text)
+{
+    if (m_bClosed)
+        return;
+    if (text.Find(kRecordMark) >= 0) {
+        UpdateData(FALSE);
+        Box("提示：不能含有“]]”符号，请重新输入...", MB_ICONSTOP, "失败");
+        return;
+    }
+    if (text.Find(kFieldMark) >= 0) {
+        UpdateData(FALSE);
+        Box("提示：系统符号出错！", MB_ICONSTOP, "系统出错！");
+        OnCancel();
+        return;
+    }
+    text = PadEdgeBrackets(text);
+    StopTitleFlashing();
+    m_bInsertBlank = 0;
+
+    PendingSendSlot* slot = nullptr;
+    for (PendingSendSlot& s : m_pending) {
+        if (s.waiting == 0) {
+            slot = &s;
+            break;
+        }
+    }
+    if (!slot) {
+        SetDlgItemText(IDC_STATUS, kStatusWait);
+        m_bStatusShown = 1;
+        return;
+    }
+
+    // At most two messages leave within one second: the second's id carries a 1 in front.
+    CTime t = CTime::GetCurrentTime();
+    CString stamp = t.Format("%y%m%d%H%M%S]");
+    CString id;
+    if (stamp == m_strLastStamp) {
+        m_nSameSecond++;
+        if (m_nSameSecond >= 2) {
+            SetDlgItemText(IDC_STATUS, kStatusWait);
+            m_bStatusShown = 1;
+            return;
+        }
+        id.Format("%d", m_nSameSecond);
+        id += stamp;
+    } else {
+        m_strLastStamp = stamp;
+        m_nSameSecond = 0;
+        id = stamp;
+    }
+    CString messageId = "[" + id;
+
+    SendToHub("jxx_data_out_all_ok_" + m_strMyId + "~@" + m_strPeerId + "~@m" + messageId + text);
+    CString inner = "jxx_data_out_to_ser_" + m_strMode + "~@" + m_strPeerId + "~@" + m_strMyId + "~@" + m_strMyName
+                    + "~@" + m_strMyServer + "~@" + messageId + text;
+    CString envelope = "jxx_data_out_transmt" + m_strPeerServer + "]" + inner;
+    SendToHub(envelope);
+
+    slot->datagram = envelope;
+    slot->messageId = messageId;
+    slot->ticks = 0;
+    slot->waiting = 1;
+    slot->active = 1;
+
+    CString date = t.Format("%y-%m-%d  %H:%M:%S");
+    ChatEntry entry;
+    entry.messageId = messageId;
+    entry.header = m_strMyName + " （" + date + "）";
+    entry.marker = kSendingMarker;
+    entry.text = text;
+    entry.own = true;
+    entry.sending = true;
+    m_display.push_front(entry);
+    ShowChatLines();
+
+    m_strInput.Empty();
+
+    AppendTranscript(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
+    if (m_bClosed)
+        return;
+
+    AddHistoryEntry(m_strMyName, date, text);
+}
+
+void CTalkDlg::HandleAcknowledgement(const CString& payload)
+{
+    CString rest = payload;
+    TakeField(rest, kFieldMark);
+    TakeField(rest, kFieldMark);
+    CString idHead, after;
+    if (!SplitAtFirst(rest, kItemMark, idHead, after))
+        return;
+    CString messageId = idHead + kItemMark;
+
+    for (PendingSendSlot& slot : m_pending) {
+        if (slot.waiting == 1 && slot.messageId == messageId) {
+            ClearSlot(slot);
+            break;
+        }
+    }
+
+    // The marker is looked for on the header of this message's own entry only.
+    for (ChatEntry& entry : m_display) {
+        if (!entry.own || entry.messageId != messageId)
+            continue;
+        if (!entry.sending)
+            return;
+        entry.sending = false;
+        int at = after.Find(kAutoReplyMark);
+        entry.marker = at < 0 ? CString() : DefuseRecordMarks(after.Mid(at + (int)strlen(kAutoReplyMark)));
+        ShowChatLines();
+        if (m_strMode == "1")
+            CountForBilling();
+        return;
+    }
+}
+
+void CTalkDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    for (PendingSendSlot& slot : m_pending) {
+        if (slot.active != 1)
+            continue;
+        slot.ticks++;
+        if (slot.waiting == 1) {
+            for (int resend : kResendTicks)
+                if (slot.ticks == resend)
+                    SendToHub(slot.datagram);
+        }
+        if (slot.ticks >= kDropTicks || slot.waiting != 1)
+            ClearSlot(slot);
+    }
+
+    if (m_bStatusShown == 1) {
+        m_nStatusTicks++;
+        if (m_nStatusTicks >= kStatusTicks) {
+            m_bStatusShown = 0;
+            m_nStatusTicks = 0;
+            SetDlgItemText(IDC_STATUS, "");
+        }
+    }
+
+    // The title flashes once a message has waited two whole seconds unseen.
+    if (m_bFlashArmed == 1) {
+        m_timeNow = CTime::GetCurrentTime();
+        m_spanSinceIncoming = m_timeNow - m_timeLastIncoming;
+        if (m_spanSinceIncoming.GetTotalSeconds() >= 2) {
+            m_bFlashing = 1;
+            m_bFlashArmed = 0;
+        }
+    }
+    if (m_bFlashing == 1) {
+        m_nFlashTicks++;
+        if (m_nFlashTicks == 10) {
+            SetIcon(::LoadIcon(AfxGetInstanceHandle(), IDI_FLASH), FALSE);
+            m_nFlashTicks = 20;
+        } else if (m_nFlashTicks == 25) {
+            SetIcon(m_hIcon, FALSE);
+            m_nFlashTicks = 0;
+        }
+    }
+    CDialog::OnTimer(nIDEvent);
+}

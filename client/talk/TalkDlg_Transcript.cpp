@@ -1,0 +1,54 @@
+// The chat window: the transcript of the conversation, loaded at start and kept up to
+// date with every message.
+#include "TalkDlg.h"
+
+#include "ChatText.h"
+
+namespace {
+// Records of the transcript shown in the display at start.
+constexpr int kLoadedEntries = 5;
+} // namespace
+
+void CTalkDlg::LoadTranscript()
+{
+    // Only an ID of letters and digits may name a file.
+    if (!IsPlainMemberId(m_strPeerId)) {
+        Box("文件初始化文件出错！");
+        return;
+    }
+    m_strTranscriptPath = TranscriptPath(g_strProgramFolder, m_strMyId, m_strPeerId);
+    if (!m_transcriptFile.Open(m_strTranscriptPath)) {
+        Box("文件初始化文件出错！");
+        return;
+    }
+    m_strTranscript = m_transcriptFile.Text();
+
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(m_strTranscript);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ChatTranscriptRecord& r = records[i];
+        if ((int)i < kLoadedEntries) {
+            ChatEntry entry;
+            entry.messageId.Format("[%d", (int)i);
+            entry.messageId += r.date + "]";
+            entry.header = r.senderName + " （" + r.date + "）";
+            entry.text = r.text;
+            entry.own = r.senderId == m_strMyId;
+            m_display.push_back(entry);
+        }
+        m_strHistory += r.senderName + " （" + r.date + "）\r\n" + r.text + "\r\n\r\n";
+    }
+    UpdateData(FALSE);
+}
+
+void CTalkDlg::AppendTranscript(const ChatTranscriptRecord& record)
+{
+    if (!m_transcriptFile.IsOpen())
+        return;
+    int result = m_transcriptFile.Prepend(FormatTranscriptRecord(record));
+    m_strTranscript = m_transcriptFile.Text();
+    // Incoming messages write here too: a failing file shows its box once at a time.
+    if (result == 2)
+        RemoteBox("transcript_2", "历史记录文件出错！2");
+    else if (result == 3)
+        RemoteBox("transcript_3", "历史记录文件出错！3");
+}

@@ -1,0 +1,195 @@
+// A chat window on the test desktop: its program folder is a temporary one with ip.ini
+// and setup.ini, its hub is a socket on UDP 80 of a loopback address of the test's own,
+// and its timer is stopped, so a test moves it on tick by tick.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TalkDlg.h"
+#include "afxloop.h"
+#include "afxtime.h"
+#include "main_client_support.h"
+#include "testdesktop.h"
+
+namespace ttest {
+
+using vtest::PeerSocket;
+using vtest::ScopedEnv;
+using vtest::TempFolder;
+using vtest::Utf8;
+
+// The member and the peer of every test.
+inline const std::string kMyId = "000123";
+inline const std::string kMyName = "甲方";
+inline const std::string kPeerId = "000456";
+inline const std::string kPeerName = "乙方";
+
+// A time to stop the clock at: 2026-03-05 10:20:30 local time.
+inline time_t TestTime()
+{
+    return CTime(2026, 3, 5, 10, 20, 30).GetTime();
+}
+
+// The chat window, counting the datagrams it has handled.
+class ProbeTalkDlg : public CTalkDlg {
+public:
+    int received = 0;
+    void OnSocketReceive() override
+    {
+        CTalkDlg::OnSocketReceive();
+        received++;
+    }
+};
+
+class TalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_strProgramFolder = dir.Folder();
+        platform::SetTestClock(TestTime());
+        ASSERT_TRUE(hub.Open(own, 80));
+        WriteLaunch("4");
+        WriteSetup('0');
+    }
+
+    void TearDown() override
+    {
+        dlg.reset();
+        platform::ClearTestClock();
+    }
+
+    // ip.ini for a conversation in mode, with the trade fields (each "]]"-ended) after it.
+    void WriteLaunch(const std::string& mode, const std::string& trade = "", const std::string& peerId = kPeerId,
+                     const std::string& peerName = kPeerName)
+    {
+        dir.Write("ip.ini", "0]]" + own + "]]" + kMyName + "]]" + kMyId + "]]home.a]]" + peerId + "]]" + peerName
+                                + "]]home.b]]" + mode + "]]" + trade);
+    }
+    // A sales talk: direction "a" (the member receives) or "0" (he pays).
+    void WriteTrade(const std::string& mode, const std::string& direction, int balance, int price,
+                    const std::string& goods = "茶叶")
+    {
+        WriteLaunch(mode, "ref]]" + direction + "]]x]]" + std::to_string(balance) + "]]" + std::to_string(price) + "]]"
+                              + goods + "]]end]]");
+    }
+    // setup.ini with the send key byte at offset 40.
+    void WriteSetup(char sendKey) { dir.Write("setup.ini", std::string(40, '0') + sendKey + "0"); }
+
+    // Opens the window, shown, and waits for its registration; its timer is stopped.
+    void Open(bool shown = true)
+    {
+        dlg = std::make_unique<ProbeTalkDlg>();
+        ASSERT_TRUE(dlg->Create(CTalkDlg::IDD, nullptr));
+        dlg->KillTimer(1);
+        if (shown) {
+            dlg->ShowWindow(SW_SHOW);
+            platform::PumpEvents(20);
+        }
+        ASSERT_TRUE(hub.WaitFor(1));
+        windowPort = hub.got[0].port;
+        ASSERT_EQ(hub.got[0].text, "short_cent_ini_start0~@" + kPeerId);
+        hub.got.clear();
+    }
+
+    // The hub passes a datagram to the window, which has handled it on return.
+    void Deliver(const std::string& text)
+    {
+        int before = dlg->received;
+        hub.Send(text, own, windowPort);
+        EXPECT_TRUE(platform::PumpUntil([&] { return dlg->received > before; }, 4000)) << text;
+    }
+    // A message of the peer, as the hub forwards it.
+    void Incoming(const std::string& id, const std::string& text, const std::string& mode = "4")
+    {
+        Deliver("jxx_data_out_all____" + mode + "~@" + kMyId + "~@" + kPeerId + "~@" + kPeerName + "~@home.b~@" + id
+                + text);
+    }
+    // The acknowledgement of an own message, with rest after its id.
+    void Ack(const std::string& id, const std::string& rest = "")
+    {
+        Deliver("jxx_data_out_all_ok_" + kPeerId + "~@" + kMyId + "~@" + id + rest);
+    }
+
+    // The member types text over the input and presses key ("enter", "ctrl+enter").
+    void Type(const std::string& text, const char* key = "enter")
+    {
+        CWnd* input = dlg->GetDlgItem(IDC_INPUT);
+        ASSERT_TRUE(platform::SetControlText(input, text));
+        if (key) {
+            ASSERT_TRUE(platform::PressKey(input, key));
+        }
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            dlg->OnTimer(1);
+    }
+
+    std::string Text(int id) const
+    {
+        CString s;
+        dlg->GetDlgItemText(id, s);
+        return s.str();
+    }
+    // The fourteen display lines, top to bottom.
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (int id = IDC_LINE_FIRST; id <= IDC_LINE_LAST; ++id)
+            lines.push_back(Text(id));
+        return lines;
+    }
+
+    // The message ids and texts of the chat messages the window sent (from the
+    // envelopes), in order.
+    struct Sent {
+        std::string id, text;
+    };
+    std::vector<Sent> SentMessages() const
+    {
+        std::vector<Sent> sent;
+        for (const std::string& d : hub.Texts()) {
+            if (d.rfind("jxx_data_out_transmt", 0) != 0)
+                continue;
+            // The id and the text follow the fifth field of the inner datagram.
+            size_t at = d.find("jxx_data_out_to_ser_");
+            for (int i = 0; i < 5; ++i)
+                at = d.find("~@", at) + 2;
+            size_t close = d.find(']', at);
+            sent.push_back(Sent{d.substr(at, close + 1 - at), d.substr(close + 1)});
+        }
+        return sent;
+    }
+    std::vector<std::string> SentTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const Sent& s : SentMessages())
+            texts.push_back(s.text);
+        return texts;
+    }
+
+    // The last message box's text, or "".
+    std::string LastBox() const { return desk.messageBoxes.empty() ? "" : desk.messageBoxes.back().text; }
+
+    // A desktop that fails the test on a box it did not expect.
+    struct Desk : platform::TestDesktop {
+        Desk() : platform::TestDesktop(true, 50)
+        {
+            onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
+        }
+    };
+
+    const std::string own = vtest::Loopback(0);
+    const std::string foreign = vtest::Loopback(2);
+    ScopedEnv address{"VORNASIL_ADDRESS", own};
+    TempFolder dir;
+    Desk desk;
+    PeerSocket hub;
+    std::unique_ptr<ProbeTalkDlg> dlg;
+    UINT windowPort = 0;
+};
+
+} // namespace ttest

@@ -1,0 +1,203 @@
+// The chat window's start, its registration and closing datagrams, what it takes from
+// whom, incoming messages with their display, transcript and history, the title
+// flashing and the transcript it loads at start.
+#include <gtest/gtest.h>
+
+#include "afxgdi.h"
+#include "talk_fixture.h"
+
+namespace {
+
+using ttest::TalkTest;
+using ttest::Utf8;
+
+struct Closing {
+    const char* what;
+    int from;  // 0 the hub, 1 another machine's port 80, 2 the hub's address from another port, -1 the member
+    const char* datagram;
+    bool closes;
+    std::vector<std::string> sent;  // the datagrams the hub got, codes and payloads
+};
+
+TEST_F(TalkTest, TheWindowClosesOnlyWhenItsHubOrTheMemberSays)
+{
+    const std::string notice = "》对方已经退出！";
+    const std::vector<std::string> leaving{
+        "jxx_data_out_all_ok_000123~@000456~@m[260305102030]" + notice,
+        "jxx_data_out_transmthome.b]jxx_data_out_to_ser_4~@000456~@000123~@甲方~@home.a~@[260305102030]" + notice,
+        "short_cent_Cancel___0~@000456"};
+    const Closing cases[] = {
+        {"the member closes it", -1, "", true, leaving},
+        {"the main client leaves", 0, "short_main_Cancel___000123", true, leaving},
+        {"another member's main client leaves", 0, "short_main_Cancel___000999", false, {}},
+        {"the card centre takes over", 0, "plimb_change_Cancel_", true, {}},
+        {"another machine", 1, "plimb_change_Cancel_", false, {}},
+        {"another program of this machine", 2, "plimb_change_Cancel_", false, {}},
+    };
+    for (const Closing& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        hub.got.clear();
+        Open();
+        if (c.from < 0) {
+            dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else if (c.from == 0) {
+            Deliver(c.datagram);
+        } else {
+            ttest::PeerSocket other;
+            ASSERT_TRUE(other.Open(c.from == 1 ? foreign : own, c.from == 1 ? 80 : 0));
+            other.Send(c.datagram, own, windowPort);
+            platform::PumpEvents(60);
+        }
+        hub.WaitFor(c.sent.size());
+        platform::PumpEvents(20);
+        EXPECT_EQ(dlg->m_bClosed != 0, c.closes);
+        EXPECT_EQ(dlg->IsWindowVisible() != 0, !c.closes);
+        EXPECT_EQ(hub.Texts(), c.sent);
+    }
+}
+
+TEST_F(TalkTest, AMessageIsShownRecordedAndKeptInTheHistoryOnce)
+{
+    Open();
+    // The sender's name in the datagram heads the line; the record names the peer as the
+    // launch gave him. Record marks in the text cannot make a record of their own.
+    const std::string message = "jxx_data_out_all____4~@000123~@000456~@乙方老板~@home.b~@[260305102030]a]]b";
+    Deliver(message);
+    Deliver(message);
+    std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12], "乙方老板 （26-03-05  10:20:30）");
+    EXPECT_EQ(lines[13], "a] ]b");
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(dir.Read("000123_000456.txt"),
+              "乙方]]a] ]b]]26-03-05  10:20:30]]000456]]000123]]home.b]]\r\n");
+    EXPECT_EQ(Text(IDC_HISTORY), "乙方 （26-03-05  10:20:30）\r\na] ]b\r\n\r\n");
+    // A message from another machine is not taken at all.
+    ttest::PeerSocket other;
+    ASSERT_TRUE(other.Open(foreign, 80));
+    other.Send("jxx_data_out_all____4~@000123~@000456~@乙方~@home.b~@[260305102031]假的", own, windowPort);
+    platform::PumpEvents(60);
+    EXPECT_EQ(Lines(), lines);
+}
+
+TEST_F(TalkTest, LinesTakeTheirEntrysColourAndWrapAt66Bytes)
+{
+    // The peer's name holds the member's own.
+    WriteLaunch("4", "", ttest::kPeerId, "甲方乙");
+    Open();
+    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+    platform::AdvanceTestClock(1);
+    Deliver("jxx_data_out_all____4~@000123~@000456~@甲方乙~@home.b~@[260305102031]" + std::string(65, 'a') + "中");
+    std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines[8], "甲方 （26-03-05  10:20:30）  正在发送...");
+    EXPECT_EQ(lines[9], "OK");
+    EXPECT_EQ(lines[11], "甲方乙 （26-03-05  10:20:31）");
+    EXPECT_EQ(lines[12], std::string(65, 'a'));
+    EXPECT_EQ(lines[13], "中");
+    struct Expect {
+        int line;
+        COLORREF color;
+    } colours[] = {{8, RGB(0, 0, 122)}, {9, RGB(0, 0, 122)}, {10, RGB(122, 0, 0)}, {11, RGB(122, 0, 0)},
+                   {13, RGB(122, 0, 0)}};
+    for (const Expect& e : colours) {
+        COLORREF text = 0, back = 0;
+        ASSERT_TRUE(platform::ControlColors(dlg->GetDlgItem(IDC_LINE_FIRST + e.line), text, back)) << e.line;
+        EXPECT_EQ(text, e.color) << e.line;
+        EXPECT_EQ(back, RGB(255, 255, 255)) << e.line;
+    }
+}
+
+TEST_F(TalkTest, TheTitleFlashesTwoSecondsAfterAMessageButNotForTheExitNotice)
+{
+    Open(false);
+    HICON program = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
+    HICON flash = ::LoadIcon(AfxGetInstanceHandle(), IDI_FLASH);
+    Incoming("[260305102030]", "在吗?");
+    Ticks(5);
+    platform::AdvanceTestClock(1);
+    Ticks(5);
+    EXPECT_EQ(dlg->m_bFlashing, 0);
+    platform::AdvanceTestClock(1);
+    Ticks(1);
+    EXPECT_EQ(dlg->m_bFlashing, 1);
+    Ticks(8);
+    EXPECT_EQ(dlg->GetIcon(FALSE), program);
+    Ticks(1);
+    EXPECT_EQ(dlg->GetIcon(FALSE), flash);
+    Ticks(5);
+    EXPECT_EQ(dlg->GetIcon(FALSE), program);
+    Ticks(10);
+    EXPECT_EQ(dlg->GetIcon(FALSE), flash);
+    // The member's typing ends it.
+    dlg->OnChangeInput();
+    EXPECT_EQ(dlg->m_bFlashing, 0);
+    EXPECT_EQ(dlg->GetIcon(FALSE), program);
+
+    Incoming("[260305102033]", "》对方已经退出！");
+    platform::AdvanceTestClock(5);
+    Ticks(30);
+    EXPECT_EQ(dlg->m_bFlashing, 0);
+    EXPECT_EQ(dlg->GetIcon(FALSE), program);
+}
+
+// A transcript record as the file holds it.
+std::string Record(const std::string& name, const std::string& text, int second, const std::string& from,
+                   const std::string& to)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "26-03-04  09:00:%02d", second);
+    return name + "]]" + text + "]]" + date + "]]" + from + "]]" + to + "]]home]]\r\n";
+}
+
+TEST_F(TalkTest, TheTranscriptShowsItsFiveNewestRecordsAndKeepsAllInTheHistory)
+{
+    std::string file;
+    for (int i = 0; i < 7; ++i) {
+        bool mine = i % 2 == 0;
+        file += Record(mine ? "甲方" : "乙方", "第" + std::to_string(i) + "条", 59 - i, mine ? "000123" : "000456",
+                       mine ? "000456" : "000123");
+    }
+    dir.Write("000123_000456.txt", file);
+    Open();
+    std::vector<std::string> lines = Lines();
+    // Five entries of three lines: the newest at the bottom, the oldest's empty line cut off.
+    EXPECT_EQ(lines[13], "第0条");
+    EXPECT_EQ(lines[12], "甲方 （26-03-04  09:00:59）");
+    EXPECT_EQ(lines[10], "第1条");
+    EXPECT_EQ(lines[1], "第4条");
+    EXPECT_EQ(lines[0], "甲方 （26-03-04  09:00:55）");
+    COLORREF text = 0, back = 0;
+    ASSERT_TRUE(platform::ControlColors(dlg->GetDlgItem(IDC_LINE_FIRST + 10), text, back));
+    EXPECT_EQ(text, RGB(122, 0, 0));
+    ASSERT_TRUE(platform::ControlColors(dlg->GetDlgItem(IDC_LINE_FIRST + 13), text, back));
+    EXPECT_EQ(text, RGB(0, 0, 122));
+    std::string history = Text(IDC_HISTORY);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NE(history.find("第" + std::to_string(i) + "条"), std::string::npos) << i;
+    EXPECT_TRUE(history.ends_with("甲方 （26-03-04  09:00:53）\r\n第6条\r\n\r\n")) << history;
+}
+
+TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
+{
+    Open();
+    // A second window of the same pair finds the file held.
+    desk.QueueAnswer(IDOK);
+    CTalkDlg second;
+    ASSERT_TRUE(second.Create(CTalkDlg::IDD, nullptr));
+    EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
+    second.DestroyWindow();
+    dlg.reset();
+
+    // A peer ID that is no plain member ID never names a path.
+    WriteLaunch("4", "", "../x");
+    desk.QueueAnswer(IDOK);
+    desk.messageBoxes.clear();
+    CTalkDlg third;
+    ASSERT_TRUE(third.Create(CTalkDlg::IDD, nullptr));
+    EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
+    EXPECT_FALSE(dir.Exists("000123_../x.txt"));
+    EXPECT_FALSE(third.m_transcriptFile.IsOpen());
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The chat windows' slots: launches and their refusals, ip.ini, registration and closing,
+// the watch on a window that never registers, and the envelopes of their messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "chat_fixture.h"
+
+namespace {
+
+using vtest::ChatHubTest;
+using vtest::Utf8;
+
+const char* const kSamePeer = "提示：双方已经处在对话状态，无法重复打开对话窗口。";
+const char* const kTooMany = "打开窗口太多,请关闭后再进入！";
+
+TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        const char* peer;
+        bool brenk;
+        const char* box; // null: refused silently, or started when opened
+        bool opened;
+    } cases[] = {
+        {"self", [] {}, "000123", false, nullptr, false},
+        {"not a member ID", [] {}, "abc-12", false, nullptr, false},
+        {"ID too long", [] {}, "1234567", false, nullptr, false},
+        {"opening in progress", [] { g_bChatOpening = 1; }, "000777", false, nullptr, false},
+        {"same peer", [] { g_chatSlots[2] = ChatSlot{1, 4000, "000777", 0}; }, "000777", false, kSamePeer, false},
+        {"same peer for Brenk", [] { g_chatSlots[2] = ChatSlot{1, 4000, "000777", 0}; }, "000777", true, nullptr,
+         false},
+        {"five in use",
+         [] {
+             for (int i = 0; i < kChatSlotCount; i++) {
+                 CString peer;
+                 peer.Format("00088%d", i);
+                 g_chatSlots[i] = ChatSlot{1, 4000 + i, peer, 0};
+             }
+         },
+         "000777", false, kTooMany, false},
+        // IDs are text: leading zeros make another member.
+        {"another member", [] { g_chatSlots[0] = ChatSlot{1, 4000, "000777", 0}; }, "777", false, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ChatSlot& slot : g_chatSlots)
+            slot = ChatSlot{};
+        g_bChatOpening = 0;
+        desk.messageBoxes.clear();
+        desk.launches.clear();
+        std::remove(dir.Path("ip.ini").c_str());
+        c.before();
+        if (c.box)
+            desk.QueueAnswer(IDOK);
+        bool opened = c.brenk ? dlg->OpenBrenk(c.peer, "李四", "peer.host", "9]]1]]2]]3")
+                              : dlg->OpenTalk(c.peer, "李四", "peer.host", "4");
+        EXPECT_EQ(opened, c.opened);
+        ASSERT_EQ(desk.messageBoxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
+            EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("提示信息"));
+        }
+        EXPECT_EQ(dir.Exists("ip.ini"), c.opened);
+        EXPECT_EQ(desk.launches.size(), c.opened ? 1u : 0u);
+    }
+
+    // The launch takes the first free slot and writes its record whole; the peer's name
+    // and server came from a datagram, so their marks are broken.
+    for (ChatSlot& slot : g_chatSlots)
+        slot = ChatSlot{};
+    g_chatSlots[0] = ChatSlot{1, 4000, "000888", 0};
+    g_bChatOpening = 0;
+    desk.launches.clear();
+    std::string longName(3000, 'n');
+    ASSERT_TRUE(dlg->OpenTalk("000777", ("李]]四" + longName).c_str(), "x]]y", "4"));
+    EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]" + g_ownUser.homeServer.str()
+                                      + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]");
+    EXPECT_EQ(g_chatSlots[1].inUse, 1);
+    EXPECT_EQ(g_chatSlots[1].peerId, "000777");
+    EXPECT_EQ(g_chatSlots[1].port, 0);
+    EXPECT_EQ(g_bChatOpening, 1);
+    ASSERT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(desk.launches[0].program, "talk.exe");
+
+    // Brenk's launch is marked as Brenk's.
+    g_bChatOpening = 0;
+    ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]10]]20]]5000"));
+    EXPECT_EQ(g_chatSlots[2].brenkFlag, 1);
+    EXPECT_EQ(desk.launches.back().program, "Brenk.exe");
+}
+
+TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
+{
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    for (const char* wrong : {"1~@000777", "5~@000777", "-1~@000777", "0~@777", "0~@000777~@"})
+        Deliver(window, std::string("short_cent_ini_start") + wrong);
+    Deliver(stranger, "short_cent_ini_start0~@000777");
+    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_TRUE(window.got.empty());
+    EXPECT_TRUE(stranger.got.empty());
+
+    Deliver(window, "short_cent_ini_start0~@000777");
+    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
+    EXPECT_EQ(g_bChatOpening, 0);
+    ASSERT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+
+    // A cancel from elsewhere is dropped; one from this machine naming the slot but
+    // another peer holds chat back (until the watch releases it) and frees nothing.
+    Deliver(stranger, "short_cent_Cancel___0~@000777");
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_EQ(g_bChatOpening, 0);
+    Deliver(window, "short_cent_Cancel___0~@777");
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_EQ(g_bChatOpening, 1);
+
+    Deliver(window, "short_cent_Cancel___0~@000777");
+    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_EQ(g_chatSlots[0].peerId, "");
+    EXPECT_EQ(g_bChatOpening, 0);
+}
+
+TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
+{
+    Registered(0, "000888");
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    Tick(71);
+    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(g_chatSlots[1].inUse, 1);
+    Tick(1);
+    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(g_chatSlots[1].inUse, 0);
+    // The registered window keeps its slot.
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    // Chat goes on: the same peer can be opened again.
+    EXPECT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+
+    // A flag raised by a stray cancel is released the same way.
+    Tick(72);
+    Deliver(window, "short_cent_Cancel___0~@000999");
+    EXPECT_EQ(g_bChatOpening, 1);
+    Tick(72);
+    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+}
+
+TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
+{
+    const std::string inner = "jxx_data_out_to_ser_4~@000777~@000123~@名字~@home.host~@[3]看]这里";
+    dlg->m_bTrayBlink = 1;
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]" + inner);
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.Texts(), std::vector<std::string>{inner});
+    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+
+    // Another member's ID in the own-ID field, another inner code, or another machine.
+    dlg->m_bTrayBlink = 1;
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000123~@000777~@名字~@h~@[4]x");
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]login_out_Cancel____000123~@000123~@000123~@");
+    Deliver(stranger, "jxx_data_out_transmt127.0.0.77]" + inner);
+    platform::PumpEvents(100);
+    EXPECT_EQ(server83.got.size(), 1u);
+    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// Incoming chat traffic: a peer's message to an open window or into its transcript, the
+// repeat of a message whose acknowledgement was lost, the automatic replies, the
+// acknowledgements of the member's own messages, and the file offers.
+#include <gtest/gtest.h>
+
+#include "ChatTranscript.h"
+#include "HandOverMapping.h"
+#include "afxtime.h"
+#include "chat_fixture.h"
+
+namespace {
+
+using vtest::ChatHubTest;
+using vtest::PeerSocket;
+using Texts = std::vector<std::string>;
+
+std::string Message(const std::string& sender, const std::string& tag, const std::string& text,
+                    const std::string& mode = "4")
+{
+    return "jxx_data_out_all____" + mode + "~@000123~@" + sender + "~@李四~@peer.host~@" + tag + text;
+}
+
+std::string Ack(const std::string& sender, const std::string& tag, const std::string& rest)
+{
+    return "jxx_data_to_ser__ok_" + sender + "~@000123~@" + tag + rest;
+}
+
+class ChatTrafficTest : public ChatHubTest {
+protected:
+    void SetUp() override
+    {
+        ChatHubTest::SetUp();
+        g_ownUser.soundOn = '1';
+    }
+    std::string TranscriptOf(const std::string& peer) { return dir.Read("000123_" + peer + ".txt"); }
+    size_t Sounds() const
+    {
+        size_t n = 0;
+        for (const platform::LaunchRecord& l : desk.launches)
+            n += l.program == "playjvx.exe";
+        return n;
+    }
+    bool FriendBlinks(const char* id) const
+    {
+        for (const FriendEntry& f : g_friends)
+            if (f.id == id)
+                return f.blink == 1;
+        return false;
+    }
+};
+
+TEST_F(ChatTrafficTest, AMessageForAnOpenWindowIsForwardedAndItsRepeatOnlyAcknowledged)
+{
+    Registered(0, "000777");
+    const std::string msg = Message("000777", "[1]", "你好");
+    Deliver(server83, msg);
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(window.Texts(), Texts{msg});
+    EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[1]", "你好")});
+    EXPECT_FALSE(dir.Exists("000123_000777.txt"));
+    EXPECT_EQ(Sounds(), 1u);
+    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+
+    // Its acknowledgement was lost and the peer's window sent it again: acknowledged
+    // again, shown once.
+    Deliver(server83, msg);
+    ASSERT_TRUE(server83.WaitFor(2));
+    EXPECT_EQ(server83.got[1].text, Ack("000777", "[1]", "你好"));
+    EXPECT_EQ(window.got.size(), 1u);
+    EXPECT_EQ(Sounds(), 1u);
+}
+
+TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
+{
+    const std::string msg = Message("000777", "[1]", "你好]]假");
+    {
+        // A chat window holds the transcript: the message is not taken, not even its key.
+        CTranscriptFile held;
+        ASSERT_TRUE(held.Open(dir.Path("000123_000777.txt").c_str()));
+        Deliver(server83, msg);
+        EXPECT_TRUE(server83.got.empty());
+        EXPECT_EQ(dlg->m_bTrayBlink, 0);
+    }
+    Deliver(server83, msg);
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[1]", "你好]]假")});
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].senderName, "李四");
+    EXPECT_EQ(records[0].text, "你好] ]假");
+    EXPECT_EQ(records[0].senderId, "000777");
+    EXPECT_EQ(records[0].receiverId, "000123");
+    EXPECT_EQ(records[0].senderServer, "peer.host");
+    EXPECT_TRUE(FriendBlinks("000777"));
+    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_EQ(Sounds(), 1u);
+    EXPECT_EQ(dlg->m_strMsgSenderId, "000777");
+
+    const std::string before = TranscriptOf("000777");
+    Deliver(server83, msg);
+    ASSERT_TRUE(server83.WaitFor(2));
+    EXPECT_EQ(server83.got[1].text, Ack("000777", "[1]", "你好]]假"));
+    EXPECT_EQ(TranscriptOf("000777"), before);
+    EXPECT_EQ(Sounds(), 1u);
+
+    // A sender that is no member ID names no file and gets nothing.
+    Deliver(server83, Message("../x", "[1]", "a"));
+    Deliver(server83, Message("", "[1]", "a"));
+    platform::PumpEvents(50);
+    EXPECT_EQ(server83.got.size(), 2u);
+}
+
+TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
+{
+    g_ownUser.trayBlinkOn = '1';
+    Deliver(server83, Message("000777", "[1]", "你好"));
+    ASSERT_EQ(dlg->m_bTrayBlink, 1);
+    dlg->m_page.m_bCardBlink = 1;
+    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+    // The cards' blink is the page's own: a chat opened does not end it.
+    EXPECT_EQ(dlg->m_page.m_bCardBlink, 1);
+    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
+    EXPECT_EQ(desk.launches.back().program, "talk.exe");
+    EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"
+                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]");
+}
+
+TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::string text, mode;
+        Texts sent;
+        bool sound, blink, notice;
+    } cases[] = {
+        {"five windows",
+         [] {
+             for (int i = 0; i < kChatSlotCount; i++) {
+                 CString peer;
+                 peer.Format("00088%d", i);
+                 g_chatSlots[i] = ChatSlot{1, 4000 + i, peer, 0};
+             }
+         },
+         "你好", "4", {Ack("000777", "[1]", "@@~  暂时太忙，请稍后再联系！")}, false, false, false},
+        {"do-not-disturb for four hours, set a few seconds ago",
+         [] { g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, -3); }, "你好", "4",
+         {Ack("000777", "[1]", "@@~  暂时不在，请3小时59分钟后联系")}, false, false, false},
+        {"do-not-disturb under an hour",
+         [] { g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 0, 30, -3); }, "你好", "4",
+         {Ack("000777", "[1]", "@@~  暂时不在，请29分钟后联系")}, false, false, false},
+        {"the peer left", [] {}, "》对方已经退出！", "4", {Ack("000777", "[1]", "》对方已经退出！")}, false, false,
+         false},
+        {"mode 1", [] {}, "你好", "1", {Ack("000777", "[1]", "你好")}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ChatSlot& slot : g_chatSlots)
+            slot = ChatSlot{};
+        for (FriendEntry& f : g_friends)
+            f = FriendEntry();
+        g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
+        dlg->m_strRecentMsgKeys.Empty();
+        dlg->m_bTrayBlink = 0;
+        desk.launches.clear();
+        server83.got.clear();
+        std::remove(dir.Path("000123_000777.txt").c_str());
+        c.before();
+
+        Deliver(server83, Message("000777", "[1]", c.text, c.mode));
+        ASSERT_TRUE(server83.WaitFor(c.sent.size()));
+        platform::PumpEvents(50);
+        EXPECT_EQ(server83.Texts(), c.sent);
+        EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
+        EXPECT_EQ(Sounds(), c.sound ? 1u : 0u);
+        EXPECT_EQ(dlg->m_bTrayBlink, c.blink ? 1 : 0);
+        EXPECT_EQ(FriendBlinks("000777"), c.notice);
+    }
+}
+
+TEST_F(ChatTrafficTest, AcknowledgementsReachTheWindowUnlessOneIsOpening)
+{
+    Registered(0, "000777");
+    const std::string ack = "jxx_data_out_all_ok_000123~@000777~@[5]@@~  暂时不在，请9分钟后联系";
+    Deliver(server83, ack);
+    EXPECT_EQ(window.Texts(), Texts{ack});
+
+    // While a window is starting neither acknowledgements nor messages go anywhere.
+    g_bChatOpening = 1;
+    Deliver(server83, ack);
+    Deliver(server83, Message("000777", "[6]", "在吗"));
+    g_bChatOpening = 0;
+    // An acknowledgement is the server's: from this machine it is not passed on.
+    Deliver(window, ack);
+    EXPECT_EQ(window.got.size(), 1u);
+    EXPECT_TRUE(server83.got.empty());
+
+    // The window's notice that the member typed ends do-not-disturb and goes nowhere.
+    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0);
+    Deliver(window, "jxx_data_out_all_ok_000123~@000777~@m[7]x");
+    EXPECT_LT(g_ownUser.dndUntil, CTime::GetCurrentTime());
+    EXPECT_EQ(window.got.size(), 1u);
+}
+
+TEST_F(ChatTrafficTest, FileOffersGoToTheNotifierAndRefusalsToTheSender)
+{
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "chattraffic" + std::to_string(getpid()));
+    Deliver(server80, "please_receive_file_000123~@198.51.100.7~@4567~@000777~@报告.doc~@1024~@李四~@192.0.2.5~@");
+    CString text;
+    HANDLE keep = nullptr;
+    ASSERT_EQ(ReadHandOverMapping("PondreloFile", text, keep), HandOverResult::Done);
+    CloseHandle(keep);
+    EXPECT_EQ(text.str(), "(sd:playjvx.exe)(fl:" + own + "]198.51.100.7]4567]报告.doc]1024]李四]192.0.2.5]" + own
+                              + "]" + g_ownUser.publicAddress.str()
+                              + "]000777]:fl)提示：〖李四〗发送来文件（报告.doc），是否接收？");
+    ASSERT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(desk.launches[0].program, "PondreloFile.exe");
+
+    // A "]" in a field would shift the notice's fields: the offer is refused.
+    Deliver(server80, "please_receive_file_000123~@198.51.100.7~@4567~@000777~@a]b.doc~@1~@李四~@192.0.2.5~@");
+    EXPECT_EQ(desk.launches.size(), 1u);
+
+    PeerSocket sender;
+    ASSERT_TRUE(sender.Open(foreign, 0));
+    CString a;
+    UINT port = 0;
+    sender.GetSockName(a, port);
+    const std::string refusal = "pondrelo_no_receive_" + foreign + "]" + std::to_string(port);
+    Deliver(stranger, refusal);
+    Deliver(window, refusal);
+    ASSERT_TRUE(sender.WaitFor(1));
+    platform::PumpEvents(50);
+    EXPECT_EQ(sender.Texts(), Texts{"please_no_receive___"});
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The virtual-currency transfer: a chat window's request against the member's rights,
+// and the server's confirmations shown on the page and passed to the chat window.
+#include <gtest/gtest.h>
+
+#include "chat_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TransferRelayTest : public vtest::ChatHubTest {
+protected:
+    void SetUp() override
+    {
+        ChatHubTest::SetUp();
+        server80.ignored.erase("search_good_i_am____");
+        g_ownUser.balance = 100;
+    }
+    std::string TextOf(UINT id)
+    {
+        CString s;
+        dlg->m_page.GetDlgItem((int)id)->GetWindowText(s);
+        return s.str();
+    }
+};
+
+TEST_F(TransferRelayTest, RequestsNeedTheTransferRightAndChargesMayBeDeclined)
+{
+    struct Case {
+        char right, declineCharges;
+        const char* kind;
+        bool refused, relayed;
+    } cases[] = {
+        {'0', '0', "c", true, false},
+        {'0', '1', "b", true, false},
+        {'1', '1', "b", false, false},
+        {'1', '1', "c", false, true},
+        {'1', '0', "b", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.right) + c.declineCharges + c.kind);
+        g_ownUser.memberAttributes[kAttrPaidTalk] = c.right;
+        g_ownUser.memberAttributes[kAttrIgnoreTalkB] = c.declineCharges;
+        window.got.clear();
+        server80.got.clear();
+        const std::string payload = std::string("000123~@000777~@") + c.kind + "~@10~@茶叶~@";
+        Deliver(window, "search_good_talk____" + payload);
+        if (c.relayed) {
+            ASSERT_TRUE(server80.WaitFor(1));
+        }
+        platform::PumpEvents(50);
+        EXPECT_EQ(window.Texts(), c.refused ? Texts{"search_not_wirement_"} : Texts{});
+        EXPECT_EQ(server80.Texts(), c.relayed ? Texts{"search_good_i_am____" + payload} : Texts{});
+    }
+}
+
+TEST_F(TransferRelayTest, ConfirmationsShowTheBalanceAndReachTheWindowWithTheOtherMember)
+{
+    Registered(3, "000777");
+    Deliver(server83, "search_good_i_am_ok_000123~@000777~@90~@T1~@");
+    EXPECT_EQ(TextOf(IDC_STATUS), "本次支付：10 K币");
+    EXPECT_EQ(TextOf(IDC_BALANCE), "90 K币");
+    EXPECT_EQ(g_ownUser.balance, 90);
+    EXPECT_EQ(window.Texts(), Texts{"search_good_talk_ok_T1]]90]]"});
+
+    Deliver(server83, "search_good_get_mem_000777~@000123~@130~@");
+    EXPECT_EQ(TextOf(IDC_STATUS), "收到【000777】40 K币");
+    EXPECT_EQ(TextOf(IDC_BALANCE), "130 K币");
+    EXPECT_EQ(window.Texts(), (Texts{"search_good_talk_ok_T1]]90]]", "search_good_get_mem_000777]]130]]"}));
+
+    // Another member's confirmation, and a balance that is no number, change nothing.
+    Deliver(server83, "search_good_i_am_ok_000999~@000777~@50~@T2~@");
+    Deliver(server83, "search_good_i_am_ok_000123~@000777~@abc~@T3~@");
+    Deliver(server83, "search_good_get_mem_000777~@000123~@~@");
+    EXPECT_EQ(g_ownUser.balance, 130);
+    EXPECT_EQ(TextOf(IDC_STATUS), "收到【000777】40 K币");
+    EXPECT_EQ(TextOf(IDC_BALANCE), "130 K币");
+    EXPECT_EQ(window.got.size(), 2u);
+}
+
+} // namespace
