@@ -124,7 +124,10 @@ openbox_config() {
   local rules="" i x
   for i in 0 1; do
     x=${columns[$i]}
-    rules+="<application name=\"${names[$i]}\" title=\"Plimb*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
+    # Any other window of the member (a chat window, a box) first, in the middle of his
+    # half; the rules after it, which openbox lets take precedence, place the known ones.
+    rules+="<application name=\"${names[$i]}\"><position force=\"yes\"><x>$((x + 110))</x><y>180</y></position></application>
+<application name=\"${names[$i]}\" title=\"Plimb*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
 <application name=\"${names[$i]}\" title=\"Dastra*\"><position force=\"yes\"><x>$((x + 170))</x><y>200</y></position></application>
 <application name=\"${names[$i]}\" title=\"登录*\"><position force=\"yes\"><x>$x</x><y>590</y></position></application>
 "

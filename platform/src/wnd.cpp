@@ -821,12 +821,17 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
 
 namespace {
 // Frame thickness of a top-level window: the window rectangle less the client one.
-QMargins FrameOf(QWidget* w)
+// The frame a top-level window's size and rectangle count: the one a Windows dialog with
+// a caption has (a 3-pixel border and a 19-pixel caption), whatever the desktop draws
+// around it. Programs size their windows as whole windows, and the client area they mean
+// must be the same before the window manager has framed the window, under any window
+// manager's theme, and offscreen, where nothing frames it.
+QMargins FrameOf(HWND hWnd)
 {
-    if (!w->isWindow())
+    QWidget* w = hWnd->widget;
+    if (!w->isWindow() || (hWnd->style & WS_CAPTION) != WS_CAPTION)
         return {};
-    QRect f = w->frameGeometry(), g = w->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    return QMargins(3, 22, 3, 3);
 }
 } // namespace
 
@@ -846,7 +851,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return FALSE;
     QWidget* w = m_hWnd->widget;
-    QMargins m = FrameOf(w);
+    QMargins m = FrameOf(m_hWnd);
     if (!(nFlags & SWP_NOSIZE)) {
         QSize size(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
         // A window the member cannot resize is still resized by its program.
@@ -884,7 +889,7 @@ void CWnd::GetWindowRect(LPRECT r) const
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return;
     QWidget* w = m_hWnd->widget;
-    QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QRect g = w->isWindow() ? w->geometry().marginsAdded(FrameOf(m_hWnd)) : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     *r = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
@@ -943,6 +948,8 @@ void CWnd::CenterWindow(CWnd*)
     QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
     QRect area = w->isWindow() ? screen : w->parentWidget()->rect();
     QSize s = w->isWindow() ? w->frameGeometry().size() : w->size();
+    if (w->isWindow() && w->frameGeometry() == w->geometry())
+        s = w->geometry().marginsAdded(FrameOf(m_hWnd)).size();
     w->move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
 }
 
