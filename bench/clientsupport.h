@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 #include "Globals.h"
 #include "OwnUser.h"
@@ -17,6 +21,12 @@ inline void StartSignedInClient()
     platform::EnsureApplication();
     g_ownUser.id = "000123";
     g_ownUser.groupList = "]]]";
+    // A program folder of its own with an empty card file, so the page starts without a box.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vornasil-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "ps_data.ini", std::ios::binary).flush();
+    g_strProgramFolder = (folder.string() + "/").c_str();
 }
 
 } // namespace bench

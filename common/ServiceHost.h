@@ -6,3 +6,6 @@ inline constexpr const char* kServerHost = "server.vornasil.invalid";
 
 // The host of the service's web pages (its help pages and the like).
 inline constexpr const char* kWebHost = "www.vornasil.invalid";
+
+// The service's site as a card names it: the web page of a card whose member gave none.
+inline constexpr const char* kServiceSiteAddress = kWebHost;

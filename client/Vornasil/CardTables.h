@@ -4,17 +4,8 @@
 // page calls these and shows what they give.
 #pragma once
 
+#include "CardSlotStore.h"
 #include "afxstr.h"
-
-// One card in memory: the body, the title, the remaining fields each ended by "]]"
-// (the attribute string), the card ID and the owner's star digit.
-struct CardSlot {
-    CString content;
-    CString subject;
-    CString attributes;
-    CString psID;
-    CString star;
-};
 
 constexpr int kResultEntries = 20;
 constexpr int kOwnCardSlots = 18;

@@ -120,5 +120,23 @@
 #define ID_MENU_FRIENDS_GAMES 32884
 #define ID_MENU_FRIENDS_SALES 32885
 
+// The own cards' commands: the card list's top-list and deletion items, the group
+// member card, the guided publisher of the button menus.
+#define ID_MENU_SET_RANKING 32841
+#define ID_MENU_SET_GROUP_MEMBER 32842
+#define ID_MENU_CLEAR_RANKING 32843
+#define ID_MENU_DELETE_RECORD 32847
+#define ID_MENU_WITHDRAW_APPLICATION 32849
+#define ID_MENU_PUBLISH_GUIDED 32862
+#define ID_MENU_OPEN_LINK 32792
+#define ID_MENU_CARD_DETAILS 32797
+#define ID_MENU_COLLECT_APPROVED 32855
+
+// The card list's menus of the member's own cards and applications.
+#define IDR_MENU_OWN_CARD_TOP 288
+#define IDR_MENU_OWN_APPLICATION 293
+#define IDR_MENU_APPROVED_APPLICATION 296
+#define IDR_MENU_OWN_CARD 301
+
 // Strings.
 #define IDS_NEXT_PAGE_TIP 104

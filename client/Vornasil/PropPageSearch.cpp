@@ -47,6 +47,12 @@ BEGIN_MESSAGE_MAP(CPropPageSearch, CDialog)
     ON_COMMAND(ID_MENU_WRITE_NOTE, OnMenuWriteNote)
     ON_COMMAND(ID_MENU_COLLECT_SITE, OnMenuCollectSite)
     ON_COMMAND_RANGE(ID_MENU_FRIENDS_NAMECARDS, ID_MENU_FRIENDS_SALES, OnMenuFriendsCards)
+    ON_COMMAND(ID_MENU_PUBLISH_GUIDED, OnMenuPublishGuided)
+    ON_COMMAND(ID_MENU_SET_RANKING, OnMenuSetRanking)
+    ON_COMMAND(ID_MENU_CLEAR_RANKING, OnMenuClearRanking)
+    ON_COMMAND(ID_MENU_DELETE_RECORD, OnMenuDeleteRecord)
+    ON_COMMAND(ID_MENU_WITHDRAW_APPLICATION, OnMenuWithdrawApplication)
+    ON_COMMAND(ID_MENU_SET_GROUP_MEMBER, OnMenuSetGroupMember)
 END_MESSAGE_MAP()
 
 namespace {
@@ -197,18 +203,6 @@ void CPropPageSearch::SetPopupPoint(int x, int y)
 {
     m_nPopupX = x;
     m_nPopupY = y;
-}
-
-void CPropPageSearch::OnButtonRightClick(CFlatButton*)
-{
-    // Seam: the buttons' context menus (category, group, notes, friends' cards and
-    // temporary-group menus) will open here, below the button.
-}
-
-void CPropPageSearch::OnListRightClick(CLbCtrl*)
-{
-    // Seam: the card list's context menus, chosen by the kind of the clicked card, will
-    // open here.
 }
 
 void CPropPageSearch::WriteHandOverMapping(const CString& name, const CString& text, char mode)

@@ -7,12 +7,17 @@
 // PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
 // and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp,
 // PropPageSearch_Friends.cpp, PropPageSearch_Transfer.cpp (the chat windows' currency
-// transfers) and PropPageSearch_Seams.cpp (calls into later work);
+// transfers), PropPageSearch_OwnCards.cpp (the own card slots, the member card and the
+// system cards), PropPageSearch_Publish.cpp (publishing and its confirmations),
+// PropPageSearch_Records.cpp (top list and deletion), PropPageSearch_Menus.cpp (the
+// buttons' and the card list's context menus) and PropPageSearch_Seams.cpp
+// (calls into later work);
 // PropPageSearch_res.cpp holds its resources.
 #pragma once
 
 #include <vector>
 
+#include "CardSlotStore.h"
 #include "CardTables.h"
 #include "FlatButton.h"
 #include "HandOverMapping.h"
@@ -23,6 +28,7 @@
 #include "QueryClauses.h"
 #include "afxctrl.h"
 #include "afxdlg.h"
+#include "afxtime.h"
 
 constexpr int kGroupButtonCount = 7;
 constexpr int kNavMarkCount = 24;
@@ -188,6 +194,51 @@ public:
     // Marks a friend online; FALSE when the ID is not in the friend table.
     virtual BOOL MarkFriendOnline(const CString& id);
 
+    // Own card slots (PropPageSearch_OwnCards.cpp).
+
+    // Rewrites one slot of ps_data.ini from g_myCards; the other slots stay as the file
+    // holds them. Nothing is written while the slots failed to load.
+    void WriteCardSlots(int slot);
+    // The named attribute of own slot 0-17: mode 0 reads, mode 1 writes value.
+    CString AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot);
+    // Fills slot 17 with a system card and publishes it quietly.
+    void PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
+                           const CString& validity);
+    // "设为当前分类成员": the member card in the current group.
+    afx_msg void OnMenuSetGroupMember();
+    // Lists the published cards of the member in m_strSelFriendId.
+    afx_msg void OnMenuUserCards();
+
+    // Publishing (PropPageSearch_Publish.cpp).
+
+    // The "psm_data_publish_all" datagram of own slot 0-17, or "bed". head "0" keys the
+    // card by its slot; any other head keys it head + psId (the continuation).
+    CString BuildPublishMessage(int slot, const CString& head, const CString& psId);
+    // Appends the line of the own slot with psId to ps_databak.ini.
+    void AppendPublishBackup(const CString& psId);
+    // Starts the submission of own slot: the pending card, a fresh step, the message to
+    // the server's port 80. The flags are the caller's.
+    void SubmitSlot(int slot);
+    // Chooses a free slot and the key for the button whose menu was used, keeps the
+    // hand-over text and starts the publisher program.
+    void PublishNewCard(const CString& program);
+    void PublishGuidedCard();
+    afx_msg void OnMenuPublishGuided();
+    // Adds the group of a published group card to the member's groups (groups work).
+    virtual void AddPublishedGroup(const CString& psId);
+
+    // Top list and deletion (PropPageSearch_Records.cpp).
+
+    void RequestRankingOn();
+    void RequestRankingOff();
+    void DeleteSelectedRecord();
+    // The final answer of a record-management request.
+    void OnRecordManageResult(const CString& text);
+    afx_msg void OnMenuSetRanking();
+    afx_msg void OnMenuClearRanking();
+    afx_msg void OnMenuDeleteRecord();
+    afx_msg void OnMenuWithdrawApplication();
+
     // Seams: parts of the page that later work fills. Each does the least the card
     // search needs and says what it will do.
     // Reads the own card slots from ps_data.ini.
@@ -350,6 +401,30 @@ public:
     CRect m_rcDelayedMenuButton;
     CPoint m_ptLastMouse{1, 1};
 
+    // Own cards: whether the slots loaded (a table that failed to load is never
+    // written back), the submitted slots, and the free slots handed to a publisher that
+    // has not announced its card yet, each until its time-out.
+    bool m_bCardSlotsLoaded = false;
+    char m_slotSubmitted[kCardSlotCount] = {};
+    CTime m_slotReservedUntil[kCardSlotCount];
+
+    // The submission under way.
+    CString m_strPublishPsId;
+    CString m_strPublishNotice;
+    char m_bPublishQuiet = 0;
+    char m_bListOwnCardsAfterPublish = 0;
+    int m_nPublishStep = 0;
+
+    // Record management: the deletion's step and card, a group action's quiet deletion,
+    // the message manager waiting for a deletion.
+    int m_nDeleteStep = 0;
+    CString m_strDeletePsId;
+    char m_bQuietDelete = 0;
+    int m_nTrellowenPort = 0;
+
+    // The member whose cards OnMenuUserCards lists.
+    CString m_strSelFriendId;
+
     // The category table as text.
     CString m_strCategoryTable;
 
@@ -370,6 +445,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
+    void OnPublisherRequest(const CString& payload, const CString& address);
+    void OnPublishConfirmation(const CString& payload, UINT port);
+    void OnRecordManageReply(const CString& payload);
+    // The own slot 0-17 whose card ID is psId, or -1.
+    static int OwnSlotOf(const CString& psId);
+    // Shows what a failed read or write of ps_data.ini came to.
+    void ReportSlotFile(SlotFileStatus status);
+
     // The group button k (1 to 7).
     CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }
     // Fills the selector and the group buttons' captions, enabling and marks.

@@ -1,4 +1,4 @@
-// The page's entry for received datagrams: the 25 codes it knows and the handler family
+// The page's entry for received datagrams: the 26 codes it knows and the handler family
 // that takes each. Who may send them the hub has checked already (SenderRules); codes
 // are compared whole, and anything else is dropped.
 #include "PropPageSearch.h"
@@ -49,6 +49,7 @@ const Route kRoutes[] = {
     {"find_use_member_____", Family::MemberSearch},
     {"psm_data_publish_ok_", Family::Publishing},
     {"Trellowen_del_rec___", Family::LeaveWords},
+    {"Pravint_publish_data", Family::Publishing},
 };
 
 } // namespace
@@ -115,12 +116,6 @@ void CPropPageSearch::HandleLeaveWordCode(const CString&, const CString&, UINT, 
 {
     // Seam: leave words, notices and notes cards; it will publish, announce, list and
     // delete them and start the message programs.
-}
-
-void CPropPageSearch::HandlePublishingCode(const CString&, const CString&, UINT, const CString&)
-{
-    // Seam: the card publishers' requests and the server's publishing and record
-    // replies; it will check rights and prices, send the cards and report the results.
 }
 
 void CPropPageSearch::HandleMemberSearch(const CString&, const CString&, UINT, const CString&)

@@ -147,14 +147,21 @@ AFX_RESOURCE(kIconMostClicked);
 
 // The menus of the buttons.
 const MenuResource kMenuCategory{IDR_MENU_CATEGORY,
-                                 {{0, "分类", {{ID_MENU_PUBLISH_QUICK, "信息发布"}, {ID_MENU_CATEGORY_INFO, "介绍"}}}}};
+                                 {{0,
+                                   "分类",
+                                   {{ID_MENU_PUBLISH_QUICK, "信息发布"},
+                                    {ID_MENU_PUBLISH_GUIDED, "导航发布：适合初级用户使用"},
+                                    {ID_MENU_CATEGORY_INFO, "介绍"}}}}};
 AFX_RESOURCE(kMenuCategory);
 const MenuResource kMenuCategoryApply{
     IDR_MENU_CATEGORY_APPLY,
     {{0, "分类", {{ID_MENU_APPLY_CATEGORY_PUBLISHER, "申请发布权限"}, {ID_MENU_CATEGORY_INFO, "服务介绍"}}}}};
 AFX_RESOURCE(kMenuCategoryApply);
 const MenuResource kMenuGroupPublisher{
-    IDR_MENU_GROUP_PUBLISHER, {{0, "群组", {{ID_MENU_PUBLISH_QUICK, "信息发布"}, {ID_MENU_DELETE_GROUP, "删除"}}}}};
+    IDR_MENU_GROUP_PUBLISHER,
+    {{0,
+      "群组",
+      {{ID_MENU_PUBLISH_QUICK, "信息发布"}, {ID_MENU_PUBLISH_GUIDED, "导航发布：适合初级用户使用"}, {ID_MENU_DELETE_GROUP, "删除"}}}}};
 AFX_RESOURCE(kMenuGroupPublisher);
 const MenuResource kMenuGroupReader{
     IDR_MENU_GROUP_READER,
@@ -176,6 +183,37 @@ const MenuResource kMenuFriendsCards{IDR_MENU_FRIENDS_CARDS,
 AFX_RESOURCE(kMenuFriendsCards);
 const MenuResource kMenuTempGroup{IDR_MENU_TEMP_GROUP, {{0, "临时群", {{ID_MENU_COLLECT_TEMP_GROUP, "群组收藏"}}}}};
 AFX_RESOURCE(kMenuTempGroup);
+
+// The card list's menus of the member's own cards and applications.
+const MenuResource kMenuOwnCardTop{IDR_MENU_OWN_CARD_TOP,
+                                   {{0,
+                                     "信息",
+                                     {{ID_MENU_OPEN_LINK, "打开链接"},
+                                      {0, nullptr},
+                                      {ID_MENU_SET_RANKING, "设为排行榜"},
+                                      {ID_MENU_CLEAR_RANKING, "清出排行榜"},
+                                      {0, nullptr},
+                                      {ID_MENU_DELETE_RECORD, "删除"}}}}};
+AFX_RESOURCE(kMenuOwnCardTop);
+const MenuResource kMenuOwnCard{IDR_MENU_OWN_CARD,
+                                {{0,
+                                  "信息",
+                                  {{ID_MENU_OPEN_LINK, "打开链接"},
+                                   {ID_MENU_CARD_DETAILS, "详细信息"},
+                                   {0, nullptr},
+                                   {ID_MENU_DELETE_RECORD, "删除"}}}}};
+AFX_RESOURCE(kMenuOwnCard);
+const MenuResource kMenuOwnApplication{IDR_MENU_OWN_APPLICATION,
+                                       {{0, "申请", {{ID_MENU_WITHDRAW_APPLICATION, "撤消申请"}}}}};
+AFX_RESOURCE(kMenuOwnApplication);
+const MenuResource kMenuApprovedApplication{IDR_MENU_APPROVED_APPLICATION,
+                                            {{0,
+                                              "申请",
+                                              {{ID_MENU_COLLECT_APPROVED, "立即收藏"},
+                                               {ID_MENU_WITHDRAW_APPLICATION, "撤消申请"},
+                                               {0, nullptr},
+                                               {ID_MENU_DELETE_RECORD, "删除"}}}}};
+AFX_RESOURCE(kMenuApprovedApplication);
 
 AFX_RESOURCE({{IDS_NEXT_PAGE_TIP, "查找下一页"}});
 

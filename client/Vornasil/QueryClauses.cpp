@@ -97,6 +97,13 @@ CString RankedClause(const Scope& scope, const CString& groupKey)
     return OnlinePrefix(scope.onlineOnly) + GroupScope(scope, groupKey) + kPublished + kNoMemberCards;
 }
 
+CString UserCardsClause(const CString& memberId)
+{
+    CString id = Quote(memberId);
+    return "[psID] <> '" + id + "-0'  and [psID] <> '" + id + "-17' and [psattrib1] like '/%' and [psID] like '" + id
+           + "-%' ";
+}
+
 CString CollectedCardsClause(const CString& ownId)
 {
     return CString(kPublished) + kSystem + "[classify] = 'E卡藏" + Quote(ownId) + "' and " + kNoMemberCards;

@@ -64,6 +64,8 @@ CString RankedClause(const Scope& scope, const CString& groupKey);
 CString CollectedCardsClause(const CString& ownId);
 // The leave words and group messages addressed to the member (button 1329).
 CString MessageCardsClause(const CString& ownId);
+// The published cards of one member but his member card (slot 0) and system card (17).
+CString UserCardsClause(const CString& memberId);
 // The cards of the current selector entry: "--全部--", "好友信息", "我的信息" or a key.
 CString GroupClause(const Scope& scope, const CString& groupKey);
 

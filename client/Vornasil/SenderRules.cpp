@@ -70,6 +70,7 @@ const std::vector<SenderRule> kRules = {
     {"plimb_auto_talkStart", Sender::OwnMachine, 0},
     {"plimb_new_record____", Sender::OwnMachine, 0},
     {"publish_data_all____", Sender::OwnMachine, 0},
+    {"Pravint_publish_data", Sender::OwnMachine, 0},
     {"find_use_member_____", Sender::OwnMachine, 0},
     {"Trellowen_del_rec___", Sender::OwnMachine, 0},
 };

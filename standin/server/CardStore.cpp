@@ -88,6 +88,49 @@ bool CardStore::LoadText(const CString& text, std::string& error)
     return true;
 }
 
+void CardStore::Publish(Card card, long long now)
+{
+    long long hours = 0;
+    CString validity = card.Get("deletedate");
+    bool digits = !validity.IsEmpty() && validity.GetLength() <= 6;
+    for (int i = 0; digits && i < validity.GetLength(); ++i)
+        digits = validity[i] >= '0' && validity[i] <= '9';
+    if (digits)
+        hours = AfxAtoi(validity);
+    card.expiresAt = hours > 0 ? now + hours * 3600 : 0;
+    if (Card* old = Find(card.Get("psID"))) {
+        // A card published again keeps its place on the top list.
+        card.top = old->top;
+        *old = std::move(card);
+        return;
+    }
+    m_cards.push_back(std::move(card));
+}
+
+Card* CardStore::Find(const CString& psId)
+{
+    for (Card& card : m_cards)
+        if (card.Get("psID") == psId)
+            return &card;
+    return nullptr;
+}
+
+bool CardStore::Remove(const CString& psId)
+{
+    auto it = std::find_if(m_cards.begin(), m_cards.end(), [&](const Card& c) { return c.Get("psID") == psId; });
+    if (it == m_cards.end())
+        return false;
+    m_cards.erase(it);
+    return true;
+}
+
+void CardStore::Expire(long long now)
+{
+    m_cards.erase(std::remove_if(m_cards.begin(), m_cards.end(),
+                                 [&](const Card& c) { return c.expiresAt != 0 && c.expiresAt <= now; }),
+                  m_cards.end());
+}
+
 std::vector<const Card*> CardStore::Select(const CardQuery& query, CardSort sort,
                                            const std::function<bool(const CString&)>& isOnline) const
 {
@@ -101,8 +144,11 @@ std::vector<const Card*> CardStore::Select(const CardQuery& query, CardSort sort
         if (query.Matches(lookup))
             found.push_back(&card);
     }
-    // "taxis" is the order of the store; the others are stable, so equal keys keep it.
-    if (sort == CardSort::ResetDateDesc)
+    // "taxis" is the order of the store with the top list first; the others are stable,
+    // so equal keys keep it.
+    if (sort == CardSort::Taxis)
+        std::stable_partition(found.begin(), found.end(), [](const Card* c) { return c->top; });
+    else if (sort == CardSort::ResetDateDesc)
         std::stable_sort(found.begin(), found.end(), [](const Card* a, const Card* b) {
             return a->Get("psresetdate").str() > b->Get("psresetdate").str();
         });

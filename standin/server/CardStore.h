@@ -6,7 +6,8 @@
 // card line holds the values of those columns joined by "]]" (a value never holds "]]",
 // "~@" or a line break). Columns may come in any order and may be left out (an empty
 // value); a name outside the query vocabulary is an error. The field "online" is never
-// stored: it says whether the card's owner is signed in now.
+// stored: it says whether the card's owner is signed in now. Members' published cards
+// join the loaded ones while the server runs; they are not written back.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,10 @@ namespace standin {
 
 struct Card {
     std::map<std::string, CString> fields; // by canonical field name
+    // On the top list: "taxis" lists these first.
+    bool top = false;
+    // When a published card's validity ends (seconds since 1970); 0 for none.
+    long long expiresAt = 0;
 
     // The stored value of a field; empty when the card has none.
     CString Get(const std::string& field) const;
@@ -43,6 +48,17 @@ public:
     bool LoadText(const CString& text, std::string& error);
 
     const std::vector<Card>& Cards() const { return m_cards; }
+
+    // A member's card published at now: the card with its ID is replaced, or the card is
+    // added at the end. Its validity is its "deletedate" in hours (none when that is not
+    // a positive number).
+    void Publish(Card card, long long now);
+    // The stored card with the ID, or null.
+    Card* Find(const CString& psId);
+    // Takes the card with the ID out; false when there is none.
+    bool Remove(const CString& psId);
+    // Takes out every card whose validity has ended by now.
+    void Expire(long long now);
 
     // The cards that meet the query, in the order of the sort key; isOnline tells
     // whether a member ID is signed in, for the field "online" ("是" or "否").

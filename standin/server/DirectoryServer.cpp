@@ -106,7 +106,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
     return answer;
 }
 
-DirectoryServer::DirectoryServer(MemberTable& members, const CardStore& cards, DatagramLog& log)
+DirectoryServer::DirectoryServer(MemberTable& members, CardStore& cards, DatagramLog& log)
     : m_members(members), m_cards(cards), m_log(log)
 {
 }
@@ -154,6 +154,10 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnChatAcknowledgement(payload, address);
     else if (code == "search_good_i_am____")
         OnTransfer(payload, address, port);
+    else if (code == "psm_data_publish_all")
+        OnPublish(socket, payload, address, port);
+    else if (code == "user_record_manage__")
+        OnRecordManage(socket, payload, address, port);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -305,6 +309,7 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
         Send(socket, "DataBase_End_find___", address, port);
         return;
     }
+    m_cards.Expire((long long)CTime::GetCurrentTime().GetTime());
     std::vector<const Card*> found =
         m_cards.Select(query, sort, [this](const CString& id) { return IsSignedIn(id); });
     for (const CString& text : SearchAnswer(found, AfxAtoi(f[1]), AfxAtoi(f[2])))
@@ -410,6 +415,102 @@ void DirectoryServer::SendGreetings(const CString& id)
                                 + "~@" + from->server + "~@" + g.tag + g.text))
             m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
     }
+}
+
+void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
+{
+    // The card's fields after the owner and the key, in their order on the wire.
+    static const char* const kFields[17] = {"classify",   "city",  "psname",  "tradeway", "psstreet", "netadd",
+                                            "psaddress",  "psconfigure", "price", "content", "deletedate",
+                                            "name",       "pstel", "coname",  "mail",     "psusersay", "star"};
+    // The continuation keys the card by the first confirmation's date, then its ID.
+    const bool continuation = socket.LocalPort() == 83;
+    const int head = continuation ? 3 : 2;
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, head + 17, f, rest) || !rest.IsEmpty()) {
+        m_log.Note(kService, "publish refused", "a card wants " + Number(head + 17) + " fields: " + payload);
+        return;
+    }
+    const CString& owner = f[0];
+    const CString& psId = f[(size_t)head - 1];
+    int dash = psId.Find('-');
+    CString slot = dash < 0 ? CString() : psId.Mid(dash + 1);
+    if (dash < 0 || psId.Left(dash) != owner || !IsDecimal(slot) || AfxAtoi(slot) > 17) {
+        m_log.Note(kService, "publish refused", "not a card of its sender: " + psId);
+        return;
+    }
+    if (!SpeaksFrom(owner, address)) {
+        m_log.Note(kService, "publish refused", owner + " is not signed in from " + address);
+        return;
+    }
+    CString date;
+    if (continuation) {
+        auto it = m_publishDates.find(psId);
+        if (it == m_publishDates.end() || it->second != f[1]) {
+            m_log.Note(kService, "publish refused", "a continuation without its first part: " + psId);
+            return;
+        }
+        date = it->second;
+        m_publishDates.erase(it);
+    } else {
+        date = CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S");
+        m_publishDates[psId] = date;
+    }
+    Card card;
+    card.fields["psID"] = psId;
+    for (int i = 0; i < 17; ++i)
+        card.fields[kFields[i]] = f[(size_t)(head + i)];
+    // A leading "-" only says where the member's card stands; the price is the rest.
+    CString price = card.Get("price");
+    if (price.Left(1) == "-")
+        card.fields["price"] = price.Mid(1);
+    card.fields["psattrib1"] = "/" + card.Get("psstreet") + "/";
+    card.fields["psresetdate"] = date;
+    card.fields["clicknum"] = "0";
+    m_cards.Publish(std::move(card), (long long)CTime::GetCurrentTime().GetTime());
+    m_log.Note(kService, "publish", psId + (continuation ? " confirmed" : " stored"));
+    Send(socket, "psm_data_publish_ok_" + psId + "~@" + date + "~@", address, port);
+}
+
+void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
+{
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 2, f, rest) || !rest.IsEmpty() || f[1].GetLength() != 1) {
+        m_log.Note(kService, "publish refused", "a record request wants a card and one operation: " + payload);
+        return;
+    }
+    const CString& psId = f[0];
+    int dash = psId.Find('-');
+    if (dash < 0 || !SpeaksFrom(psId.Left(dash), address)) {
+        m_log.Note(kService, "publish refused", "not a card of a member signed in from " + address + ": " + psId);
+        return;
+    }
+    const char op = f[1][0];
+    if (op == '0' || op == '1') {
+        Card* card = m_cards.Find(psId);
+        if (!card) {
+            m_log.Note(kService, "publish refused", "no such card: " + psId);
+            return;
+        }
+        card->top = op == '0';
+    } else if (op == '2') {
+        // A deletion takes two requests: the first to port 80, the same again to port 83.
+        if (socket.LocalPort() != 83) {
+            m_pendingDeletions.insert(psId);
+        } else if (!m_pendingDeletions.erase(psId)) {
+            m_log.Note(kService, "publish refused", "a deletion's second step without its first: " + psId);
+            return;
+        } else {
+            m_cards.Remove(psId);
+        }
+    } else {
+        m_log.Note(kService, "publish refused", "unknown operation: " + payload);
+        return;
+    }
+    m_log.Note(kService, "record", f[1] + " " + psId);
+    Send(socket, "user_record_man_ok__" + f[1] + psId, address, port);
 }
 
 } // namespace standin

@@ -28,6 +28,20 @@
 //                               -> "search_good_i_am_ok_" payer~@payee~@payer's balance~@amount~@
 //                                  to the payer, and "search_good_get_mem_"
 //                                  payer~@payee~@payee's balance~@ to the payee
+// and keeps the members' own cards (a card belongs to the member before the "-" of its ID,
+// who must have announced himself from the datagram's address):
+//   "psm_data_publish_all" ID~@ID-n~@ + 17 card fields (classify, city, psname, tradeway,
+//                          psstreet, netadd, psaddress, subject, price, content, deletedate,
+//                          name, pstel, coname, mail, home server, star) to port 80
+//                               -> the card is stored (found by the card query at once, until
+//                                  its validity of deletedate hours ends) and
+//                                  "psm_data_publish_ok_" ID-n~@date~@ goes back from port 80
+//   the same to port 83 with the key date~@ID-n (the continuation)
+//                               -> "psm_data_publish_ok_" ID-n~@date~@ from port 83
+//   "user_record_manage__" ID-n~@op~@: op "0" puts the card on the top list (listed first in
+//                          "taxis" order), "1" takes it off (both to port 83); "2" to port
+//                          80 asks for its deletion and the same to port 83 deletes it
+//                               -> "user_record_man_ok__" op + ID-n from the port it reached
 // A relayed message names its sender, an acknowledgement its receiver and a transfer its
 // payer: that member must have announced himself from the datagram's address, or the
 // datagram is refused, so that nobody speaks or pays in another member's name. A datagram
@@ -39,6 +53,9 @@
 //   "chat dropped"      one for a member who is unknown, not signed in or held offline
 //   "transfer refused"  a transfer that was not made (no answer is sent)
 //   "transfer"          a transfer made, with both new balances
+//   "publish refused"   a publication or record request that is malformed or not the
+//                       sender's own card
+//   "publish", "record" a card stored, ranked or deleted
 //   "greeting"          a greeting sent, or its acknowledgement kept back
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
@@ -79,8 +96,9 @@ constexpr int kChargeAmount = 10;
 
 class DirectoryServer {
 public:
-    // The server changes the members' balances in the table as transfers are made.
-    DirectoryServer(MemberTable& members, const CardStore& cards, DatagramLog& log);
+    // The server changes the members' balances in the table as transfers are made, and
+    // the card store as members publish, rank and delete their cards.
+    DirectoryServer(MemberTable& members, CardStore& cards, DatagramLog& log);
 
     // Binds UDP 80 and 83 of address; false, with the reason, when a port cannot be bound.
     bool Start(const CString& address, std::string& error);
@@ -119,6 +137,8 @@ private:
     void OnChatMessage(const CString& payload, const CString& address);
     void OnChatAcknowledgement(const CString& payload, const CString& address);
     void OnTransfer(const CString& payload, const CString& address, UINT port);
+    void OnPublish(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnRecordManage(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void SendGreetings(const CString& id);
 
     // Whether id is a member whose main client announced itself from address.
@@ -130,7 +150,7 @@ private:
     void Send(ServiceSocket& socket, const CString& text, const CString& address, UINT port);
 
     MemberTable& m_members;
-    const CardStore& m_cards;
+    CardStore& m_cards;
     DatagramLog& m_log;
     std::unique_ptr<ServiceSocket> m_port80;
     std::unique_ptr<ServiceSocket> m_port83;
@@ -140,6 +160,8 @@ private:
     std::map<CString, int> m_sent;             // datagrams of each code the server meant to send
     std::set<CString> m_offline;
     std::vector<Greeting> m_greetings;
+    std::map<CString, CString> m_publishDates; // psID -> the date its first confirmation gave
+    std::set<CString> m_pendingDeletions;      // psIDs whose deletion waits for its second step
 };
 
 } // namespace standin

@@ -243,6 +243,8 @@ void Harness::PrepareMemberMachine(const std::string& machineAddress, const std:
                      std::string("名字]]电话]]地址]]邮件]]网址]]公司]]") + memberId + "]]f8]]" + kServerHost + "]]城市]]自己]]"
                          + machineAddress + "]]公开]]f14]]/1/]]");
     WriteMachineFile(machineAddress, "setup.ini", std::string(100, 'S'));
+    WriteMachineFile(machineAddress, "ps_data.ini", "");
+    WriteMachineFile(machineAddress, "ps_databak.ini", "");
 }
 
 std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string& machineAddress) const

@@ -65,6 +65,8 @@ protected:
         // The profile as last saved: the public address is the own one, so no keep-alive.
         dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]000123]]f8]]home.host]]城市]]自己]]" + own
                                      + "]]公开]]f14]]/1/]]");
+        // No own cards yet; a missing card file would be reported at the page's start.
+        dir.Write("ps_data.ini", "");
         ASSERT_TRUE(server80.Open(serverAddress, 80));
         ASSERT_TRUE(server83.Open(serverAddress, 83));
     }

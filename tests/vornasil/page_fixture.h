@@ -106,6 +106,7 @@ protected:
         ResetClientState();
         PrepareMember(StarLevel());
         g_strProgramFolder = dir.Folder();
+        dir.Write("ps_data.ini", "");
         page = std::make_unique<ProbePage>();
         page->SetHost(&host);
         ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));

@@ -118,6 +118,8 @@ TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)
     }
     // From their own senders they do.
     Deliver(child, "pondreloLW_get_time_30");
+    // The page's start listed the member's own cards, and he has none: the box says so.
+    desk.QueueAnswer(IDOK);
     Deliver(server80, "DataBase_End_find___");
     EXPECT_EQ(dlg->pageGot, (std::vector<std::string>{"pondreloLW_get_time_30", "DataBase_End_find___"}));
 }

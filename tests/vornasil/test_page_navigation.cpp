@@ -207,6 +207,8 @@ TEST_F(NavigationTest, EnterSearchesOnlyFromTheKeywordEditAndEscapeDoesNothing)
 
 TEST_F(NavigationTest, KeywordWithFieldMarksIsRefusedSilently)
 {
+    // The start's own-cards query is not the keyword's.
+    page->m_strQueryWhere = "";
     for (const char* word : {"a~@b", "x]]"}) {
         page->m_edtKeyword.SetWindowText(word);
         Click(IDC_SEARCH);

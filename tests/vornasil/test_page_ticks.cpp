@@ -132,9 +132,10 @@ TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
     EXPECT_TRUE(menus.shown.empty());
     Tick(1);
     ASSERT_EQ(menus.shown.size(), 1u);
-    // The dining category is the member's: publish and description.
-    ASSERT_EQ(menus.shown[0].items.size(), 2u);
+    // The dining category is the member's: publish (quick or guided) and description.
+    ASSERT_EQ(menus.shown[0].items.size(), 3u);
     EXPECT_EQ(menus.shown[0].items[0].id, (UINT)ID_MENU_PUBLISH_QUICK);
+    EXPECT_EQ(menus.shown[0].items[1].id, (UINT)ID_MENU_PUBLISH_GUIDED);
     CRect rc;
     page->GetDlgItem(IDC_CAT_DINING)->GetWindowRect(rc);
     EXPECT_EQ(menus.shown[0].x, rc.left);

@@ -3,6 +3,7 @@
 // the drive socket, and the card list read back from the drive's dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ protected:
         ASSERT_NE(pid, 0);
         ASSERT_TRUE(harness::WaitFor([&] { return !Control(IDC_STATUS).IsNull(); }, 10000)) << Dump().Dump();
         ASSERT_TRUE(harness::WaitFor([&] { return Count("Ipadd_Login_Change__") >= 2; }, 10000));
+        // The page starts by listing the member's own cards; the queries counted here are
+        // the ones after it.
+        ASSERT_TRUE(harness::WaitFor([&] { return Count("PS_get_data_Tel_Ip__") >= 1; }, 10000));
+        startQueries = 1;
     }
 
     static constexpr int IDC_STATUS = 1021;
@@ -70,6 +75,7 @@ protected:
             if (line["dir"].AsString() == "in" && line["service"].AsString() == "server"
                 && line["addr"].AsString() == machine && line["code"].AsString() == "PS_get_data_Tel_Ip__")
                 q.push_back(line["payload"].AsString());
+        q.erase(q.begin(), q.begin() + (long)std::min(startQueries, q.size()));
         return q;
     }
     size_t Count(const std::string& code)
@@ -88,6 +94,7 @@ protected:
     harness::Harness h;
     std::string machine;
     int pid = 0;
+    size_t startQueries = 0;
 };
 
 TEST_F(PageSearchProcess, CategoryThenKeywordThenPagesToTheEnd)

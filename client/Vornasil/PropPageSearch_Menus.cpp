@@ -1,0 +1,88 @@
+// The page's context menus: the buttons' menus (publish into a category or group, its
+// description or publish right, notes, friends' cards, the temporary group) and the card
+// list's menus, chosen by the kind of the selected card. The page owns every menu it
+// opens, so the chosen command reaches the page's message map.
+#include "PropPageSearch.h"
+
+#include "CardMenus.h"
+#include "CategoryTable.h"
+#include "Globals.h"
+#include "GroupList.h"
+#include "OwnUser.h"
+#include "afxmenu.h"
+
+namespace {
+
+// Opens sub-menu 0 of menuId at (x, y) with owner as its owner; false when there is none.
+bool TrackMenu(UINT menuId, int x, int y, CWnd* owner)
+{
+    CMenu menu;
+    if (!menuId || !menu.LoadMenu(menuId))
+        return false;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return false;
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, owner);
+    return true;
+}
+
+} // namespace
+
+void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
+{
+    if (!button || !button->m_hWnd)
+        return;
+    const UINT id = (UINT)button->GetDlgCtrlID();
+    CString caption;
+    button->GetWindowText(caption);
+    UINT menuId = 0;
+    bool groupButton = false;
+    if (int index = CategoryIndexOfButton(id)) {
+        bool right = g_ownUser.categoryRights[index - kFirstCategoryNavIndex] == '1';
+        menuId = right ? IDR_MENU_CATEGORY : IDR_MENU_CATEGORY_APPLY;
+    } else if (id == IDC_VIEW_COLLECTED) {
+        menuId = IDR_MENU_NOTES;
+    } else if (id == IDC_VIEW_FRIENDS) {
+        menuId = IDR_MENU_FRIENDS_CARDS;
+    } else if (id == IDC_VIEW_TEMP_GROUP) {
+        menuId = IDR_MENU_TEMP_GROUP;
+    } else {
+        for (int k = 1; k <= kGroupButtonCount; k++)
+            groupButton = groupButton || GroupButton(k).m_hWnd == button->m_hWnd;
+        if (!groupButton)
+            return;
+        // The member publishes into a group whose entry, found by its whole name, gives
+        // him the publisher's level.
+        std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+        int i = FindGroupByName(groups, caption);
+        menuId = i >= 0 && groups[(size_t)i].level == '2' ? IDR_MENU_GROUP_PUBLISHER : IDR_MENU_GROUP_READER;
+    }
+    CRect rc;
+    button->GetWindowRect(rc);
+    m_nMenuButtonId = (int)id;
+    m_strMenuKey = caption;
+    if (groupButton)
+        g_bButtonHoverArmed = 0;
+    TrackMenu(menuId, rc.left, rc.bottom + 1, this);
+}
+
+void CPropPageSearch::OnListRightClick(CLbCtrl* list)
+{
+    // The list selected the card under the mouse before it reported the click.
+    if (list != &m_lstCards || m_lstCards.GetItemCount() == 0 || m_lstCards.GetSelectedCount() == 0)
+        return;
+    ShowCardMenu();
+}
+
+void CPropPageSearch::ShowCardMenu()
+{
+    CardMenuFacts card;
+    card.subject = m_strSelSubject;
+    card.body = m_strSelBody;
+    card.psId = m_strSelPsId;
+    card.classify = m_strSelClassify;
+    card.ownId = g_ownUser.id;
+    card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
+    // Menus of kinds whose commands come with later work are not there yet.
+    TrackMenu(CardMenuFor(card), m_nPopupX, m_nPopupY, this);
+}

@@ -1,0 +1,180 @@
+// The member's own card slots as the page keeps them: reading and writing ps_data.ini
+// through the shared slot store, the attribute accessor, the member card (at start and
+// as a group member), the slot-17 system cards and the list of one member's cards.
+#include "PropPageSearch.h"
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+
+namespace {
+
+// The card ID of own slot n.
+CString OwnCardId(int n)
+{
+    CString id;
+    id.Format("%s-%d", (const char*)g_ownUser.id, n);
+    return id;
+}
+
+// The member's web address on a card he publishes himself: his own page from the fifth
+// star or when he may keep it, else the service's help page.
+CString CardWebAddress()
+{
+    const char* attrs = g_ownUser.memberAttributes;
+    if (attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1')
+        return g_ownUser.web;
+    return ServicePage("/zub_help");
+}
+
+} // namespace
+
+int CPropPageSearch::OwnSlotOf(const CString& psId)
+{
+    for (int k = 0; k < kCardSlotCount; k++)
+        if (g_myCards[k].psID == psId)
+            return k;
+    return -1;
+}
+
+void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
+{
+    // A publisher's announcement re-reads the file, so a failure may come from a datagram:
+    // one box of it at a time.
+    switch (status) {
+    case SlotFileStatus::Ok:
+        return;
+    case SlotFileStatus::TooBig:
+        MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini文件太大error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    case SlotFileStatus::Missing:
+    case SlotFileStatus::Unreadable:
+        MessageBoxOnce("ps_data.ini", m_hWnd, g_strProgramFolder + "ps_data.ini文件初始化文件error！", "提示信息",
+                       MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+}
+
+void CPropPageSearch::ReadCardSlots()
+{
+    CardSlotTable table;
+    SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, g_ownUser.id, table);
+    m_bCardSlotsLoaded = table.loaded;
+    for (int k = 0; k < kCardSlotCount; k++) {
+        if (table.loaded) {
+            g_myCards[k] = table.slots[k];
+        } else {
+            // Nothing of a table that failed to load is kept as the file's.
+            g_myCards[k].psID = OwnCardId(k);
+            g_myCards[k].attributes = "";
+        }
+    }
+    ReportSlotFile(status);
+}
+
+void CPropPageSearch::WriteCardSlots(int slot)
+{
+    // The member saw the read fail; writing now would replace cards he still has.
+    if (!m_bCardSlotsLoaded || slot < 0 || slot >= kCardSlotCount)
+        return;
+    CardSlotTable table;
+    table.ownerId = g_ownUser.id;
+    table.loaded = true;
+    for (int k = 0; k < kCardSlotCount; k++)
+        table.slots[k] = g_myCards[k];
+    ReportSlotFile(WriteCardSlotFile(g_strProgramFolder, table, {slot}));
+}
+
+CString CPropPageSearch::AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot)
+{
+    if (slot < 0 || slot >= kCardSlotCount)
+        return "error";
+    return ::AccessSlotAttribute(g_myCards[slot], name, mode, value);
+}
+
+void CPropPageSearch::PublishMemberCardAtStart()
+{
+    m_bListOwnCardsAfterPublish = 1;
+    // Read for its side effect: a slot without a line gets its seventeen empty fields.
+    AccessSlotAttribute("classify", 0, "read", 0);
+    if (g_ownUser.publishMemberCardAtStart == '1') {
+        CardSlot& card = g_myCards[0];
+        card.psID = OwnCardId(0);
+        AccessSlotAttribute("psname", 1, "答疑", 0);
+        card.subject = "团队成员——我是" + g_ownUser.name;
+        AccessSlotAttribute("price", 1, "0", 0);
+        AccessSlotAttribute("deletedate", 1, "720", 0);
+        card.content = "系统信息，不可编辑。";
+        AccessSlotAttribute("classify", 1, g_strCurrentGroupName, 0);
+        AccessSlotAttribute("tradeway", 1, "答疑", 0);
+        AccessSlotAttribute("psstreet", 1, g_ownUser.titleText, 0);
+        AccessSlotAttribute("netadd", 1, g_ownUser.web, 0);
+        AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
+        WriteCardSlots(0);
+        m_bPublishQuiet = 1;
+        SubmitSlot(0);
+        return;
+    }
+    m_bListOwnCardsAfterPublish = 0;
+    SelectGroupByName(cardquery::kAllGroups, 1);
+    m_edtKeyword.SetFocus();
+    m_strSelFriendId = g_ownUser.id;
+    OnMenuUserCards();
+}
+
+void CPropPageSearch::OnMenuSetGroupMember()
+{
+    m_strGroupKey = GetCurrentGroupKey();
+    if (m_strGroupKey == kFailed)
+        return;
+    // The key the answer acts on is the one the question names.
+    CString key = m_strGroupKey;
+    std::weak_ptr<void> alive = LifeToken();
+    int answer = MessageBox(m_hWnd, "把自己设为【" + key + "】的成员？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+    if (alive.expired() || answer != IDOK)
+        return;
+    CardSlot& card = g_myCards[0];
+    card.psID = OwnCardId(0);
+    AccessSlotAttribute("psname", 1, "答疑", 0);
+    card.subject = "团队成员——我是" + g_ownUser.name;
+    AccessSlotAttribute("price", 1, "0", 0);
+    AccessSlotAttribute("deletedate", 1, "720", 0);
+    card.content = "系统信息，不可编辑。";
+    AccessSlotAttribute("classify", 1, g_strCurrentGroupName, 0);
+    AccessSlotAttribute("tradeway", 1, "答疑", 0);
+    AccessSlotAttribute("psstreet", 1, key, 0);
+    AccessSlotAttribute("netadd", 1, CardWebAddress(), 0);
+    AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
+    WriteCardSlots(0);
+    m_bPublishQuiet = 1;
+    SubmitSlot(0);
+}
+
+void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title,
+                                        const CString& body, const CString& validity)
+{
+    CardSlot& card = g_myCards[17];
+    card.psID = OwnCardId(17);
+    AccessSlotAttribute("psname", 1, "咨询", 17);
+    card.subject = title;
+    AccessSlotAttribute("price", 1, "0", 17);
+    AccessSlotAttribute("deletedate", 1, validity, 17);
+    card.content = body;
+    AccessSlotAttribute("classify", 1, prefix + suffix, 17);
+    AccessSlotAttribute("tradeway", 1, "咨询", 17);
+    AccessSlotAttribute("psstreet", 1, prefix + suffix, 17);
+    AccessSlotAttribute("netadd", 1, "n", 17);
+    AccessSlotAttribute("mail", 1, "n", 17);
+    AccessSlotAttribute("name", 1, "n", 17);
+    WriteCardSlots(17);
+    m_bPublishQuiet = 1;
+    m_bListOwnCardsAfterPublish = 1;
+    SubmitSlot(17);
+}
+
+void CPropPageSearch::OnMenuUserCards()
+{
+    StartQuery(cardquery::UserCardsClause(m_strSelFriendId), cardquery::kSortServer, FALSE);
+}

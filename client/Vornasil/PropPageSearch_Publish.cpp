@@ -1,0 +1,319 @@
+// Publishing the member's own cards: the publish message a slot becomes, the backup of
+// published cards, the submission and the server's two confirmations, a publisher's
+// request to submit its card, and the start of a publisher for a new card in a free slot.
+#include "PropPageSearch.h"
+
+#include <cstdlib>
+
+#include "CategoryTable.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "GroupList.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxfile.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+namespace {
+
+// A publisher's card may take this long from its start to its announcement; its slot
+// stays reserved meanwhile, so a second publisher gets another one.
+constexpr LONGLONG kSlotReservationSeconds = 15 * 60;
+
+// The order in which a new card looks for a free slot.
+const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
+
+CString OwnCardId(int n)
+{
+    CString id;
+    id.Format("%s-%d", (const char*)g_ownUser.id, n);
+    return id;
+}
+
+// The slot number after the "-" of a card ID; -1 without one.
+int SlotNumberOf(const CString& psId)
+{
+    int dash = psId.Find('-');
+    if (dash < 0)
+        return -1;
+    return std::atoi((const char*)psId.Mid(dash + 1));
+}
+
+} // namespace
+
+CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, const CString& psId)
+{
+    if (slot < 0 || slot >= kCardSlotCount)
+        return kFailed;
+    auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
+    const CardSlot& card = g_myCards[slot];
+    CString text = "psm_data_publish_all" + g_ownUser.id + kFieldMark;
+    if (head != "0")
+        text += head + psId + kFieldMark;
+    else
+        text += OwnCardId(slot) + kFieldMark;
+    text += attr("classify");
+    text += g_ownUser.city + kFieldMark;
+    text += attr("psname");
+    text += attr("tradeway");
+    text += attr("psstreet");
+    text += attr("netadd");
+    text += attr("psaddress");
+    text += card.subject + kFieldMark;
+    // The server lists the member's first d cards at the top: their price goes out negative.
+    int d = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
+    CString price = AccessSlotAttribute("price", 0, "read", slot);
+    if (slot >= 1 && slot <= d)
+        price = "-" + price;
+    text += price + kFieldMark;
+    text += card.content + kFieldMark;
+    text += attr("deletedate");
+    text += attr("name");
+    text += attr("pstel");
+    text += attr("coname");
+    text += attr("mail");
+    text += g_ownUser.homeServer + kFieldMark;
+    text += CString(g_ownUser.memberAttributes[kAttrStarLevel], 1) + kFieldMark;
+    return text;
+}
+
+void CPropPageSearch::AppendPublishBackup(const CString& psId)
+{
+    // The backup only grows: a missing file is made, an existing one never emptied.
+    CString path = g_strProgramFolder + "ps_databak.ini";
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
+        MessageBoxOnce("ps_databak.ini", m_hWnd, path + "文件初始化文件error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int slot = OwnSlotOf(psId);
+    CString line;
+    if (slot >= 0 && !g_myCards[slot].attributes.IsEmpty())
+        line = FormatCardSlotLine(g_myCards[slot]);
+    file.SeekToEnd();
+    file.Write((const char*)line, (UINT)line.GetLength());
+    file.Close();
+}
+
+void CPropPageSearch::SubmitSlot(int slot)
+{
+    // A new submission: whatever an earlier one's confirmations left is over.
+    m_strPublishPsId = g_myCards[slot].psID;
+    m_nPublishStep = 0;
+    CString text = BuildPublishMessage(slot, "0", "0");
+    if (text != kFailed)
+        SendToServer(text, kServerPortStore);
+}
+
+void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& payload, UINT port,
+                                           const CString& address)
+{
+    if (code == "publish_data_all____")
+        OnPublisherRequest(payload, address);
+    else if (code == "psm_data_publish_ok_")
+        OnPublishConfirmation(payload, port);
+    else if (code == "user_record_man_ok__")
+        OnRecordManageReply(payload);
+    else if (code == "Pravint_publish_data")
+        // The news wizard wrote its cards into the file: the next write of a slot must
+        // not bring back what they replaced.
+        ReadCardSlots();
+}
+
+void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
+{
+    const char* attrs = g_ownUser.memberAttributes;
+    if (attrs[kAttrNoPublishRight] == '0') {
+        int answer = MessageBoxOnce("publish_data_all____", m_hWnd,
+                                    "没有信息发布权限，无法发布信息！\r\n\r\n了解详情，请点击【确定】\r\n\r\n否则，请点击【取消】",
+                                    "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+        if (answer == IDOK)
+            ShellExecute(nullptr, "open", ServicePage("/zub_help"), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    CString rest = payload;
+    int price = std::atoi((const char*)TakeField(rest, kFieldMark));
+    char star = attrs[kAttrStarLevel];
+    if (price > 100 && star < '4') {
+        MessageBoxOnce("publish_data_all____", m_hWnd, "三星级以下用户只能销售100 K币以下的物品。\n\n请重新发布销售信息！",
+                       "价格出错", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (price > 1000 && star < '5') {
+        MessageBoxOnce("publish_data_all____", m_hWnd, "四星级以下用户只能销售1000 K币以下的物品。\n\n请重新发布销售信息！",
+                       "价格出错", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString psId = TakeField(rest, kFieldMark);
+    CString hours = TakeField(rest, kFieldMark);
+    // The sender rules took the request from this machine only; the card must be his.
+    if (OwnerIdOf(psId) != g_ownUser.id || g_ownUser.id.IsEmpty())
+        return;
+    int slot = OwnSlotOf(psId);
+    if (slot < 0) {
+        MessageBoxOnce("publish_data_all____", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
+                       MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The publisher has announced its card: its slot is no longer held for it.
+    m_slotReservedUntil[slot] = CTime();
+    ReadCardSlots();
+    slot = OwnSlotOf(psId);
+    if (slot < 0)
+        return;
+    AccessSlotAttribute("netadd", 1,
+                        attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1' ? g_ownUser.web
+                                                                                     : ServicePage("/zub_help"),
+                        slot);
+    AccessSlotAttribute("mail", 1, g_ownUser.mail, slot);
+    AccessSlotAttribute("psaddress", 1, g_ownUser.address, slot);
+    AccessSlotAttribute("name", 1, g_ownUser.name, slot);
+    AccessSlotAttribute("pstel", 1, g_ownUser.phone, slot);
+    AccessSlotAttribute("coname", 1, g_ownUser.company, slot);
+    if (g_ownUser.onlineText != "在线") {
+        if (m_pHost)
+            m_pHost->AnnounceLogin();
+        MessageBoxOnce("publish_data_all____", m_hWnd,
+                       "离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！",
+                       "提交", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (hours == "0") {
+        m_bPublishQuiet = 1;
+        m_bListOwnCardsAfterPublish = 0;
+    } else {
+        m_bPublishQuiet = 0;
+    }
+    SetStatusText("正在提交...");
+    SubmitSlot(slot);
+}
+
+void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
+{
+    // The sender rules took it from the server's address only.
+    if (m_strPublishPsId.IsEmpty())
+        return;
+    CString rest = payload;
+    CString psId = TakeField(rest, kFieldMark);
+    // A card the server keeps itself has a psID of its own ("a..."); its confirmation
+    // still answers the submission under way. Any other psID must be that one.
+    if (psId.Find('a') < 0 && psId != m_strPublishPsId)
+        return;
+    int slot = OwnSlotOf(m_strPublishPsId);
+    if (slot < 0) {
+        MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
+                       MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_nPublishStep == 0 && port == (UINT)kServerPortStore) {
+        CString text = BuildPublishMessage(slot, rest, psId);
+        if (text != kFailed)
+            SendToServer(text, kServerPortQuery);
+        m_nPublishStep++;
+        return;
+    }
+
+    // Completed: nothing is under way any more, so a late repeat finds nothing to finish.
+    m_nPublishStep = 0;
+    CString published = m_strPublishPsId;
+    m_strPublishPsId = "";
+    CString date = TakeField(rest, kFieldMark);
+    AccessSlotAttribute("resetdate", 1, date, slot);
+    m_slotSubmitted[slot] = 1;
+    WriteCardSlots(slot);
+    AppendPublishBackup(published);
+
+    if (published == OwnCardId(17)) {
+        if (!m_strPublishNotice.IsEmpty()) {
+            WriteHandOverMapping("Pondrelo", m_strPublishNotice, 'w');
+            ShellExecute(m_hWnd, "open", g_strProgramFolder + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        }
+        if (m_strPublishNotice == "提示：保存成功！")
+            RepeatQuery();
+        return;
+    }
+
+    SetStatusText("");
+    if (m_bPublishQuiet == 1) {
+        if (m_bListOwnCardsAfterPublish == 1) {
+            SelectGroupByName(cardquery::kAllGroups, 1);
+            m_edtKeyword.SetFocus();
+            m_bListOwnCardsAfterPublish = 0;
+            m_strSelFriendId = g_ownUser.id;
+            OnMenuUserCards();
+        }
+        return;
+    }
+    AddPublishedGroup(published);
+    int n = SlotNumberOf(published);
+    int hi = g_ownUser.memberAttributes[kAttrTopListHigh] - 'a';
+    int lo = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
+    if (n > hi || n <= lo) {
+        m_strSelFriendId = g_ownUser.id;
+        OnMenuUserCards();
+        MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int answer = MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！是否设为排行榜？", "提示信息",
+                                MB_OKCANCEL | MB_ICONINFORMATION);
+    if (answer == IDOK)
+        SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+}
+
+void CPropPageSearch::AddPublishedGroup(const CString&)
+{
+    // Seam: a published group card adds its group to the member's groups (groups work).
+}
+
+void CPropPageSearch::PublishQuickCard()
+{
+    PublishNewCard("Quillomert.exe");
+}
+
+void CPropPageSearch::PublishGuidedCard()
+{
+    PublishNewCard("Dulcament.exe");
+}
+
+void CPropPageSearch::OnMenuPublishGuided()
+{
+    PublishGuidedCard();
+}
+
+void CPropPageSearch::PublishNewCard(const CString& program)
+{
+    CTime now = CTime::GetCurrentTime();
+    int slot = -1;
+    for (int n : kFreeSlotOrder) {
+        if (g_myCards[n].subject.IsEmpty() && m_slotReservedUntil[n] <= now) {
+            slot = n;
+            break;
+        }
+    }
+    if (slot < 0) {
+        MessageBox(m_hWnd, "提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。", "提示信息",
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString key;
+    if (const CategoryRow* row = CategoryByIndex(CategoryIndexOfButton((UINT)m_nMenuButtonId))) {
+        key = row->key;
+    } else {
+        // The group's key is its whole name in the list and the leader ID after it.
+        std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+        int i = FindGroupByName(groups, m_strMenuKey);
+        if (i < 0) {
+            MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+            return;
+        }
+        m_strMenuKey = groups[(size_t)i].Key();
+        key = m_strMenuKey;
+    }
+    m_slotReservedUntil[slot] = now + CTimeSpan(kSlotReservationSeconds);
+    g_ownUser.handOver = OwnCardId(slot) + "]" + key + "]";
+    // The buttons stop following the mouse until the publisher has fetched its text.
+    g_bButtonHoverArmed = 0;
+    ShellExecute(m_hWnd, "open", g_strProgramFolder + program, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,130 @@
+// Record management of the selected card: on and off the top list, and deletion in two
+// steps (the server's port 80, then the same request to port 83), with the final
+// answer shown, the own slot of a deleted card cleared and the current query repeated.
+#include "PropPageSearch.h"
+
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+#include "dgramSocket.h"
+
+namespace {
+
+CString RecordRequest(const CString& psId, char operation)
+{
+    return "user_record_manage__" + psId + "~@" + CString(operation, 1) + "~@";
+}
+
+void ShowRecordBox(HWND owner, const char* text)
+{
+    MessageBoxOnce("user_record_man_ok__", owner, text, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void CPropPageSearch::RequestRankingOn()
+{
+    // The member card never goes on the top list.
+    if (m_strSelPsId.Find("-0") >= 0)
+        return;
+    SendToServer(RecordRequest(m_strSelPsId, '0'), kServerPortQuery);
+}
+
+void CPropPageSearch::RequestRankingOff()
+{
+    SendToServer(RecordRequest(m_strSelPsId, '1'), kServerPortQuery);
+}
+
+void CPropPageSearch::DeleteSelectedRecord()
+{
+    if (m_strSelClassify == "Viz000002" && m_strSelTradeway == "答疑"
+        && g_ownUser.memberAttributes[kAttrDeleteSystem] != '2') {
+        MessageBox(m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The second step repeats this request, whatever the first answer names.
+    m_nDeleteStep = 1;
+    m_strDeletePsId = m_strSelPsId;
+    SendToServer(RecordRequest(m_strDeletePsId, '2'), kServerPortStore);
+}
+
+void CPropPageSearch::OnRecordManageReply(const CString& payload)
+{
+    if (m_nDeleteStep == 1 && payload.Left(1) == "2" && payload.Mid(1) == m_strDeletePsId) {
+        m_nDeleteStep = 2;
+        SendToServer(RecordRequest(m_strDeletePsId, '2'), kServerPortQuery);
+        return;
+    }
+    OnRecordManageResult(payload);
+}
+
+void CPropPageSearch::OnRecordManageResult(const CString& text)
+{
+    // Whatever the answer, the group action that asked for quiet is over; the flag is
+    // cleared before any box, so an answer arriving meanwhile is not quiet by mistake.
+    const bool quiet = m_bQuietDelete == 1;
+    m_bQuietDelete = 0;
+    std::weak_ptr<void> alive = LifeToken();
+    CString code = text.GetLength() > 1 ? text.Left(1) : text;
+    CString psId = text.GetLength() > 1 ? text.Mid(1) : CString();
+
+    if (code == "0" || code == "1") {
+        ShowRecordBox(m_hWnd, code == "0" ? "恭喜，该信息已增加到排行榜。" : "恭喜，该信息已从排行榜清除。");
+    } else if (code == "2" && psId.Left(1) == "a") {
+        if (psId == m_strSelPsId && m_nTrellowenPort != 0) {
+            UINT port = (UINT)m_nTrellowenPort;
+            m_nTrellowenPort = 0;
+            if (g_pSocket)
+                SendText(*g_pSocket, "Trellowen_del_rec_ok", port, g_ownUser.ownIp);
+        } else if (!quiet) {
+            ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
+        }
+        if (!alive.expired())
+            RepeatQuery();
+        return;
+    } else if (code == "2") {
+        if (psId.Find(g_ownUser.id) < 0) {
+            ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
+        } else {
+            int slot = OwnSlotOf(psId);
+            if (slot < 0) {
+                MessageBoxOnce("user_record_man_ok__", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "删除",
+                               MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+            CardSlot& card = g_myCards[slot];
+            card.attributes = kEmptySlotAttributes;
+            card.subject = "";
+            card.content = "";
+            m_slotSubmitted[slot] = 0;
+            WriteCardSlots(slot);
+            if (!quiet)
+                ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
+        }
+    }
+    if (!quiet && !alive.expired())
+        RepeatQuery();
+}
+
+void CPropPageSearch::OnMenuSetRanking()
+{
+    RequestRankingOn();
+}
+
+void CPropPageSearch::OnMenuClearRanking()
+{
+    RequestRankingOff();
+}
+
+void CPropPageSearch::OnMenuDeleteRecord()
+{
+    DeleteSelectedRecord();
+}
+
+void CPropPageSearch::OnMenuWithdrawApplication()
+{
+    DeleteSelectedRecord();
+}

@@ -1,0 +1,76 @@
+#include "CardPublishing.h"
+
+#include "CommandDatagram.h"
+#include "ServiceHost.h"
+
+namespace {
+
+// The subject begins with the keyword padded with dashes to this many bytes.
+constexpr int kKeywordWidth = 12;
+// A card linking a page of its own says so in its subject, while the subject has room.
+inline constexpr const char* kLinkMark = "（链）";
+constexpr int kLinkMarkRoom = 43;
+
+bool EndsWithBracket(const CString& text)
+{
+    return !text.IsEmpty() && text[text.GetLength() - 1] == ']';
+}
+
+CString Decimal(int n)
+{
+    CString text;
+    text.Format("%d", n);
+    return text;
+}
+
+} // namespace
+
+void FillPublishedSlot(CardSlot& slot, const PublishedCard& card)
+{
+    CString content = card.content;
+    CString subject = card.subject;
+    if (!content.IsEmpty() && content[0] == ']')
+        content = " " + content;
+    if (EndsWithBracket(content))
+        content += " ";
+    if (EndsWithBracket(subject))
+        subject += " ";
+
+    CString keyword = card.keyword;
+    while (keyword.GetLength() < kKeywordWidth)
+        keyword += "-";
+    subject = keyword + subject;
+    if (card.webPage != kServiceSiteAddress && subject.Find(kLinkMark) < 0 && subject.GetLength() < kLinkMarkRoom)
+        subject += kLinkMark;
+    content += "（网页：" + card.webPage + "）";
+
+    AccessSlotAttribute(slot, "psstreet", 1, card.categoryKey);
+    AccessSlotAttribute(slot, "psname", 1, card.tradeway);
+    slot.subject = subject;
+    slot.content = content;
+    AccessSlotAttribute(slot, "price", 1, Decimal(card.price));
+    AccessSlotAttribute(slot, "classify", 1, card.categoryKey);
+    AccessSlotAttribute(slot, "tradeway", 1, card.tradeway);
+    AccessSlotAttribute(slot, "deletedate", 1, Decimal(card.validity));
+}
+
+int FindCardSlot(const CardSlotTable& table, const CString& cardId)
+{
+    if (cardId.IsEmpty())
+        return -1;
+    for (int i = 0; i < kCardSlotCount; ++i)
+        if (table.slots[i].psID == cardId)
+            return i;
+    return -1;
+}
+
+const char* SlotWriteMessage(SlotFileStatus status)
+{
+    return status == SlotFileStatus::TooBig ? "ps_data.ini文件太大error！" : "ps_data.ini文件初始化文件error！";
+}
+
+CString PublishAnnouncement(const PublishedCard& card, const CString& cardId)
+{
+    return "publish_data_all____" + Decimal(card.price) + kFieldMark + cardId + kFieldMark + Decimal(card.validity)
+        + kFieldMark;
+}

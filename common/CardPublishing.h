@@ -1,0 +1,36 @@
+// What the card publishers share when they put a card into its slot: how the card's
+// texts become the slot's subject, content and attributes, and how the publication is
+// announced to the main client.
+#pragma once
+
+#include "CardSlotStore.h"
+#include "afxstr.h"
+
+// A card as a publisher's form gives it, checked and trimmed.
+struct PublishedCard {
+    CString keyword;
+    CString subject;
+    CString content;
+    // The card's web page; the service's own site when the member gave none.
+    CString webPage;
+    CString categoryKey;
+    CString tradeway;
+    int price = 1;
+    // Validity in hours.
+    int validity = 24;
+};
+
+// Fills a slot with the card: no text ends with "]" (nor the body begins with one),
+// beside the "]]" that ends its field it would read as another boundary; the keyword,
+// padded with "-" to 12 bytes, goes in front of the subject, which gets the link mark
+// while it has room when the card links a page of its own; the body ends with the page.
+void FillPublishedSlot(CardSlot& slot, const PublishedCard& card);
+
+// The index of the slot that holds cardId, or -1.
+int FindCardSlot(const CardSlotTable& table, const CString& cardId);
+
+// The message a publisher shows when its slot could not be written.
+const char* SlotWriteMessage(SlotFileStatus status);
+
+// The announcement to the main client: "publish_data_all____" price~@card ID~@hours~@.
+CString PublishAnnouncement(const PublishedCard& card, const CString& cardId);

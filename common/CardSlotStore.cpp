@@ -1,0 +1,301 @@
+#include "CardSlotStore.h"
+
+#include <string>
+#include <vector>
+
+#include "afxerr.h"
+#include "afxfile.h"
+#include "afxtime.h"
+#include "afxwnd.h"
+
+const char* const kEmptySlotAttributes = "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
+
+namespace {
+
+constexpr int kLineFields = 20;
+constexpr int kAttributeFields = 17;
+// How long a reader or writer waits for another writer to finish with the file.
+constexpr DWORD kHoldWaitMs = 1000;
+
+const char* const kSlotFileName = "ps_data.ini";
+
+// Position among the seventeen attributes of each name; -1 for a name outside the table.
+int AttributeIndex(const CString& name)
+{
+    static const char* const names[] = {"coname", "deletedate", "mail", "name", "netadd",
+        "psname", "price", "resetdate", "pstel", "psaddress", "psusersay", "classify",
+        "tradeway", "city", "psstreet"};
+    for (int i = 0; i < (int)(sizeof names / sizeof names[0]); ++i)
+        if (name == names[i])
+            return i;
+    // The publishers' old name for position 10.
+    if (name == "psnamesay")
+        return 10;
+    return -1;
+}
+
+// The slot number of a card ID of owner: "<owner>-<n>" with n 0 to 17 written without
+// leading zeros; -1 for anything else.
+int SlotNumberOf(const CString& psId, const CString& owner)
+{
+    CString prefix = owner + "-";
+    if (psId.GetLength() <= prefix.GetLength() || psId.Left(prefix.GetLength()) != prefix)
+        return -1;
+    CString digits = psId.Mid(prefix.GetLength());
+    if (digits.GetLength() > 2 || digits.SpanIncluding("0123456789") != digits)
+        return -1;
+    if (digits.GetLength() == 2 && digits[0] == '0')
+        return -1;
+    int n = AfxAtoi(digits);
+    return n < kCardSlotCount ? n : -1;
+}
+
+CString SlotId(const CString& owner, int n)
+{
+    CString id;
+    id.Format("%s-%d", (const char*)owner, n);
+    return id;
+}
+
+void ResetSlots(CardSlotTable& table, const CString& owner)
+{
+    for (int n = 0; n < kCardSlotCount; ++n) {
+        table.slots[n] = CardSlot();
+        table.slots[n].psID = SlotId(owner, n);
+        table.slots[n].attributes = kEmptySlotAttributes;
+    }
+}
+
+// One line of the file, its fields without their "]]".
+struct ParsedLine {
+    CString fields[kLineFields];
+};
+
+// Splits text into its well-formed lines. A line is read field by field (each up to the
+// first "]]") and must then end in CR LF; a line that does not (a field too few or too
+// many) is skipped up to the next "]]" CR LF, where the next line begins. A field never
+// holds "]]", so "]]" CR LF only ends a line, except where an empty field is followed by
+// a content beginning with CR LF, which the field-by-field read takes whole.
+std::vector<ParsedLine> ParseLines(const CString& text)
+{
+    std::vector<ParsedLine> lines;
+    int pos = 0;
+    const int length = text.GetLength();
+    while (pos < length) {
+        int end = text.Find("]]\r\n", pos);
+        if (end < 0)
+            break; // a trailing partial line: dropped
+        ParsedLine line;
+        int p = pos;
+        bool ok = true;
+        for (int f = 0; f < kLineFields; ++f) {
+            int close = text.Find("]]", p);
+            if (close < 0) {
+                ok = false;
+                break;
+            }
+            line.fields[f] = text.Mid(p, close - p);
+            p = close + 2;
+        }
+        if (ok && p + 1 < length && text[p] == '\r' && text[p + 1] == '\n') {
+            lines.push_back(line);
+            pos = p + 2;
+        } else {
+            pos = end + 4;
+        }
+    }
+    return lines;
+}
+
+// Places the lines of text into table (see ReadCardSlotFile).
+void FillTable(const CString& text, const CString& ownerId, CardSlotTable& table)
+{
+    std::vector<ParsedLine> lines = ParseLines(text);
+    CString owner = ownerId;
+    if (owner.IsEmpty()) {
+        for (const ParsedLine& line : lines) {
+            int dash = line.fields[6].Find('-');
+            if (dash > 0 && SlotNumberOf(line.fields[6], line.fields[6].Left(dash)) >= 0) {
+                owner = line.fields[6].Left(dash);
+                break;
+            }
+        }
+    }
+    ResetSlots(table, owner);
+    table.ownerId = owner;
+    bool filled[kCardSlotCount] = {};
+    for (const ParsedLine& line : lines) {
+        int n = SlotNumberOf(line.fields[6], owner);
+        if (n < 0 || filled[n])
+            continue;
+        filled[n] = true;
+        CardSlot& slot = table.slots[n];
+        slot.subject = line.fields[5];
+        slot.content = line.fields[9];
+        slot.attributes.Empty();
+        for (int f = 0; f < kLineFields; ++f)
+            if (f != 5 && f != 6 && f != 9)
+                slot.attributes += line.fields[f] + "]]";
+    }
+}
+
+// Opens path with flags, waiting while another program holds it; the failure's cause in
+// cause (CFileException::none when opened).
+bool OpenWaiting(CFile& file, const CString& path, UINT flags, int& cause)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        CFileException error;
+        if (file.Open(path, flags, &error)) {
+            cause = CFileException::none;
+            return true;
+        }
+        cause = error.m_cause;
+        if (cause != CFileException::sharingViolation || GetTickCount() - start >= kHoldWaitMs)
+            return false;
+        Sleep(10);
+    }
+}
+
+// Reads the whole of an open file; false when it is over the limit or cannot be read.
+SlotFileStatus ReadAll(CFile& file, CString& text)
+{
+    DWORD length = file.GetLength();
+    if (length > (DWORD)kCardSlotFileMax)
+        return SlotFileStatus::TooBig;
+    std::string bytes(length, '\0');
+    file.SeekToBegin();
+    if (length && file.Read(bytes.data(), length) != length)
+        return SlotFileStatus::Unreadable;
+    // The text ends at a NUL byte, as the file's readers always took it.
+    size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    text = CString(bytes);
+    return SlotFileStatus::Ok;
+}
+
+// The first count "]]"-ended fields of attributes from offset pos on, each with its
+// "]]"; fields the string lacks are given empty.
+CString TakeFields(const CString& attributes, int& pos, int count)
+{
+    CString out;
+    for (int i = 0; i < count; ++i) {
+        int close = pos <= attributes.GetLength() ? attributes.Find("]]", pos) : -1;
+        if (close < 0) {
+            out += "]]";
+            pos = attributes.GetLength() + 1;
+            continue;
+        }
+        out += attributes.Mid(pos, close + 2 - pos);
+        pos = close + 2;
+    }
+    return out;
+}
+
+} // namespace
+
+SlotFileStatus ReadCardSlotFile(const CString& folder, const CString& ownerId, CardSlotTable& table)
+{
+    table.loaded = false;
+    table.ownerId = ownerId;
+    ResetSlots(table, ownerId);
+    CFile file;
+    int cause = CFileException::none;
+    if (!OpenWaiting(file, folder + kSlotFileName, CFile::modeRead | CFile::shareDenyWrite, cause)) {
+        if (cause == CFileException::fileNotFound) {
+            table.loaded = true;
+            return SlotFileStatus::Missing;
+        }
+        return SlotFileStatus::Unreadable;
+    }
+    CString text;
+    SlotFileStatus status = ReadAll(file, text);
+    file.Close();
+    if (status != SlotFileStatus::Ok)
+        return status;
+    FillTable(text, ownerId, table);
+    table.loaded = true;
+    return SlotFileStatus::Ok;
+}
+
+CString FormatCardSlotLine(const CardSlot& slot)
+{
+    const CString attributes = slot.attributes.Find("]]") < 0 ? CString(kEmptySlotAttributes) : slot.attributes;
+    int pos = 0;
+    CString line = TakeFields(attributes, pos, 5);
+    line += slot.subject + "]]" + slot.psID + "]]";
+    line += TakeFields(attributes, pos, 2);
+    line += slot.content + "]]";
+    line += TakeFields(attributes, pos, kAttributeFields - 7);
+    line += "\r\n";
+    return line;
+}
+
+SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots)
+{
+    if (!table.loaded)
+        return SlotFileStatus::Unreadable;
+    const CString path = folder + kSlotFileName;
+    // The hold on the file lasts from the re-read to the rename, so no other writer's
+    // change falls between them.
+    CFile file;
+    int cause = CFileException::none;
+    const UINT holdFlags = CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate | CFile::modeNoTruncate;
+    if (!OpenWaiting(file, path, holdFlags, cause))
+        return SlotFileStatus::Unreadable;
+    CString text;
+    SlotFileStatus status = ReadAll(file, text);
+    if (status != SlotFileStatus::Ok)
+        return status;
+    CardSlotTable current;
+    FillTable(text, table.ownerId, current);
+    for (int n : slots) {
+        if (n < 0 || n >= kCardSlotCount)
+            continue;
+        current.slots[n] = table.slots[n];
+        current.slots[n].psID = SlotId(current.ownerId, n);
+    }
+    CString out;
+    for (int n = 0; n < kCardSlotCount; ++n)
+        out += FormatCardSlotLine(current.slots[n]);
+    if (out.GetLength() > kCardSlotFileMax)
+        return SlotFileStatus::TooBig;
+
+    const CString temporary = path + ".new";
+    CFile next;
+    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+        return SlotFileStatus::Unreadable;
+    const UINT n = (UINT)out.GetLength();
+    SetLastError(ERROR_SUCCESS);
+    next.Write((const char*)out, n);
+    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !file.ReplaceWith(next)) {
+        next.Close();
+        DeleteFile(temporary);
+        return SlotFileStatus::Unreadable;
+    }
+    return SlotFileStatus::Ok;
+}
+
+CString AccessSlotAttribute(CardSlot& slot, const CString& name, int mode, const CString& value)
+{
+    if (slot.attributes.Find("]]") < 0)
+        slot.attributes = kEmptySlotAttributes;
+    const int index = AttributeIndex(name);
+    if (index < 0 || (mode != 0 && mode != 1))
+        return "error";
+    int start = 0;
+    for (int i = 0; i < index; ++i) {
+        int close = slot.attributes.Find("]]", start);
+        if (close < 0)
+            return "error";
+        start = close + 2;
+    }
+    int end = slot.attributes.Find("]]", start);
+    if (end < 0)
+        return "error";
+    if (mode == 0)
+        return slot.attributes.Mid(start, end - start);
+    slot.attributes = slot.attributes.Left(start) + value + slot.attributes.Mid(end);
+    return "write ok";
+}

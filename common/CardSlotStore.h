@@ -1,0 +1,74 @@
+// The member's own card slots and their file, ps_data.ini in the program folder, shared
+// by the main client and the card publishers: one reader, one writer and one attribute
+// accessor, so that every program keeps the file's layout byte for byte.
+//
+// A line is 20 fields, each ended by "]]", and CR LF: fields 1-5 (attributes 0-4), the
+// subject, the card ID, fields 8-9 (attributes 5-6), the content, fields 11-20
+// (attributes 7-16). Lines are placed by the slot number in their card ID, never by
+// their position, so a line another program moved or added never lands in a wrong slot.
+#pragma once
+
+#include <initializer_list>
+
+#include "afxstr.h"
+
+// One card in memory: the body, the title, the remaining fields each ended by "]]" (the
+// attribute string: 17 fields in an own slot), the card ID ("<owner ID>-<slot>") and,
+// for search results only, the owner's star digit.
+struct CardSlot {
+    CString content;
+    CString subject;
+    CString attributes;
+    CString psID;
+    CString star;
+};
+
+constexpr int kCardSlotCount = 18;      // slot 0 member card, 1-16 own cards, 17 system cards
+constexpr int kCardSlotFileMax = 20000; // bytes; a larger file is refused, and so is a write that would pass it
+extern const char* const kEmptySlotAttributes; // 17 empty fields: 34 "]"
+
+// What reading or writing ps_data.ini came to.
+enum class SlotFileStatus {
+    Ok,         // read (or written)
+    Missing,    // no file: reading gives empty slots (and writing creates one)
+    Unreadable, // it exists but cannot be opened/read (or, for a write, not written/replaced)
+    TooBig,     // over 20000 bytes (or a write that would make it so): refused
+};
+
+// The member's eighteen slots as ps_data.ini holds them.
+struct CardSlotTable {
+    CardSlot slots[kCardSlotCount];
+    CString ownerId;     // the member ID the slots belong to
+    bool loaded = false; // true after a read that was Ok or Missing: only a loaded table is ever written
+};
+
+// Reads folder + "ps_data.ini" into table. ownerId: the member's ID; empty for a
+// publisher, which takes the owner from the first well-formed line. Every slot n gets
+// card ID owner + "-" + n and the empty attribute string first; then each well-formed
+// line is placed by the slot number of its card ID. Lines of another owner, with a slot
+// outside 0-17, with another field count, and a trailing partial line are skipped; of
+// two lines for one slot the first wins. Waits up to about a second while another
+// writer holds the file. After a failure the table holds empty slots and is not loaded.
+SlotFileStatus ReadCardSlotFile(const CString& folder, const CString& ownerId, CardSlotTable& table);
+
+// The line of one slot, byte for byte as the file holds it (fields 1-5, subject, card
+// ID, fields 6-7, content, fields 8-17, CR LF). Attribute fields the slot lacks are
+// written empty, so the line always has its 20 fields.
+CString FormatCardSlotLine(const CardSlot& slot);
+
+// Writes the given slots of table into folder + "ps_data.ini", leaving every other slot
+// as the file holds it now: under an exclusive hold on the file it re-reads the file,
+// replaces only those slots, and writes the 18 lines (slot order, empty slots as lines
+// of empty fields) through a temporary file renamed over the old one, so a reader sees
+// the old or the new file, never a part. Refused (nothing written) when the table was
+// not loaded, the current file cannot be read or is too big, or the result would pass
+// 20000 bytes. Ok when written.
+SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots);
+
+// The named attribute of an own slot. Names: coname 0, deletedate 1, mail 2, name 3,
+// netadd 4, psname 5, price 6, resetdate 7, pstel 8, psaddress 9, psusersay (also
+// "psnamesay") 10, classify 11, tradeway 12, city 13, psstreet 14. An attribute string
+// without "]]" is first made the empty one (in the slot). Mode 0 returns the field, mode
+// 1 replaces it with value and returns "write ok"; another mode, or a name outside the
+// table, changes nothing and returns "error".
+CString AccessSlotAttribute(CardSlot& slot, const CString& name, int mode, const CString& value);

@@ -1,0 +1,287 @@
+// The card-slot store: lines placed by their card ID, bad lines skipped, the size limit,
+// the exact bytes of a line, the attribute accessor, and writers that change only their
+// own slots under a hold on the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "CardSlotStore.h"
+#include "afxfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A line of the file for card ID id: subject, content and price given, other fields empty.
+std::string Line(const std::string& id, const std::string& subject, const std::string& content = "",
+    const std::string& price = "")
+{
+    return "]]]]]]]]]]" + subject + "]]" + id + "]]]]" + price + "]]" + content + "]]" + std::string(20, ']') + "\r\n";
+}
+
+class CardSlotStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        m_dir = fs::temp_directory_path() / ("vornasil-cardslots-" + std::to_string(rd()));
+        fs::create_directories(m_dir);
+        m_folder = CString((m_dir.string() + "/").c_str());
+        m_file = m_dir / "ps_data.ini";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    SlotFileStatus Read(CardSlotTable& table, const char* owner = "1234")
+    {
+        return ReadCardSlotFile(m_folder, owner, table);
+    }
+
+    fs::path m_dir;
+    CString m_folder;
+    fs::path m_file;
+};
+
+TEST_F(CardSlotStoreTest, EmptyOrMissingFileGivesEighteenEmptySlots)
+{
+    for (bool present : {false, true}) {
+        if (present)
+            WriteBytes(m_file, "");
+        CardSlotTable table;
+        EXPECT_EQ(Read(table, ""), present ? SlotFileStatus::Ok : SlotFileStatus::Missing);
+        EXPECT_TRUE(table.loaded);
+        EXPECT_EQ(table.ownerId, "");
+        for (int n = 0; n < kCardSlotCount; ++n) {
+            EXPECT_EQ(table.slots[n].psID, CString(("-" + std::to_string(n)).c_str()));
+            EXPECT_EQ(table.slots[n].attributes, kEmptySlotAttributes);
+            EXPECT_EQ(table.slots[n].subject, "");
+        }
+    }
+}
+
+TEST_F(CardSlotStoreTest, SizeLimitIsTwentyThousandBytes)
+{
+    std::string line = Line("1234-0", "团队成员——我是张三");
+    for (int size : {20000, 20001}) {
+        WriteBytes(m_file, line + std::string(size - line.size(), 'x'));
+        CardSlotTable table;
+        SlotFileStatus status = Read(table);
+        EXPECT_EQ(status, size == 20000 ? SlotFileStatus::Ok : SlotFileStatus::TooBig) << size;
+        EXPECT_EQ(table.loaded, size == 20000) << size;
+        EXPECT_EQ(table.slots[0].subject, size == 20000 ? "团队成员——我是张三" : "") << size;
+    }
+}
+
+// What a file holds against what lands in which slot.
+TEST_F(CardSlotStoreTest, LinesArePlacedByTheirCardId)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* owner;
+        const char* wantOwner;
+        std::vector<std::pair<int, const char*>> subjects; // slot, subject; every other slot empty
+    };
+    const Case cases[] = {
+        {"order 5, 0, 3", Line("1234-5", "五") + Line("1234-0", "零") + Line("1234-3", "三"), "", "1234",
+            {{5, "五"}, {0, "零"}, {3, "三"}}},
+        {"another member's line", Line("9999-2", "外") + Line("1234-2", "二"), "1234", "1234", {{2, "二"}}},
+        {"slot outside 0-17, leading zero, no slot", Line("1234-18", "a") + Line("1234-03", "b") + Line("1234-", "c") + Line("1234-1", "一"),
+            "", "1234", {{1, "一"}}},
+        {"duplicate ID: the first wins", Line("1234-4", "前") + Line("1234-4", "后"), "1234", "1234", {{4, "前"}}},
+        {"a field too few, then a good line",
+            Line("1234-6", "缺").substr(2) + Line("1234-7", "七"), "1234", "1234", {{7, "七"}}},
+        {"a field too many, then a good line",
+            "x]]" + Line("1234-6", "多") + Line("1234-8", "八"), "1234", "1234", {{8, "八"}}},
+        {"a trailing partial line", Line("1234-1", "一") + Line("1234-2", "二").substr(0, 30), "1234", "1234", {{1, "一"}}},
+        {"content with CR LF, also right after an empty field", Line("1234-9", "九", "\r\n甲\r\n乙"), "1234", "1234", {{9, "九"}}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_file, c.file);
+        CardSlotTable table;
+        ASSERT_EQ(Read(table, c.owner), SlotFileStatus::Ok) << c.what;
+        EXPECT_EQ(table.ownerId, c.wantOwner) << c.what;
+        for (int n = 0; n < kCardSlotCount; ++n) {
+            const char* want = "";
+            for (auto& [slot, subject] : c.subjects)
+                if (slot == n)
+                    want = subject;
+            EXPECT_EQ(table.slots[n].subject, want) << c.what << " slot " << n;
+            EXPECT_EQ(table.slots[n].psID, CString((std::string(c.wantOwner) + "-" + std::to_string(n)).c_str()));
+        }
+    }
+    CardSlotTable table;
+    WriteBytes(m_file, Line("1234-9", "九", "\r\n甲\r\n乙", "25"));
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    EXPECT_EQ(table.slots[9].content, "\r\n甲\r\n乙");
+    EXPECT_EQ(AccessSlotAttribute(table.slots[9], "price", 0, "read"), "25");
+}
+
+TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)
+{
+    // Another member's line and a duplicate are not carried into the written file.
+    WriteBytes(m_file, Line("1234-3", "三", "内容\r\n第二行", "5") + Line("9999-3", "外") + Line("1234-3", "重复"));
+    CardSlotTable table;
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    CardSlot& slot = table.slots[1];
+    slot.subject = "新卡片";
+    slot.content = "正文";
+    AccessSlotAttribute(slot, "deletedate", 1, "720");
+    AccessSlotAttribute(slot, "classify", 1, "企业100012");
+    AccessSlotAttribute(slot, "psstreet", 1, "企业100012");
+    ASSERT_EQ(WriteCardSlotFile(m_folder, table, {1}), SlotFileStatus::Ok);
+
+    std::string want;
+    for (int n = 0; n < kCardSlotCount; ++n) {
+        std::string id = "1234-" + std::to_string(n);
+        if (n == 1)
+            want += "]]720]]]]]]]]新卡片]]1234-1]]]]]]正文]]]]]]]]]]企业100012]]]]]]企业100012]]]]]]\r\n";
+        else if (n == 3)
+            want += Line(id, "三", "内容\r\n第二行", "5");
+        else
+            want += "]]]]]]]]]]]]" + id + "]]]]]]]]]]]]]]]]]]]]]]]]]]]]\r\n";
+    }
+    EXPECT_EQ(ReadBytes(m_file), want);
+    EXPECT_EQ(FormatCardSlotLine(table.slots[3]), CString(Line("1234-3", "三", "内容\r\n第二行", "5").c_str()));
+    EXPECT_FALSE(fs::exists(m_dir / "ps_data.ini.new"));
+}
+
+TEST_F(CardSlotStoreTest, AttributeAccessReadsWritesAndRefusesUnknownNames)
+{
+    CardSlot slot;
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", 0, "read"), "");
+    EXPECT_EQ(slot.attributes, kEmptySlotAttributes);
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", 1, "25"), "write ok");
+    EXPECT_EQ(slot.attributes, CString(']', 12) + "25" + CString(']', 22));
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", 0, "read"), "25");
+    EXPECT_EQ(AccessSlotAttribute(slot, "psnamesay", 1, "说明"), "write ok");
+    EXPECT_EQ(AccessSlotAttribute(slot, "psusersay", 0, "read"), "说明");
+
+    const CString before = slot.attributes;
+    for (const char* name : {"publish", "Price", ""}) {
+        EXPECT_EQ(AccessSlotAttribute(slot, name, 1, "已提交"), "error") << name;
+        EXPECT_EQ(AccessSlotAttribute(slot, name, 0, "read"), "error") << name;
+    }
+    EXPECT_EQ(AccessSlotAttribute(slot, "coname", 2, "x"), "error");
+    EXPECT_EQ(slot.attributes, before);
+}
+
+TEST_F(CardSlotStoreTest, TableThatFailedToLoadIsNeverWritten)
+{
+    const std::string big = Line("1234-0", "零") + std::string(20001, 'x');
+    WriteBytes(m_file, big);
+    CardSlotTable table;
+    ASSERT_EQ(Read(table), SlotFileStatus::TooBig);
+    table.slots[1].subject = "新";
+    EXPECT_NE(WriteCardSlotFile(m_folder, table, {1}), SlotFileStatus::Ok);
+    EXPECT_EQ(ReadBytes(m_file), big);
+
+    // Loaded, but the file grew too big before the write: refused as well.
+    WriteBytes(m_file, Line("1234-0", "零"));
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    WriteBytes(m_file, big);
+    EXPECT_EQ(WriteCardSlotFile(m_folder, table, {1}), SlotFileStatus::TooBig);
+    EXPECT_EQ(ReadBytes(m_file), big);
+}
+
+TEST_F(CardSlotStoreTest, WriteThatWouldPassTheLimitIsRefused)
+{
+    WriteBytes(m_file, Line("1234-0", "零"));
+    CardSlotTable table;
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    const std::string before = ReadBytes(m_file);
+    table.slots[2].content = CString(std::string(20000, 'y'));
+    EXPECT_EQ(WriteCardSlotFile(m_folder, table, {2}), SlotFileStatus::TooBig);
+    EXPECT_EQ(ReadBytes(m_file), before);
+}
+
+TEST_F(CardSlotStoreTest, WriteKeepsOtherSlotsAsTheFileHoldsThemNow)
+{
+    WriteBytes(m_file, Line("1234-0", "零"));
+    CardSlotTable mine, theirs;
+    ASSERT_EQ(Read(mine), SlotFileStatus::Ok);
+    ASSERT_EQ(Read(theirs), SlotFileStatus::Ok);
+    theirs.slots[10].subject = "别人的";
+    ASSERT_EQ(WriteCardSlotFile(m_folder, theirs, {10}), SlotFileStatus::Ok);
+    mine.slots[1].subject = "我的";
+    mine.slots[0].subject = "内存里改过，但不写";
+    ASSERT_EQ(WriteCardSlotFile(m_folder, mine, {1}), SlotFileStatus::Ok);
+
+    CardSlotTable now;
+    ASSERT_EQ(Read(now), SlotFileStatus::Ok);
+    EXPECT_EQ(now.slots[0].subject, "零");
+    EXPECT_EQ(now.slots[1].subject, "我的");
+    EXPECT_EQ(now.slots[10].subject, "别人的");
+}
+
+TEST_F(CardSlotStoreTest, ConcurrentWritersLoseNoChange)
+{
+    // A writer waits while another holds the file, then re-reads it.
+    {
+        CardSlotTable table;
+        ASSERT_EQ(Read(table), SlotFileStatus::Missing);
+        CFile holder;
+        ASSERT_TRUE(holder.Open(m_folder + "ps_data.ini", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+        std::string held = Line("1234-5", "持有者写的");
+        holder.Write(held.data(), (UINT)held.size());
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            holder.Close();
+        });
+        table.slots[6].subject = "等待者";
+        SlotFileStatus status = WriteCardSlotFile(m_folder, table, {6});
+        release.join();
+        ASSERT_EQ(status, SlotFileStatus::Ok);
+        CardSlotTable now;
+        ASSERT_EQ(Read(now), SlotFileStatus::Ok);
+        EXPECT_EQ(now.slots[5].subject, "持有者写的");
+        EXPECT_EQ(now.slots[6].subject, "等待者");
+    }
+    // Two writers on disjoint slots, many times over: every slot ends with its writer's last text.
+    auto writer = [this](std::vector<int> slots, const char* tag) {
+        for (int round = 0; round < 30; ++round) {
+            CardSlotTable table;
+            if (ReadCardSlotFile(m_folder, "1234", table) != SlotFileStatus::Ok)
+                continue;
+            for (int n : slots)
+                table.slots[n].subject.Format("%s%d", tag, round);
+            for (int n : slots)
+                WriteCardSlotFile(m_folder, table, {n});
+        }
+    };
+    std::thread a(writer, std::vector<int>{1, 2, 3}, "a");
+    std::thread b(writer, std::vector<int>{10, 11, 12}, "b");
+    a.join();
+    b.join();
+    CardSlotTable now;
+    ASSERT_EQ(Read(now), SlotFileStatus::Ok);
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(now.slots[n].subject, "a29") << n;
+    for (int n : {10, 11, 12})
+        EXPECT_EQ(now.slots[n].subject, "b29") << n;
+    EXPECT_EQ(now.slots[5].subject, "持有者写的");
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// Publishing: the checks of the form, the slot written into ps_data.ini and the word to
+// the hub.
+#include <gtest/gtest.h>
+
+#include "ServiceHost.h"
+#include "quillomert_fixture.h"
+
+namespace {
+
+using qtest::EmptyLine;
+using qtest::kMyId;
+using qtest::kMyName;
+using qtest::MemberCardLine;
+using qtest::QuillomertTest;
+using qtest::Utf8;
+
+// What the member has in the form when he presses Publish.
+struct Form {
+    std::string keyword, subject, content, web, validity;
+};
+
+class QuillomertPublishTest : public QuillomertTest {
+protected:
+    // Opens the window for a card of key in slot 10, fills the form and presses Publish.
+    void Publish(const Form& f, const std::string& key = "培训100007")
+    {
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        Open();
+        HandOver(key);
+        SetText(IDC_KEYWORD, f.keyword);
+        SetText(IDC_SUBJECT, f.subject);
+        SetText(IDC_CONTENT, f.content);
+        SetText(IDC_WEB_PAGE, f.web);
+        SetText(IDC_VALIDITY, f.validity);
+        Click(IDC_PUBLISH);
+        platform::PumpEvents(20);
+    }
+    // True once the window has closed, after the word to the hub if it sent one.
+    bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+};
+
+TEST_F(QuillomertPublishTest, WritesOnlyItsSlotAndTellsTheHub)
+{
+    Publish({"电脑", "周末班招生", "每周六上课", "", "720"});
+    ASSERT_TRUE(Closed());
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.got[0].text, "publish_data_all____1~@" + kMyId + "-10~@720~@");
+    EXPECT_EQ(hub.got.size(), 1u);
+
+    std::string expected;
+    for (int n = 0; n < kCardSlotCount; ++n) {
+        if (n == 0)
+            expected += MemberCardLine();
+        else if (n == 10)
+            expected += "]]720]]]]]]]]电脑--------周末班招生]]" + kMyId + "-10]]答疑]]1]]每周六上课（网页：" + kWebHost
+                        + "）]]]]]]]]]]培训100007]]答疑]]]]培训100007]]]]]]\r\n";
+        else
+            expected += EmptyLine(n);
+    }
+    EXPECT_EQ(dir.Read("ps_data.ini"), expected);
+}
+
+TEST_F(QuillomertPublishTest, KeepsWhatAnotherProgramWroteMeanwhile)
+{
+    Open();
+    HandOver("培训100007");
+    // The main client writes slot 3 while the form is open.
+    const std::string other = "]]72]]]]]]]]别的卡]]" + kMyId + "-3]]答疑]]1]]正文]]" + std::string(20, ']') + "\r\n";
+    dir.Write("ps_data.ini", MemberCardLine() + other);
+    SetText(IDC_SUBJECT, "招生");
+    Click(IDC_PUBLISH);
+    ASSERT_TRUE(Closed());
+    CardSlotTable table = ReadBack();
+    EXPECT_EQ(table.slots[3].subject, "别的卡");
+    EXPECT_EQ(table.slots[10].subject, (kMyName + "--------招生").c_str());
+}
+
+TEST_F(QuillomertPublishTest, RefusedFormsWriteAndSendNothing)
+{
+    struct Case {
+        const char* what;
+        Form form;
+        std::string box; // the message shown; empty: the window closes silently
+    };
+    const std::string marks = "提示：不能含有“]]”符号，请重新输入...";
+    const Case cases[] = {
+        {"an empty subject, before the keyword's bracket", {"a]", "   ", "x", "", "24"}, "提示：主题不能为空，请重新输入..."},
+        {"a bracket in the keyword", {"a]b", "s", "x", "", "24"}, "提示：关键字不能含有“]”符号，请重新输入..."},
+        {"a record mark in the subject", {"k", "s]]t", "x", "", "24"}, marks},
+        {"a record mark in the content", {"k", "s", "x]]y", "", "24"}, marks},
+        {"a record mark in the web page", {"k", "s", "x", "www.a]]b.com", "24"}, marks},
+        {"a field mark in the keyword", {"a~@", "s", "x", "", "24"}, ""},
+        {"a field mark in the subject", {"k", "s~@", "x", "", "24"}, ""},
+        {"a field mark in the content", {"k", "s", "x~@y", "", "24"}, ""},
+        {"a field mark in the web page", {"k", "s", "x", "http://a~@b.com", "24"}, ""},
+        {"801 bytes of content", {"k", "s", std::string(801, 'c'), "", "24"}, "请输入不超过 800 个字符。"},
+        {"a validity of 0", {"k", "s", "x", "", "0"}, "提示：有效期不能小于1，请重新输入..."},
+        {"a validity over 7200", {"k", "s", "x", "", "7201"}, "请输入一个介于 0 和 7200 之间的整数。"},
+        {"a validity that is no number", {"k", "s", "x", "", "abc"}, "请输入一个整数。"},
+    };
+    const std::string before = dir.Read("ps_data.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.box.empty())
+            desk.QueueAnswer(IDOK);
+        Publish(c.form);
+        if (c.box.empty()) {
+            EXPECT_TRUE(Closed());
+        } else {
+            EXPECT_EQ(desk.messageBoxes.size(), 1u);
+            EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
+            EXPECT_EQ(dlg->m_bClosed, 0);
+        }
+        platform::PumpEvents(20);
+        EXPECT_TRUE(hub.got.empty());
+        EXPECT_EQ(dir.Read("ps_data.ini"), before);
+    }
+}
+
+TEST_F(QuillomertPublishTest, TheCardTakesItsSubjectContentAndValidityByTheRules)
+{
+    const std::string own = "www.example.com/a.htm";
+    const std::string c800(800, 'c'), s48(48, 's');
+    struct Case {
+        const char* what;
+        Form form;
+        const char* key;
+        std::string subject, content, hours;
+    };
+    const std::string site = std::string("（网页：") + kWebHost + "）";
+    const Case cases[] = {
+        {"800 bytes of content", {"k", "s", c800, "", "24"}, "培训100007", "k-----------s", c800 + site, "24"},
+        {"trimmed texts", {" k ", "  s ", " \r\nc \r\n", " ", "24"}, "培训100007", "k-----------s", "c" + site, "24"},
+        {"an empty content", {"k", "s", "", "", "24"}, "培训100007", "k-----------s", "无" + site, "24"},
+        {"an own web page marks the subject", {"k", "s", "c", own, "24"}, "培训100007", "k-----------s（链）",
+         "c（网页：" + own + "）", "24"},
+        {"a web page of 5 bytes is the service's", {"k", "s", "c", "abcde", "24"}, "培训100007", "k-----------s",
+         "c" + site, "24"},
+        {"no room for the link mark", {"0123456789", s48, "c", own, "24"}, "培训100007", "0123456789--" + s48,
+         "c（网页：" + own + "）", "24"},
+        {"the member's name for an empty keyword", {"", "s", "c", "", "24"}, "培训100007", kMyName + "--------s",
+         "c" + site, "24"},
+        {"the member's name for a group's introduction", {"群组介绍", "s", "c", "", "24"}, "培训100007",
+         kMyName + "--------s", "c" + site, "24"},
+        {"brackets at the ends", {"k", "s]", "]c]", "", "24"}, "培训100007", "k-----------s] ", " ]c] " + site, "24"},
+        {"a message card lasts 7200 hours", {"k", "s", "c", "", "24"}, "E卡通000123", "k-----------s", "c" + site,
+         "7200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Publish(c.form, c.key);
+        ASSERT_TRUE(Closed());
+        ASSERT_TRUE(hub.WaitFor(1));
+        EXPECT_EQ(hub.got[0].text, "publish_data_all____1~@" + kMyId + "-10~@" + c.hours + "~@");
+        CardSlotTable table = ReadBack();
+        CardSlot& slot = table.slots[10];
+        EXPECT_EQ(slot.subject, c.subject.c_str());
+        EXPECT_EQ(slot.content, c.content.c_str());
+        EXPECT_EQ(AccessSlotAttribute(slot, "deletedate", 0, ""), c.hours.c_str());
+        EXPECT_EQ(AccessSlotAttribute(slot, "classify", 0, ""), c.key);
+        EXPECT_EQ(AccessSlotAttribute(slot, "psstreet", 0, ""), c.key);
+    }
+}
+
+TEST_F(QuillomertPublishTest, AHandOverForASlotNotInTheFileIsRefused)
+{
+    Open();
+    Deliver(hub, "wps_get_data_init_ok000999-10]培训100007]");
+    SetText(IDC_SUBJECT, "s");
+    desk.QueueAnswer(IDOK);
+    Click(IDC_PUBLISH);
+    platform::PumpEvents(20);
+    EXPECT_EQ(LastBox(), Utf8("卡片数量出错！"));
+    EXPECT_TRUE(hub.got.empty());
+    EXPECT_EQ(dir.Read("ps_data.ini"), MemberCardLine());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
+{
+    struct Case {
+        const char* what;
+        std::string box; // shown at start
+    };
+    const Case cases[] = {
+        {"too big", "ps_data.ini文件太大error！"},
+        {"unreadable", "ps_data.ini文件初始化文件error！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.Path("ps_data.ini"));
+        const std::string big = MemberCardLine() + std::string(20001 - MemberCardLine().size(), 'x');
+        if (c.box == "ps_data.ini文件太大error！")
+            dir.Write("ps_data.ini", big);
+        else
+            std::filesystem::create_directory(dir.Path("ps_data.ini"));
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        Open();
+        EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
+        // No member ID to announce: the hub will not answer.
+        EXPECT_EQ(first.text, "wps_get_data_init___");
+        // Even a hand-over that came anyway writes nothing.
+        HandOver("培训100007");
+        SetText(IDC_SUBJECT, "s");
+        desk.QueueAnswer(IDOK);
+        Click(IDC_PUBLISH);
+        platform::PumpEvents(20);
+        EXPECT_EQ(desk.messageBoxes.size(), 2u);
+        EXPECT_TRUE(hub.got.empty());
+        if (c.box == "ps_data.ini文件太大error！")
+            EXPECT_EQ(dir.Read("ps_data.ini"), big);
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(dir.Path("ps_data.ini")));
+    }
+}
+
+} // namespace

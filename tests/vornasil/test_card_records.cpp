@@ -1,0 +1,196 @@
+// The own cards after publishing: the top-list offer and its card, the two-step deletion
+// and its final answers, and the free slot a new card gets and keeps while its publisher
+// runs.
+#include <gtest/gtest.h>
+
+#include "CardSlotStore.h"
+#include "page_fixture.h"
+
+namespace {
+
+using vtest::PageAloneTest;
+using vtest::PageInWindowTest;
+using vtest::PeerSocket;
+using vtest::Utf8;
+
+CardSlot OwnCard(int n, const char* subject)
+{
+    CardSlot c;
+    c.psID.Format("000123-%d", n);
+    c.subject = subject;
+    c.content = "内容";
+    c.attributes = kEmptySlotAttributes;
+    AccessSlotAttribute(c, "price", 1, "5");
+    return c;
+}
+
+class RecordTest : public PageInWindowTest {
+protected:
+    void SetUp() override
+    {
+        PageInWindowTest::SetUp();
+        ASSERT_TRUE(publisher.Open(own, 0));
+        g_ownUser.onlineText = "在线";
+        g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+        dir.Write("ps_data.ini", (FormatCardSlotLine(OwnCard(3, "卖手机")) + FormatCardSlotLine(OwnCard(4, "卖电脑"))).str());
+        Page().ReadCardSlots();
+    }
+    std::vector<std::string> Got(PeerSocket& port, const std::string& code)
+    {
+        std::vector<std::string> out;
+        for (const vtest::Received& r : port.got)
+            if (r.text.rfind(code, 0) == 0)
+                out.push_back(r.text);
+        return out;
+    }
+    bool WaitGot(PeerSocket& port, const std::string& code, size_t n)
+    {
+        return platform::RunUntil([&] { return Got(port, code).size() >= n; }, 2000);
+    }
+    PeerSocket publisher;
+};
+
+TEST_F(RecordTest, TopListOfferNamesTheCardItWasMadeFor)
+{
+    // Slots 3 to 5 may go on the top list.
+    g_ownUser.memberAttributes[kAttrTopListLow] = '2';
+    g_ownUser.memberAttributes[kAttrTopListHigh] = 'f';
+    Deliver(publisher, "publish_data_all____5~@000123-3~@720~@");
+    Deliver(server80, "psm_data_publish_ok_000123-3~@d1~@");
+    // While the question is open, the other card is submitted.
+    desk.onMessageBox = [&](const platform::MessageBoxRecord& box) {
+        EXPECT_EQ(box.text, Utf8("恭喜，提交成功！是否设为排行榜？"));
+        Page().SubmitSlot(4);
+        return IDOK;
+    };
+    Deliver(server83, "psm_data_publish_ok_000123-3~@d2~@");
+    ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
+    EXPECT_EQ(Got(server83, "user_record_manage__")[0], "user_record_manage__000123-3~@0~@");
+}
+
+TEST_F(RecordTest, DeletionInTwoStepsEmptiesTheSlot)
+{
+    Page().m_strSelPsId = "000123-3";
+    Page().DeleteSelectedRecord();
+    ASSERT_TRUE(WaitGot(server80, "user_record_manage__", 1));
+    EXPECT_EQ(Got(server80, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
+    // The member clicks another card meanwhile: the second step is still the first's.
+    Page().m_strSelPsId = "000123-4";
+    Deliver(server80, "user_record_man_ok__2000123-3");
+    ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
+    EXPECT_EQ(Got(server83, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
+    EXPECT_EQ(Page().m_nDeleteStep, 2);
+
+    server83.got.clear();
+    desk.QueueAnswer(IDOK);
+    Deliver(server83, "user_record_man_ok__2000123-3");
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：删除、撤消成功。"));
+    EXPECT_EQ(g_myCards[3].subject, "");
+    EXPECT_EQ(g_myCards[3].psID, "000123-3");
+    EXPECT_EQ(dir.Read("ps_data.ini").find("卖手机"), std::string::npos);
+    EXPECT_NE(dir.Read("ps_data.ini").find("卖电脑"), std::string::npos);
+    // The current query is asked again.
+    EXPECT_TRUE(WaitGot(server83, "PS_get_data_Tel_Ip__", 1));
+}
+
+TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
+{
+    struct Case {
+        const char* answer;
+        const char* box; // "" for none
+    } cases[] = {
+        {"0", "恭喜，该信息已增加到排行榜。"},
+        {"2a55", ""},
+        {"2000999-3", "提示：删除、撤消成功。"},
+        {"2000123-99", "记录不存在,提交失败！可能是ps_data.ini error"},
+        {"2000123-4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Page().m_bQuietDelete = 1;
+        size_t boxes = desk.messageBoxes.size();
+        if (*c.box)
+            desk.QueueAnswer(IDOK);
+        Deliver(server83, std::string("user_record_man_ok__") + c.answer);
+        EXPECT_EQ(Page().m_bQuietDelete, 0);
+        if (*c.box) {
+            ASSERT_EQ(desk.messageBoxes.size(), boxes + 1);
+            EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
+        } else {
+            EXPECT_EQ(desk.messageBoxes.size(), boxes);
+        }
+    }
+    EXPECT_EQ(g_myCards[4].subject, "");
+}
+
+TEST_F(RecordTest, TheMemberCardStaysOffTheTopList)
+{
+    Page().m_strSelPsId = "000123-0";
+    Page().RequestRankingOn();
+    Page().RequestRankingOff();
+    ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
+    platform::PumpEvents(50);
+    EXPECT_EQ(Got(server83, "user_record_manage__"), std::vector<std::string>{"user_record_manage__000123-0~@1~@"});
+}
+
+class NewCardTest : public PageAloneTest {
+protected:
+    void TearDown() override
+    {
+        platform::ClearTestClock();
+        PageAloneTest::TearDown();
+    }
+};
+
+TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
+{
+    platform::SetTestClock(1800000000);
+    g_myCards[1].subject = "一";
+    g_myCards[10].subject = "十";
+    page->m_nMenuButtonId = IDC_CAT_SECOND_HAND;
+    page->PublishQuickCard();
+    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
+    EXPECT_EQ(g_bButtonHoverArmed, 0);
+    // A second publisher before the first announced its card takes the next slot.
+    page->PublishGuidedCard();
+    EXPECT_EQ(g_ownUser.handOver, "000123-12]二手市场100013]");
+    ASSERT_EQ(desk.launches.size(), 2u);
+    EXPECT_EQ(desk.launches[0].program, "Quillomert.exe");
+    EXPECT_EQ(desk.launches[1].program, "Dulcament.exe");
+    // A publisher that never announced its card gives its slot back in time.
+    platform::AdvanceTestClock(16 * 60);
+    page->PublishQuickCard();
+    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
+}
+
+TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
+{
+    // The group button's caption matched whole against the member's groups.
+    page->m_nMenuButtonId = IDC_GROUP_1;
+    page->m_strMenuKey = "科技";
+    page->PublishQuickCard();
+    EXPECT_EQ(g_ownUser.handOver, "000123-1]科技000789]");
+
+    struct Case {
+        const char* caption;
+        bool full;
+        const char* box;
+    } cases[] = {
+        {"学", false, "提示：群组列表出错，请重新登入。"},
+        {"学习", true, "提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        g_bButtonHoverArmed = 1;
+        for (int n = 1; n <= 16; n++)
+            g_myCards[n].subject = c.full ? "x" : "";
+        page->m_strMenuKey = c.caption;
+        desk.QueueAnswer(IDOK);
+        page->PublishQuickCard();
+        EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
+        EXPECT_EQ(g_bButtonHoverArmed, 1);
+    }
+    EXPECT_EQ(desk.launches.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Publishing the member's own cards through the main client: the publish message of a
+// slot, a publisher's request, the server's two confirmations (continuation and
+// completion), a confirmation left from an earlier submission, the member card at start,
+// a slot-17 system card and the file the news wizard rewrote.
+#include <gtest/gtest.h>
+
+#include "CardSlotStore.h"
+#include "page_fixture.h"
+
+namespace {
+
+using vtest::PageAloneTest;
+using vtest::PageInWindowTest;
+using vtest::PeerSocket;
+using vtest::Utf8;
+
+// An own card of member 000123 in slot n.
+CardSlot OwnCard(int n, const char* subject, const char* price = "50")
+{
+    CardSlot c;
+    c.psID.Format("000123-%d", n);
+    c.subject = subject;
+    c.content = "九成新";
+    c.attributes = kEmptySlotAttributes;
+    AccessSlotAttribute(c, "price", 1, price);
+    AccessSlotAttribute(c, "classify", 1, "二手市场100013");
+    AccessSlotAttribute(c, "psstreet", 1, "二手市场100013");
+    AccessSlotAttribute(c, "psname", 1, "答疑");
+    AccessSlotAttribute(c, "tradeway", 1, "答疑");
+    AccessSlotAttribute(c, "deletedate", 1, "720");
+    return c;
+}
+
+// The "~@" fields after the 20-character code.
+std::vector<std::string> Fields(const std::string& datagram)
+{
+    std::vector<std::string> out;
+    std::string rest = datagram.substr(20);
+    size_t at;
+    while ((at = rest.find("~@")) != std::string::npos) {
+        out.push_back(rest.substr(0, at));
+        rest = rest.substr(at + 2);
+    }
+    return out;
+}
+
+class PublishMessageTest : public PageAloneTest {};
+
+TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
+{
+    g_ownUser.city = "杭州";
+    g_ownUser.homeServer = "home.host";
+    g_ownUser.memberAttributes[kAttrTopListLow] = '5';
+    struct Case {
+        int slot;
+        const char* price;
+    } cases[] = {{0, "50"}, {3, "-50"}, {5, "-50"}, {6, "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        g_myCards[c.slot] = OwnCard(c.slot, "卖手机");
+        AccessSlotAttribute(g_myCards[c.slot], "coname", 1, "公司甲");
+        AccessSlotAttribute(g_myCards[c.slot], "city", 1, "不发送");
+        std::string id = "000123-" + std::to_string(c.slot);
+        std::vector<std::string> expected = {"000123", id, "二手市场100013", "杭州", "答疑", "答疑", "二手市场100013",
+                                             "", "", "卖手机", c.price, "九成新", "720", "", "", "公司甲", "",
+                                             "home.host", "4"};
+        std::string text = page->BuildPublishMessage(c.slot, "0", "0").str();
+        EXPECT_EQ(text.substr(0, 20), "psm_data_publish_all");
+        EXPECT_EQ(Fields(text), expected);
+    }
+    g_ownUser.memberAttributes[kAttrTopListLow] = '0';
+    EXPECT_EQ(Fields(page->BuildPublishMessage(3, "0", "0").str())[10], "50");
+    EXPECT_EQ(page->BuildPublishMessage(18, "0", "0"), "bed");
+    EXPECT_EQ(page->BuildPublishMessage(-1, "0", "0"), "bed");
+}
+
+TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
+{
+    std::string big(20001, 'x');
+    dir.Write("ps_data.ini", big);
+    desk.QueueAnswer(IDOK);
+    page->ReadCardSlots();
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("ps_data.ini文件太大error！"));
+    page->PublishSystemCard("E卡通", "000456", "t", "b", "72");
+    EXPECT_EQ(dir.Read("ps_data.ini"), big);
+    // The card still went out from memory.
+    EXPECT_EQ(page->m_strPublishPsId, "000123-17");
+}
+
+// The page in a signed-in window, with a card publisher on this machine and cards in
+// slots 3 and 4.
+class PublishTest : public PageInWindowTest {
+protected:
+    void SetUp() override
+    {
+        PageInWindowTest::SetUp();
+        ASSERT_TRUE(publisher.Open(own, 0));
+        g_ownUser.onlineText = "在线";
+        g_ownUser.company = "公司甲";
+        g_ownUser.name = "王五";
+        g_ownUser.city = "杭州";
+        g_ownUser.homeServer = "home.host";
+        g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+        dir.Write("ps_data.ini", (FormatCardSlotLine(OwnCard(3, "卖手机")) + FormatCardSlotLine(OwnCard(4, "卖电脑"))).str());
+        Page().ReadCardSlots();
+    }
+    // The publisher's request to submit the card of slot n.
+    void Request(int n, const std::string& price = "50", const std::string& hours = "720")
+    {
+        Deliver(publisher, "publish_data_all____" + price + "~@000123-" + std::to_string(n) + "~@" + hours + "~@");
+    }
+    // The server's confirmation of card psId from one of its ports.
+    void Confirm(PeerSocket& port, const std::string& psId, const std::string& date)
+    {
+        Deliver(port, "psm_data_publish_ok_" + psId + "~@" + date + "~@");
+    }
+    std::vector<std::string> Got(PeerSocket& port, const std::string& code)
+    {
+        std::vector<std::string> out;
+        for (const vtest::Received& r : port.got)
+            if (r.text.rfind(code, 0) == 0)
+                out.push_back(r.text);
+        return out;
+    }
+    bool WaitGot(PeerSocket& port, const std::string& code, size_t n)
+    {
+        return platform::RunUntil([&] { return Got(port, code).size() >= n; }, 2000);
+    }
+
+    PeerSocket publisher;
+};
+
+TEST_F(PublishTest, RequestContinuationAndCompletion)
+{
+    Request(3);
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    std::vector<std::string> first = Fields(Got(server80, "psm_data_publish_all")[0]);
+    EXPECT_EQ(first[1], "000123-3");
+    // The profile's contact fields went into the card.
+    EXPECT_EQ(first[15], "公司甲");
+    EXPECT_EQ(Utf8(Page().m_strStatus), Utf8("正在提交..."));
+
+    // The first confirmation from port 80 is answered with the card again to port 83,
+    // keyed by the confirmation's text after its psID, then the psID.
+    Confirm(server80, "000123-3", "2026-12-14");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
+    std::vector<std::string> repeat = Fields(Got(server83, "psm_data_publish_all")[0]);
+    ASSERT_EQ(repeat.size(), 20u);
+    EXPECT_EQ(repeat[1], "2026-12-14");
+    EXPECT_EQ(repeat[2], "000123-3");
+
+    // The second completes: the date kept, the company name left alone, the line backed
+    // up (the backup file is made when missing), the member told.
+    desk.QueueAnswer(IDOK);
+    Confirm(server83, "000123-3", "2026-12-15");
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("恭喜，提交成功！"));
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 3), "2026-12-15");
+    EXPECT_EQ(Page().AccessSlotAttribute("coname", 0, "read", 3), "公司甲");
+    EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(g_myCards[3]).str());
+    EXPECT_NE(dir.Read("ps_data.ini").find("2026-12-15"), std::string::npos);
+    EXPECT_EQ(Page().m_nPublishStep, 0);
+
+    // A late repeat of the confirmation finds nothing under way.
+    size_t boxes = desk.messageBoxes.size();
+    Confirm(server83, "000123-3", "2026-12-16");
+    EXPECT_EQ(desk.messageBoxes.size(), boxes);
+}
+
+TEST_F(PublishTest, AConfirmationOfAnEarlierSubmissionNeitherCompletesNorSkipsTheContinuation)
+{
+    Request(3);
+    Confirm(server80, "000123-3", "d1");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
+    // A second card is submitted before the first one's second confirmation came.
+    Request(4);
+    Confirm(server83, "000123-3", "d2");
+    EXPECT_FALSE(dir.Exists("ps_databak.ini"));
+    // The new card's first confirmation still gets its continuation.
+    Confirm(server80, "000123-4", "d3");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 2));
+    EXPECT_EQ(Fields(Got(server83, "psm_data_publish_all")[1])[2], "000123-4");
+    EXPECT_FALSE(dir.Exists("ps_databak.ini"));
+}
+
+TEST_F(PublishTest, ARequestIsCheckedForRightPriceAndStar)
+{
+    struct Case {
+        char star;
+        const char* price;
+        const char* box; // "" when the card is sent
+    } cases[] = {
+        {'3', "100", ""},
+        {'3', "101", "三星级以下用户只能销售100 K币以下的物品。\n\n请重新发布销售信息！"},
+        {'4', "1000", ""},
+        {'4', "1001", "四星级以下用户只能销售1000 K币以下的物品。\n\n请重新发布销售信息！"},
+        {'5', "5000", ""},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        g_ownUser.memberAttributes[kAttrStarLevel] = c.star;
+        size_t boxes = desk.messageBoxes.size();
+        if (*c.box)
+            desk.QueueAnswer(IDOK);
+        Request(3, c.price);
+        if (*c.box) {
+            ASSERT_EQ(desk.messageBoxes.size(), boxes + 1);
+            EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
+        } else {
+            ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", ++sent));
+        }
+    }
+    platform::PumpEvents(50);
+    EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), sent);
+
+    // Without the publish right the help page is offered, and nothing is sent.
+    g_ownUser.memberAttributes[kAttrNoPublishRight] = '0';
+    desk.QueueAnswer(IDOK);
+    Request(3);
+    EXPECT_EQ(desk.webAddresses.size(), 1u);
+    // Another member's card is not his to submit.
+    g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+    Deliver(publisher, "publish_data_all____50~@000999-3~@720~@");
+    platform::PumpEvents(50);
+    EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), sent);
+}
+
+TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
+{
+    g_ownUser.publishMemberCardAtStart = '1';
+    g_ownUser.web = "http://own.example";
+    Page().PublishMemberCardAtStart();
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    EXPECT_EQ(f[1], "000123-0");
+    EXPECT_EQ(f[2], ""); // no group chosen yet
+    EXPECT_EQ(f[7], "http://own.example");
+    EXPECT_EQ(f[9], "团队成员——我是王五");
+    EXPECT_NE(dir.Read("ps_data.ini").find("团队成员——我是王五]]000123-0]]"), std::string::npos);
+
+    Confirm(server80, "000123-0", "d1");
+    server83.got.clear();
+    Confirm(server83, "000123-0", "d2");
+    // No box; the own cards are listed.
+    ASSERT_TRUE(WaitGot(server83, "PS_get_data_Tel_Ip__", 1));
+    EXPECT_NE(Got(server83, "PS_get_data_Tel_Ip__")[0].find("[psID] like '000123-%'"), std::string::npos);
+}
+
+TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
+{
+    AccessSlotAttribute(g_myCards[17], "pstel", 1, "0571-1");
+    Page().m_strPublishNotice = "恭喜：留言成功！";
+    Page().PublishSystemCard("E卡通", "000456", "你好", "留言正文", "72");
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> expected = {"000123", "000123-17", "E卡通000456", "杭州", "咨询", "咨询", "E卡通000456",
+                                         "n", "", "你好", "0", "留言正文", "72", "n", "0571-1", "", "n", "home.host", "4"};
+    EXPECT_EQ(f, expected);
+
+    // The server keeps it as a card of its own, yet its confirmations answer this one.
+    Confirm(server80, "a77", "d1");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
+    Confirm(server83, "a77", "d2");
+    ASSERT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(desk.launches[0].program, "Pondrelo.exe");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "d2");
+}
+
+TEST_F(PublishTest, TheNewsWizardsCardsAreReadBeforeTheNextWrite)
+{
+    std::string wizard = FormatCardSlotLine(OwnCard(1, "新闻网站")).str();
+    dir.Write("ps_data.ini", wizard + dir.Read("ps_data.ini"));
+    Deliver(publisher, "Pravint_publish_data");
+    EXPECT_EQ(g_myCards[1].subject, "新闻网站");
+    // The member card written now keeps the wizard's card.
+    Page().PublishSystemCard("E卡通", "000456", "t", "b", "72");
+    EXPECT_NE(dir.Read("ps_data.ini").find("新闻网站"), std::string::npos);
+}
+
+} // namespace
