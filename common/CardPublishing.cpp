@@ -64,9 +64,18 @@ int FindCardSlot(const CardSlotTable& table, const CString& cardId)
     return -1;
 }
 
-const char* SlotWriteMessage(SlotFileStatus status)
+const char* SlotFileMessage(SlotFileStatus status)
 {
-    return status == SlotFileStatus::TooBig ? "ps_data.ini文件太大error！" : "ps_data.ini文件初始化文件error！";
+    switch (status) {
+    case SlotFileStatus::Ok:
+    case SlotFileStatus::Missing:
+        return nullptr;
+    case SlotFileStatus::TooBig:
+        return "ps_data.ini文件太大error！";
+    case SlotFileStatus::Unreadable:
+        break;
+    }
+    return "ps_data.ini文件初始化文件error！";
 }
 
 CString PublishAnnouncement(const PublishedCard& card, const CString& cardId)

@@ -29,8 +29,9 @@ void FillPublishedSlot(CardSlot& slot, const PublishedCard& card);
 // The index of the slot that holds cardId, or -1.
 int FindCardSlot(const CardSlotTable& table, const CString& cardId);
 
-// The message a publisher shows when its slot could not be written.
-const char* SlotWriteMessage(SlotFileStatus status);
+// The message a publisher shows when the card slots could not be read or written, or
+// null when there is none to show (read or written, or no file yet).
+const char* SlotFileMessage(SlotFileStatus status);
 
 // The announcement to the main client: "publish_data_all____" price~@card ID~@hours~@.
 CString PublishAnnouncement(const PublishedCard& card, const CString& cardId);

@@ -2,9 +2,7 @@
 #include "Dulcament.h"
 
 #include "DulcamentDlg.h"
-#include "afxfile.h"
-#include "afxmsgbox.h"
-#include "afxsock.h"
+#include "DialogProgram.h"
 
 CDulcamentApp theApp;
 
@@ -12,18 +10,5 @@ CDulcamentApp::CDulcamentApp() : CWinApp("Dulcament") {}
 
 BOOL CDulcamentApp::InitInstance()
 {
-    if (!AfxSocketInit()) {
-        CString text;
-        text.LoadString(IDS_SOCKETS_FAILED);
-        AfxMessageBox(text);
-        return FALSE;
-    }
-    AfxEnableControlContainer();
-    g_strProgramFolder = AfxGetProgramFolder();
-
-    CDulcamentDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunDialogProgram<CDulcamentDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
 }

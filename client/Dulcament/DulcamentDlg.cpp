@@ -2,7 +2,9 @@
 // closing.
 #include "DulcamentDlg.h"
 
+#include "CardPublishing.h"
 #include "CommandDatagram.h"
+#include "DialogProgram.h"
 #include "LocalAddress.h"
 #include "afxctrl.h"
 #include "afxmenu.h"
@@ -108,11 +110,7 @@ BOOL CDulcamentDlg::OnInitDialog()
     ReadCardSlots();
     SendToHub(kHandOverRequest + m_strUserId);
 
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + kDulcamentClientWidth,
-                 window.Height() - client.Height() + kDulcamentClientHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(*this, kDulcamentClientWidth, kDulcamentClientHeight);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -143,12 +141,8 @@ void CDulcamentDlg::CreateSocket()
 void CDulcamentDlg::ReadCardSlots()
 {
     SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
-    if (status == SlotFileStatus::Unreadable) {
-        Box("ps_data.ini文件初始化文件error！", "提示信息");
-        return;
-    }
-    if (status == SlotFileStatus::TooBig) {
-        Box("ps_data.ini文件太大error！", "提示信息");
+    if (const char* message = SlotFileMessage(status)) {
+        Box(message, "提示信息");
         return;
     }
     m_strUserId = m_slots.ownerId;

@@ -19,7 +19,7 @@ void CDulcamentDlg::PublishCard()
     // A card that could not be written is not announced; the window stays for another try.
     SlotFileStatus status = WriteCardSlotFile(g_strProgramFolder, m_slots, {n});
     if (status != SlotFileStatus::Ok) {
-        Box(SlotWriteMessage(status), "提示信息");
+        Box(SlotFileMessage(status), "提示信息");
         return;
     }
     SendToHub(PublishAnnouncement(card, m_strCardId));

@@ -1,7 +1,9 @@
 // The news-card wizard's window: the steps, the site lists, the site cards and finishing.
 #include "PravintDlg.h"
 
+#include "CardPublishing.h"
 #include "CommandDatagram.h"
+#include "DialogProgram.h"
 #include "LocalAddress.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
@@ -87,12 +89,7 @@ BOOL CPravintDlg::OnInitDialog()
     for (int id : kSiteRadioIds)
         CheckDlgButton(id, id == IDC_SITE1 ? 1 : 0);
 
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + kPravintClientWidth,
-                 window.Height() - client.Height() + kPravintClientHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(*this, kPravintClientWidth, kPravintClientHeight);
     return TRUE;
 }
 
@@ -100,12 +97,8 @@ void CPravintDlg::ReadCardSlots()
 {
     SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
     m_readStatus = status;
-    if (status == SlotFileStatus::TooBig) {
-        Box("ps_data.ini文件太大error！");
-        return;
-    }
-    if (status == SlotFileStatus::Unreadable) {
-        Box("ps_data.ini文件初始化文件error！");
+    if (const char* message = SlotFileMessage(status)) {
+        Box(message);
         return;
     }
     m_strUserId = m_slots.ownerId;
@@ -219,7 +212,7 @@ void CPravintDlg::OnButtonFinish()
         status = m_readStatus; // the reason the file was never loaded
     if (status != SlotFileStatus::Ok) {
         // Nothing changed on disk, so the main client has nothing to read again.
-        Box(status == SlotFileStatus::TooBig ? "ps_data.ini文件太大error！" : "ps_data.ini文件初始化文件error！");
+        Box(SlotFileMessage(status));
         CloseWizard();
         return;
     }

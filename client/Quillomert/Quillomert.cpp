@@ -2,9 +2,7 @@
 #include "Quillomert.h"
 
 #include "QuillomertDlg.h"
-#include "afxfile.h"
-#include "afxmsgbox.h"
-#include "afxsock.h"
+#include "DialogProgram.h"
 
 CQuillomertApp theApp;
 
@@ -12,18 +10,5 @@ CQuillomertApp::CQuillomertApp() : CWinApp("Quillomert") {}
 
 BOOL CQuillomertApp::InitInstance()
 {
-    if (!AfxSocketInit()) {
-        CString text;
-        text.LoadString(IDS_SOCKETS_FAILED);
-        AfxMessageBox(text);
-        return FALSE;
-    }
-    AfxEnableControlContainer();
-    g_strProgramFolder = AfxGetProgramFolder();
-
-    CQuillomertDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunDialogProgram<CQuillomertDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
 }

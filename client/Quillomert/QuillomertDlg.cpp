@@ -1,7 +1,9 @@
 // The quick card publisher's window: start-up, the socket, the hand-over and closing.
 #include "QuillomertDlg.h"
 
+#include "CardPublishing.h"
 #include "CommandDatagram.h"
+#include "DialogProgram.h"
 #include "LocalAddress.h"
 #include "afxctrl.h"
 #include "afxmenu.h"
@@ -100,11 +102,7 @@ BOOL CQuillomertDlg::OnInitDialog()
 
     SendToHub("wps_get_data_init___" + m_strUserId);
 
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + kClientWidth,
-                 window.Height() - client.Height() + kClientHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(*this, kClientWidth, kClientHeight);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -132,12 +130,8 @@ void CQuillomertDlg::CreateSocket()
 void CQuillomertDlg::ReadCardSlots()
 {
     SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
-    if (status == SlotFileStatus::Unreadable) {
-        Box("ps_data.ini文件初始化文件error！", "提示信息");
-        return;
-    }
-    if (status == SlotFileStatus::TooBig) {
-        Box("ps_data.ini文件太大error！", "提示信息");
+    if (const char* message = SlotFileMessage(status)) {
+        Box(message, "提示信息");
         return;
     }
     // A missing file is a member without cards yet: empty slots, and no member ID to

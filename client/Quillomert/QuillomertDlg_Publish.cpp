@@ -118,7 +118,7 @@ void CQuillomertDlg::PublishCard()
     // The main client reads the card from the file, so it must be there before it is told.
     SlotFileStatus status = WriteCardSlotFile(g_strProgramFolder, m_slots, {n});
     if (status != SlotFileStatus::Ok) {
-        Box(SlotWriteMessage(status), "提示信息");
+        Box(SlotFileMessage(status), "提示信息");
         return;
     }
     SendToHub(PublishAnnouncement(card, m_strCardId));
