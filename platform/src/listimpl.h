@@ -67,7 +67,12 @@ public:
     }
     void SetCell(QTreeWidgetItem* it, int col, const CString& text)
     {
-        it->setText(col, ToQ(text));
+        // A report row is one line, as on Windows: a text's line breaks show as blanks
+        // (the row keeps the text as it was given).
+        QString shown = ToQ(text);
+        shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        it->setText(col, shown);
         it->setData(col, kGbkRole, QByteArray(text.str().data(), text.GetLength()));
         int fmt = tree->headerItem()->data(col, kFormatRole).toInt();
         it->setTextAlignment(col, (fmt & LVCFMT_CENTER ? Qt::AlignHCenter : fmt & LVCFMT_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |

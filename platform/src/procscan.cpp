@@ -24,10 +24,17 @@ bool AllDigits(const char* s)
     return true;
 }
 
+// What the file holds, or what could be read of it: a process that ends while it is read
+// makes the read fail (the stream's own read turns that into an end, where reading
+// through the buffer directly would throw).
 std::string ReadProcFile(int pid, const char* name)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    char buf[4096];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        text.append(buf, (size_t)in.gcount());
+    return text;
 }
 
 } // namespace

@@ -418,8 +418,13 @@ std::vector<int> Harness::DrivePids(const std::string& program, const std::strin
 
 std::string Harness::MachineOf(int pid)
 {
+    // A program that ends while it is read makes the read fail, which the stream's own
+    // read takes as an end (reading through its buffer directly would throw).
     std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string env;
+    char buf[4096];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        env.append(buf, (size_t)in.gcount());
     const std::string key = "VORNASIL_ADDRESS=";
     for (size_t at = 0; at < env.size(); at = env.find('\0', at) + 1) {
         if (env.compare(at, key.size(), key) == 0)

@@ -546,6 +546,21 @@ TEST_F(ControlsTest, StaticsTakeTheParentsColoursElseTheirOwn)
     label.UnsubclassWindow();
 }
 
+TEST_F(ControlsTest, ListRowsStayOneLineHighWhateverTheirText)
+{
+    CListCtrl* list = Item<CListCtrl>(IDC_LIST);
+    list->InsertColumn(0, "主题", LVCFMT_LEFT, 120);
+    list->InsertItem(0, "一行");
+    CRect single, broken;
+    ASSERT_TRUE(list->GetItemRect(0, &single, LVIR_BOUNDS));
+    list->DeleteAllItems();
+    list->InsertItem(0, "名称：自行车\r\n介绍：九成新\r\n\r\n报价：80元");
+    ASSERT_TRUE(list->GetItemRect(0, &broken, LVIR_BOUNDS));
+    EXPECT_EQ(broken.Height(), single.Height());
+    // The row keeps its text as it was given.
+    EXPECT_EQ(list->GetItemText(0, 0), "名称：自行车\r\n介绍：九成新\r\n\r\n报价：80元");
+}
+
 TEST_F(ControlsTest, ImageListCutFromABitmapGivesTheListItsRowImages)
 {
     CImageList images;
