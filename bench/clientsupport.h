@@ -21,12 +21,21 @@ inline void StartSignedInClient()
     platform::EnsureApplication();
     g_ownUser.id = "000123";
     g_ownUser.groupList = "]]]";
-    // A program folder of its own with an empty card file, so the page starts without a box.
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vornasil-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "ps_data.ini", std::ios::binary).flush();
-    g_strProgramFolder = (folder.string() + "/").c_str();
+    // A program folder of its own with an empty card file, so the page starts without a
+    // box; it goes when the benchmark ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vornasil-bench-" + std::to_string(std::random_device{}()));
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    std::filesystem::create_directories(folder.path);
+    std::ofstream(folder.path / "ps_data.ini", std::ios::binary).flush();
+    g_strProgramFolder = (folder.path.string() + "/").c_str();
 }
 
 } // namespace bench
