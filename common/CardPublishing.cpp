@@ -1,5 +1,7 @@
 #include "CardPublishing.h"
 
+#include <string>
+
 #include "CommandDatagram.h"
 #include "ServiceHost.h"
 
@@ -23,7 +25,31 @@ CString Decimal(int n)
     return text;
 }
 
+// The member card's subject: this prefix, then the member's name.
+constexpr int kMemberCardPrefixLength = 16;
+
 } // namespace
+
+const char* ReadPublisherSlots(const CString& folder, CardSlotTable& table, CString& ownerId, CString& memberName)
+{
+    if (const char* message = SlotFileMessage(ReadCardSlotFile(folder, "", table)))
+        return message;
+    ownerId = table.ownerId;
+    memberName = table.slots[0].subject.Mid(kMemberCardPrefixLength);
+    return nullptr;
+}
+
+bool ParseSlotHandOver(const CString& payload, CString& cardId, CString& categoryKey)
+{
+    CString rest, key, tail;
+    if (!SplitAtFirst(payload, "]", cardId, rest) || !SplitAtFirst(rest, "]", key, tail))
+        return false;
+    const std::string& bytes = key.str();
+    if (bytes.find("]]") != std::string::npos || bytes.find_first_of("\r\n") != std::string::npos)
+        return false;
+    categoryKey = key;
+    return true;
+}
 
 void FillPublishedSlot(CardSlot& slot, const PublishedCard& card)
 {

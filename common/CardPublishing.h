@@ -20,6 +20,16 @@ struct PublishedCard {
     int validity = 24;
 };
 
+// Reads the card slots as a publisher does when its window opens: the file's owner and
+// the member's name (slot 0's subject after "团队成员——我是"). Returns the message to show,
+// or null; after a failure the owner stays empty, which the hub never answers, so
+// nothing can be written over a file that could not be read.
+const char* ReadPublisherSlots(const CString& folder, CardSlotTable& table, CString& ownerId, CString& memberName);
+
+// The hub's answer to a publisher: card ID "]" category key "]". False when it is not
+// whole, or its key could not be kept in a "]]"-ended field on one line.
+bool ParseSlotHandOver(const CString& payload, CString& cardId, CString& categoryKey);
+
 // Fills a slot with the card: no text ends with "]" (nor the body begins with one),
 // beside the "]]" that ends its field it would read as another boundary; the keyword,
 // padded with "-" to 12 bytes, goes in front of the subject, which gets the link mark

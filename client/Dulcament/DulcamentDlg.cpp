@@ -31,14 +31,6 @@ namespace {
 inline constexpr const char* kHandOverRequest = "wps_get_data_init___";
 inline constexpr const char* kHandOverReply = "wps_get_data_init_ok";
 
-// The category key goes into two fields of the card's line and into its search key: a
-// key that could end a field or a line there is refused with the whole answer.
-bool IsAcceptableCategoryKey(const CString& key)
-{
-    const std::string& bytes = key.str();
-    return bytes.find("]]") == std::string::npos && bytes.find_first_of("\r\n") == std::string::npos;
-}
-
 // The edits and their limits, which the edits keep while the member types.
 struct EditLimit {
     int id;
@@ -140,13 +132,8 @@ void CDulcamentDlg::CreateSocket()
 // over a file this window could not read.
 void CDulcamentDlg::ReadCardSlots()
 {
-    SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
-    if (const char* message = SlotFileMessage(status)) {
+    if (const char* message = ReadPublisherSlots(g_strProgramFolder, m_slots, m_strUserId, m_strMemberName))
         Box(message, "提示信息");
-        return;
-    }
-    m_strUserId = m_slots.ownerId;
-    m_strMemberName = m_slots.slots[0].subject.Mid(16);
 }
 
 void CDulcamentDlg::SendToHub(const CString& text)
@@ -169,10 +156,8 @@ void CDulcamentDlg::OnSocketReceive()
     // Only the hub names the slot a card goes into.
     if (address != m_strLocalAddress || port != kDulcamentHubPort)
         return;
-    CString cardId, rest, key, after;
-    if (!SplitAtFirst(datagram.payload, kItemMark, cardId, rest) || !SplitAtFirst(rest, kItemMark, key, after))
-        return;
-    if (!IsAcceptableCategoryKey(key))
+    CString cardId, key;
+    if (!ParseSlotHandOver(datagram.payload, cardId, key))
         return;
     m_strCardId = cardId;
     m_strCategoryKey = key;

@@ -21,9 +21,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Byte length of the fixed head of the member card's subject, before the member's name.
-constexpr int kMemberCardPrefixLength = 16;
-
 // The edits and the bytes each takes from the member.
 struct EditLimit {
     int id;
@@ -31,14 +28,6 @@ struct EditLimit {
 };
 const EditLimit kEditLimits[] = {
     {IDC_KEYWORD, kKeywordMax}, {IDC_SUBJECT, kSubjectMax}, {IDC_CONTENT, kContentMax}, {IDC_WEB_PAGE, kWebPageMax}};
-
-// A category key goes into two "]]"-ended fields of one line of ps_data.ini: a "]]" or a
-// line break in it would shift the line's fields for every reader.
-bool IsStorableKey(const CString& key)
-{
-    const std::string& k = key.str();
-    return k.find("]]") == std::string::npos && k.find('\r') == std::string::npos && k.find('\n') == std::string::npos;
-}
 
 } // namespace
 
@@ -129,15 +118,10 @@ void CQuillomertDlg::CreateSocket()
 
 void CQuillomertDlg::ReadCardSlots()
 {
-    SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
-    if (const char* message = SlotFileMessage(status)) {
-        Box(message, "提示信息");
-        return;
-    }
     // A missing file is a member without cards yet: empty slots, and no member ID to
     // announce, so the hub does not answer.
-    m_strUserId = m_slots.ownerId;
-    m_strMemberName = m_slots.slots[0].subject.Mid(kMemberCardPrefixLength);
+    if (const char* message = ReadPublisherSlots(g_strProgramFolder, m_slots, m_strUserId, m_strMemberName))
+        Box(message, "提示信息");
 }
 
 void CQuillomertDlg::SendToHub(const CString& text)
@@ -165,10 +149,8 @@ void CQuillomertDlg::OnSocketReceive()
 
 void CQuillomertDlg::HandleHandOver(const CString& payload)
 {
-    CString cardId, rest, key, tail;
-    if (!SplitAtFirst(payload, kItemMark, cardId, rest) || !SplitAtFirst(rest, kItemMark, key, tail))
-        return;
-    if (!IsStorableKey(key))
+    CString cardId, key;
+    if (!ParseSlotHandOver(payload, cardId, key))
         return;
     m_strCardId = cardId;
     m_strCategoryKey = key;
