@@ -306,7 +306,10 @@ Value Click(const Value& req)
     HWND__* c = FindControl(req, error);
     if (!c || !Reachable(c, error))
         return Error(error);
-    Later(c, [](CWnd* w) { ClickControl(w); });
+    std::string how = req["how"].IsString() ? req["how"].AsString() : "click";
+    if (how != "click" && how != "dblclick" && how != "rclick")
+        return Error("\"how\" must be click, dblclick or rclick");
+    Later(c, [how](CWnd* w) { ClickControl(w, how.c_str()); });
     return Ok();
 }
 
@@ -429,6 +432,11 @@ Value Close()
     MessageBoxView box;
     if (GetOpenMessageBox(box))
         return Error("a message box is open");
+    // An open popup menu goes first, as a click beside it or Escape closes it.
+    if (CurrentPopupMenu()) {
+        PostCall([] { DismissPopupMenu(); });
+        return Ok();
+    }
     HWND__* top = TopWindow();
     if (!top)
         return Error("no window is shown");

@@ -1,0 +1,319 @@
+// Publishing between two members, each on a machine with his own program folder: A starts
+// the quick publisher and the three-step wizard from a category button's menu on his page,
+// fills them in and publishes; B finds both cards by the category and by a keyword; A puts
+// one on the top list and B sees it first; A deletes it and B no longer finds it; after a
+// restart A's ps_data.ini holds exactly A's cards.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "afxstr.h"
+
+namespace {
+
+using harness::Request;
+using platform::json::Value;
+
+const char kA[] = "100001";
+const char kB[] = "100002";
+constexpr int kPage = 103;
+constexpr int IDC_CARD_LIST = 1001;
+constexpr int IDC_KEYWORD = 1188;
+constexpr int IDC_SEARCH = 1168;
+constexpr int IDC_VIEW_MINE = 1327;
+constexpr int IDC_CAT_SECOND_HAND = 1325;
+constexpr int ID_MENU_PUBLISH_QUICK = 32863;
+constexpr int ID_MENU_PUBLISH_GUIDED = 32862;
+constexpr int ID_MENU_SET_RANKING = 32841;
+constexpr int ID_MENU_DELETE_RECORD = 32847;
+// Row column of a listed card's psID.
+constexpr size_t kPsIdColumn = 8;
+
+std::string Utf8(const char* gbk)
+{
+    return AfxGbkToUtf8(std::string(gbk));
+}
+
+// One program window's control as the dump shows it (null when there is none).
+Value ControlOf(const Value& dump, int id, int templateId = 0)
+{
+    for (const Value& w : dump["windows"].elements())
+        if (!templateId || w["template"].AsInt() == templateId)
+            for (const Value& c : w["controls"].elements())
+                if (c["id"].AsInt() == id)
+                    return c;
+    return Value();
+}
+
+// The "]]"-separated fields of one ps_data.ini line.
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    size_t at = 0;
+    for (size_t next; (next = line.find("]]", at)) != std::string::npos; at = next + 2)
+        f.push_back(line.substr(at, next - at));
+    f.push_back(line.substr(at));
+    return f;
+}
+
+class PublishersProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        a = h.NewMachineAddress();
+        b = h.NewMachineAddress();
+        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
+            h.GiveOwnFolder(machine);
+            h.PrepareMemberMachine(machine, id);
+        }
+        // A's member card, from which a publisher learns whose cards the file holds.
+        h.WriteMachineFile(a, "ps_data.ini",
+                           "]]720]]]]]]]]团队成员——我是张明]]" + std::string(kA) + "-0]]答疑]]0]]系统信息，不可编辑。"
+                               + std::string(11 * 2, ']') + "\r\n");
+        // A may put his cards of slots 1 to 10 on the top list.
+        std::ifstream in(h.MembersFile(), std::ios::binary);
+        std::string members((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string attributes = "attributes=0000000010pppp050000000000000101e03111400000000000";
+        ASSERT_NE(members.find(attributes), std::string::npos);
+        members.replace(members.find(attributes), attributes.size(),
+                        "attributes=0000000010pppp050000000000000100k03111400000000000");
+        h.WriteMembers(members);
+        ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
+        pidA = StartMember(a);
+        pidB = StartMember(b);
+        ASSERT_NE(pidA, 0);
+        ASSERT_NE(pidB, 0);
+    }
+
+    // Starts the main client on a machine and waits until its page is online and has
+    // listed the member's own cards, as it does at every start.
+    int StartMember(const std::string& machine)
+    {
+        const size_t queries = CountIn("PS_get_data_Tel_Ip__", machine);
+        int pid = h.Start("Vornasil", machine);
+        if (!pid || !harness::WaitFor([&] { return CountIn("PS_get_data_Tel_Ip__", machine) > queries; }, 15000))
+            return 0;
+        // The start's own-cards query has been answered when the list's status says so.
+        harness::WaitFor([&] { return !Status(pid).empty(); }, 5000);
+        return pid;
+    }
+
+    size_t CountIn(const std::string& code, const std::string& machine)
+    {
+        size_t n = 0;
+        for (const Value& line : h.ServerLogLines())
+            n += line["dir"].AsString() == "in" && line["service"].AsString() == "server"
+                 && line["addr"].AsString() == machine && line["code"].AsString() == code;
+        return n;
+    }
+
+    Value Dump(const std::string& program, int pid) { return h.Drive(program, pid, Request({{"cmd", "dump"}})); }
+    Value PageControl(int pid, int id) { return ControlOf(Dump("Vornasil", pid), id, kPage); }
+    std::string Status(int pid) { return PageControl(pid, 1021)["text"].AsString(); }
+
+    void Drive(const std::string& program, int pid, Value request)
+    {
+        Value r = h.Drive(program, pid, request);
+        ASSERT_TRUE(r["ok"].AsBool()) << program << ": " << request.Dump() << " -> " << r.Dump() << "\n"
+                                      << Dump(program, pid)["msgbox"].Dump();
+    }
+    void PageClick(int pid, int id, const char* how = "click")
+    {
+        Drive("Vornasil", pid, Request({{"cmd", "click"}, {"control", id}, {"how", how}, {"window", kPage}}));
+    }
+
+    // Waits for the main client's message box with text and answers it.
+    void Answer(int pid, const char* text, const char* button)
+    {
+        std::string shown;
+        ASSERT_TRUE(harness::WaitFor(
+            [&] {
+                Value box = Dump("Vornasil", pid)["msgbox"];
+                shown = box.IsObject() ? box["text"].AsString() : "";
+                return shown == Utf8(text);
+            },
+            10000))
+            << shown;
+        Drive("Vornasil", pid, Request({{"cmd", "answer"}, {"button", button}}));
+    }
+
+    // Opens a publisher from the 二手市场 button's menu on A's page; its process id, once
+    // the hub has handed it its slot (the control enabled then).
+    int OpenPublisher(int menuItem, const std::string& program, int readyControl)
+    {
+        const size_t before = h.DrivePids(program, a).size();
+        PageClick(pidA, IDC_CAT_SECOND_HAND, "rclick");
+        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidA)["menu"].IsArray(); }));
+        Drive("Vornasil", pidA, Request({{"cmd", "command"}, {"id", menuItem}}));
+        int pid = 0;
+        harness::WaitFor(
+            [&] {
+                std::vector<int> pids = h.DrivePids(program, a);
+                if (pids.size() <= before)
+                    return false;
+                pid = pids.back();
+                return ControlOf(Dump(program, pid), readyControl)["enabled"].AsBool();
+            },
+            10000);
+        if (pid && !ControlOf(Dump(program, pid), readyControl)["enabled"].AsBool()) {
+            ADD_FAILURE() << program << " got no slot: " << Dump(program, pid).Dump();
+            for (const Value& line : h.TraceLines())
+                std::cerr << line.Dump() << "\n";
+        }
+        return pid;
+    }
+    void Type(const std::string& program, int pid, int id, const char* gbk)
+    {
+        Drive(program, pid, Request({{"cmd", "settext"}, {"control", id}, {"text", Utf8(gbk)}}));
+    }
+    void Click(const std::string& program, int pid, int id)
+    {
+        Drive(program, pid, Request({{"cmd", "click"}, {"control", id}}));
+    }
+
+    // The psIDs of the cards a page lists, top to bottom, once its list shows n rows.
+    std::vector<std::string> Listed(int pid, size_t n)
+    {
+        std::vector<std::string> ids;
+        harness::WaitFor(
+            [&] {
+                ids.clear();
+                const Value list = PageControl(pid, IDC_CARD_LIST);
+                for (const Value& row : list["rows"].elements())
+                    ids.push_back(row.at(kPsIdColumn).AsString());
+                return ids.size() == n;
+            },
+            10000);
+        return ids;
+    }
+    // B's 二手市场 cards, after a click on the category button. The button opens its menu
+    // for a member of B's star level too, which B closes.
+    std::vector<std::string> SecondHandAtB(size_t n)
+    {
+        const size_t queries = CountIn("PS_get_data_Tel_Ip__", b);
+        PageClick(pidB, IDC_CAT_SECOND_HAND);
+        EXPECT_TRUE(harness::WaitFor([&] { return CountIn("PS_get_data_Tel_Ip__", b) > queries; }));
+        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidB)["menu"].IsArray(); }));
+        Drive("Vornasil", pidB, Request({{"cmd", "close"}}));
+        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidB)["menu"].IsNull(); }));
+        return Listed(pidB, n);
+    }
+    // Right-clicks A's listed card and chooses an item of its menu.
+    void OnOwnCard(const std::string& psId, int menuItem, size_t listed)
+    {
+        std::vector<std::string> ids = Listed(pidA, listed);
+        size_t row = 0;
+        while (row < ids.size() && ids[row] != psId)
+            row++;
+        ASSERT_LT(row, ids.size()) << psId;
+        Drive("Vornasil", pidA,
+              Request({{"cmd", "select"}, {"control", IDC_CARD_LIST}, {"row", (int)row}, {"how", "rclick"},
+                       {"window", kPage}}));
+        ASSERT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidA)["menu"].IsArray(); }));
+        Drive("Vornasil", pidA, Request({{"cmd", "command"}, {"id", menuItem}}));
+    }
+
+    std::string ReadFile(const std::string& machine, const std::string& name)
+    {
+        std::ifstream in(h.ProgramFolder(machine) + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The psIDs of the slots of A's ps_data.ini that hold a card, and whether every line
+    // is A's.
+    std::set<std::string> CardsInFileOfA(bool& onlyA)
+    {
+        std::set<std::string> ids;
+        onlyA = true;
+        std::string text = ReadFile(a, "ps_data.ini");
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            std::vector<std::string> f = Fields(text.substr(at, end - at));
+            if (f.size() < 7)
+                continue;
+            onlyA = onlyA && f[6].rfind(std::string(kA) + "-", 0) == 0;
+            if (!f[5].empty())
+                ids.insert(f[6]);
+        }
+        return ids;
+    }
+
+    harness::Harness h;
+    std::string a, b;
+    int pidA = 0, pidB = 0;
+};
+
+TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDeleted)
+{
+    // The sample store holds two 二手市场 cards of other members.
+    const std::vector<std::string> before = SecondHandAtB(2);
+    ASSERT_EQ(before.size(), 2u);
+
+    // The quick publisher: the hub gives it the first free slot, 1.
+    int quick = OpenPublisher(ID_MENU_PUBLISH_QUICK, "Quillomert", 1000);
+    ASSERT_NE(quick, 0);
+    Type("Quillomert", quick, 1001, "自行车");
+    Type("Quillomert", quick, 1002, "九成新山地车转让");
+    Type("Quillomert", quick, 1003, "车况良好，自提");
+    Type("Quillomert", quick, 1005, "720");
+    Click("Quillomert", quick, 1000);
+    EXPECT_EQ(h.WaitExit(quick, 5000), 0);
+    const std::string bike = std::string(kA) + "-1";
+    Answer(pidA, "恭喜，提交成功！是否设为排行榜？", "cancel");
+
+    // The wizard: keyword and subject, the text, the page and validity.
+    int guided = OpenPublisher(ID_MENU_PUBLISH_GUIDED, "Dulcament", 1007);
+    ASSERT_NE(guided, 0);
+    Type("Dulcament", guided, 1000, "书架");
+    Type("Dulcament", guided, 1001, "实木书架便宜出售");
+    Click("Dulcament", guided, 1007);
+    Type("Dulcament", guided, 1002, "搬家处理，八成新");
+    Click("Dulcament", guided, 1007);
+    Type("Dulcament", guided, 1005, "48");
+    Click("Dulcament", guided, 1007);
+    EXPECT_EQ(h.WaitExit(guided, 5000), 0);
+    const std::string shelf = std::string(kA) + "-10";
+    Answer(pidA, "恭喜，提交成功！是否设为排行榜？", "cancel");
+
+    // B finds both in the category, after the cards that were there, and by a keyword.
+    std::vector<std::string> found = SecondHandAtB(4);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
+              (std::set<std::string>{before[0], before[1], bike, shelf}));
+    Drive("Vornasil", pidB, Request({{"cmd", "settext"}, {"control", IDC_KEYWORD}, {"text", Utf8("书架")}, {"window", kPage}}));
+    PageClick(pidB, IDC_SEARCH);
+    EXPECT_EQ(Listed(pidB, 1), std::vector<std::string>{shelf});
+    Drive("Vornasil", pidB, Request({{"cmd", "settext"}, {"control", IDC_KEYWORD}, {"text", ""}, {"window", kPage}}));
+
+    // A lists his own cards and puts the wizard's card on the top list; B sees it first.
+    PageClick(pidA, IDC_VIEW_MINE);
+    OnOwnCard(shelf, ID_MENU_SET_RANKING, 2);
+    Answer(pidA, "恭喜，该信息已增加到排行榜。", "ok");
+    found = SecondHandAtB(4);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0], shelf);
+
+    // A deletes it in the server's two steps; B no longer finds it.
+    OnOwnCard(shelf, ID_MENU_DELETE_RECORD, 2);
+    Answer(pidA, "提示：删除、撤消成功。", "ok");
+    EXPECT_EQ(CountIn("user_record_manage__", a), 3u);
+    found = SecondHandAtB(3);
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
+              (std::set<std::string>{before[0], before[1], bike}));
+
+    // After a restart A's file holds his own cards, the deleted one no more.
+    h.Terminate(pidA);
+    ASSERT_TRUE(h.WaitExit(pidA, 5000));
+    pidA = StartMember(a);
+    ASSERT_NE(pidA, 0);
+    bool onlyA = false;
+    std::set<std::string> inFile = CardsInFileOfA(onlyA);
+    EXPECT_TRUE(onlyA) << AfxGbkToUtf8(ReadFile(a, "ps_data.ini"));
+    inFile.erase(std::string(kA) + "-0");
+    EXPECT_EQ(inFile, std::set<std::string>{bike}) << AfxGbkToUtf8(ReadFile(a, "ps_data.ini"));
+}
+
+} // namespace
