@@ -26,6 +26,11 @@ bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString&
     return CommandDatagram::Parse(buffer, n, out);
 }
 
+bool ReceiveCommandDatagram(CAsyncSocket* socket, ReceivedDatagram& out)
+{
+    return socket && ReceiveCommandDatagram(*socket, out, out.address, out.port);
+}
+
 int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address)
 {
     return socket.SendTo((const char*)text, text.GetLength(), port, address);

@@ -31,6 +31,16 @@ struct CommandDatagram {
 // dotted address and port; false for a failed read or a text shorter than a code.
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port);
 
+// A datagram as a window's socket read it: code and payload, the sender's dotted address
+// and port.
+struct ReceivedDatagram : CommandDatagram {
+    CString address;
+    UINT port = 0;
+};
+// The read a window does when its socket has a datagram waiting: as above, and false
+// without a read when the window has no socket (null).
+bool ReceiveCommandDatagram(CAsyncSocket* socket, ReceivedDatagram& out);
+
 // Sends a text as one datagram (its bytes, no terminator); the socket's result.
 int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address);
 

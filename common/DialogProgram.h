@@ -1,7 +1,10 @@
 // How a small program of the system runs: its application object starts the socket
 // layer, takes its program folder from its own path, runs its one window modally and ends
-// when the window closes.
+// when the window closes. And what every such window does alike as it starts: the about
+// item and the icon, its client size, the limits of its edits, the about box.
 #pragma once
+
+#include <initializer_list>
 
 #include "afxdlg.h"
 #include "afxstr.h"
@@ -27,3 +30,21 @@ BOOL RunDialogProgram(CWinApp& app, CString& programFolder, UINT socketsFailed)
 
 // Gives a window the client area cx by cy, keeping its place.
 void SetClientSize(CWnd& wnd, int cx, int cy);
+
+// The start of a program window: appends the about item (the program's string aboutText,
+// behind a separator) to the window's system menu when the string is there, and gives the
+// window its icon, large and small.
+void AddAboutItemAndIcon(CWnd& wnd, UINT aboutText, HICON icon);
+
+// A system command: when nID is the about item, shows the program's about box (template
+// aboutBox) and returns true; false for every other command, which the window passes on.
+bool ShowAboutBoxFor(UINT nID, UINT aboutBox);
+
+// An edit of a form and the bytes it takes from the member.
+struct EditTextLimit {
+    int id;
+    int bytes;
+};
+// Keeps each edit of a window to its limit while the member types; an edit the window
+// does not have is passed over.
+void LimitEditTexts(CWnd& wnd, std::initializer_list<EditTextLimit> limits);

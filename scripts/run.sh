@@ -179,9 +179,11 @@ fi
 log=$run/standin.jsonl
 : >"$log"
 # The second member greets the first once he has signed in, so that the first can open a
-# chat with him through the tray's "显示窗口".
+# chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
+# itself, so the friend and group lists a member saves come back at his next sign-in.
 QT_QPA_PLATFORM=offscreen "$build/bin/vornasil_standin" --address "$server" \
   --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
+  --signon "${machines[0]}=${members[0]}" --signon "${machines[1]}=${members[1]}" \
   --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
   2>>"$run/standin.err" 9>&- &
 pids+=($!)
@@ -219,6 +221,7 @@ for i in 0 1; do
       VORNASIL_STANDIN_MEMBERS="$top/standin/data/members.txt" \
       VORNASIL_STANDIN_MEMBER="${members[$i]}" \
       VORNASIL_STANDIN_LOG="$folder/signon.jsonl" \
+      VORNASIL_STANDIN_SIGNON=none \
       RESOURCE_NAME="${names[$i]}" \
       "$folder/Login" 2>>"$folder/stderr.log" 9>&- &
   pids+=($!)

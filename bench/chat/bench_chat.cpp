@@ -20,13 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
-#include "afxstr.h"
 
 namespace {
 
@@ -122,7 +119,7 @@ public:
             m_h.WriteMachineFile(machine, "hoskandel.ini", "01" + std::string(18, '0'));
         }
         if (!m_h.StartStandin({a + "=" + kA, b + "=" + kB}, true,
-                              {"--greet", std::string(kB) + ":" + kA + ":" + AfxGbkToUtf8(std::string("你好"))}))
+                              {"--greet", std::string(kB) + ":" + kA + ":" + harness::Utf8("你好")}))
             return false;
         pidA = m_h.Start("Vornasil", a);
         pidB = m_h.Start("Vornasil", b);
@@ -132,8 +129,7 @@ public:
     // A message from peer waits in the member's transcript.
     bool Waiting(const std::string& machine, const char* own, const char* peer)
     {
-        std::ifstream in(m_h.ProgramFolder(machine) + own + "_" + peer + ".txt", std::ios::binary);
-        return in.good() && in.peek() != std::ifstream::traits_type::eof();
+        return !m_h.ReadMachineFile(machine, std::string(own) + "_" + peer + ".txt").empty();
     }
 
     // Opens the chat with the waiting message's sender through the tray; the window's id.
@@ -151,7 +147,7 @@ public:
         return talk;
     }
 
-    Value Dump(int talk) { return m_h.Drive("talk", talk, harness::Request({{"cmd", "dump"}})); }
+    Value Dump(int talk) { return m_h.Dump("talk", talk); }
     bool Click(int talk, int control)
     {
         return m_h.Drive("talk", talk, harness::Request({{"cmd", "click"}, {"control", control}}))["ok"].AsBool();

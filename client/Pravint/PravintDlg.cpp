@@ -10,7 +10,7 @@
 
 CString g_strProgramFolder;
 
-BEGIN_MESSAGE_MAP(CPravintDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPravintDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_SITE1, OnRadioSite1)
     ON_BN_CLICKED(IDC_SITE2, OnRadioSite2)
     ON_BN_CLICKED(IDC_SITE3, OnRadioSite3)
@@ -53,16 +53,7 @@ bool ParseSiteList(const CString& text, SiteListEntry (&sites)[kSiteLines])
     return true;
 }
 
-CPravintDlg::CPravintDlg(CWnd* pParent) : CDialog(IDD, pParent)
-{
-    m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
-}
-
-CPravintDlg::~CPravintDlg()
-{
-    delete m_pSocket;
-    m_pSocket = nullptr;
-}
+CPravintDlg::CPravintDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
 
 void CPravintDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -260,19 +251,10 @@ void CPravintDlg::BuildSiteCard(int n)
     AccessSlotAttribute(slot, "name", 1, "n");
 }
 
-void CPravintDlg::CreateSocket()
-{
-    CreateDgramSocket(m_hWnd, this, 0, kSocketOwnerMain, m_pSocket);
-}
-
 void CPravintDlg::OnSocketReceive()
 {
-    if (!m_pSocket)
-        return;
-    CommandDatagram datagram;
-    CString address;
-    UINT port = 0;
-    ReceiveCommandDatagram(*m_pSocket, datagram, address, port);
+    ReceivedDatagram got;
+    ReceiveCommandDatagram(m_pSocket, got);
 }
 
 void CPravintDlg::OnCancel()
@@ -282,8 +264,7 @@ void CPravintDlg::OnCancel()
 
 void CPravintDlg::CloseWizard()
 {
-    delete m_pSocket;
-    m_pSocket = nullptr;
+    ReleaseSocket();
     EndDialog(IDCANCEL);
 }
 

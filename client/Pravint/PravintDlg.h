@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "CardSlotStore.h"
+#include "ProgramDialog.h"
 #include "ServiceHost.h"
-#include "afxdlg.h"
-#include "dgramSocket.h"
 #include "resource.h"
 
 // One line of a site list: the radio button's caption, the site's address and its
@@ -43,10 +42,9 @@ extern CString g_strProgramFolder;
 // CR LF; the entries before it stay filled.
 bool ParseSiteList(const CString& text, SiteListEntry (&sites)[kSiteLines]);
 
-class CPravintDlg : public CDialog, public CSocketOwner {
+class CPravintDlg : public CProgramDialog {
 public:
     explicit CPravintDlg(CWnd* pParent = nullptr);
-    ~CPravintDlg() override;
 
     enum { IDD = IDD_PRAVINT_DIALOG };
 
@@ -56,9 +54,7 @@ public:
     void ReadSiteList(const char* name);
     // Fills slot n of the member's cards from the chosen line.
     void BuildSiteCard(int n);
-    // Opens the window's socket (only ever used to send).
-    void CreateSocket();
-    // Nothing is meant for the wizard: a datagram that reaches it is read and dropped.
+    // The wizard's socket only sends: a datagram that reaches it is read and dropped.
     void OnSocketReceive() override;
     // Enter does nothing.
     void OnOK() override {}
@@ -78,7 +74,6 @@ public:
     int m_nStep = 1;
     CString m_strSiteUrl;
     CString m_strSiteSummary;
-    CDgramSocket* m_pSocket = nullptr;
 
 protected:
     BOOL OnInitDialog() override;
@@ -108,7 +103,6 @@ private:
     int Box(const CString& text, UINT type = MB_OK | MB_ICONINFORMATION);
     void CloseWizard();
 
-    HICON m_hIcon = nullptr;
     // What reading the card-slot file at start came to.
     SlotFileStatus m_readStatus = SlotFileStatus::Missing;
 };

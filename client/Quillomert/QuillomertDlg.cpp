@@ -1,47 +1,19 @@
-// The quick card publisher's window: start-up, the socket, the hand-over and closing.
+// The quick card publisher's window: start-up and the hand-over.
 #include "QuillomertDlg.h"
 
-#include "CardPublishing.h"
-#include "CommandDatagram.h"
 #include "DialogProgram.h"
-#include "LocalAddress.h"
-#include "afxctrl.h"
-#include "afxmenu.h"
-#include "afxmsgbox.h"
 
 CString g_strProgramFolder;
 
-BEGIN_MESSAGE_MAP(CQuillomertDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
+BEGIN_MESSAGE_MAP(CQuillomertDlg, CCardPublisherDlg)
     ON_BN_CLICKED(IDC_PUBLISH, OnButtonPublish)
     ON_BN_CLICKED(IDC_SHOW_EXAMPLE, OnButtonShowExample)
     ON_BN_CLICKED(IDC_USE_TEMPLATE, OnButtonUseTemplate)
 END_MESSAGE_MAP()
 
-namespace {
-
-// The edits and the bytes each takes from the member.
-struct EditLimit {
-    int id;
-    int limit;
-};
-const EditLimit kEditLimits[] = {
-    {IDC_KEYWORD, kKeywordMax}, {IDC_SUBJECT, kSubjectMax}, {IDC_CONTENT, kContentMax}, {IDC_WEB_PAGE, kWebPageMax}};
-
-} // namespace
-
-CQuillomertAboutDlg::CQuillomertAboutDlg() : CDialog(IDD) {}
-
-CQuillomertDlg::CQuillomertDlg(CWnd* pParent) : CDialog(IDD, pParent)
+CQuillomertDlg::CQuillomertDlg(CWnd* pParent)
+    : CCardPublisherDlg(IDD, pParent, g_strProgramFolder, IDR_MAINFRAME, IDS_ABOUTBOX, IDD_ABOUTBOX)
 {
-    m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
-}
-
-CQuillomertDlg::~CQuillomertDlg()
-{
-    delete m_pSocket;
-    m_pSocket = nullptr;
 }
 
 void CQuillomertDlg::DoDataExchange(CDataExchange* pDX)
@@ -61,23 +33,13 @@ void CQuillomertDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CQuillomertDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    CMenu* pSysMenu = GetSystemMenu(FALSE);
-    if (pSysMenu) {
-        CString strAboutMenu;
-        strAboutMenu.LoadString(IDS_ABOUTBOX);
-        if (!strAboutMenu.IsEmpty()) {
-            pSysMenu->AppendMenu(MF_SEPARATOR);
-            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
-        }
-    }
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    CCardPublisherDlg::OnInitDialog();
 
     // The edits take no more than the form accepts.
-    for (const EditLimit& e : kEditLimits)
-        if (CEdit* edit = static_cast<CEdit*>(GetDlgItem(e.id)))
-            edit->SetLimitText(e.limit);
+    LimitEditTexts(*this, {{IDC_KEYWORD, kKeywordMax},
+                           {IDC_SUBJECT, kSubjectMax},
+                           {IDC_CONTENT, kContentMax},
+                           {IDC_WEB_PAGE, kWebPageMax}});
 
     m_strTradeway = "答疑";
     m_nPrice = 1;
@@ -85,75 +47,15 @@ BOOL CQuillomertDlg::OnInitDialog()
     m_nExampleOff = 1;
     m_nTemplateOff = 1;
 
-    CreateSocket();
-    LookUpLocalAddress(m_strLocalAddress);
-    ReadCardSlots();
-
-    SendToHub("wps_get_data_init___" + m_strUserId);
+    AskHubForSlot();
 
     SetClientSize(*this, kClientWidth, kClientHeight);
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CQuillomertDlg::OnSysCommand(UINT nID, LPARAM lParam)
+void CQuillomertDlg::OnHandOver()
 {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CQuillomertAboutDlg dlgAbout;
-        dlgAbout.DoModal();
-    } else {
-        CDialog::OnSysCommand(nID, lParam);
-    }
-}
-
-HCURSOR CQuillomertDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
-}
-
-void CQuillomertDlg::CreateSocket()
-{
-    CreateDgramSocket(m_hWnd, this, 0, kSocketOwnerMain, m_pSocket);
-}
-
-void CQuillomertDlg::ReadCardSlots()
-{
-    // A missing file is a member without cards yet: empty slots, and no member ID to
-    // announce, so the hub does not answer.
-    if (const char* message = ReadPublisherSlots(g_strProgramFolder, m_slots, m_strUserId, m_strMemberName))
-        Box(message, "提示信息");
-}
-
-void CQuillomertDlg::SendToHub(const CString& text)
-{
-    if (m_pSocket && !m_bClosed)
-        SendText(*m_pSocket, text, kHubPort, m_strLocalAddress);
-}
-
-void CQuillomertDlg::OnSocketReceive()
-{
-    if (!m_pSocket)
-        return;
-    CommandDatagram datagram;
-    CString address;
-    UINT port = 0;
-    if (!ReceiveCommandDatagram(*m_pSocket, datagram, address, port))
-        return;
-    if (m_bClosed || datagram.code != "wps_get_data_init_ok")
-        return;
-    // The slot a card is written into is the hub's word alone.
-    if (address != m_strLocalAddress || port != kHubPort)
-        return;
-    HandleHandOver(datagram.payload);
-}
-
-void CQuillomertDlg::HandleHandOver(const CString& payload)
-{
-    CString cardId, key;
-    if (!ParseSlotHandOver(payload, cardId, key))
-        return;
-    m_strCardId = cardId;
-    m_strCategoryKey = key;
     GetDlgItem(IDC_PUBLISH)->EnableWindow(TRUE);
 
     CString name = m_strCategoryKey.GetLength() > 6 ? m_strCategoryKey.Left(m_strCategoryKey.GetLength() - 6) : CString();
@@ -165,22 +67,7 @@ void CQuillomertDlg::HandleHandOver(const CString& payload)
     UpdateData(FALSE);
 }
 
-int CQuillomertDlg::Box(const char* text, const char* caption, UINT type)
-{
-    return MessageBox(m_hWnd, text, caption, type);
-}
-
 void CQuillomertDlg::CloseSilently()
 {
     OnCancel();
-}
-
-void CQuillomertDlg::OnCancel()
-{
-    if (m_bClosed)
-        return;
-    m_bClosed = 1;
-    delete m_pSocket;
-    m_pSocket = nullptr;
-    CDialog::OnCancel();
 }

@@ -106,21 +106,6 @@ void CQuillomertDlg::OnButtonPublish()
 
 void CQuillomertDlg::PublishCard()
 {
-    int n = FindCardSlot(m_slots, m_strCardId);
-    if (n < 0) {
-        Box("卡片数量出错！", "提示信息");
-        return;
-    }
-    PublishedCard card{m_strKeyword, m_strSubject, m_strContent, m_strWebPage,
-                       m_strCategoryKey, m_strTradeway, m_nPrice, m_nValidity};
-    FillPublishedSlot(m_slots.slots[n], card);
-
-    // The main client reads the card from the file, so it must be there before it is told.
-    SlotFileStatus status = WriteCardSlotFile(g_strProgramFolder, m_slots, {n});
-    if (status != SlotFileStatus::Ok) {
-        Box(SlotFileMessage(status), "提示信息");
-        return;
-    }
-    SendToHub(PublishAnnouncement(card, m_strCardId));
-    OnCancel();
+    PublishIntoSlot({m_strKeyword, m_strSubject, m_strContent, m_strWebPage, m_strCategoryKey, m_strTradeway, m_nPrice,
+                     m_nValidity});
 }

@@ -3,16 +3,13 @@
 
 #include <cstdlib>
 
+#include "GroupRights.h"
+
 namespace {
 
 bool StartsWith(const CString& text, const char* head)
 {
     return text.Find(head) == 0;
-}
-
-bool IsAdministrator(const CString& id)
-{
-    return id == "000002" || id == "000003" || id == "200302";
 }
 
 } // namespace
@@ -36,7 +33,7 @@ UINT CardMenuFor(const CardMenuFacts& c)
             return kCardMenuNone;
         CString key = c.body.Mid(7, close - 7);
         CString leader = key.Right(6);
-        return leader == c.ownId || IsAdministrator(c.ownId) ? kCardMenuApplicationToMe : kCardMenuNone;
+        return leader == c.ownId || grouprights::IsAdministrator(c.ownId) ? kCardMenuApplicationToMe : kCardMenuNone;
     }
     int dash = c.psId.Find('-');
     if (dash >= 0 && c.psId.Left(dash) == c.ownId) {
@@ -54,4 +51,10 @@ UINT CardMenuFor(const CardMenuFacts& c)
         return kCardMenuNone;
     }
     return c.ownId == "000002" || c.ownId == "200302" ? kCardMenuAdministrator : kCardMenuOrdinary;
+}
+
+UINT ListMenuFor(const CardMenuFacts& c)
+{
+    UINT menu = CardMenuFor(c);
+    return menu == kCardMenuAdministrator ? kCardMenuOrdinary : menu;
 }

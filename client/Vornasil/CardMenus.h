@@ -29,5 +29,9 @@ struct CardMenuFacts {
     char topListHigh = '0'; // member attribute 32: 'a' allows slot 1, 'b' slots 1-2, ...
 };
 
-// The menu of a card by the first rule that fits; kCardMenuNone for none.
+// The menu of a card by the first rule that fits; kCardMenuNone for none. The menu the
+// page opens by itself after a click gives the administrators menu 306 on ordinary cards.
 UINT CardMenuFor(const CardMenuFacts& card);
+// The card list's own right-click menu: the same rule, but an ordinary card's menu is
+// 274 for everyone.
+UINT ListMenuFor(const CardMenuFacts& card);

@@ -7,8 +7,10 @@
 
 class CDgramSocket;
 
-// One entry of the friend table. An empty id marks a free entry; state 0 offline,
-// 1 online, 2-5 blinking; kind "fri" a friend, "man" a stranger; marks "/22/" blacklisted.
+// One entry of the friend table. An empty id marks a free entry; state is presence only
+// (0 offline, 1 online) and blink 1 an unread chat message, so that neither loses the
+// other (the list's row image comes from both, FriendTable's FriendImage); kind "fri" a
+// friend, "man" a stranger; marks beginning "/22/" blacklisted.
 struct FriendEntry {
     CString id;
     CString name;

@@ -1,6 +1,8 @@
 // The group list text.
 #include "GroupList.h"
 
+#include "GroupRights.h"
+
 namespace {
 // A group item: name, six-character leader ID, one level character.
 constexpr int kItemTail = 7;
@@ -21,6 +23,9 @@ std::vector<GroupEntry> ParseGroupList(const CString& text)
         g.name = item.Left(n - kItemTail);
         g.leaderId = item.Mid(n - kItemTail, 6);
         g.level = item[n - 1];
+        // An item whose key no query, card or saved list could carry is no group.
+        if (!grouprights::IsSaneGroupKey(g.Key()))
+            continue;
         groups.push_back(g);
     }
     return groups;

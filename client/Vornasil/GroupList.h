@@ -14,7 +14,8 @@ struct GroupEntry {
     CString Key() const { return name + leaderId; }
 };
 
-// The groups of a list text, in order; items without a name are left out.
+// The groups of a list text, in order; items without a name, and items whose key is no
+// sane group key (grouprights::IsSaneGroupKey), are left out.
 std::vector<GroupEntry> ParseGroupList(const CString& text);
 // The index of the group with exactly that name (or key), or -1.
 int FindGroupByName(const std::vector<GroupEntry>& groups, const CString& name);

@@ -26,4 +26,9 @@ public:
     // Name and address of the sender of the last incoming chat message.
     virtual CString MessageSenderName() const = 0;
     virtual CString MessageSenderAddress() const = 0;
+    // The ID of that sender.
+    virtual CString MessageSenderId() const { return CString(); }
+    // Gives the window the compact form's width (flag 1: the friend list only) or the full
+    // form's, its top left corner at (x, y) on the screen.
+    virtual void SetCompactWidth(int flag, int x, int y) { (void)flag, (void)x, (void)y; }
 };

@@ -138,5 +138,59 @@
 #define IDR_MENU_APPROVED_APPLICATION 296
 #define IDR_MENU_OWN_CARD 301
 
+// The friends' commands the page takes from any menu it owns: one member's cards and
+// member card, the card owner or the message sender as a friend.
+#define ID_MENU_USER_CARDS 32829
+#define ID_MENU_USER_MEMBER_CARD 32831
+#define ID_MENU_ADD_FRIEND 32832
+#define ID_MENU_ADD_SENDER_AS_FRIEND 32865
+
+// The card list's other menus: ordinary, member, group and application cards, messages,
+// notes, and the administrators' ordinary cards.
+#define IDR_MENU_ORDINARY_CARD 274
+#define IDR_MENU_MEMBER_CARD 283
+#define IDR_MENU_PUBLIC_GROUP 294
+#define IDR_MENU_PRIVATE_GROUP 295
+#define IDR_MENU_APPLICATION_TO_ME 297
+#define IDR_MENU_LEAVE_WORD 302
+#define IDR_MENU_OWN_NOTES 303
+#define IDR_MENU_ADMINISTRATOR_CARD 306
+
+// Their commands: groups and applications, and the card, message and notes commands.
+#define ID_MENU_COLLECT_GROUP 32850
+#define ID_MENU_APPROVE_APPLICATION 32852
+#define ID_MENU_REFUSE_APPLICATION 32853
+#define ID_MENU_APPLY_PUBLISHER 32854
+#define ID_MENU_APPLY_PRIVATE_READER 32856
+#define ID_MENU_APPLY_PRIVATE_PUBLISHER 32857
+#define ID_MENU_COLLECT_CARD 32858
+#define ID_MENU_LEAVE_MESSAGE 32859
+#define ID_MENU_GROUP_DESCRIPTION 32861
+#define ID_MENU_SAME_TOPIC_LEAVE_WORDS 32866
+#define ID_MENU_NEW_LEAVE_WORDS 32868
+#define ID_MENU_READ_LEAVE_WORDS 32869
+#define ID_MENU_REPLY_LEAVE_WORD 32870
+#define ID_MENU_MY_SITE_CARDS 32878
+#define ID_MENU_MY_NOTES_CARDS 32879
+
+// The friend list's menus: a click on an online friend, on any other friend; a right
+// click with another member or with the member himself selected.
+#define IDR_MENU_FRIEND_ONLINE 282
+#define IDR_MENU_FRIEND_LIST 285
+#define IDR_MENU_FRIEND_LIST_SELF 287
+#define IDR_MENU_FRIEND 289
+
+// Their commands.
+#define ID_MENU_CHAT 32825
+#define ID_MENU_DELETE_FRIEND 32827
+#define ID_MENU_BLACKLIST 32828
+#define ID_MENU_UNBLACKLIST 32830
+#define ID_MENU_SHOW_ONLINE_FRIENDS 32833
+#define ID_MENU_SHOW_ALL_FRIENDS 32834
+#define ID_MENU_REFRESH_STATES 32837
+#define ID_MENU_SEND_FILE 32839
+#define ID_MENU_SHOW_BLACKLIST 32846
+#define ID_MENU_LEAVE_MESSAGE_TO_FRIEND 32867
+
 // Strings.
 #define IDS_NEXT_PAGE_TIP 104

@@ -10,7 +10,8 @@
 // transfers), PropPageSearch_OwnCards.cpp (the own card slots, the member card and the
 // system cards), PropPageSearch_Publish.cpp (publishing and its confirmations),
 // PropPageSearch_Records.cpp (top list and deletion), PropPageSearch_Menus.cpp (the
-// buttons' and the card list's context menus) and PropPageSearch_Seams.cpp
+// buttons' and the card list's context menus), PropPageSearch_Applications.cpp (groups
+// joined from cards, applications and the leader's answers) and PropPageSearch_Seams.cpp
 // (calls into later work);
 // PropPageSearch_res.cpp holds its resources.
 #pragma once
@@ -73,13 +74,60 @@ public:
     // Writes text into the named hand-over block (mode 'w'); failures show their box.
     void WriteHandOverMapping(const CString& name, const CString& text, char mode);
 
-    // Friends (PropPageSearch_Friends.cpp; the friend list itself comes with the friends
-    // work, these do what the card side needs of it until then).
+    // Friend table and friend list (PropPageSearch_Friends.cpp), the list's mouse and
+    // menus (PropPageSearch_FriendMenus.cpp); the rules themselves are FriendTable's.
+    // Presence answers: the friend's entry, then the listed cards of that owner.
     void MarkUserOnline(const CString& id, const CString& how, int starLevel);
+    // The member's message has been read: his entry stops blinking.
     void StopFriendBlink(const CString& id);
+    // A chat message came with no chat window open: its sender's entry (a stranger's new
+    // one) blinks and the list shows the unread messages.
     void NoteIncomingMessage(const CString& senderId);
+    // Whether the member with that ID is blacklisted.
     BOOL IsBlacklisted(const CString& id);
+    // Puts the member's own entry in the table, or renames it.
     void AddSelfAsFriend();
+    // Adds a member under the naming rule, or updates his entry (asking first unless
+    // m_bQuietFriendUpdate), saves the table and shows the list. A stranger (kind "man")
+    // never pushes out a stored friend.
+    void AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer, const CString& kind,
+                           const CString& marks);
+    // Places the card-list side of the page (on) or hides it for the compact form.
+    void LayoutListArea(BOOL on);
+    // Moves the friend list and its buttons to the page's left edge (on) or back.
+    void LayoutFriendArea(BOOL on);
+    // Writes the file sender's hand-over for a member and, with start 1, starts it.
+    void LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start);
+    // Hands a message to the friend last clicked to the leave-a-message window.
+    afx_msg void LeaveMessageToFriend();
+    // The friend menus' commands.
+    afx_msg void OnMenuChat();
+    afx_msg void OnMenuBlacklist();
+    afx_msg void OnMenuUnblacklist();
+    afx_msg void OnMenuDeleteFriend();
+    afx_msg void OnMenuSendFile();
+    afx_msg void OnMenuShowAllFriends();
+    afx_msg void OnMenuShowOnlineFriends();
+    afx_msg void OnMenuShowBlacklist();
+    afx_msg void OnMenuRefreshStates();
+    // The friend last clicked (his ID is m_strSelFriendId), the image of his row.
+    CString m_strFriendName;
+    CString m_strFriendServer;
+    int m_nClickedFriendImage = 0;
+    // What the page button does next: 1 forward, 2 back, 3 to the first page.
+    int m_nFriendPageMode = 0;
+    // Existing entries are updated without asking (set once the own entry was renamed).
+    char m_bQuietFriendUpdate = 0;
+    // The phase of the blinking rows (0 shows 2 and 4, 1 shows 3 and 5), kept across refills.
+    char m_bFriendBlinkPhase = 0;
+    // 1 the page shows card list and friend list; 0 the compact form.
+    char m_bFullLayout = 1;
+    // False when the friend text of the sign-in could not be read whole: the table is
+    // then never saved over the server's copy.
+    bool m_bFriendListLoaded = true;
+    // The controls the compact form hid, and how far it moved the friend area.
+    std::vector<int> m_compactHidden;
+    int m_nCompactShift = 0;
     // The Scroll Lock alert: 1 starts it, 0 stops it and switches the light off.
     void SetLedAlert(BOOL on);
 
@@ -87,6 +135,26 @@ public:
     void SetPopupPoint(int x, int y) override;
     void OnButtonRightClick(CFlatButton* button) override;
     void OnListRightClick(CLbCtrl* list) override;
+
+    // Friend requests and star rules (PropPageSearch_FriendRequests.cpp) and the friends'
+    // card queries (PropPageSearch_FriendCards.cpp).
+
+    // Whether the member may add the owner of key (a psID or a member ID) as a friend.
+    BOOL MayAddAsFriend(const CString& key);
+    // Whether the member may leave a message for the owner of key.
+    BOOL MayLeaveMessage(const CString& key);
+    // "plimb_new_record____": whether a message may be left on the card; answered to the asker.
+    void HandleNewRecordRequest(const CString& payload, UINT port, const CString& address);
+    // Adds the owner of the selected member card as a friend (command 32832).
+    void AddCardOwnerAsFriend();
+    // Adds the sender of the selected message as a friend (command 32865).
+    void AddSenderAsFriend();
+    afx_msg void OnMenuAddFriend();
+    afx_msg void OnMenuAddSenderAsFriend();
+    // The member card of the member in m_strSelFriendId (command 32831).
+    afx_msg void OnMenuUserMemberCard();
+    // The index of g_starRules the next remembered rule goes to.
+    int m_nStarRuleNext = 0;
 
     // Buttons (PropPageSearch_Buttons.cpp).
 
@@ -238,6 +306,61 @@ public:
     afx_msg void OnMenuClearRanking();
     afx_msg void OnMenuDeleteRecord();
     afx_msg void OnMenuWithdrawApplication();
+
+    // Group membership, applications and the leader's decisions
+    // (PropPageSearch_Applications.cpp), on the selected card or the right-clicked button.
+
+    // Adds the public group of the selected group card as read-only; quiet 0 then lists it.
+    void AddGroupFromCard(int quiet);
+    // Shows the selected description card's text and offers to add its group.
+    void ShowGroupDescription();
+    // Publisher applications: to a private group's card owner, to a public group's (after
+    // joining it read-only), to the leader of a group button's group, for a category's
+    // publish right to the senior administrator.
+    void ApplyPrivatePublisher();
+    void ApplyPublicGroupPublisher();
+    void ApplyGroupButtonPublisher();
+    void ApplyCategoryPublisher();
+    // The read-only application to a private group, published from a free own slot.
+    void ApplyPrivateReader();
+    // The leader's (or an administrator's) answers to an application addressed to him.
+    void ApproveApplication();
+    void RefuseApplication();
+    // Takes the group or category right an approval grants.
+    void CollectApprovedGroup();
+    // Shows the group limit's message and returns TRUE when no group may be added.
+    BOOL GroupLimitReached();
+    // LoadGroups, keeping the navigation index as it was.
+    void ReloadGroupsKeepingNav();
+    // The first free own slot for a new card (1, 10-16, 2-9), -1 when all are taken.
+    int FreeOwnSlot();
+    // Deletes the selected card on the server without the completion message.
+    void QuietDeleteSelected();
+    // "提示：群组列表出错，请重新登入。"
+    void ShowGroupListError();
+    afx_msg void OnMenuCollectGroup();
+    afx_msg void OnMenuApplyPublisher();
+    afx_msg void OnMenuApproveApplication();
+    afx_msg void OnMenuRefuseApplication();
+    afx_msg void OnMenuCollectApproved();
+    afx_msg void OnMenuApplyPrivateReader();
+    afx_msg void OnMenuApplyPrivatePublisher();
+    afx_msg void OnMenuGroupDescription();
+    afx_msg void OnMenuDeleteGroup();
+    afx_msg void OnMenuCollectTempGroup();
+    afx_msg void OnMenuApplyGroupPublisher();
+    // Card-menu commands whose work comes later (PropPageSearch_Menus.cpp): the card's
+    // link and details, keeping it, messages on it, the message and notes lists.
+    afx_msg void OnMenuOpenLink();
+    afx_msg void OnMenuCardDetails();
+    afx_msg void OnMenuCollectCard();
+    afx_msg void OnMenuLeaveMessage();
+    afx_msg void OnMenuReplyLeaveWord();
+    afx_msg void OnMenuSameTopicLeaveWords();
+    afx_msg void OnMenuNewLeaveWords();
+    afx_msg void OnMenuReadLeaveWords();
+    afx_msg void OnMenuMyNotesCards();
+    afx_msg void OnMenuMySiteCards();
 
     // Seams: parts of the page that later work fills. Each does the least the card
     // search needs and says what it will do.

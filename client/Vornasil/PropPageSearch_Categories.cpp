@@ -80,8 +80,7 @@ void CPropPageSearch::OnMenuPublishQuick()
 
 void CPropPageSearch::OnMenuApplyCategoryPublisher()
 {
-    // Seam: the application for the publish right of the category of m_nMenuButtonId,
-    // addressed to the senior administrator account.
+    ApplyCategoryPublisher();
 }
 
 void CPropPageSearch::OnMenuWriteNote()
@@ -92,9 +91,4 @@ void CPropPageSearch::OnMenuWriteNote()
 void CPropPageSearch::OnMenuCollectSite()
 {
     // Seam: hands the favourites card editor its request and starts it.
-}
-
-void CPropPageSearch::OnMenuFriendsCards(UINT)
-{
-    // Seam: the friends' cards of one kind (name cards, jobs, consulting, games, sales).
 }

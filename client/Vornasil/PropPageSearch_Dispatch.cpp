@@ -100,14 +100,13 @@ void CPropPageSearch::DispatchDatagram(const CString& code, const CString& paylo
     }
 }
 
-void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString&, UINT, const CString&)
+void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString& payload, UINT port,
+                                              const CString& address)
 {
-    // Seam: a local program's friend request; it will test the sender's address and the
-    // star rules, add or upgrade the friend entry and answer the requester.
-}
-
-void CPropPageSearch::HandleCardCentreRequest(const CString&, const CString&, UINT, const CString&)
-{
+    if (code == "plimb_new_record____") {
+        HandleNewRecordRequest(payload, port, address);
+        return;
+    }
     // Seam: the card centre's requests (business talk, file sending, automatic talk,
     // leave-message permission); it will answer the centre at its source port.
 }

@@ -1,41 +1,30 @@
-// The friend table as the card side of the page uses it: presence questions and
-// answers, the online marks of listed cards, and the least of the friend list that the
-// main window and the friends' card queries need. The friend list's filters, paging,
-// menus and stranger handling come with the friends work; the seams below say where.
+// The friend table on the page: loading it from the sign-in, saving it with the group
+// list, the friend list with its filter and paging, presence, the unread messages' blinking
+// and the own entry. The rules live in FriendTable; the list's mouse and menus are in
+// PropPageSearch_FriendMenus.cpp.
 #include "PropPageSearch.h"
 
 #include "CardTables.h"
+#include "ChatText.h"
 #include "CommandDatagram.h"
+#include "FriendTable.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "afxmsgbox.h"
+
+using namespace friendtable;
 
 namespace {
 
 // Bytes of a card row's short name that the presence answer reads and writes back.
 constexpr int kPresenceNameBytes = 19;
+// The rows of one page of the friend list.
+constexpr int kFriendPageRows = 18;
 
-FriendEntry* FindFriend(const CString& id)
-{
-    for (FriendEntry& f : g_friends)
-        if (!f.id.IsEmpty() && f.id == id)
-            return &f;
-    return nullptr;
-}
-
-FriendEntry& FreeFriendEntry()
-{
-    for (FriendEntry& f : g_friends)
-        if (f.id.IsEmpty())
-            return f;
-    // A full table gives up its last entry.
-    return g_friends[kFriendCount - 1];
-}
-
-bool IsBlacklistedEntry(const FriendEntry& f)
-{
-    return f.marks.Find("/22/") >= 0;
-}
+// What the member is told when the friend text cannot be read whole; the table he then
+// works with is never saved over the server's copy.
+constexpr const char* kNotSavedNote = "\r\n\r\n本次登录对好友名单的更改不会保存。";
 
 // The star text the presence answer writes into a card row.
 CString PresenceStarText(int starLevel)
@@ -57,12 +46,166 @@ CString PresenceStarText(int starLevel)
     }
 }
 
+bool AnyUnread()
+{
+    for (const FriendEntry& f : g_friends)
+        if (!f.id.IsEmpty() && f.blink == 1)
+            return true;
+    return false;
+}
+
 } // namespace
+
+void CPropPageSearch::LoadFriendList()
+{
+    LoadStatus status = LoadFriendText(g_ownUser.friendListText, g_ownUser.id, g_friends);
+    m_bFriendListLoaded = status == LoadStatus::Loaded;
+    if (m_bFriendListLoaded)
+        return;
+    CString text = status == LoadStatus::Malformed ? "好友名单']]'数据 error！" : "好友太多5000 error！";
+    MessageBox(m_hWnd, text + kNotSavedNote, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+void CPropPageSearch::SaveFriendList()
+{
+    CString text;
+    if (m_bFriendListLoaded)
+        text = g_ownUser.groupList + "]]" + FormatFriendRecords(g_friends);
+    else
+        // The server keeps the friends it sent; the groups are saved all the same.
+        text = g_ownUser.groupList + g_ownUser.friendListText;
+    SendToServer("save_my_friends_____" + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
+}
+
+void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)
+{
+    CWaitCursor wait;
+    m_lstFriends.DeleteAllItems();
+    int skipped = 0, rows = 0;
+    bool more = false;
+    for (const FriendEntry& f : g_friends) {
+        if (!PassesFilter(f, filter))
+            continue;
+        if (skipped < start) {
+            skipped++;
+            continue;
+        }
+        if (rows >= count) {
+            more = true;
+            break;
+        }
+        int image = FriendImage(f);
+        if (f.blink && m_bFriendBlinkPhase)
+            image++;
+        m_lstFriends.InsertItem(rows++, f.name, image);
+    }
+    // A refill keeps the blinking going, in its rhythm, while any message is unread.
+    if (AnyUnread()) {
+        m_bFriendBlink = 1;
+    } else {
+        m_bFriendBlink = 0;
+        m_nFriendBlinkTicks = 0;
+        m_bFriendBlinkPhase = 0;
+    }
+
+    m_nFriendPageStart = start;
+    m_btnFriendPage.EnableWindow(TRUE);
+    if (more) {
+        m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_FORWARD, IDI_FRIEND_PAGE_FORWARD);
+        m_nFriendPageMode = 1;
+    } else if (start > 0) {
+        m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_BACK, IDI_FRIEND_PAGE_BACK);
+        m_nFriendPageMode = 2;
+    } else {
+        m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_BACK, IDI_FRIEND_PAGE_BACK);
+        m_btnFriendPage.EnableWindow(FALSE);
+        m_nFriendPageMode = 3;
+    }
+    UpdateData(FALSE);
+}
+
+void CPropPageSearch::OnButtonFriendPage()
+{
+    if (m_nFriendPageMode == 1) {
+        m_nFriendPageStart += kFriendPageRows;
+    } else if (m_nFriendPageMode == 2) {
+        m_nFriendPageStart = m_nFriendPageStart > kFriendPageRows ? m_nFriendPageStart - kFriendPageRows : 0;
+    } else {
+        m_nFriendPageStart = 0;
+        m_btnFriendPage.EnableWindow(FALSE);
+    }
+    FillFriendList(m_strFriendFilter, m_nFriendPageStart, kFriendPageRows);
+    QueryFriendsOnline();
+}
+
+void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer,
+                                        const CString& kind, const CString& marks)
+{
+    if (!IsPlainMemberId(id))
+        return;
+    CString stem = CleanField(name, kNameStemBytes);
+    if (stem.IsEmpty())
+        stem = id;
+    CString server = CleanField(homeServer, kServerBytes);
+    CString kindText = CleanField(kind, kKindBytes);
+    CString marksText = CleanField(marks, kMarksBytes);
+    const bool stranger = kindText == "man";
+
+    int index = FindById(g_friends, id);
+    if (index < 0) {
+        index = EntryForNewMember(g_friends, stranger);
+        if (index < 0)
+            return;
+        // The entry given up no longer takes part in the naming rule.
+        g_friends[index] = FriendEntry();
+        CString shown = FindNameContaining(g_friends, stem) >= 0 ? NumberedName(g_friends, stem) : stem;
+        FriendEntry& f = g_friends[index];
+        f.id = id;
+        f.name = shown;
+        f.homeServer = server;
+        f.kind = kindText;
+        f.marks = marksText;
+    } else {
+        if (!m_bQuietFriendUpdate) {
+            int answer = MessageBox(m_hWnd, "好友已经存在，\r\n\r\n是否更新？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+            if (!::IsWindow(m_hWnd) || answer != IDOK)
+                return;
+            // The box ran the event loop: the entry may have gone meanwhile.
+            index = FindById(g_friends, id);
+            if (index < 0)
+                return;
+        }
+        int holder = FindNameContaining(g_friends, stem);
+        CString shown = holder >= 0 && holder != index ? NumberedName(g_friends, stem) : stem;
+        FriendEntry& f = g_friends[index];
+        f.name = shown;
+        f.homeServer = server;
+        f.kind = kindText;
+        f.marks = marksText;
+    }
+    SaveFriendList();
+
+    FriendEntry& f = g_friends[index];
+    if (stranger) {
+        f.blink = 1;
+        // He just wrote: he is online.
+        f.state = 1;
+        m_strFriendFilter = "11";
+        FillFriendList("11", 0, kFriendPageRows);
+        m_nFriendBlinkTicks = 6;
+        m_bFriendBlinkPhase = 0;
+        m_bFriendBlink = 1;
+    } else {
+        m_strFriendFilter = "3**";
+        FillFriendList("3**", 0, kFriendPageRows);
+        QueryFriendsOnline();
+    }
+}
 
 void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int starLevel)
 {
     if (MarkFriendOnline(id))
-        FillFriendList(m_strFriendFilter, m_nFriendPageStart, 18);
+        FillFriendList(m_strFriendFilter, m_nFriendPageStart, kFriendPageRows);
     if (how == "1" && starLevel == 0)
         return;
     for (int row = 0; row < m_nListRows && row < m_lstCards.GetItemCount(); row++) {
@@ -92,17 +235,18 @@ void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int 
 
 BOOL CPropPageSearch::MarkFriendOnline(const CString& id)
 {
-    FriendEntry* f = FindFriend(id);
-    if (!f)
+    int i = FindById(g_friends, id);
+    if (i < 0)
         return FALSE;
-    if (f->state == 0)
-        f->state = 1;
+    if (g_friends[i].state == 0)
+        g_friends[i].state = 1;
     return TRUE;
 }
 
 void CPropPageSearch::QueryFriendsOnline()
 {
-    // Everyone counts as offline until the server's answer says otherwise.
+    // Everyone counts as offline until the server's answer says otherwise; an unread
+    // message stays unread.
     for (FriendEntry& f : g_friends) {
         if (f.id.IsEmpty())
             continue;
@@ -113,131 +257,52 @@ void CPropPageSearch::QueryFriendsOnline()
 
 BOOL CPropPageSearch::IsBlacklisted(const CString& id)
 {
-    const FriendEntry* f = FindFriend(id);
-    return f && f->marks == "/22/";
-}
-
-void CPropPageSearch::StopFriendBlink(const CString& id)
-{
-    FriendEntry* f = FindFriend(id);
-    if (!f)
-        return;
-    f->blink = 0;
-    f->state = 1;
-    m_strFriendFilter = "3**";
-    FillFriendList("3**", 0, 18);
-    m_bFriendBlink = 0;
-    for (const FriendEntry& e : g_friends)
-        if (!e.id.IsEmpty() && e.blink == 1)
-            m_bFriendBlink = 1;
-    m_nFriendBlinkTicks = 0;
+    int i = FindById(g_friends, id);
+    return i >= 0 && IsBlacklistedEntry(g_friends[i]);
 }
 
 void CPropPageSearch::NoteIncomingMessage(const CString& senderId)
 {
-    FriendEntry* f = FindFriend(senderId);
-    if (!f) {
-        // Seam: the friends work adds the stranger under the naming rule and saves the
-        // table; until then the sender takes a free entry as he introduced himself.
-        f = &FreeFriendEntry();
-        *f = FriendEntry();
-        f->id = senderId;
-        f->name = m_pHost ? m_pHost->MessageSenderName() : senderId;
-        f->homeServer = m_pHost ? m_pHost->MessageSenderAddress() : CString();
-        f->kind = "man";
-        f->marks = "flash";
+    int i = FindById(g_friends, senderId);
+    if (i < 0) {
+        CString name = m_pHost ? m_pHost->MessageSenderName() : CString();
+        CString address = m_pHost ? m_pHost->MessageSenderAddress() : CString();
+        AddOrUpdateFriend(senderId, name, address, "man", "flash");
+        return;
     }
-    f->blink = 1;
-    f->state = f->kind == "man" ? 4 : 2;
+    FriendEntry& f = g_friends[i];
+    f.blink = 1;
+    // He just wrote: he is online.
+    f.state = 1;
     m_strFriendFilter = "11";
-    FillFriendList("11", 0, 18);
+    FillFriendList("11", 0, kFriendPageRows);
     m_nFriendBlinkTicks = 6;
+    m_bFriendBlinkPhase = 0;
     m_bFriendBlink = 1;
+}
+
+void CPropPageSearch::StopFriendBlink(const CString& id)
+{
+    int i = FindById(g_friends, id);
+    if (i < 0)
+        return;
+    g_friends[i].blink = 0;
+    g_friends[i].state = 1;
+    m_strFriendFilter = "3**";
+    FillFriendList("3**", 0, kFriendPageRows);
 }
 
 void CPropPageSearch::AddSelfAsFriend()
 {
-    FriendEntry* own = FindFriend(g_ownUser.id);
-    if (own && own->name == g_ownUser.name)
+    int own = FindById(g_friends, g_ownUser.id);
+    if (own >= 0 && g_friends[own].name == g_ownUser.name)
         return;
-    // Seam: the friends work adds the own member card's owner through the card-owner
-    // path (naming rule, save to the server); the entry itself is what the friends'
-    // card queries need.
-    FriendEntry& f = own ? *own : FreeFriendEntry();
-    f = FriendEntry();
-    f.id = g_ownUser.id;
-    f.name = g_ownUser.name;
-    f.homeServer = g_ownUser.homeServer;
-    f.kind = g_strCurrentGroupName;
-    f.marks = "好友";
-    f.state = 1;
-    SaveFriendList();
-    m_strFriendFilter = "3**";
-    FillFriendList("3**", 0, 18);
-}
-
-void CPropPageSearch::LoadFriendList()
-{
-    // Seam: reads the friend list text of the sign-in reply into the friend table
-    // (66 entries, "]]"-closed records), with its two error boxes.
-}
-
-void CPropPageSearch::FillFriendList(const CString&, int start, int count)
-{
-    // Seam: the friends work brings the filter language and the page button's icons and
-    // modes. Until then every friend not blacklisted is listed from start.
-    CWaitCursor wait;
-    m_bFriendBlink = 0;
-    m_nFriendBlinkTicks = 0;
-    m_lstFriends.DeleteAllItems();
-    int seen = 0, rows = 0;
-    for (const FriendEntry& f : g_friends) {
-        if (f.id.IsEmpty() || IsBlacklistedEntry(f))
-            continue;
-        if (seen++ < start)
-            continue;
-        if (rows > count)
-            break;
-        m_lstFriends.InsertItem(rows++, f.name, f.state);
-    }
-    m_nFriendPageStart = start;
-    UpdateData(FALSE);
-}
-
-void CPropPageSearch::SaveFriendList()
-{
-    // Seam: sends "save_my_friends_____" with the group list and the stored friends to
-    // the server.
-}
-
-void CPropPageSearch::ShowFriendMenu()
-{
-    // Seam: opens friend menu 289 at the last click point.
-}
-
-void CPropPageSearch::OnClickFriendList(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    // Seam: the friends work takes the clicked friend first; the menu follows 4 ticks on.
-    m_bFriendMenuPending = 1;
-    m_nFriendMenuTicks = 0;
-}
-
-void CPropPageSearch::OnDblClickFriendList(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    m_bFriendMenuPending = 0;
-    m_nFriendMenuTicks = 0;
-    // Seam: the double click opens a chat with the friend.
-}
-
-void CPropPageSearch::OnRClickFriendList(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    // Seam: the friend list's own right-click menu.
-}
-
-void CPropPageSearch::OnButtonFriendPage()
-{
-    // Seam: the friend list's next or previous page, then the friends' presence.
+    if (own >= 0)
+        m_bQuietFriendUpdate = 1;
+    // The own member card becomes the selected card, as a card the member adds from.
+    m_strSelSubject = "团队成员——我是" + g_ownUser.name;
+    m_strSelPsId = g_ownUser.id + "-0";
+    m_strSelUserSay = g_ownUser.homeServer;
+    m_strSelClassify = g_strCurrentGroupName;
+    AddOrUpdateFriend(g_ownUser.id, m_strSelSubject.Mid(16), g_ownUser.homeServer, g_strCurrentGroupName, "好友");
 }

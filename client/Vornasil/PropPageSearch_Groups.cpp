@@ -5,6 +5,7 @@
 
 #include "CategoryTable.h"
 #include "GroupList.h"
+#include "GroupRights.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "afxmsgbox.h"
@@ -13,9 +14,7 @@ using namespace cardquery;
 
 namespace {
 
-const char* const kHelpGroupKey = "PlImb群组000003";
-// Selector entries beyond which no group may be added.
-constexpr int kMaxSelectorEntries = 11;
+using grouprights::kHelpGroupKey;
 
 const UINT kGroupButtonIds[kGroupButtonCount] = {IDC_GROUP_1, IDC_GROUP_2, IDC_GROUP_3, IDC_GROUP_4,
                                                  IDC_GROUP_5, IDC_GROUP_6, IDC_GROUP_7};
@@ -206,7 +205,7 @@ void CPropPageSearch::DeleteGroup()
     std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
     int i = FindGroupByName(groups, m_strMenuKey);
     if (i < 0) {
-        MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+        ShowGroupListError();
         return;
     }
     GroupEntry group = groups[i];
@@ -217,35 +216,40 @@ void CPropPageSearch::DeleteGroup()
                    MB_OK | MB_ICONINFORMATION);
         return;
     }
+    std::weak_ptr<void> alive = LifeToken();
     if (MessageBox(m_hWnd, "提示：真的确定要删除[" + group.name + "]群组？", "提示信息",
-                   MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+                   MB_OKCANCEL | MB_ICONINFORMATION) != IDOK
+        || alive.expired())
+        return;
+    // The list may have changed while the question was open (a published group card
+    // adds its group): the entry goes by its key as the list holds it now.
+    groups = ParseGroupList(g_ownUser.groupList);
+    i = FindGroupByKey(groups, group.Key());
+    if (i < 0)
         return;
     groups.erase(groups.begin() + i);
     g_ownUser.groupList = GroupListText(groups);
-    int index = m_nNavIndex;
-    LoadGroups();
-    m_nNavIndex = index;
+    ReloadGroupsKeepingNav();
     SaveFriendList();
     OnButtonFriendsInfo();
 }
 
 void CPropPageSearch::CollectTempGroup()
 {
-    int entries = m_cboGroups.GetCount() + (g_ownUser.currentGroupKey.IsEmpty() ? 1 : 0);
-    if (entries >= kMaxSelectorEntries) {
-        MessageBox(m_hWnd,
-                   "可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n",
-                   "提示信息", MB_OK | MB_ICONINFORMATION);
+    std::weak_ptr<void> alive = LifeToken();
+    if (GroupLimitReached() || alive.expired())
+        return;
+    CString key = g_ownUser.tempGroupKey;
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    // The temporary group's key came from a card: only a key a list may carry is kept.
+    if (!grouprights::IsSaneGroupKey(key)) {
+        ShowGroupListError();
         return;
     }
-    const CString& key = g_ownUser.tempGroupKey;
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
-    if (NameOfKey(key).IsEmpty() || FindGroupByKey(groups, key) >= 0 || m_strCategoryTable.Find(key) >= 0)
+    if (FindGroupByKey(groups, key) >= 0 || CategoryByKey(key))
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
-    int index = m_nNavIndex;
-    LoadGroups();
-    m_nNavIndex = index;
+    ReloadGroupsKeepingNav();
     SaveFriendList();
     SelectGroupByName(key, 0);
     QueryCurrentGroup();

@@ -61,6 +61,10 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
     button->GetWindowRect(rc);
     m_nMenuButtonId = (int)id;
     m_strMenuKey = caption;
+    // The button loses its hover look before the menu covers it: a move with the left
+    // button held to a point outside it, which keeps its capture.
+    CPoint outside(-1, -1);
+    button->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
     if (groupButton)
         g_bButtonHoverArmed = 0;
     TrackMenu(menuId, rc.left, rc.bottom + 1, this);
@@ -68,10 +72,30 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
 
 void CPropPageSearch::OnListRightClick(CLbCtrl* list)
 {
-    // The list selected the card under the mouse before it reported the click.
-    if (list != &m_lstCards || m_lstCards.GetItemCount() == 0 || m_lstCards.GetSelectedCount() == 0)
+    // The list selected the row under the mouse (and the page its card) before it
+    // reported the click. Only the card list, whose first column is headed "操作", has
+    // these menus; the friend list's are its own.
+    if (!list || list->GetItemCount() == 0 || list->GetSelectedCount() == 0)
         return;
-    ShowCardMenu();
+    char header[30] = {};
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    column.pszText = header;
+    column.cchTextMax = (int)sizeof(header);
+    if (!list->GetColumn(0, &column) || CString(header) != "操作")
+        return;
+    POSITION pos = list->GetFirstSelectedItemPosition();
+    int row = pos ? list->GetNextSelectedItem(pos) : -1;
+    if (row < 0)
+        return;
+    CardMenuFacts card;
+    card.subject = list->GetItemText(row, 1);
+    card.body = list->GetItemText(row, 3);
+    card.psId = list->GetItemText(row, 8);
+    card.classify = list->GetItemText(row, 9);
+    card.ownId = g_ownUser.id;
+    card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
+    TrackMenu(ListMenuFor(card), m_nPopupX, m_nPopupY, this);
 }
 
 void CPropPageSearch::ShowCardMenu()
@@ -83,6 +107,58 @@ void CPropPageSearch::ShowCardMenu()
     card.classify = m_strSelClassify;
     card.ownId = g_ownUser.id;
     card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
-    // Menus of kinds whose commands come with later work are not there yet.
     TrackMenu(CardMenuFor(card), m_nPopupX, m_nPopupY, this);
+}
+
+// The card-menu commands whose work comes with later issues: each names what it will do.
+
+void CPropPageSearch::OnMenuOpenLink()
+{
+    // Seam: opens the selected card's web link in the member's browser (card links).
+}
+
+void CPropPageSearch::OnMenuCardDetails()
+{
+    // Seam: hands the selected card to the card centre with the mode "0" (card details).
+}
+
+void CPropPageSearch::OnMenuCollectCard()
+{
+    // Seam: keeps the selected card as a favourites card in slot 17 (favourites).
+}
+
+void CPropPageSearch::OnMenuLeaveMessage()
+{
+    // Seam: starts the leave-a-message window for the selected card's owner (leave words).
+}
+
+void CPropPageSearch::OnMenuReplyLeaveWord()
+{
+    // Seam: starts the leave-a-message window to answer the selected message or
+    // application's sender (leave words).
+}
+
+void CPropPageSearch::OnMenuSameTopicLeaveWords()
+{
+    // Seam: lists the messages of the selected message's topic (message lists).
+}
+
+void CPropPageSearch::OnMenuNewLeaveWords()
+{
+    // Seam: lists the member's unread messages (message lists).
+}
+
+void CPropPageSearch::OnMenuReadLeaveWords()
+{
+    // Seam: lists the member's read messages (message lists).
+}
+
+void CPropPageSearch::OnMenuMyNotesCards()
+{
+    // Seam: lists the member's notes cards (notes lists).
+}
+
+void CPropPageSearch::OnMenuMySiteCards()
+{
+    // Seam: lists the member's site cards (notes lists).
 }

@@ -22,9 +22,6 @@ namespace {
 // stays reserved meanwhile, so a second publisher gets another one.
 constexpr LONGLONG kSlotReservationSeconds = 15 * 60;
 
-// The order in which a new card looks for a free slot.
-const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
-
 CString OwnCardId(int n)
 {
     CString id;
@@ -246,7 +243,11 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
         }
         return;
     }
+    // A malformed group card is reported in a box, which runs the event loop.
+    std::weak_ptr<void> alive = LifeToken();
     AddPublishedGroup(published);
+    if (alive.expired())
+        return;
     int n = SlotNumberOf(published);
     int hi = g_ownUser.memberAttributes[kAttrTopListHigh] - 'a';
     int lo = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
@@ -260,11 +261,6 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
                                 MB_OKCANCEL | MB_ICONINFORMATION);
     if (answer == IDOK)
         SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
-}
-
-void CPropPageSearch::AddPublishedGroup(const CString&)
-{
-    // Seam: a published group card adds its group to the member's groups (groups work).
 }
 
 void CPropPageSearch::PublishQuickCard()
@@ -285,13 +281,7 @@ void CPropPageSearch::OnMenuPublishGuided()
 void CPropPageSearch::PublishNewCard(const CString& program)
 {
     CTime now = CTime::GetCurrentTime();
-    int slot = -1;
-    for (int n : kFreeSlotOrder) {
-        if (g_myCards[n].subject.IsEmpty() && m_slotReservedUntil[n] <= now) {
-            slot = n;
-            break;
-        }
-    }
+    int slot = FreeOwnSlot();
     if (slot < 0) {
         MessageBox(m_hWnd, "提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。", "提示信息",
                    MB_OK | MB_ICONINFORMATION);

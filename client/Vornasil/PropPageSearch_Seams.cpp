@@ -2,11 +2,6 @@
 // launches. Each does the least the card search needs and says what it will do.
 #include "PropPageSearch.h"
 
-void CPropPageSearch::RememberStarRule(const CString&)
-{
-    // Seam: records the selected card's star level and message rule in the ring of ten.
-}
-
 void CPropPageSearch::OnButtonNews()
 {
     // Seam: opens the news channel.

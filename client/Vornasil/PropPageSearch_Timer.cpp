@@ -68,6 +68,8 @@ void CPropPageSearch::OnTimer(UINT_PTR nIDEvent)
     if (m_bFriendBlink == 1 && ++m_nFriendBlinkTicks >= kBlinkTicks) {
         m_nFriendBlinkTicks = 0;
         SwapRowImages(m_lstFriends, 2, 3, 4, 5);
+        // A refill draws the blinking rows in the phase shown now.
+        m_bFriendBlinkPhase = m_bFriendBlinkPhase ? 0 : 1;
     }
     if (m_bCardBlink == 1 && ++m_nCardBlinkTicks >= kBlinkTicks) {
         m_nCardBlinkTicks = 0;

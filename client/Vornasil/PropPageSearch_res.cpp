@@ -215,6 +215,129 @@ const MenuResource kMenuApprovedApplication{IDR_MENU_APPROVED_APPLICATION,
                                                {ID_MENU_DELETE_RECORD, "删除"}}}}};
 AFX_RESOURCE(kMenuApprovedApplication);
 
+// The card list's menus of everyone else's cards, groups, applications and messages.
+const MenuResource kMenuOrdinaryCard{IDR_MENU_ORDINARY_CARD,
+                                     {{0,
+                                       "信息",
+                                       {{ID_MENU_CARD_DETAILS, "详细信息"},
+                                        {ID_MENU_OPEN_LINK, "打开链接"},
+                                        {0, nullptr},
+                                        {ID_MENU_COLLECT_CARD, "收藏"},
+                                        {ID_MENU_LEAVE_MESSAGE, "留言"}}}}};
+AFX_RESOURCE(kMenuOrdinaryCard);
+const MenuResource kMenuMemberCard{IDR_MENU_MEMBER_CARD, {{0, "成员", {{ID_MENU_ADD_FRIEND, "加为好友"}}}}};
+AFX_RESOURCE(kMenuMemberCard);
+const MenuResource kMenuPublicGroup{IDR_MENU_PUBLIC_GROUP,
+                                    {{0,
+                                      "群组",
+                                      {{ID_MENU_COLLECT_GROUP, "群组收藏"},
+                                       {ID_MENU_APPLY_PUBLISHER, "发布权限申请"},
+                                       {0, nullptr},
+                                       {ID_MENU_LEAVE_MESSAGE, "E卡通"},
+                                       {ID_MENU_GROUP_DESCRIPTION, "详细介绍"},
+                                       {0, nullptr},
+                                       {ID_MENU_LEAVE_MESSAGE, "留言"}}}}};
+AFX_RESOURCE(kMenuPublicGroup);
+const MenuResource kMenuPrivateGroup{IDR_MENU_PRIVATE_GROUP,
+                                     {{0,
+                                       "群组",
+                                       {{ID_MENU_APPLY_PRIVATE_READER, "私有群组：申请成为只读成员"},
+                                        {ID_MENU_APPLY_PRIVATE_PUBLISHER, "私有群组：申请成为发布信息会员"},
+                                        {0, nullptr},
+                                        {ID_MENU_LEAVE_MESSAGE, "留言"}}}}};
+AFX_RESOURCE(kMenuPrivateGroup);
+const MenuResource kMenuApplicationToMe{IDR_MENU_APPLICATION_TO_ME,
+                                        {{0,
+                                          "申请",
+                                          {{ID_MENU_APPROVE_APPLICATION, "同意加入"},
+                                           {ID_MENU_REFUSE_APPLICATION, "拒绝申请"},
+                                           {0, nullptr},
+                                           {ID_MENU_REPLY_LEAVE_WORD, "留言"}}}}};
+AFX_RESOURCE(kMenuApplicationToMe);
+const MenuResource kMenuLeaveWord{IDR_MENU_LEAVE_WORD,
+                                  {{0,
+                                    "留言",
+                                    {{ID_MENU_REPLY_LEAVE_WORD, "回复留言"},
+                                     {ID_MENU_COLLECT_CARD, "收 藏"},
+                                     {0, nullptr},
+                                     {ID_MENU_SAME_TOPIC_LEAVE_WORDS, "同主题留言"},
+                                     {ID_MENU_READ_LEAVE_WORDS, "已读留言"},
+                                     {ID_MENU_NEW_LEAVE_WORDS, "新留言"},
+                                     {0, nullptr},
+                                     {ID_MENU_ADD_SENDER_AS_FRIEND, "加为好友"},
+                                     {ID_MENU_DELETE_RECORD, "删 除"}}}}};
+AFX_RESOURCE(kMenuLeaveWord);
+const MenuResource kMenuOwnNotes{IDR_MENU_OWN_NOTES,
+                                 {{0,
+                                   "收藏",
+                                   {{ID_MENU_CARD_DETAILS, "显示全部"},
+                                    {ID_MENU_OPEN_LINK, "打开链接"},
+                                    {0, nullptr},
+                                    {ID_MENU_MY_NOTES_CARDS, "我的记事卡"},
+                                    {ID_MENU_MY_SITE_CARDS, "我的网站收藏卡"},
+                                    {0, nullptr},
+                                    {ID_MENU_DELETE_RECORD, "删除"}}}}};
+AFX_RESOURCE(kMenuOwnNotes);
+const MenuResource kMenuAdministratorCard{IDR_MENU_ADMINISTRATOR_CARD,
+                                          {{0,
+                                            "信息",
+                                            {{ID_MENU_CARD_DETAILS, "详细信息"},
+                                             {ID_MENU_OPEN_LINK, "打开链接"},
+                                             {0, nullptr},
+                                             {ID_MENU_COLLECT_CARD, "收藏"},
+                                             {ID_MENU_LEAVE_MESSAGE, "留言"},
+                                             {0, nullptr},
+                                             {ID_MENU_DELETE_RECORD, "删除"}}}}};
+AFX_RESOURCE(kMenuAdministratorCard);
+
+// The friend list's menus.
+const MenuResource kMenuFriendOnline{IDR_MENU_FRIEND_ONLINE,
+                                     {{0,
+                                       "好友",
+                                       {{ID_MENU_USER_CARDS, "Plimb信息"},
+                                        {ID_MENU_SEND_FILE, "文件传送"},
+                                        {0, nullptr},
+                                        {ID_MENU_LEAVE_MESSAGE_TO_FRIEND, "留言"},
+                                        {ID_MENU_CHAT, "对话"},
+                                        {0, nullptr},
+                                        {ID_MENU_UNBLACKLIST, "好友"},
+                                        {ID_MENU_BLACKLIST, "黑名单"},
+                                        {0, nullptr},
+                                        {ID_MENU_DELETE_FRIEND, "删除"}}}}};
+AFX_RESOURCE(kMenuFriendOnline);
+const MenuResource kMenuFriend{IDR_MENU_FRIEND,
+                               {{0,
+                                 "好友",
+                                 {{ID_MENU_USER_CARDS, "Plimb信息"},
+                                  {ID_MENU_LEAVE_MESSAGE_TO_FRIEND, "留言"},
+                                  {0, nullptr},
+                                  {ID_MENU_UNBLACKLIST, "好友"},
+                                  {ID_MENU_BLACKLIST, "黑名单"},
+                                  {0, nullptr},
+                                  {ID_MENU_DELETE_FRIEND, "删除"}}}}};
+AFX_RESOURCE(kMenuFriend);
+const MenuResource kMenuFriendList{IDR_MENU_FRIEND_LIST,
+                                   {{0,
+                                     "名单",
+                                     {{ID_MENU_SHOW_ALL_FRIENDS, "显示全部好友"},
+                                      {ID_MENU_SHOW_ONLINE_FRIENDS, "显示全部在线好友"},
+                                      {ID_MENU_SHOW_BLACKLIST, "显示黑名单"},
+                                      {0, nullptr},
+                                      {ID_MENU_REFRESH_STATES, "状态刷新"},
+                                      {ID_MENU_USER_MEMBER_CARD, "属性..."}}}}};
+AFX_RESOURCE(kMenuFriendList);
+const MenuResource kMenuFriendListSelf{IDR_MENU_FRIEND_LIST_SELF,
+                                       {{0,
+                                         "名单",
+                                         {{ID_MENU_SET_GROUP_MEMBER, "设为当前分类成员"},
+                                          {0, nullptr},
+                                          {ID_MENU_SHOW_ALL_FRIENDS, "显示全部好友"},
+                                          {ID_MENU_SHOW_ONLINE_FRIENDS, "显示全部在线好友"},
+                                          {0, nullptr},
+                                          {ID_MENU_REFRESH_STATES, "状态刷新"},
+                                          {ID_MENU_USER_MEMBER_CARD, "属性..."}}}}};
+AFX_RESOURCE(kMenuFriendListSelf);
+
 AFX_RESOURCE({{IDS_NEXT_PAGE_TIP, "查找下一页"}});
 
 } // namespace

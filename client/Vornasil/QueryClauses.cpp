@@ -129,6 +129,35 @@ CString GroupClause(const Scope& scope, const CString& groupKey)
     return where + "[psattrib1] = '/" + key + "/' and [psstreet] = '" + key + "' and [tradeway] = '答疑'";
 }
 
+CString FriendsCardsClause(const Scope& scope, FriendsCards kind)
+{
+    const char* piece = "";
+    switch (kind) {
+    case FriendsCards::Namecards:
+        piece = "([psstreet] = '个人名片100001' or [psstreet] = '企业100012') and ";
+        break;
+    case FriendsCards::Consulting:
+        piece = "[psstreet] = '咨询100006' and ";
+        break;
+    case FriendsCards::Jobs:
+        piece = "[psstreet] = '招聘100010' and ";
+        break;
+    case FriendsCards::Games:
+        piece = "[psstreet] = '游戏456852' and ";
+        break;
+    case FriendsCards::Sales:
+        piece = "[psstreet] = '二手市场100013' and ";
+        break;
+    }
+    return OnlinePrefix(scope.onlineOnly) + FriendFilter(scope.friendIds) + piece + kOrdinary + kPublished +
+           kNoMemberCards;
+}
+
+CString MemberCardClause(const CString& memberId)
+{
+    return "[psID] = '" + Quote(memberId) + "-0' and [psattrib1] like '/%'";
+}
+
 CString Request(const CString& ownId, int offset, const CString& where, const CString& sort)
 {
     // A field mark inside the clause would split the request into other fields.

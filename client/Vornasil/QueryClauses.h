@@ -69,6 +69,13 @@ CString UserCardsClause(const CString& memberId);
 // The cards of the current selector entry: "--全部--", "好友信息", "我的信息" or a key.
 CString GroupClause(const Scope& scope, const CString& groupKey);
 
+// The kinds of the friends' cards the friends' button's menu narrows to.
+enum class FriendsCards { Namecards, Consulting, Jobs, Games, Sales };
+// The friends' published cards of one kind (ordinary cards, member cards left out).
+CString FriendsCardsClause(const Scope& scope, FriendsCards kind);
+// The member card (slot 0) of one member.
+CString MemberCardClause(const CString& memberId);
+
 // The query datagram; "" when ownId is no member ID (nothing may then be sent).
 CString Request(const CString& ownId, int offset, const CString& where, const CString& sort);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DialogProgram.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
@@ -34,8 +35,6 @@ CTime DndOff()
     return CTime(1973, 10, 29, 18, 18, 18);
 }
 } // namespace
-
-CAboutDlg::CAboutDlg() : CDialog(IDD) {}
 
 CVornasilDlg::CVornasilDlg(CWnd* pParent) : CDialog(IDD, pParent)
 {
@@ -74,17 +73,7 @@ BOOL CVornasilDlg::OnInitDialog()
     g_ownUser.dndUntil = DndOff();
     m_bExitNoPrompt = 0;
 
-    CMenu* pSysMenu = GetSystemMenu(FALSE);
-    if (pSysMenu) {
-        CString strAboutMenu;
-        strAboutMenu.LoadString(IDS_ABOUTBOX);
-        if (!strAboutMenu.IsEmpty()) {
-            pSysMenu->AppendMenu(MF_SEPARATOR);
-            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
-        }
-    }
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
 
     g_bMainWindowShown = 1;
     CreateSocket();
@@ -124,12 +113,8 @@ BOOL CVornasilDlg::OnInitDialog()
 
 void CVornasilDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg dlgAbout;
-        dlgAbout.DoModal();
-    } else {
+    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
         CDialog::OnSysCommand(nID, lParam);
-    }
 }
 
 void CVornasilDlg::OnPaint()

@@ -54,6 +54,10 @@ public:
     // The sender of the last incoming chat message, as the page asks for him.
     CString MessageSenderName() const override { return m_strMsgSenderName; }
     CString MessageSenderAddress() const override { return m_strMsgSenderAddr; }
+    CString MessageSenderId() const override { return m_strMsgSenderId; }
+    // Moves the window to (x, y) on the screen with the compact form's width (flag 1) or
+    // the full form's, and the window's height.
+    void SetCompactWidth(int flag, int x, int y) override;
     // Shows one of the icon resources in the tray.
     void SetTrayIcon(UINT nIconId);
 
@@ -174,12 +178,4 @@ private:
 
     // The client rectangle recorded at the last move or size.
     RECT m_rcLastClient{};
-};
-
-// The about box.
-class CAboutDlg : public CDialog {
-public:
-    // The about box on its template.
-    CAboutDlg();
-    enum { IDD = IDD_ABOUTBOX };
 };

@@ -26,14 +26,10 @@ SenderFacts HubSenderFacts()
 
 void CVornasilDlg::OnSocketReceive()
 {
-    if (!g_pSocket)
+    ReceivedDatagram got;
+    if (!ReceiveCommandDatagram(g_pSocket, got))
         return;
-    CommandDatagram datagram;
-    CString address;
-    UINT port = 0;
-    if (!ReceiveCommandDatagram(*g_pSocket, datagram, address, port))
-        return;
-    DispatchDatagram(datagram.code, datagram.payload, port, address);
+    DispatchDatagram(got.code, got.payload, got.port, got.address);
 }
 
 void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)

@@ -2,9 +2,9 @@
 #include "TalkDlg.h"
 
 #include "CommandDatagram.h"
+#include "DialogProgram.h"
 #include "TalkText.h"
 #include "afxfile.h"
-#include "afxmenu.h"
 #include "afxmsgbox.h"
 #include "RemoteBox.h"
 
@@ -83,8 +83,6 @@ bool WriteSendKey(char key)
 
 } // namespace
 
-CTalkAboutDlg::CTalkAboutDlg() : CDialog(IDD) {}
-
 CTalkDlg::CTalkDlg(CWnd* pParent) : CDialog(IDD, pParent)
 {
     m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
@@ -119,17 +117,7 @@ void CTalkDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CTalkDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CMenu* pSysMenu = GetSystemMenu(FALSE);
-    if (pSysMenu) {
-        CString strAboutMenu;
-        strAboutMenu.LoadString(IDS_ABOUTBOX);
-        if (!strAboutMenu.IsEmpty()) {
-            pSysMenu->AppendMenu(MF_SEPARATOR);
-            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
-        }
-    }
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
 
     g_pTalkDlg = this;
 
@@ -176,12 +164,8 @@ BOOL CTalkDlg::OnInitDialog()
 
 void CTalkDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CTalkAboutDlg dlgAbout;
-        dlgAbout.DoModal();
-    } else {
+    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
         CDialog::OnSysCommand(nID, lParam);
-    }
 }
 
 HCURSOR CTalkDlg::OnQueryDragIcon()

@@ -242,10 +242,3 @@ protected:
     // buttons' own menus do the work.
     afx_msg void OnNothing() {}
 };
-
-// The about box.
-class CTalkAboutDlg : public CDialog {
-public:
-    CTalkAboutDlg();
-    enum { IDD = IDD_ABOUTBOX };
-};

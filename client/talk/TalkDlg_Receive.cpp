@@ -21,19 +21,15 @@ constexpr int kHistoryHiddenTop = 507;
 
 void CTalkDlg::OnSocketReceive()
 {
-    if (!m_pSocket)
-        return;
-    CommandDatagram datagram;
-    CString address;
-    UINT port = 0;
-    if (!ReceiveCommandDatagram(*m_pSocket, datagram, address, port))
+    ReceivedDatagram got;
+    if (!ReceiveCommandDatagram(m_pSocket, got))
         return;
     if (m_bLeaving || m_bClosed)
         return;
     // Everything the window takes comes through its hub.
-    if (address != m_strHubAddress || port != kHubPort)
+    if (got.address != m_strHubAddress || got.port != kHubPort)
         return;
-    DispatchDatagram(datagram.code, datagram.payload);
+    DispatchDatagram(got.code, got.payload);
 }
 
 void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)

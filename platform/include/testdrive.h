@@ -64,6 +64,11 @@ const PopupMenuView* CurrentPopupMenu();
 bool ChoosePopupMenuItem(UINT id);
 // Closes the open pop-up without a choice, as Esc does; false when none is open.
 bool DismissPopupMenu();
+// Saves a picture of the window with the open pop-up menu drawn where it shows over the
+// window (the picture grows to hold a menu that reaches past the window's edge) as a PNG
+// file; without a shown menu (none open, or one a script answers) the window alone.
+// False when the window does not exist or the file could not be written.
+bool SaveWindowImageWithPopupMenu(CWnd* window, const std::string& path);
 
 // While one exists, pop-up menus are not shown: each is recorded in `shown` and answered
 // by onPopup (when set and it returns an id), else by the next queued choice, else

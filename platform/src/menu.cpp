@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QFont>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -243,6 +246,33 @@ bool ChoosePopupMenuItem(UINT id)
     if (p->menu)
         p->menu->close();
     return true;
+}
+
+bool SaveWindowImageWithPopupMenu(CWnd* window, const std::string& path)
+{
+    if (!window || !IsLiveRecord(window->m_hWnd) || !window->m_hWnd->widget)
+        return false;
+    QWidget* w = window->m_hWnd->widget;
+    QPixmap face = w->grab();
+    if (face.isNull())
+        return false;
+    QRect area(QPoint(0, 0), w->size());
+    QMenu* menu = OpenPopups().empty() ? nullptr : OpenPopups().back()->menu.data();
+    QPixmap menuFace;
+    QPoint menuAt;
+    if (menu && menu->isVisible()) {
+        menuFace = menu->grab();
+        menuAt = menu->pos() - w->mapToGlobal(QPoint(0, 0));
+        area |= QRect(menuAt, menu->size());
+    }
+    QImage canvas(area.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawPixmap(QRect(-area.topLeft(), w->size()), face);
+    if (!menuFace.isNull())
+        painter.drawPixmap(QRect(menuAt - area.topLeft(), menu->size()), menuFace);
+    painter.end();
+    return canvas.save(QString::fromStdString(path), "PNG");
 }
 
 bool DismissPopupMenu()

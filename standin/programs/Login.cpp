@@ -7,7 +7,9 @@
 // It learns whom to sign in from its environment:
 //   VORNASIL_STANDIN_MEMBERS  the member table file (see standin/server/MemberTable.h)
 //   VORNASIL_STANDIN_MEMBER   the member ID
-//   VORNASIL_STANDIN_SIGNON   the sign-in service's variant (normal when not set)
+//   VORNASIL_STANDIN_SIGNON   the sign-in service's variant (normal when not set), or "none"
+//                             when the stand-in server's process serves this machine's sign-in
+//                             (its --signon), which answers with the lists the member saved
 //   VORNASIL_STANDIN_LOG      the datagram log of its sign-in service (none when not set)
 #include <cstdlib>
 #include <memory>
@@ -128,9 +130,10 @@ public:
         standin::TraceStart("Login");
         AfxSocketInit();
         standin::DatagramLog log{CString(Env("VORNASIL_STANDIN_LOG"))};
+        // The service answers from the member's entry in the table, so the table outlives it.
+        standin::MemberTable members;
         std::unique_ptr<standin::SignOnService> service;
         std::string error;
-        standin::MemberTable members;
         standin::SignOnVariant variant = standin::SignOnVariant::Normal;
         std::string variantName = Env("VORNASIL_STANDIN_SIGNON");
         CString memberId = Env("VORNASIL_STANDIN_MEMBER").c_str();
@@ -138,17 +141,20 @@ public:
         if (!members.Load(Env("VORNASIL_STANDIN_MEMBERS").c_str(), error)) {
             // Without a member the main client is started all the same: it then finds no
             // sign-in service, as on a machine where that is missing.
-        } else if (!variantName.empty() && !standin::ParseSignOnVariant(variantName, variant)) {
+        } else if (variantName != "none" && !variantName.empty()
+                   && !standin::ParseSignOnVariant(variantName, variant)) {
             error = "unknown sign-in variant " + variantName;
         } else if (const standin::Member* m = members.Find(memberId)) {
             memberName = m->name;
-            service = std::make_unique<standin::SignOnService>(*m, variant, log);
-            if (!service->Start(CString()))
-                error = "cannot bind UDP port 81";
+            if (variantName != "none") {
+                service = std::make_unique<standin::SignOnService>(*m, variant, log);
+                if (!service->Start(CString()))
+                    error = "cannot bind UDP port 81";
+            }
         } else {
             error = "no member " + Env("VORNASIL_STANDIN_MEMBER") + " in the member table";
         }
-        platform::TraceEvent("standin_login", {{"signon", error.empty() ? "ready" : "failed"},
+        platform::TraceEvent("standin_login", {{"signon", !error.empty() ? "failed" : service ? "ready" : "external"},
                                                {"error", CString(error)}});
 
         CString pid;

@@ -13,8 +13,31 @@ CString Card::Get(const std::string& field) const
     return it == fields.end() ? CString() : it->second;
 }
 
+CString AddresseeOf(const CString& classify)
+{
+    CString id;
+    for (const char* prefix : {"Viz", "E卡通", "E卡藏"})
+        if (classify.Find(prefix) == 0)
+            id = classify.Mid((int)std::string(prefix).size());
+    if (id.IsEmpty() || id.GetLength() > 6)
+        return CString();
+    for (int i = 0; i < id.GetLength(); ++i) {
+        char c = id[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return CString();
+    }
+    return id;
+}
+
+CString Card::Addressee() const
+{
+    return AddresseeOf(Get("classify"));
+}
+
 CString Card::OwnerId() const
 {
+    if (!sender.IsEmpty())
+        return sender;
     CString id = Get("psID");
     int dash = id.Find('-');
     return dash < 0 ? id : id.Left(dash);

@@ -26,12 +26,24 @@ struct Card {
     bool top = false;
     // When a published card's validity ends (seconds since 1970); 0 for none.
     long long expiresAt = 0;
+    // The member who published a card the server delivered under an ID of its own
+    // ("a" and six digits); empty for the members' own cards and the loaded ones.
+    CString sender;
 
     // The stored value of a field; empty when the card has none.
     CString Get(const std::string& field) const;
-    // The owner's member ID: the card ID up to its first "-".
+    // The owner's member ID: the sender of a delivered card, else the card ID up to its
+    // first "-".
     CString OwnerId() const;
+    // The member a card is addressed to: the ID after "Viz", "E卡通" or "E卡藏" in its
+    // classify (applications, the leaders' answers, group cards, leave words, a member's
+    // notes cards); empty for others.
+    CString Addressee() const;
 };
+
+// The addressee ID in a classify text of an addressed card ("Viz", "E卡通" or "E卡藏" and
+// one to six letters or digits); empty when it is not one.
+CString AddresseeOf(const CString& classify);
 
 // The fields of a search answer's card record, in their order on the wire.
 const std::vector<std::string>& CardRecordFields();

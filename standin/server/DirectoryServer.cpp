@@ -158,6 +158,10 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnPublish(socket, payload, address, port);
     else if (code == "user_record_manage__")
         OnRecordManage(socket, payload, address, port);
+    else if (code == "save_my_friends_____")
+        OnSaveLists(payload, address);
+    else if (code == "change_use8_23but___")
+        OnCategoryRight(payload, address);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -461,6 +465,19 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     card.fields["psID"] = psId;
     for (int i = 0; i < 17; ++i)
         card.fields[kFields[i]] = f[(size_t)(head + i)];
+    // A system card for another member is delivered to him under an ID of the server's:
+    // slot 17 holds only the sender's last one.
+    const bool delivery = slot == "17" && !card.Addressee().IsEmpty();
+    if (delivery) {
+        CString& kept = m_deliveries[psId];
+        if (!continuation || kept.IsEmpty())
+            kept = NextDeliveryId();
+        card.fields["psID"] = kept;
+        card.sender = owner;
+        m_log.Note(kService, "deliver", psId + " to " + card.Addressee() + " as " + kept);
+        if (continuation)
+            m_deliveries.erase(psId);
+    }
     // A leading "-" only says where the member's card stands; the price is the rest.
     CString price = card.Get("price");
     if (price.Left(1) == "-")
@@ -473,6 +490,19 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     Send(socket, "psm_data_publish_ok_" + psId + "~@" + date + "~@", address, port);
 }
 
+CString DirectoryServer::NextDeliveryId()
+{
+    // "a" and six digits, after every such ID in the store (the data file holds some).
+    for (const Card& c : m_cards.Cards()) {
+        CString id = c.Get("psID");
+        if (id.Left(1) == "a" && IsDecimal(id.Mid(1)))
+            m_lastDelivery = std::max<long long>(m_lastDelivery, AfxAtoi(id.Mid(1)));
+    }
+    CString id;
+    id.Format("a%06lld", ++m_lastDelivery);
+    return id;
+}
+
 void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
 {
     std::vector<CString> f;
@@ -482,12 +512,21 @@ void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& paylo
         return;
     }
     const CString& psId = f[0];
+    const char op = f[1][0];
+    // The owner manages his cards; the addressee of a card may delete it, and a delivered
+    // card has no owner but its sender and is never ranked.
+    const Card* stored = m_cards.Find(psId);
+    const bool delivered = psId.Left(1) == "a";
     int dash = psId.Find('-');
-    if (dash < 0 || !SpeaksFrom(psId.Left(dash), address)) {
-        m_log.Note(kService, "publish refused", "not a card of a member signed in from " + address + ": " + psId);
+    bool allowed = delivered ? stored && SpeaksFrom(stored->sender, address)
+                             : dash > 0 && SpeaksFrom(psId.Left(dash), address);
+    if (!allowed && op == '2' && stored && !stored->Addressee().IsEmpty())
+        allowed = SpeaksFrom(stored->Addressee(), address);
+    if (!allowed || (delivered && op != '2')) {
+        m_log.Note(kService, "publish refused",
+                   "not a card that a member signed in from " + address + " may manage so: " + payload);
         return;
     }
-    const char op = f[1][0];
     if (op == '0' || op == '1') {
         Card* card = m_cards.Find(psId);
         if (!card) {
@@ -511,6 +550,55 @@ void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& paylo
     }
     m_log.Note(kService, "record", f[1] + " " + psId);
     Send(socket, "user_record_man_ok__" + f[1] + psId, address, port);
+}
+
+void DirectoryServer::OnSaveLists(const CString& payload, const CString& address)
+{
+    // member ID ~@ group-list text, "]]", friend entries
+    int mark = payload.Find("~@");
+    CString id = mark < 0 ? payload : payload.Left(mark);
+    Member* member = m_members.Find(id);
+    if (mark < 0 || !member || !SpeaksFrom(id, address)) {
+        m_log.Note(kService, "lists refused", "not a member signed in from " + address + ": " + id);
+        return;
+    }
+    CString lists = payload.Mid(mark + 2);
+    if (!member->SaveLists(lists)) {
+        m_log.Note(kService, "lists refused",
+                   id + ": no \"]]]]\" between groups and friends, a line break, or over "
+                       + Number(kMaxListsBytes) + " bytes: " + Number(lists.GetLength()) + " bytes");
+        return;
+    }
+    m_log.Note(kService, "lists saved",
+               id + ": groups " + Number(member->groups.GetLength()) + " bytes, friends "
+                   + Number(member->friends.GetLength()) + " bytes");
+}
+
+void DirectoryServer::OnCategoryRight(const CString& payload, const CString& address)
+{
+    // applicant ~@ position ~@ bit ~@
+    std::vector<CString> f = EndedFields(payload, "~@");
+    auto refuse = [&](const CString& why) { m_log.Note(kService, "rights refused", why + ": " + payload); };
+    if (f.size() != 3 || !IsDecimal(f[1]) || !IsDecimal(f[2]))
+        return refuse("expected applicant, position and bit");
+    Member* applicant = m_members.Find(f[0]);
+    if (!applicant)
+        return refuse("unknown applicant " + f[0]);
+    const int position = AfxAtoi(f[1]), bit = AfxAtoi(f[2]);
+    CString key = CategoryRightKey(position, bit);
+    if (key.IsEmpty())
+        return refuse("not the right of a category");
+    // The datagram names no granter: he is the member signed in from its address, and
+    // he must lead the category or be an administrator.
+    CString granter;
+    for (const auto& [id, seat] : m_seats)
+        if (seat.address == address && m_members.Find(id) && (IsAdministrator(id) || id == key.Right(6)))
+            granter = id;
+    if (granter.IsEmpty())
+        return refuse("nobody signed in from " + address + " leads " + key + " or is an administrator");
+    applicant->GrantCategoryRight(position, bit);
+    m_log.Note(kService, "rights",
+               granter + " let " + applicant->id + " publish in " + key + "; attributes " + applicant->attributes);
 }
 
 } // namespace standin

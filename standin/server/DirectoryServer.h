@@ -38,10 +38,28 @@
 //                                  "psm_data_publish_ok_" ID-n~@date~@ goes back from port 80
 //   the same to port 83 with the key date~@ID-n (the continuation)
 //                               -> "psm_data_publish_ok_" ID-n~@date~@ from port 83
+//   A system card (slot 17) addressed to a member, its classify "Viz" or "E卡通" and his
+//   ID (an application, a leader's answer, a leave word), is delivered: the server keeps
+//   it under an ID of its own, "a" and six digits, so that the sender's next system card
+//   does not take it back, and the addressee's card query finds it until its validity
+//   ends. The confirmations still name the sender's ID-n.
 //   "user_record_manage__" ID-n~@op~@: op "0" puts the card on the top list (listed first in
 //                          "taxis" order), "1" takes it off (both to port 83); "2" to port
 //                          80 asks for its deletion and the same to port 83 deletes it
 //                               -> "user_record_man_ok__" op + ID-n from the port it reached
+//                          The owner ranks and deletes his cards; a card's addressee may
+//                          delete it too, and a delivered card ("a" ID) is deleted by its
+//                          sender or its addressee and never ranked.
+// and keeps what the members' clients save and what the administrators grant:
+//   "save_my_friends_____" ID~@lists (group-list text, "]]", friend entries)
+//                               -> stored (see Member::SaveLists); the member's next sign-in
+//                                  answer carries them. No answer.
+//   "change_use8_23but___" applicant~@position~@bit~@, sent by an approval of an application
+//                          for a category: the applicant's attribute at position (10 to 13)
+//                          gets the bit (1, 2, 4 or 8) of that category's right. Only the
+//                          category's leader (the last six characters of its key) or an
+//                          administrator account signed in from the datagram's address may
+//                          grant it; no group list a client keeps counts. No answer.
 // A relayed message names its sender, an acknowledgement its receiver and a transfer its
 // payer: that member must have announced himself from the datagram's address, or the
 // datagram is refused, so that nobody speaks or pays in another member's name. A datagram
@@ -56,6 +74,9 @@
 //   "publish refused"   a publication or record request that is malformed or not the
 //                       sender's own card
 //   "publish", "record" a card stored, ranked or deleted
+//   "deliver"           a system card kept for its addressee, with the ID it got
+//   "lists refused", "lists saved"      a member's lists not taken, or stored
+//   "rights refused", "rights"          a category right not granted, or granted
 //   "greeting"          a greeting sent, or its acknowledgement kept back
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
@@ -139,7 +160,11 @@ private:
     void OnTransfer(const CString& payload, const CString& address, UINT port);
     void OnPublish(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnRecordManage(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnSaveLists(const CString& payload, const CString& address);
+    void OnCategoryRight(const CString& payload, const CString& address);
     void SendGreetings(const CString& id);
+    // The ID of the next card the server delivers.
+    CString NextDeliveryId();
 
     // Whether id is a member whose main client announced itself from address.
     bool SpeaksFrom(const CString& id, const CString& address) const;
@@ -162,6 +187,8 @@ private:
     std::vector<Greeting> m_greetings;
     std::map<CString, CString> m_publishDates; // psID -> the date its first confirmation gave
     std::set<CString> m_pendingDeletions;      // psIDs whose deletion waits for its second step
+    std::map<CString, CString> m_deliveries;   // sender's ID-n -> the delivered card's ID, until confirmed
+    long long m_lastDelivery = 0;              // the number in the last delivered card's ID
 };
 
 } // namespace standin

@@ -11,6 +11,63 @@ char Member::StarDigit() const
     return c >= '0' && c <= '9' ? c : '0';
 }
 
+bool Member::SaveLists(const CString& text)
+{
+    int cut = text.Find("]]]]");
+    if (cut < 0 || text.GetLength() > kMaxListsBytes || text.Find('\n') >= 0 || text.Find('\r') >= 0)
+        return false;
+    groups = text.Left(cut + 2);
+    friends = text.Mid(cut + 2);
+    return true;
+}
+
+namespace {
+
+// The categories by index 8 to 23, whose rights positions 10 to 13 hold.
+const char* const kCategoryKeys[16] = {
+    "企业100012", "优惠与促销100005", "娱乐与运动100004", "餐饮100003",   "旅游100011",     "培训100007",
+    "服务100002", "新品推荐100014",   "个人名片100001",   "招聘100010",   "咨询100006",     "游戏456852",
+    "影视在线009009", "房产100009",   "笑话集锦009001",   "二手市场100013",
+};
+
+// The number (0 to 3) of a category right's bit, or -1.
+int BitNumber(int bit)
+{
+    for (int k = 0; k < 4; ++k)
+        if (bit == 1 << k)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+CString CategoryRightKey(int position, int bit)
+{
+    int k = BitNumber(bit);
+    if (position < 10 || position > 13 || k < 0)
+        return CString();
+    return kCategoryKeys[(position - 10) * 4 + k];
+}
+
+bool IsAdministrator(const CString& id)
+{
+    return id == "000002" || id == "000003" || id == "200302";
+}
+
+bool Member::GrantCategoryRight(int position, int bit)
+{
+    if (CategoryRightKey(position, bit).IsEmpty())
+        return false;
+    while (attributes.GetLength() <= position)
+        attributes += '0';
+    // The client reads the four rights as bits 0 to 3 of the character minus 'a', after
+    // taking '1' for 'p'; the letter written keeps exactly those and adds the new one.
+    char c = attributes[position];
+    int rights = c == '1' ? 15 : (c - 'a') & 15;
+    attributes.SetAt(position, (char)('a' + (rights | bit)));
+    return true;
+}
+
 bool MemberTable::Load(const char* path, std::string& error)
 {
     CString text;

@@ -16,6 +16,11 @@
 //   friends     friend-list text: "]]", then per friend ID "]" name "]" server "]" kind
 //               "]" marks "]]"
 // Lines that begin with "#" are comments.
+//
+// The server changes members while it runs: balances (transfers), the two lists (a
+// member's client saves them) and the category rights of the attributes (an approval).
+// These live in memory only; the file is never written, so every start of the stand-in
+// begins again from the file.
 #pragma once
 
 #include <string>
@@ -42,7 +47,34 @@ struct Member {
 
     // The star level digit (attribute position 38), '0' when the attributes are shorter.
     char StarDigit() const;
+
+    // Takes the lists a client saved: its group-list text and its friend-list text in
+    // one, split at the first "]]]]" as the main client splits the sign-in answer (the
+    // groups keep the first two of the four brackets), so that the next sign-in answer
+    // carries the text as saved. False, changing nothing, for a text without "]]]]",
+    // with a line break (the member file's form) or longer than kMaxListsBytes.
+    bool SaveLists(const CString& text);
+
+    // Sets the right to publish in one category in the attributes: position 10 to 13
+    // holds the rights of four categories as a letter 'a' + n, bit 1, 2, 4 or 8 of n for
+    // each. The rights the main client reads from the character there are kept ('1' and
+    // the fill character '0' stand for all four); missing positions are filled with '0'
+    // first, as the client fills them. False, changing nothing, for any other position or
+    // bit.
+    bool GrantCategoryRight(int position, int bit);
 };
+
+// The longest list text a member may save: the sign-in answer that carries it must stay
+// within what the main client reads of a datagram (10000 bytes).
+constexpr int kMaxListsBytes = 9000;
+
+// The key of the category whose right position and bit stand for (8 + 4 * (position -
+// 10) + the bit's number is the category's index, 8 to 23); empty when they are none.
+CString CategoryRightKey(int position, int bit);
+
+// Whether the member ID is one of the service's administrator accounts, which answer
+// the applications for categories and the help group.
+bool IsAdministrator(const CString& id);
 
 class MemberTable {
 public:

@@ -30,6 +30,8 @@ CString SignOnAnswer(const Member& member, SignOnVariant variant);
 
 class SignOnService {
 public:
+    // The service answers with the member as he is when asked: the lists a server in the
+    // same process stored for him since are in the answer. The member must outlive it.
     SignOnService(const Member& member, SignOnVariant variant, DatagramLog& log);
 
     // Listens on address (empty: the address the layer binds to), UDP port 81; false
@@ -39,7 +41,7 @@ public:
 private:
     void OnDatagram(ServiceSocket& socket, const CString& text, const CString& address, UINT port);
 
-    Member m_member;
+    const Member& m_member;
     SignOnVariant m_variant;
     DatagramLog& m_log;
     std::unique_ptr<ServiceSocket> m_socket;

@@ -3,19 +3,14 @@
 // test's own.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "DulcamentDlg.h"
-#include "afxloop.h"
-#include "main_client_support.h"
-#include "testdesktop.h"
+#include "dialog_fixture.h"
 
 namespace dtest {
 
 using vtest::PeerSocket;
-using vtest::ScopedEnv;
-using vtest::TempFolder;
 using vtest::Utf8;
 
 inline const std::string kMyId = "000123";
@@ -61,46 +56,24 @@ inline std::string SlotFile(int n = -1, const std::string& line = "")
 }
 
 // The wizard, counting the datagrams it has handled.
-class ProbeDulcamentDlg : public CDulcamentDlg {
-public:
-    int received = 0;
-    void OnSocketReceive() override
-    {
-        CDulcamentDlg::OnSocketReceive();
-        received++;
-    }
-};
+using ProbeDulcamentDlg = testsupport::Probe<CDulcamentDlg>;
 
-class DulcamentTest : public ::testing::Test {
+class DulcamentTest : public testsupport::DialogTest<ProbeDulcamentDlg> {
 protected:
     void SetUp() override
     {
-        g_strProgramFolder = dir.Folder();
-        ASSERT_TRUE(hub.Open(own, 80));
+        DialogTest::SetUp();
         dir.Write("ps_data.ini", MemberCardLine() + OwnCardLine());
     }
-
-    void TearDown() override { dlg.reset(); }
 
     // Opens the window, shown, and waits for its request for the card.
     void Open()
     {
         hub.got.clear();
         desk.messageBoxes.clear();
-        dlg = std::make_unique<ProbeDulcamentDlg>();
-        ASSERT_TRUE(dlg->Create(CDulcamentDlg::IDD, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        platform::PumpEvents(20);
-        ASSERT_TRUE(hub.WaitFor(1));
-        windowPort = hub.got[0].port;
-    }
-
-    // A datagram to the window from peer, handled on return.
-    void Deliver(PeerSocket& peer, const std::string& text)
-    {
-        int before = dlg->received;
-        peer.Send(text, own, windowPort);
-        EXPECT_TRUE(platform::PumpUntil([&] { return dlg->received > before; }, 4000)) << text;
+        ASSERT_TRUE(MakeWindow());
+        Show();
+        ASSERT_TRUE(AwaitHub());
     }
     // The hub's answer naming the card's slot and category.
     void HandOver(const std::string& cardId = kMyId + "-10", const std::string& key = "餐饮100003")
@@ -114,14 +87,6 @@ protected:
         HandOver(cardId, key);
     }
 
-    CWnd* Item(int id) const { return dlg->GetDlgItem(id); }
-    std::string Text(int id) const
-    {
-        CString s;
-        dlg->GetDlgItemText(id, s);
-        return s.str();
-    }
-    bool Enabled(int id) const { return Item(id) && Item(id)->IsWindowEnabled(); }
     // A control's place in the window's client area.
     CPoint Place(int id) const
     {
@@ -130,9 +95,8 @@ protected:
         dlg->ScreenToClient(&rc);
         return CPoint(rc.left, rc.top);
     }
-    void Type(int id, const std::string& gbk) { ASSERT_TRUE(platform::SetControlText(Item(id), gbk)) << id; }
-    void Next() { ASSERT_TRUE(platform::ClickControl(Item(IDC_NEXT))); }
-    void Previous() { ASSERT_TRUE(platform::ClickControl(Item(IDC_PREVIOUS))); }
+    void Next() { ASSERT_TRUE(Click(IDC_NEXT)); }
+    void Previous() { ASSERT_TRUE(Click(IDC_PREVIOUS)); }
     // Steps 1 and 2 filled in and passed.
     void ToStepThree(const std::string& subject = "新店开业")
     {
@@ -142,26 +106,6 @@ protected:
         Next();
         ASSERT_EQ(dlg->m_nStep, 3);
     }
-
-    // The last message box's text (UTF-8), or "".
-    std::string LastBox() const { return desk.messageBoxes.empty() ? "" : desk.messageBoxes.back().text; }
-
-    // A desktop that fails the test on a box it did not expect.
-    struct Desk : platform::TestDesktop {
-        Desk() : platform::TestDesktop(true, 50)
-        {
-            onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
-        }
-    };
-
-    const std::string own = vtest::Loopback(0);
-    const std::string foreign = vtest::Loopback(2);
-    ScopedEnv address{"VORNASIL_ADDRESS", own};
-    TempFolder dir;
-    Desk desk;
-    PeerSocket hub;
-    std::unique_ptr<ProbeDulcamentDlg> dlg;
-    UINT windowPort = 0;
 };
 
 } // namespace dtest

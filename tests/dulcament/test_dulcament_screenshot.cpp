@@ -3,11 +3,10 @@
 // VORNASIL_TEST_OUTPUT) for people to review.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
-#include "afxgrab.h"
 #include "dulcament_fixture.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -15,28 +14,23 @@ using dtest::DulcamentTest;
 
 TEST_F(DulcamentTest, PicturesOfTheThreeStepsAreKept)
 {
-    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
-    std::filesystem::path folder = env ? env : "test-output";
-    std::filesystem::create_directories(folder);
     auto keep = [&](int step) {
         platform::PumpEvents(30);
-        std::filesystem::path file = folder / ("dulcament_step" + std::to_string(step) + ".png");
-        ASSERT_TRUE(platform::SaveWindowImage(dlg.get(), file.string().c_str()));
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
-        RecordProperty("screenshot" + std::to_string(step), std::filesystem::absolute(file).string());
+        const std::string n = std::to_string(step);
+        testsupport::KeepScreenshot(dlg.get(), "dulcament_step" + n + ".png", "screenshot" + n);
     };
 
     OpenReady(dtest::kMyId + "-10", "优惠与促销100005");
     Type(IDC_KEYWORD, "明远电器");
     Type(IDC_SUBJECT, "国庆期间空调八折优惠");
-    ASSERT_TRUE(platform::ClickControl(Item(IDC_SUBJECT)));
+    ASSERT_TRUE(Click(IDC_SUBJECT));
     keep(1);
     Next();
     Type(IDC_CONTENT, "十月一日至七日，全场空调八折，\r\n买冰箱送电饭煲。");
     keep(2);
     Next();
     Type(IDC_WEB_PAGE, "www.mingyuan.example");
-    ASSERT_TRUE(platform::ClickControl(Item(IDC_WEB_PAGE)));
+    ASSERT_TRUE(Click(IDC_WEB_PAGE));
     keep(3);
 }
 

@@ -171,7 +171,7 @@ TEST_F(DulcamentTest, AnEditTakingTheFocusShowsItsHint)
         SCOPED_TRACE(c.id);
         while (dlg->m_nStep < c.step)
             Next();
-        ASSERT_TRUE(platform::ClickControl(Item(c.id)));
+        ASSERT_TRUE(Click(c.id));
         platform::PumpEvents(10);
         EXPECT_EQ(Text(IDC_HINT), c.hint);
     }

@@ -28,12 +28,6 @@ namespace {
 std::atomic<int> g_addressCounter{0};
 std::atomic<int> g_folderCounter{0};
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteAll(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -76,7 +70,7 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
 std::vector<platform::json::Value> ReadJsonLines(const std::string& path)
 {
     std::vector<platform::json::Value> lines;
-    std::string text = ReadAll(path);
+    std::string text = ReadFile(path);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -88,6 +82,28 @@ std::vector<platform::json::Value> ReadJsonLines(const std::string& path)
         start = end + 1;
     }
     return lines;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+platform::json::Value ControlOf(const platform::json::Value& dump, int id, int templateId)
+{
+    for (const platform::json::Value& w : dump["windows"].elements())
+        if (!templateId || w["template"].AsInt() == templateId)
+            for (const platform::json::Value& c : w["controls"].elements())
+                if (c["id"].AsInt() == id)
+                    return c;
+    return platform::json::Value();
+}
+
+std::string BoxText(const platform::json::Value& dump)
+{
+    const platform::json::Value& box = dump["msgbox"];
+    return box.IsObject() ? box["text"].AsString() : std::string();
 }
 
 Peer::Peer(const std::string& address, UINT port) : m_address(address)
@@ -234,6 +250,11 @@ const std::string& Harness::GiveOwnFolder(const std::string& machineAddress)
 void Harness::WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes)
 {
     WriteAll(ProgramFolder(machineAddress) + name, bytes);
+}
+
+std::string Harness::ReadMachineFile(const std::string& machineAddress, const std::string& name) const
+{
+    return ReadFile(ProgramFolder(machineAddress) + name);
 }
 
 void Harness::PrepareMemberMachine(const std::string& machineAddress, const std::string& memberId)
@@ -386,6 +407,16 @@ void Harness::KillAll()
     m_processes.clear();
 }
 
+std::vector<std::string> Harness::ServerPayloads(const std::string& code, const std::string& machineAddress) const
+{
+    std::vector<std::string> payloads;
+    for (const platform::json::Value& line : ServerLogLines())
+        if (line["dir"].AsString() == "in" && line["service"].AsString() == "server"
+            && line["addr"].AsString() == machineAddress && line["code"].AsString() == code)
+            payloads.push_back(line["payload"].AsString());
+    return payloads;
+}
+
 std::vector<int> Harness::DrivePids(const std::string& program) const
 {
     std::vector<std::pair<fs::file_time_type, int>> found;
@@ -446,6 +477,24 @@ platform::json::Value Harness::Drive(const std::string& program, int pid, const 
         return fail;
     }
     return client.Call(request, timeoutMs);
+}
+
+platform::json::Value Harness::Dump(const std::string& program, int pid)
+{
+    return Drive(program, pid, Request({{"cmd", "dump"}}));
+}
+
+::testing::AssertionResult Harness::AnswerBox(const std::string& program, int pid, const std::string& text,
+                                              const std::string& button, int timeoutMs)
+{
+    std::string shown;
+    if (!WaitFor([&] { return (shown = BoxText(Dump(program, pid))) == text; }, timeoutMs))
+        return ::testing::AssertionFailure() << program << " shows no box \"" << text << "\"; its box: \"" << shown
+                                             << "\"";
+    platform::json::Value answer = Drive(program, pid, Request({{"cmd", "answer"}, {"button", button}}));
+    if (!answer["ok"].AsBool())
+        return ::testing::AssertionFailure() << "answering " << program << "'s box failed: " << answer.Dump();
+    return ::testing::AssertionSuccess();
 }
 
 platform::json::Value Request(std::initializer_list<std::pair<const char*, platform::json::Value>> members)

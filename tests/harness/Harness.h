@@ -13,6 +13,8 @@
 //   shell starts write their error output).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +43,21 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 
 // Reads a file of JSON lines; lines that are not JSON are skipped.
 std::vector<platform::json::Value> ReadJsonLines(const std::string& path);
+// Reads a whole file as bytes ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
+
+// A literal of the sources (GBK at run time) as UTF-8, as the drive and the stand-in's log
+// carry texts.
+inline std::string Utf8(const char* gbk)
+{
+    return AfxGbkToUtf8(std::string(gbk));
+}
+
+// A control of a program's window as a drive dump shows it: the first with that id in a
+// window of that template (in any window when templateId is 0); null when there is none.
+platform::json::Value ControlOf(const platform::json::Value& dump, int id, int templateId = 0);
+// The text (UTF-8) of the message box a drive dump shows, or "" when none is open.
+std::string BoxText(const platform::json::Value& dump);
 
 // A datagram as a peer received it.
 struct Datagram {
@@ -112,6 +129,8 @@ public:
     const std::string& ProgramFolder(const std::string& machineAddress) const;
     // Writes a file of a machine's program folder.
     void WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes);
+    // Reads a file of a machine's program folder ("" when it is not there).
+    std::string ReadMachineFile(const std::string& machineAddress, const std::string& name) const;
     // Makes the program folder a member's machine as the main client finds it at start:
     // the local settings all off, the member's profile as last saved (with the machine's
     // address as the public one) and the update shell's setup file.
@@ -146,6 +165,14 @@ public:
     // The stand-in's datagram log and the trace, as JSON lines.
     std::vector<platform::json::Value> ServerLogLines() const { return ReadJsonLines(m_serverLog); }
     std::vector<platform::json::Value> TraceLines() const { return ReadJsonLines(m_trace); }
+    // The payloads (UTF-8), oldest first, of the datagrams of a code that the stand-in's
+    // server (not a sign-in service) received from a machine address.
+    std::vector<std::string> ServerPayloads(const std::string& code, const std::string& machineAddress) const;
+    // How many datagrams of a code the server received from a machine address.
+    size_t ServerCount(const std::string& code, const std::string& machineAddress) const
+    {
+        return ServerPayloads(code, machineAddress).size();
+    }
 
     // The process ids of the running programs of that name whose drive sockets are open,
     // oldest first: a program the shell started has no other trace of its id.
@@ -159,6 +186,12 @@ public:
     // ({"ok":false,...} when the program cannot be reached).
     platform::json::Value Drive(const std::string& program, int pid, const platform::json::Value& request,
                                 int timeoutMs = 5000);
+    // A program's windows, tray icons, open box and menu, as its drive dumps them.
+    platform::json::Value Dump(const std::string& program, int pid);
+    // Waits up to timeoutMs for the program's message box to read text (UTF-8) and answers
+    // it with button ("ok", "cancel", ...). A failure tells which box was open.
+    ::testing::AssertionResult AnswerBox(const std::string& program, int pid, const std::string& text,
+                                         const std::string& button = "ok", int timeoutMs = 5000);
 
 private:
     std::string m_root, m_programs, m_scope, m_trace, m_drive, m_serverLog, m_childStderr;

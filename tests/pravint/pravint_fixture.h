@@ -3,21 +3,15 @@
 // of a loopback address of the test's own.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CardSlotStore.h"
 #include "PravintDlg.h"
-#include "afxloop.h"
-#include "main_client_support.h"
-#include "testdesktop.h"
+#include "dialog_fixture.h"
 
 namespace ptest {
 
-using vtest::PeerSocket;
-using vtest::ScopedEnv;
-using vtest::TempFolder;
 using vtest::Utf8;
 
 inline const std::string kMember = "100001";
@@ -43,12 +37,11 @@ inline std::string SiteCardLine(int slot, const std::string& description, const 
            + "]]答疑]]1]]无（网页：" + url + "）]]]]]]]]]]" + key + "]]答疑]]]]" + key + "]]]]]]\r\n";
 }
 
-class PravintTest : public ::testing::Test {
+class PravintTest : public testsupport::DialogTest<CPravintDlg> {
 protected:
     void SetUp() override
     {
-        g_strProgramFolder = dir.Folder();
-        ASSERT_TRUE(hub.Open(own, 80));
+        DialogTest::SetUp();
         dir.Write("news.ini", Site("晨报", "www.chenbao.example", "晨报：每日要闻")
                                   + Site("快讯", "www.kuaixun.example", "快讯：滚动新闻")
                                   + Site("日报", "www.ribao.example", "日报：本地新闻"));
@@ -65,18 +58,12 @@ protected:
         dir.Write("ps_data.ini", SlotLine(kMember + "-0", "团队成员——我是张三") + SlotLine(kMember + "-2", "我的茶叶", "企业100012"));
     }
 
-    void TearDown() override { dlg.reset(); }
-
     // Opens the wizard, shown.
     void Open()
     {
-        dlg = std::make_unique<CPravintDlg>();
-        ASSERT_TRUE(dlg->Create(CPravintDlg::IDD, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        platform::PumpEvents(20);
+        ASSERT_TRUE(MakeWindow());
+        Show();
     }
-
-    bool Click(int id) { return platform::ClickControl(dlg->GetDlgItem(id)); }
     // Clicks through to step 3, choosing news line news and search line search.
     void ToStepThree(int news = 1, int search = 1)
     {
@@ -87,13 +74,6 @@ protected:
         ASSERT_EQ(dlg->m_nStep, 3);
     }
 
-    std::string Text(int id) const
-    {
-        CString s;
-        dlg->GetDlgItemText(id, s);
-        return s.str();
-    }
-    bool Enabled(int id) const { return dlg->GetDlgItem(id)->IsWindowEnabled(); }
     bool Checked(int id) const { return dlg->IsDlgButtonChecked(id) != 0; }
     // The radio buttons that are checked, as line numbers.
     std::vector<int> CheckedLines() const
@@ -119,21 +99,6 @@ protected:
         platform::PumpEvents(100);
         EXPECT_TRUE(hub.got.empty());
     }
-
-    // A desktop that fails the test on a box it did not expect.
-    struct Desk : platform::TestDesktop {
-        Desk() : platform::TestDesktop(true, 50)
-        {
-            onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
-        }
-    };
-
-    const std::string own = vtest::Loopback(0);
-    ScopedEnv address{"VORNASIL_ADDRESS", own};
-    TempFolder dir;
-    Desk desk;
-    PeerSocket hub;
-    std::unique_ptr<CPravintDlg> dlg;
 };
 
 } // namespace ptest

@@ -3,11 +3,10 @@
 // VORNASIL_TEST_OUTPUT) for people to review.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "afxgrab.h"
 #include "pravint_fixture.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -21,14 +20,7 @@ TEST_F(PravintTest, PictureOfTheFirstStepIsKept)
     Open();
     ASSERT_TRUE(Click(IDC_SITE2));
     platform::PumpEvents(50);
-
-    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
-    std::filesystem::path folder = env ? env : "test-output";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path file = folder / "pravint_window.png";
-    ASSERT_TRUE(platform::SaveWindowImage(dlg.get(), file.string().c_str()));
-    EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    RecordProperty("screenshot", std::filesystem::absolute(file).string());
+    testsupport::KeepScreenshot(dlg.get(), "pravint_window.png");
 }
 
 } // namespace

@@ -3,19 +3,14 @@
 // the test's own.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "QuillomertDlg.h"
-#include "afxloop.h"
-#include "main_client_support.h"
-#include "testdesktop.h"
+#include "dialog_fixture.h"
 
 namespace qtest {
 
 using vtest::PeerSocket;
-using vtest::ScopedEnv;
-using vtest::TempFolder;
 using vtest::Utf8;
 
 inline const std::string kMyId = "000123";
@@ -33,63 +28,34 @@ inline std::string MemberCardLine()
 }
 
 // The window, counting the datagrams it has handled.
-class ProbeQuillomertDlg : public CQuillomertDlg {
-public:
-    int received = 0;
-    void OnSocketReceive() override
-    {
-        CQuillomertDlg::OnSocketReceive();
-        received++;
-    }
-};
+using ProbeQuillomertDlg = testsupport::Probe<CQuillomertDlg>;
 
-class QuillomertTest : public ::testing::Test {
+class QuillomertTest : public testsupport::DialogTest<ProbeQuillomertDlg> {
 protected:
     void SetUp() override
     {
-        g_strProgramFolder = dir.Folder();
-        ASSERT_TRUE(hub.Open(own, 80));
+        DialogTest::SetUp();
         dir.Write("ps_data.ini", MemberCardLine());
     }
-    void TearDown() override { dlg.reset(); }
 
     // Opens the window and waits for its request for the hand-over.
     void Open()
     {
-        dlg = std::make_unique<ProbeQuillomertDlg>();
-        ASSERT_TRUE(dlg->Create(CQuillomertDlg::IDD, nullptr));
-        dlg->ShowWindow(SW_SHOW);
-        platform::PumpEvents(20);
-        ASSERT_TRUE(hub.WaitFor(1));
-        windowPort = hub.got[0].port;
+        ASSERT_TRUE(MakeWindow());
+        Show();
+        ASSERT_TRUE(AwaitHub());
         first = hub.got[0];
         hub.got.clear();
     }
 
-    // A datagram from peer to the window, which has handled it on return.
-    void Deliver(PeerSocket& peer, const std::string& text)
-    {
-        int before = dlg->received;
-        peer.Send(text, own, windowPort);
-        EXPECT_TRUE(platform::PumpUntil([&] { return dlg->received > before; }, 4000)) << text;
-    }
     // The hub's hand-over: the card's slot and category.
     void HandOver(const std::string& key, int slot = 10)
     {
         Deliver(hub, "wps_get_data_init_ok" + kMyId + "-" + std::to_string(slot) + "]" + key + "]");
     }
 
-    // The member types over an edit's text; SetText puts a text there as the program does.
-    void Type(int id, const std::string& text) { ASSERT_TRUE(platform::SetControlText(dlg->GetDlgItem(id), text)); }
+    // Puts a text into an edit as the program does (Type is the member typing).
     void SetText(int id, const std::string& text) { dlg->SetDlgItemText(id, text.c_str()); }
-    std::string Text(int id) const
-    {
-        CString s;
-        dlg->GetDlgItemText(id, s);
-        return s.str();
-    }
-    bool Enabled(int id) const { return dlg->GetDlgItem(id)->IsWindowEnabled() != 0; }
-    void Click(int id) { ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(id))); }
 
     // The member's slots as the file holds them now.
     CardSlotTable ReadBack() const
@@ -99,24 +65,7 @@ protected:
         return table;
     }
 
-    std::string LastBox() const { return desk.messageBoxes.empty() ? "" : desk.messageBoxes.back().text; }
-
-    // A desktop that fails the test on a box it did not expect.
-    struct Desk : platform::TestDesktop {
-        Desk() : platform::TestDesktop(true, 50)
-        {
-            onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
-        }
-    };
-
-    const std::string own = vtest::Loopback(0);
-    const std::string foreign = vtest::Loopback(2);
-    ScopedEnv address{"VORNASIL_ADDRESS", own};
-    TempFolder dir;
-    Desk desk;
-    PeerSocket hub;
-    std::unique_ptr<ProbeQuillomertDlg> dlg;
-    UINT windowPort = 0;
+    // The window's first datagram to the hub.
     vtest::Received first;
 };
 

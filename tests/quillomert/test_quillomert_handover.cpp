@@ -105,19 +105,19 @@ TEST_F(QuillomertTest, TheTogglesShareOneSavedCopy)
     const Entries templ{"", "提供:等服务", e->templateContent, ""};
 
     // On and off again gives the member's entries back as he typed them.
-    Click(IDC_SHOW_EXAMPLE);
+    ASSERT_TRUE(Click(IDC_SHOW_EXAMPLE));
     EXPECT_EQ(form(), example);
     EXPECT_EQ(Text(IDC_SHOW_EXAMPLE), "还 原");
-    Click(IDC_SHOW_EXAMPLE);
+    ASSERT_TRUE(Click(IDC_SHOW_EXAMPLE));
     EXPECT_EQ(form(), own);
     EXPECT_EQ(Text(IDC_SHOW_EXAMPLE), "看 举 例");
 
     // The template switched on over the example saves the example, which comes back.
-    Click(IDC_SHOW_EXAMPLE);
-    Click(IDC_USE_TEMPLATE);
+    ASSERT_TRUE(Click(IDC_SHOW_EXAMPLE));
+    ASSERT_TRUE(Click(IDC_USE_TEMPLATE));
     EXPECT_EQ(form(), templ);
     EXPECT_EQ(Text(IDC_USE_TEMPLATE), "还 原");
-    Click(IDC_USE_TEMPLATE);
+    ASSERT_TRUE(Click(IDC_USE_TEMPLATE));
     EXPECT_EQ(form(), example);
     EXPECT_EQ(Text(IDC_USE_TEMPLATE), "用 模 板");
     // Neither toggle touches the validity.

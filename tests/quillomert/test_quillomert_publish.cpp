@@ -34,7 +34,7 @@ protected:
         SetText(IDC_CONTENT, f.content);
         SetText(IDC_WEB_PAGE, f.web);
         SetText(IDC_VALIDITY, f.validity);
-        Click(IDC_PUBLISH);
+        ASSERT_TRUE(Click(IDC_PUBLISH));
         platform::PumpEvents(20);
     }
     // True once the window has closed, after the word to the hub if it sent one.
@@ -70,7 +70,7 @@ TEST_F(QuillomertPublishTest, KeepsWhatAnotherProgramWroteMeanwhile)
     const std::string other = "]]72]]]]]]]]别的卡]]" + kMyId + "-3]]答疑]]1]]正文]]" + std::string(20, ']') + "\r\n";
     dir.Write("ps_data.ini", MemberCardLine() + other);
     SetText(IDC_SUBJECT, "招生");
-    Click(IDC_PUBLISH);
+    ASSERT_TRUE(Click(IDC_PUBLISH));
     ASSERT_TRUE(Closed());
     CardSlotTable table = ReadBack();
     EXPECT_EQ(table.slots[3].subject, "别的卡");
@@ -170,7 +170,7 @@ TEST_F(QuillomertPublishTest, AHandOverForASlotNotInTheFileIsRefused)
     Deliver(hub, "wps_get_data_init_ok000999-10]培训100007]");
     SetText(IDC_SUBJECT, "s");
     desk.QueueAnswer(IDOK);
-    Click(IDC_PUBLISH);
+    ASSERT_TRUE(Click(IDC_PUBLISH));
     platform::PumpEvents(20);
     EXPECT_EQ(LastBox(), Utf8("卡片数量出错！"));
     EXPECT_TRUE(hub.got.empty());
@@ -211,7 +211,7 @@ TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
         HandOver("培训100007");
         SetText(IDC_SUBJECT, "s");
         desk.QueueAnswer(IDOK);
-        Click(IDC_PUBLISH);
+        ASSERT_TRUE(Click(IDC_PUBLISH));
         platform::PumpEvents(20);
         EXPECT_EQ(desk.messageBoxes.size(), 2u);
         EXPECT_TRUE(hub.got.empty());

@@ -148,4 +148,26 @@ TEST(LoginStandin, SignsItsMachinesMemberInAndStartsTheMainClient)
     EXPECT_TRUE(h.Running(pid)) << "Login stays while the member is signed in";
 }
 
+TEST(LoginStandin, LeavesTheSignInToTheStandinServerWhenToldNone)
+{
+    // The stand-in's own sign-in service answers with the lists its server keeps.
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    ASSERT_TRUE(h.StartStandin({machine + "=100002"})) << "the stand-in did not start (ports below 1024 need root)";
+    int pid = h.Start("Login", machine, {},
+                      {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()},
+                       {"VORNASIL_STANDIN_MEMBER", "100002"},
+                       {"VORNASIL_STANDIN_SIGNON", "none"}});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_login").empty(); }));
+    EXPECT_EQ(Events(h, "standin_login")[0]["signon"].AsString(), "external");
+    Peer client(machine, 0);
+    client.Send("go_to_system_now____", machine, 81);
+    std::optional<harness::Datagram> d = client.Receive(3000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text.rfind("go_to_system_now_ok_100002]]", 0), 0u);
+    EXPECT_FALSE(client.Receive(300)) << "one service answers";
+    EXPECT_TRUE(h.Running(pid));
+}
+
 } // namespace

@@ -3,21 +3,16 @@
 // and its timer is stopped, so a test moves it on tick by tick.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "TalkDlg.h"
-#include "afxloop.h"
 #include "afxtime.h"
-#include "main_client_support.h"
-#include "testdesktop.h"
+#include "dialog_fixture.h"
 
 namespace ttest {
 
 using vtest::PeerSocket;
-using vtest::ScopedEnv;
-using vtest::TempFolder;
 using vtest::Utf8;
 
 // The member and the peer of every test.
@@ -33,30 +28,21 @@ inline time_t TestTime()
 }
 
 // The chat window, counting the datagrams it has handled.
-class ProbeTalkDlg : public CTalkDlg {
-public:
-    int received = 0;
-    void OnSocketReceive() override
-    {
-        CTalkDlg::OnSocketReceive();
-        received++;
-    }
-};
+using ProbeTalkDlg = testsupport::Probe<CTalkDlg>;
 
-class TalkTest : public ::testing::Test {
+class TalkTest : public testsupport::DialogTest<ProbeTalkDlg> {
 protected:
     void SetUp() override
     {
-        g_strProgramFolder = dir.Folder();
         platform::SetTestClock(TestTime());
-        ASSERT_TRUE(hub.Open(own, 80));
+        DialogTest::SetUp();
         WriteLaunch("4");
         WriteSetup('0');
     }
 
     void TearDown() override
     {
-        dlg.reset();
+        DialogTest::TearDown();
         platform::ClearTestClock();
     }
 
@@ -80,26 +66,17 @@ protected:
     // Opens the window, shown, and waits for its registration; its timer is stopped.
     void Open(bool shown = true)
     {
-        dlg = std::make_unique<ProbeTalkDlg>();
-        ASSERT_TRUE(dlg->Create(CTalkDlg::IDD, nullptr));
+        ASSERT_TRUE(MakeWindow());
         dlg->KillTimer(1);
-        if (shown) {
-            dlg->ShowWindow(SW_SHOW);
-            platform::PumpEvents(20);
-        }
-        ASSERT_TRUE(hub.WaitFor(1));
-        windowPort = hub.got[0].port;
+        if (shown)
+            Show();
+        ASSERT_TRUE(AwaitHub());
         ASSERT_EQ(hub.got[0].text, "short_cent_ini_start0~@" + kPeerId);
         hub.got.clear();
     }
 
     // The hub passes a datagram to the window, which has handled it on return.
-    void Deliver(const std::string& text)
-    {
-        int before = dlg->received;
-        hub.Send(text, own, windowPort);
-        EXPECT_TRUE(platform::PumpUntil([&] { return dlg->received > before; }, 4000)) << text;
-    }
+    void Deliver(const std::string& text) { DialogTest::Deliver(hub, text); }
     // A message of the peer, as the hub forwards it.
     void Incoming(const std::string& id, const std::string& text, const std::string& mode = "4")
     {
@@ -115,7 +92,7 @@ protected:
     // The member types text over the input and presses key ("enter", "ctrl+enter").
     void Type(const std::string& text, const char* key = "enter")
     {
-        CWnd* input = dlg->GetDlgItem(IDC_INPUT);
+        CWnd* input = Item(IDC_INPUT);
         ASSERT_TRUE(platform::SetControlText(input, text));
         if (key) {
             ASSERT_TRUE(platform::PressKey(input, key));
@@ -128,12 +105,6 @@ protected:
             dlg->OnTimer(1);
     }
 
-    std::string Text(int id) const
-    {
-        CString s;
-        dlg->GetDlgItemText(id, s);
-        return s.str();
-    }
     // The fourteen display lines, top to bottom.
     std::vector<std::string> Lines() const
     {
@@ -170,26 +141,6 @@ protected:
             texts.push_back(s.text);
         return texts;
     }
-
-    // The last message box's text, or "".
-    std::string LastBox() const { return desk.messageBoxes.empty() ? "" : desk.messageBoxes.back().text; }
-
-    // A desktop that fails the test on a box it did not expect.
-    struct Desk : platform::TestDesktop {
-        Desk() : platform::TestDesktop(true, 50)
-        {
-            onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
-        }
-    };
-
-    const std::string own = vtest::Loopback(0);
-    const std::string foreign = vtest::Loopback(2);
-    ScopedEnv address{"VORNASIL_ADDRESS", own};
-    TempFolder dir;
-    Desk desk;
-    PeerSocket hub;
-    std::unique_ptr<ProbeTalkDlg> dlg;
-    UINT windowPort = 0;
 };
 
 } // namespace ttest

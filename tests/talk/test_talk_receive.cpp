@@ -86,7 +86,7 @@ TEST_F(TalkTest, LinesTakeTheirEntrysColourAndWrapAt66Bytes)
     // The peer's name holds the member's own.
     WriteLaunch("4", "", ttest::kPeerId, "甲方乙");
     Open();
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
     platform::AdvanceTestClock(1);
     Deliver("jxx_data_out_all____4~@000123~@000456~@甲方乙~@home.b~@[260305102031]" + std::string(65, 'a') + "中");
     std::vector<std::string> lines = Lines();

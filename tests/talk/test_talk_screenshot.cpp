@@ -3,11 +3,8 @@
 // VORNASIL_TEST_OUTPUT) for people to review.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "afxgrab.h"
 #include "talk_fixture.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -28,14 +25,7 @@ TEST_F(TalkTest, PictureOfAnExchangeIsKept)
     Type("可以，下午送到。");
     ASSERT_TRUE(hub.WaitFor(4));
     platform::PumpEvents(50);
-
-    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
-    std::filesystem::path folder = env ? env : "test-output";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path file = folder / "talk_window.png";
-    ASSERT_TRUE(platform::SaveWindowImage(dlg.get(), file.string().c_str()));
-    EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    RecordProperty("screenshot", std::filesystem::absolute(file).string());
+    testsupport::KeepScreenshot(dlg.get(), "talk_window.png");
 }
 
 } // namespace

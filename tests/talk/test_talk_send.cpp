@@ -90,7 +90,7 @@ TEST_F(TalkTest, AThirdMessageInOneSecondIsRefused)
 TEST_F(TalkTest, AMessageIsResentAt150And250And350TicksAndDroppedAt400)
 {
     Open();
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
     ASSERT_TRUE(hub.WaitFor(2));
     std::string envelope = hub.got[1].text;
     hub.got.clear();
@@ -118,7 +118,7 @@ TEST_F(TalkTest, FiveWaitingMessagesRefuseASixthAndTheStatusGoesAfter100Ticks)
 {
     Open();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+        ASSERT_TRUE(Click(IDC_OK_TEXT));
         platform::AdvanceTestClock(1);
     }
     Ticks(60);
@@ -134,7 +134,7 @@ TEST_F(TalkTest, FiveWaitingMessagesRefuseASixthAndTheStatusGoesAfter100Ticks)
     Ticks(1);
     EXPECT_EQ(Text(IDC_STATUS), "");
     // A new text counts its own 100 ticks.
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_SEND)));
+    ASSERT_TRUE(Click(IDC_SEND));
     EXPECT_EQ(Text(IDC_STATUS), "请等待2-5秒后再发送！");
     Ticks(99);
     EXPECT_EQ(Text(IDC_STATUS), "请等待2-5秒后再发送！");
@@ -145,7 +145,7 @@ TEST_F(TalkTest, FiveWaitingMessagesRefuseASixthAndTheStatusGoesAfter100Ticks)
 TEST_F(TalkTest, AnAcknowledgementEndsItsOwnMarkerWithTheAutomaticReply)
 {
     Open();
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
     ASSERT_TRUE(hub.WaitFor(2));
     const std::string id = "[260305102030]";
     // The peer's text holds the id and something like a marker after it.
@@ -164,7 +164,7 @@ TEST_F(TalkTest, AnAcknowledgementEndsItsOwnMarkerWithTheAutomaticReply)
     EXPECT_EQ(Lines(), lines);
     // One without a reply just ends the marker.
     platform::AdvanceTestClock(1);
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_OK_TEXT)));
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
     Ack("[260305102032]", "OK");
     EXPECT_EQ(Lines()[12], "甲方 （26-03-05  10:20:32）");
 }
@@ -174,13 +174,13 @@ TEST_F(TalkTest, PhraseMenusSendTheChosenPhrase)
     Open();
     platform::PopupMenuScript menus;
     menus.QueueChoice(32778);
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_GREETINGS)));
+    ASSERT_TRUE(Click(IDC_GREETINGS));
     hub.WaitFor(2);
     ASSERT_EQ(menus.shown.size(), 1u);
     EXPECT_EQ(menus.shown[0].items.size(), 4u);
     EXPECT_EQ(SentTexts(), std::vector<std::string>{"好久没见了"});
     // Releasing the mouse over the send button opens no menu.
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_SEND)));
+    ASSERT_TRUE(Click(IDC_SEND));
     platform::PumpEvents(40);
     EXPECT_EQ(menus.shown.size(), 1u);
 }

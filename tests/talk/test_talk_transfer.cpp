@@ -33,12 +33,12 @@ TEST_F(TalkTest, PayingAsksTheHubAndShowsTheBalanceItAnswers)
     EXPECT_EQ(Text(IDC_DIRECTION), "转出K币：");
     EXPECT_EQ(Text(IDC_CONFIRM), "转出确定");
     EXPECT_EQ(Text(IDC_AMOUNT), "20");
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_TRANSFER)));
+    ASSERT_TRUE(Click(IDC_TRANSFER));
     EXPECT_EQ(Text(IDC_TRANSFER), "普 通");
     EXPECT_EQ(WindowHeight(dlg.get()), 458);
 
     desk.QueueAnswer(IDOK);
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_CONFIRM)));
+    ASSERT_TRUE(Click(IDC_CONFIRM));
     EXPECT_EQ(LastBox(), Utf8("立即给【乙方】转 20 K币？"));
     ASSERT_TRUE(hub.WaitFor(1));
     EXPECT_EQ(hub.got[0].text, "search_good_talk____000123~@000456~@c~@20~@茶叶~@");
@@ -63,7 +63,7 @@ TEST_F(TalkTest, TheReceivingSideAsksToBePaidAndThePayerSeesThePrice)
     WriteTrade("2", "a", 100, 20);
     Open();
     EXPECT_EQ(Text(IDC_CONFIRM), "转入确定");
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_CONFIRM)));
+    ASSERT_TRUE(Click(IDC_CONFIRM));
     hub.WaitFor(2);
     EXPECT_EQ(SentTexts(), std::vector<std::string>{"》请转【20】K币"});
 
@@ -89,7 +89,7 @@ TEST_F(TalkTest, ABalanceBelowTheAmountIsToldInsteadOfPaid)
     WriteTrade("1", "0", 10, 20);
     Open();
     desk.QueueAnswer(IDOK);
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_CONFIRM)));
+    ASSERT_TRUE(Click(IDC_CONFIRM));
     hub.WaitFor(2);
     EXPECT_EQ(LastBox(), Utf8("剩余K币不足，无法转账。\r\n\r\n告诉对方 请点击【确定】"));
     EXPECT_EQ(SentTexts(), std::vector<std::string>{"》我只有【10】的K币，无法转账"});
@@ -114,7 +114,7 @@ TEST_F(TalkTest, AnAmountThatIsNoWholeNumberFrom1To9999StopsTheTransfer)
         SCOPED_TRACE(c.amount);
         ASSERT_TRUE(platform::SetControlText(dlg->GetDlgItem(IDC_AMOUNT), c.amount));
         desk.QueueAnswer(IDOK);
-        ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_CONFIRM)));
+        ASSERT_TRUE(Click(IDC_CONFIRM));
         platform::PumpEvents(40);
         EXPECT_EQ(LastBox(), Utf8(c.box));
         EXPECT_TRUE(hub.got.empty());
@@ -202,7 +202,7 @@ TEST_F(TalkTest, APlainChatOffersToAddThePeerAsAFriendOnce)
 {
     Open();
     EXPECT_EQ(Text(IDC_TRANSFER), "加为好友");
-    ASSERT_TRUE(platform::ClickControl(dlg->GetDlgItem(IDC_TRANSFER)));
+    ASSERT_TRUE(Click(IDC_TRANSFER));
     ASSERT_TRUE(hub.WaitFor(1));
     EXPECT_EQ(hub.got[0].text, "talk_add_friends____000456~@乙方~@home.b~@");
     EXPECT_FALSE(dlg->GetDlgItem(IDC_TRANSFER)->IsWindowEnabled());

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "CardMenus.h"
 #include "page_fixture.h"
+#include "testdrive.h"
 
 namespace {
 
@@ -48,6 +50,151 @@ TEST(CardMenuRule, EachKindOfCardGetsItsMenu)
         card.topListHigh = c.topListHigh;
         EXPECT_EQ(CardMenuFor(card), c.menu) << c.subject << " " << c.psId << " " << c.body;
     }
+}
+
+TEST(CardMenuRule, ApplicationsByKeyLengthAndTheAdministratorsMenus)
+{
+    struct Case {
+        const char* ownId;
+        const char* subject;
+        CString body;
+        const char* psId;
+        const char* classify;
+        UINT click;  // the menu a click opens after its delay
+        UINT right;  // the card list's own right-click menu
+    } cases[] = {
+        // The key's ")" must stand at byte 14 to 36.
+        {"000123", "（李四）申请", "(申请k:000123)w", "a1", "Viz000123", kCardMenuNone, kCardMenuNone},
+        {"000123", "（李四）申请", "(申请k:a000123)w", "a1", "Viz000123", kCardMenuApplicationToMe,
+         kCardMenuApplicationToMe},
+        {"000123", "（李四）申请", "(申请k:" + CString('a', 23) + "000123)w", "a1", "Viz000123",
+         kCardMenuApplicationToMe, kCardMenuApplicationToMe},
+        {"000123", "（李四）申请", "(申请k:" + CString('a', 24) + "000123)w", "a1", "Viz000123", kCardMenuNone,
+         kCardMenuNone},
+        // Administrators answer every group's applications.
+        {"200302", "（李四）申请", "(申请k:学习000456)w", "a1", "Viz200302", kCardMenuApplicationToMe,
+         kCardMenuApplicationToMe},
+        // Both markers after byte 13: a public group.
+        {"000123", "群组", "(群组k:学习000456++)--)", "000456-1", "Viz000002", kCardMenuPublicGroup,
+         kCardMenuPublicGroup},
+        // An ordinary card: the administrators' delayed menu deletes too, the list's never.
+        {"000002", "卖电脑", "", "000456-1", "二手市场100013", kCardMenuAdministrator, kCardMenuOrdinary},
+        {"000003", "卖电脑", "", "000456-1", "二手市场100013", kCardMenuOrdinary, kCardMenuOrdinary},
+    };
+    for (const Case& c : cases) {
+        CardMenuFacts card;
+        card.subject = c.subject;
+        card.body = c.body;
+        card.psId = c.psId;
+        card.classify = c.classify;
+        card.ownId = c.ownId;
+        EXPECT_EQ(CardMenuFor(card), c.click) << c.ownId << " " << c.body;
+        EXPECT_EQ(ListMenuFor(card), c.right) << c.ownId << " " << c.body;
+    }
+}
+
+class ContextMenuTest : public vtest::PageAloneTest {};
+
+// The menu a right click on each kind of button opens, below the button, and the commands
+// it offers; the member has the dining category's right and publishes in 学习 only.
+TEST_F(ContextMenuTest, ButtonMenusByControlAndRights)
+{
+    struct Case {
+        UINT control;
+        std::vector<UINT> items; // empty: no menu
+    } cases[] = {
+        {IDC_CAT_DINING, {ID_MENU_PUBLISH_QUICK, ID_MENU_PUBLISH_GUIDED, ID_MENU_CATEGORY_INFO}},
+        {IDC_CAT_COMPANY, {ID_MENU_APPLY_CATEGORY_PUBLISHER, ID_MENU_CATEGORY_INFO}},
+        {IDC_CAT_SECOND_HAND, {ID_MENU_APPLY_CATEGORY_PUBLISHER, ID_MENU_CATEGORY_INFO}},
+        {IDC_GROUP_1, {ID_MENU_PUBLISH_QUICK, ID_MENU_PUBLISH_GUIDED, ID_MENU_DELETE_GROUP}},
+        {IDC_GROUP_2, {ID_MENU_DELETE_GROUP, ID_MENU_APPLY_GROUP_PUBLISHER}},
+        {IDC_VIEW_COLLECTED, {ID_MENU_WRITE_NOTE, ID_MENU_COLLECT_SITE}},
+        {IDC_VIEW_FRIENDS,
+         {ID_MENU_FRIENDS_NAMECARDS, ID_MENU_FRIENDS_CONSULTING, ID_MENU_FRIENDS_JOBS, ID_MENU_FRIENDS_GAMES,
+          ID_MENU_FRIENDS_SALES}},
+        {IDC_VIEW_TEMP_GROUP, {ID_MENU_COLLECT_TEMP_GROUP}},
+        {IDC_VIEW_MINE, {}},
+        {IDC_SEARCH, {}},
+    };
+    platform::PopupMenuScript menus;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        CFlatButton* button = page->ButtonOf(c.control);
+        ASSERT_NE(button, nullptr);
+        g_bButtonHoverArmed = 1;
+        size_t before = menus.shown.size();
+        if (!c.items.empty())
+            menus.QueueDismiss();
+        page->OnButtonRightClick(button);
+        if (c.items.empty()) {
+            EXPECT_EQ(menus.shown.size(), before);
+            continue;
+        }
+        ASSERT_EQ(menus.shown.size(), before + 1);
+        const platform::PopupMenuView& menu = menus.shown.back();
+        std::vector<UINT> ids;
+        for (const platform::PopupMenuItemView& item : menu.items)
+            ids.push_back(item.id);
+        EXPECT_EQ(ids, c.items);
+        CRect rc;
+        button->GetWindowRect(rc);
+        EXPECT_EQ(menu.x, rc.left);
+        EXPECT_EQ(menu.y, rc.bottom + 1);
+        EXPECT_EQ(page->m_nMenuButtonId, (int)c.control);
+        // Only a group button's menu switches the buttons' hover tracking off.
+        bool group = c.control == IDC_GROUP_1 || c.control == IDC_GROUP_2;
+        EXPECT_EQ(g_bButtonHoverArmed, group ? 0 : 1);
+    }
+}
+
+// The card list's own right-click menu reads the clicked row; the friend list has none.
+TEST_F(ContextMenuTest, ListRightClickMenuFollowsTheRowsTexts)
+{
+    g_ownUser.id = "000002";
+    struct Row {
+        const char* subject;
+        const char* body;
+        const char* psId;
+        const char* classify;
+        UINT first; // the menu's first command, 0 for no menu
+    } rows[] = {
+        {"群组", "(群组k:学习000456++)说明", "000456-2", "Viz000002", ID_MENU_COLLECT_GROUP},
+        {"群组", "(群组k:学习000456--)说明", "000456-2", "Viz000002", ID_MENU_APPLY_PRIVATE_READER},
+        {"（李四）申请发布会员", "(申请k:学习000456)w(lw:000555]李四]h]", "a7", "Viz000002", ID_MENU_APPROVE_APPLICATION},
+        {"留言", "你好(lw:000555]李四]h]", "a8", "E卡通000002", ID_MENU_REPLY_LEAVE_WORD},
+        {"记事卡---", "记事", "a9", "E卡藏000002", ID_MENU_CARD_DETAILS},
+        {"团队成员——我是李四", "", "000555-0", "", ID_MENU_ADD_FRIEND},
+        {"卖电脑", "", "000456-1", "二手市场100013", ID_MENU_CARD_DETAILS},
+        {"┈┈┈┈", "", "000456-1", "", 0},
+    };
+    platform::PopupMenuScript menus;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.body);
+        page->m_lstCards.DeleteAllItems();
+        page->m_lstCards.InsertItem(0, "", 0);
+        page->m_lstCards.SetItemText(0, 1, r.subject);
+        page->m_lstCards.SetItemText(0, 3, r.body);
+        page->m_lstCards.SetItemText(0, 8, r.psId);
+        page->m_lstCards.SetItemText(0, 9, r.classify);
+        size_t before = menus.shown.size();
+        page->OnListRightClick(&page->m_lstCards);
+        EXPECT_EQ(menus.shown.size(), before) << "no row selected";
+        page->m_lstCards.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        if (r.first)
+            menus.QueueDismiss();
+        page->OnListRightClick(&page->m_lstCards);
+        if (!r.first) {
+            EXPECT_EQ(menus.shown.size(), before);
+            continue;
+        }
+        ASSERT_EQ(menus.shown.size(), before + 1);
+        EXPECT_EQ(menus.shown.back().items.front().id, r.first);
+    }
+    page->m_lstFriends.InsertItem(0, "李四", 0);
+    page->m_lstFriends.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    size_t before = menus.shown.size();
+    page->OnListRightClick(&page->m_lstFriends);
+    EXPECT_EQ(menus.shown.size(), before);
 }
 
 class PublishMenuTest : public PageInWindowTest {

@@ -3,11 +3,8 @@
 // named by VORNASIL_TEST_OUTPUT) for people to review.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "afxgrab.h"
 #include "page_fixture.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -26,14 +23,7 @@ TEST_F(PageInWindowTest, PictureOfThePageWithAnAnswerIsKept)
     ASSERT_EQ(Page().m_lstCards.GetItemCount(), 4);
     dlg->ShowWindow(SW_SHOW);
     platform::PumpEvents(50);
-
-    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
-    std::filesystem::path folder = env ? env : "test-output";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path file = folder / "workspace_page.png";
-    ASSERT_TRUE(platform::SaveWindowImage(dlg.get(), file.string().c_str()));
-    EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    RecordProperty("screenshot", std::filesystem::absolute(file).string());
+    testsupport::KeepScreenshot(dlg.get(), "workspace_page.png");
 }
 
 } // namespace

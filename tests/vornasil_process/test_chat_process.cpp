@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,17 +14,13 @@
 
 namespace {
 
+using harness::Utf8;
 using platform::json::Value;
 
 const char kA[] = "100001";
 const char kB[] = "100002";
 constexpr int kShowWindow = 32771;
 constexpr int kDoNotDisturb = 32798;
-
-std::string Utf8(const char* gbk)
-{
-    return AfxGbkToUtf8(std::string(gbk));
-}
 
 class ChatProcess : public ::testing::Test {
 protected:
@@ -51,24 +44,11 @@ protected:
     }
 
     // The member on the machine has announced himself from his hub and been confirmed.
-    bool Online(const std::string& machine) { return CountIn("Ipadd_Login_Change__", machine) >= 2; }
+    bool Online(const std::string& machine) { return h.ServerCount("Ipadd_Login_Change__", machine) >= 2; }
 
-    // Datagrams of a code the server received from a machine.
-    size_t CountIn(const std::string& code, const std::string& machine, const std::string& payloadPart = "")
-    {
-        size_t n = 0;
-        for (const Value& line : h.ServerLogLines())
-            n += line["dir"].AsString() == "in" && line["service"].AsString() == "server"
-                && line["addr"].AsString() == machine && line["code"].AsString() == code
-                && line["payload"].AsString().find(payloadPart) != std::string::npos;
-        return n;
-    }
-
-    Value Drive(const std::string& program, int pid, Value request) { return h.Drive(program, pid, request); }
-    Value Dump(const std::string& program, int pid) { return Drive(program, pid, harness::Request({{"cmd", "dump"}})); }
     bool Command(int pid, int id)
     {
-        return Drive("Vornasil", pid, harness::Request({{"cmd", "command"}, {"id", id}}))["ok"].AsBool();
+        return h.Drive("Vornasil", pid, harness::Request({{"cmd", "command"}, {"id", id}}))["ok"].AsBool();
     }
 
     // Waits for the machine's n-th chat window and returns its process id.
@@ -81,7 +61,7 @@ protected:
                 if (pids.size() < n)
                     return false;
                 pid = pids[n - 1];
-                return Dump("talk", pid)["ok"].AsBool();
+                return h.Dump("talk", pid)["ok"].AsBool();
             },
             10000);
         return pid;
@@ -91,7 +71,7 @@ protected:
     std::string Lines(int talkPid)
     {
         std::string text;
-        Value d = Dump("talk", talkPid);
+        Value d = h.Dump("talk", talkPid);
         for (const Value& w : d["windows"].elements())
             if (w["template"].AsInt() == 102)
                 for (const Value& c : w["controls"].elements())
@@ -104,19 +84,14 @@ protected:
     // Types a text into a chat window and presses its send button.
     void Say(int talkPid, const char* gbk)
     {
-        ASSERT_TRUE(Drive("talk", talkPid, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", Utf8(gbk)}}))["ok"].AsBool());
-        ASSERT_TRUE(Drive("talk", talkPid, harness::Request({{"cmd", "click"}, {"control", 1031}}))["ok"].AsBool());
+        ASSERT_TRUE(h.Drive("talk", talkPid, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", Utf8(gbk)}}))["ok"].AsBool());
+        ASSERT_TRUE(h.Drive("talk", talkPid, harness::Request({{"cmd", "click"}, {"control", 1031}}))["ok"].AsBool());
     }
 
-    std::string ReadFile(const std::string& machine, const std::string& name)
-    {
-        std::ifstream in(h.ProgramFolder(machine) + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
     // A transcript with its dates made the same, so it can be compared byte for byte.
     std::string Transcript(const std::string& machine, const std::string& own, const std::string& peer)
     {
-        std::string text = ReadFile(machine, own + "_" + peer + ".txt");
+        std::string text = h.ReadMachineFile(machine, own + "_" + peer + ".txt");
         // "yy-mm-dd  hh:mm:ss": digits where the pattern has 9.
         const std::string pattern = "99-99-99  99:99:99";
         for (size_t i = 0; i + pattern.size() <= text.size(); i++) {
@@ -132,12 +107,7 @@ protected:
     // The text of a main window's control, in UTF-8, found in any of its windows.
     std::string ControlText(int pid, int id)
     {
-        Value d = Dump("Vornasil", pid);
-        for (const Value& w : d["windows"].elements())
-            for (const Value& c : w["controls"].elements())
-                if (c["id"].AsInt() == id)
-                    return c["text"].AsString();
-        return "";
+        return harness::ControlOf(h.Dump("Vornasil", pid), id)["text"].AsString();
     }
 
     // A chat message from a member the test plays, delivered to a machine's hub from the
@@ -157,15 +127,6 @@ protected:
             return 0;
         return WaitTalk(machine, before + 1);
     }
-    // The datagrams of a code the server received from a machine, their payloads.
-    std::vector<std::string> PayloadsIn(const std::string& code, const std::string& machine)
-    {
-        std::vector<std::string> got;
-        for (const Value& line : h.ServerLogLines())
-            if (line["dir"].AsString() == "in" && line["addr"].AsString() == machine && line["code"].AsString() == code)
-                got.push_back(line["payload"].AsString());
-        return got;
-    }
 
     harness::Harness h;
     std::string a, b;
@@ -179,14 +140,15 @@ TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
     StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！"), "--drop", "jxx_data_out_all_ok_:1"});
 
     // The greeting waits at A: the tray's "显示窗口" opens the chat with its sender.
-    ASSERT_TRUE(harness::WaitFor([&] { return !ReadFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
     int talkA = OpenWaitingChat(pidA, a);
     ASSERT_NE(talkA, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(talkA, "你好！"); })) << Lines(talkA);
 
     // A answers; the acknowledgement is lost, so A's window sends it again after 10.5 s.
     Say(talkA, "早上好，李华");
-    ASSERT_TRUE(harness::WaitFor([&] { return CountIn("jxx_data_out_to_ser_", a) >= 2; }, 15000));
+    ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("jxx_data_out_to_ser_", a) >= 2; }, 15000));
     ASSERT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }, 5000))
         << Lines(talkA);
     // B was not chatting: the message waits in B's transcript once, however often it came.
@@ -204,7 +166,7 @@ TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
         << Lines(talkB);
 
     // B leaves: A is told so.
-    ASSERT_TRUE(Drive("talk", talkB, harness::Request({{"cmd", "close"}}))["ok"].AsBool());
+    ASSERT_TRUE(h.Drive("talk", talkB, harness::Request({{"cmd", "close"}}))["ok"].AsBool());
     EXPECT_TRUE(h.WaitExit(talkB, 5000).has_value() || harness::WaitFor([&] { return h.DrivePids("talk", b).empty(); }));
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(talkA, "》对方已经退出！"); })) << Lines(talkA);
 
@@ -220,7 +182,8 @@ TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
 TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
 {
     StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("在吗?")});
-    ASSERT_TRUE(harness::WaitFor([&] { return !ReadFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
     int talkA = OpenWaitingChat(pidA, a);
     ASSERT_NE(talkA, 0);
 
@@ -243,7 +206,7 @@ TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
         ASSERT_TRUE(harness::WaitFor(
             [&] {
                 Deliver(server, a, member, "[26121412000" + std::to_string(k) + "]", "你好");
-                return harness::WaitFor([&] { return !ReadFile(a, waiting).empty(); }, 300);
+                return harness::WaitFor([&] { return !h.ReadMachineFile(a, waiting).empty(); }, 300);
             },
             10000))
             << member;
@@ -253,7 +216,7 @@ TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
     }
     ASSERT_EQ(h.DrivePids("talk", a).size(), 5u);
     bool busy = harness::WaitFor([&] {
-        for (const std::string& p : PayloadsIn("jxx_data_to_ser__ok_", a))
+        for (const std::string& p : h.ServerPayloads("jxx_data_to_ser__ok_", a))
             if (p == "900005~@" + std::string(kA) + "~@[261214120005]" + Utf8("@@~  暂时太忙，请稍后再联系！"))
                 return true;
         return false;
@@ -270,22 +233,15 @@ TEST_F(ChatProcess, AMemberPaysTheOtherFromASalesTalk)
                            + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]");
     int talk = h.Start("talk", a);
     ASSERT_NE(talk, 0);
-    ASSERT_TRUE(harness::WaitFor([&] { return Dump("talk", talk)["ok"].AsBool(); }));
+    ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("talk", talk)["ok"].AsBool(); }));
 
-    ASSERT_TRUE(Drive("talk", talk, harness::Request({{"cmd", "click"}, {"control", 1038}}))["ok"].AsBool());
-    std::string box;
-    ASSERT_TRUE(harness::WaitFor([&] {
-        Value d = Dump("talk", talk);
-        box = d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : "";
-        return !box.empty();
-    }));
-    EXPECT_EQ(box, Utf8("立即给【李华】转 10 K币？"));
-    ASSERT_TRUE(Drive("talk", talk, harness::Request({{"cmd", "answer"}, {"button", "ok"}}))["ok"].AsBool());
+    ASSERT_TRUE(h.Drive("talk", talk, harness::Request({{"cmd", "click"}, {"control", 1038}}))["ok"].AsBool());
+    ASSERT_TRUE(h.AnswerBox("talk", talk, Utf8("立即给【李华】转 10 K币？")));
 
     // The server moved the coins; both members' pages show their new balances.
     EXPECT_TRUE(harness::WaitFor([&] { return ControlText(pidA, 1295) == Utf8("490 K币"); })) << ControlText(pidA, 1295);
     EXPECT_TRUE(harness::WaitFor([&] { return ControlText(pidB, 1295) == Utf8("130 K币"); })) << ControlText(pidB, 1295);
-    std::vector<std::string> asked = PayloadsIn("search_good_i_am____", a);
+    std::vector<std::string> asked = h.ServerPayloads("search_good_i_am____", a);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::string(kA) + "~@" + kB + "~@c~@10~@" + Utf8("照片") + "~@");
 }

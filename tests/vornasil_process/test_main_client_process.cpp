@@ -14,6 +14,8 @@
 
 namespace {
 
+using harness::Request;
+using harness::Utf8;
 using platform::json::Value;
 
 const char kMember[] = "100001";
@@ -50,28 +52,9 @@ protected:
         return got;
     }
     // How many datagrams with the code the server received from the machine.
-    size_t CountGot(const std::string& code)
-    {
-        size_t n = 0;
-        for (const Logged& l : ServerGot())
-            n += l.code == code;
-        return n;
-    }
+    size_t CountGot(const std::string& code) { return h.ServerCount(code, machine); }
 
-    // A drive request with its command.
-    Value Request(const char* cmd)
-    {
-        Value r = Value::MakeObject();
-        r.Set("cmd", cmd);
-        return r;
-    }
-    Value Dump() { return h.Drive("Vornasil", pid, Request("dump"), 5000); }
-    // The open message box's text, or "" when none is open.
-    std::string OpenBox()
-    {
-        Value d = Dump();
-        return d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : std::string();
-    }
+    Value Dump() { return h.Dump("Vornasil", pid); }
 
     // Starts the main client and waits until it is online (its announcement to port 83
     // was acknowledged) with its main window shown.
@@ -115,7 +98,7 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
     Value d = Dump();
     ASSERT_TRUE(d["ok"].AsBool()) << d.Dump();
     // The title names the member's first group and the member.
-    const std::string head = AfxGbkToUtf8(std::string("Plimb【")), tail = AfxGbkToUtf8(std::string("】互动平台〖名字〗"));
+    const std::string head = Utf8("Plimb【"), tail = Utf8("】互动平台〖名字〗");
     bool shown = false;
     for (const Value& w : d["windows"].elements()) {
         const std::string& title = w["title"].AsString();
@@ -146,11 +129,7 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
     // without signing out.
     harness::Peer elsewhere(h.NewMachineAddress());
     elsewhere.Send("Ipadd_Login_Change__" + std::string(kMember), h.ServerAddress(), 80);
-    ASSERT_TRUE(harness::WaitFor([&] { return !OpenBox().empty(); }));
-    EXPECT_EQ(OpenBox(), AfxGbkToUtf8(std::string("同ID号用户从其它电脑登入，请退出系统！")));
-    Value answer = Request("answer");
-    answer.Set("button", "ok");
-    EXPECT_TRUE(h.Drive("Vornasil", pid, answer)["ok"].AsBool());
+    ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8("同ID号用户从其它电脑登入，请退出系统！")));
     ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
     EXPECT_EQ(CountGot("login_out_Cancel____"), 0u);
 }
@@ -162,21 +141,12 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
     Write("notes.txt", "not a transcript");
     StartSignedIn();
 
-    Value tray = Request("tray");
-    tray.Set("how", "rclick");
-    ASSERT_TRUE(h.Drive("Vornasil", pid, tray)["ok"].AsBool());
+    ASSERT_TRUE(h.Drive("Vornasil", pid, Request({{"cmd", "tray"}, {"how", "rclick"}}))["ok"].AsBool());
     ASSERT_TRUE(harness::WaitFor([&] { return Dump()["menu"].IsArray(); }));
-    Value close = Request("command");
-    close.Set("id", 2);
-    ASSERT_TRUE(h.Drive("Vornasil", pid, close)["ok"].AsBool());
+    ASSERT_TRUE(h.Drive("Vornasil", pid, Request({{"cmd", "command"}, {"id", 2}}))["ok"].AsBool());
 
-    Value ok = Request("answer");
-    ok.Set("button", "ok");
-    for (const char* question : {"退出并删除私人信息（对话记录、发布信息等）？", "确定删除？"}) {
-        ASSERT_TRUE(harness::WaitFor([&] { return OpenBox() == AfxGbkToUtf8(std::string(question)); }))
-            << AfxGbkToUtf8(std::string(question));
-        ASSERT_TRUE(h.Drive("Vornasil", pid, ok)["ok"].AsBool());
-    }
+    for (const char* question : {"退出并删除私人信息（对话记录、发布信息等）？", "确定删除？"})
+        ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8(question)));
     ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
 
     EXPECT_FALSE(Exists("ps_data.ini"));

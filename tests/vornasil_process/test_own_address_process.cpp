@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,12 +37,6 @@ std::optional<harness::Datagram> AskHub(harness::Peer& child, const std::string&
     return std::nullopt;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Runs the current test again in a process of its own that moves to a private machine;
 // the result is that run's. A network of its own keeps the ports the programs bind on
 // all addresses away from the tests running beside this one.
@@ -62,7 +54,7 @@ void RunInPrivateMachine()
     run.SetOutputFile(output);
     ASSERT_TRUE(run.Start(self, {"--gtest_filter=" + name}, {{kInsideVariable, "1"}}));
     bool ended = run.Wait(120000);
-    std::string text = ReadFile(output);
+    std::string text = harness::ReadFile(output);
     std::filesystem::remove(output);
     ASSERT_TRUE(ended) << text;
     size_t skipped = text.find("no private machine: ");

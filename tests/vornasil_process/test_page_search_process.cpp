@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,12 @@
 
 namespace {
 
+using harness::Request;
+using harness::Utf8;
 using platform::json::Value;
 
 const char kMember[] = "100001";
 constexpr int kPage = 103;
-
-std::string Utf8(const char* gbk)
-{
-    return AfxGbkToUtf8(std::string(gbk));
-}
-
-using harness::Request;
 
 class PageSearchProcess : public ::testing::Test {
 protected:
@@ -46,18 +40,9 @@ protected:
     static constexpr int IDC_CARD_LIST = 1001;
 
     void Write(const std::string& name, const std::string& bytes) { h.WriteProgramFile(name, bytes); }
-    Value Dump() { return h.Drive("Vornasil", pid, Request({{"cmd", "dump"}})); }
+    Value Dump() { return h.Dump("Vornasil", pid); }
     // A control of the page as the dump shows it (null when there is none).
-    Value Control(int id)
-    {
-        Value d = Dump();
-        for (const Value& w : d["windows"].elements())
-            if (w["template"].AsInt() == kPage)
-                for (const Value& c : w["controls"].elements())
-                    if (c["id"].AsInt() == id)
-                        return c;
-        return Value();
-    }
+    Value Control(int id) { return harness::ControlOf(Dump(), id, kPage); }
     Value Rows() { return Control(IDC_CARD_LIST)["rows"]; }
     std::string Status() { return Control(IDC_STATUS)["text"].AsString(); }
     void Act(Value request)
@@ -70,22 +55,12 @@ protected:
     // The card queries the server received, payloads in UTF-8.
     std::vector<std::string> Queries()
     {
-        std::vector<std::string> q;
-        for (const Value& line : h.ServerLogLines())
-            if (line["dir"].AsString() == "in" && line["service"].AsString() == "server"
-                && line["addr"].AsString() == machine && line["code"].AsString() == "PS_get_data_Tel_Ip__")
-                q.push_back(line["payload"].AsString());
+        std::vector<std::string> q = h.ServerPayloads("PS_get_data_Tel_Ip__", machine);
         q.erase(q.begin(), q.begin() + (long)std::min(startQueries, q.size()));
         return q;
     }
-    size_t Count(const std::string& code)
-    {
-        size_t n = 0;
-        for (const Value& line : h.ServerLogLines())
-            n += line["dir"].AsString() == "in" && line["addr"].AsString() == machine
-                 && line["code"].AsString() == code;
-        return n;
-    }
+    // Datagrams of a code the server received from the member's machine.
+    size_t Count(const std::string& code) { return h.ServerCount(code, machine); }
     bool WaitRows(size_t n, const std::string& status)
     {
         return harness::WaitFor([&] { return Rows().size() == n && Status() == status; }, 5000);
@@ -134,10 +109,7 @@ TEST_F(PageSearchProcess, CategoryThenKeywordThenPagesToTheEnd)
 
     // The last page came short: the button says so and asks nothing.
     Click(12);
-    ASSERT_TRUE(harness::WaitFor([&] { return Dump()["msgbox"].IsObject(); }));
-    EXPECT_EQ(Dump()["msgbox"]["text"].AsString(), Utf8("没有新记录！"));
-    Value ok = Request({{"cmd", "answer"}, {"button", "ok"}});
-    EXPECT_TRUE(h.Drive("Vornasil", pid, ok)["ok"].AsBool());
+    EXPECT_TRUE(h.AnswerBox("Vornasil", pid, Utf8("没有新记录！")));
     EXPECT_EQ(Queries().size(), 4u);
 }
 

@@ -4,8 +4,6 @@
 // offers the top list; another member's query then finds the card first of its category.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Harness.h"
@@ -13,16 +11,10 @@
 
 namespace {
 
-using platform::json::Value;
-using harness::Request;
+using harness::Utf8;
 
 const char kMember[] = "100001";
 const std::string kCategory = "二手市场100013";
-
-std::string Utf8(const char* gbk)
-{
-    return AfxGbkToUtf8(std::string(gbk));
-}
 
 class PublishProcess : public ::testing::Test {
 protected:
@@ -39,30 +31,8 @@ protected:
         ASSERT_NE(pid, 0);
         ASSERT_TRUE(harness::WaitFor([&] { return Count("Ipadd_Login_Change__") >= 2; }, 10000));
     }
-    size_t Count(const std::string& code)
-    {
-        size_t n = 0;
-        for (const Value& line : h.ServerLogLines())
-            n += line["dir"].AsString() == "in" && line["addr"].AsString() == machine
-                 && line["code"].AsString() == code;
-        return n;
-    }
-    std::string Box()
-    {
-        Value d = h.Drive("Vornasil", pid, Request({{"cmd", "dump"}}));
-        return d["msgbox"].IsObject() ? d["msgbox"]["text"].AsString() : std::string();
-    }
-    // Waits for the box with text and answers it with OK.
-    void AnswerBox(const char* text)
-    {
-        ASSERT_TRUE(harness::WaitFor([&] { return Box() == Utf8(text); }, 5000)) << Box();
-        ASSERT_TRUE(h.Drive("Vornasil", pid, Request({{"cmd", "answer"}, {"button", "ok"}}))["ok"].AsBool());
-    }
-    std::string ProgramFile(const std::string& name)
-    {
-        std::ifstream in(h.ProgramFolder(machine) + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // Datagrams of a code the server received from the member's machine.
+    size_t Count(const std::string& code) { return h.ServerCount(code, machine); }
 
     harness::Harness h;
     std::string machine;
@@ -76,11 +46,11 @@ TEST_F(PublishProcess, AnnouncedCardIsSubmittedConfirmedRankedAndFound)
     publisher.Send("publish_data_all____50~@100001-3~@720~@", machine, 80);
     // The first confirmation came from port 80, the continuation went to 83, and the
     // second confirmation completes: slot 3 lies within the member's top-list allowance.
-    AnswerBox("恭喜，提交成功！是否设为排行榜？");
-    AnswerBox("恭喜，该信息已增加到排行榜。");
+    ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8("恭喜，提交成功！是否设为排行榜？")));
+    ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8("恭喜，该信息已增加到排行榜。")));
     EXPECT_EQ(Count("psm_data_publish_all"), 2u);
     EXPECT_EQ(Count("user_record_manage__"), 1u);
-    EXPECT_NE(ProgramFile("ps_databak.ini").find("100001-3"), std::string::npos);
+    EXPECT_NE(h.ReadMachineFile(machine, "ps_databak.ini").find("100001-3"), std::string::npos);
 
     // Another member finds it, first of its category.
     harness::Peer other(h.NewMachineAddress());

@@ -5,8 +5,7 @@
 // restart A's ps_data.ini holds exactly A's cards.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +15,9 @@
 
 namespace {
 
+using harness::ControlOf;
 using harness::Request;
+using harness::Utf8;
 using platform::json::Value;
 
 const char kA[] = "100001";
@@ -33,22 +34,6 @@ constexpr int ID_MENU_SET_RANKING = 32841;
 constexpr int ID_MENU_DELETE_RECORD = 32847;
 // Row column of a listed card's psID.
 constexpr size_t kPsIdColumn = 8;
-
-std::string Utf8(const char* gbk)
-{
-    return AfxGbkToUtf8(std::string(gbk));
-}
-
-// One program window's control as the dump shows it (null when there is none).
-Value ControlOf(const Value& dump, int id, int templateId = 0)
-{
-    for (const Value& w : dump["windows"].elements())
-        if (!templateId || w["template"].AsInt() == templateId)
-            for (const Value& c : w["controls"].elements())
-                if (c["id"].AsInt() == id)
-                    return c;
-    return Value();
-}
 
 // The "]]"-separated fields of one ps_data.ini line.
 std::vector<std::string> Fields(const std::string& line)
@@ -76,8 +61,7 @@ protected:
                            "]]720]]]]]]]]团队成员——我是张明]]" + std::string(kA) + "-0]]答疑]]0]]系统信息，不可编辑。"
                                + std::string(11 * 2, ']') + "\r\n");
         // A may put his cards of slots 1 to 10 on the top list.
-        std::ifstream in(h.MembersFile(), std::ios::binary);
-        std::string members((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string members = harness::ReadFile(h.MembersFile());
         const std::string attributes = "attributes=0000000010pppp050000000000000101e03111400000000000";
         ASSERT_NE(members.find(attributes), std::string::npos);
         members.replace(members.find(attributes), attributes.size(),
@@ -94,33 +78,23 @@ protected:
     // listed the member's own cards, as it does at every start.
     int StartMember(const std::string& machine)
     {
-        const size_t queries = CountIn("PS_get_data_Tel_Ip__", machine);
+        const size_t queries = h.ServerCount("PS_get_data_Tel_Ip__", machine);
         int pid = h.Start("Vornasil", machine);
-        if (!pid || !harness::WaitFor([&] { return CountIn("PS_get_data_Tel_Ip__", machine) > queries; }, 15000))
+        if (!pid || !harness::WaitFor([&] { return h.ServerCount("PS_get_data_Tel_Ip__", machine) > queries; }, 15000))
             return 0;
         // The start's own-cards query has been answered when the list's status says so.
         harness::WaitFor([&] { return !Status(pid).empty(); }, 5000);
         return pid;
     }
 
-    size_t CountIn(const std::string& code, const std::string& machine)
-    {
-        size_t n = 0;
-        for (const Value& line : h.ServerLogLines())
-            n += line["dir"].AsString() == "in" && line["service"].AsString() == "server"
-                 && line["addr"].AsString() == machine && line["code"].AsString() == code;
-        return n;
-    }
-
-    Value Dump(const std::string& program, int pid) { return h.Drive(program, pid, Request({{"cmd", "dump"}})); }
-    Value PageControl(int pid, int id) { return ControlOf(Dump("Vornasil", pid), id, kPage); }
+    Value PageControl(int pid, int id) { return ControlOf(h.Dump("Vornasil", pid), id, kPage); }
     std::string Status(int pid) { return PageControl(pid, 1021)["text"].AsString(); }
 
     void Drive(const std::string& program, int pid, Value request)
     {
         Value r = h.Drive(program, pid, request);
         ASSERT_TRUE(r["ok"].AsBool()) << program << ": " << request.Dump() << " -> " << r.Dump() << "\n"
-                                      << Dump(program, pid)["msgbox"].Dump();
+                                      << h.Dump(program, pid)["msgbox"].Dump();
     }
     void PageClick(int pid, int id, const char* how = "click")
     {
@@ -130,16 +104,7 @@ protected:
     // Waits for the main client's message box with text and answers it.
     void Answer(int pid, const char* text, const char* button)
     {
-        std::string shown;
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                Value box = Dump("Vornasil", pid)["msgbox"];
-                shown = box.IsObject() ? box["text"].AsString() : "";
-                return shown == Utf8(text);
-            },
-            10000))
-            << shown;
-        Drive("Vornasil", pid, Request({{"cmd", "answer"}, {"button", button}}));
+        ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8(text), button, 10000));
     }
 
     // Opens a publisher from the 二手市场 button's menu on A's page; its process id, once
@@ -148,7 +113,7 @@ protected:
     {
         const size_t before = h.DrivePids(program, a).size();
         PageClick(pidA, IDC_CAT_SECOND_HAND, "rclick");
-        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidA)["menu"].IsArray(); }));
+        EXPECT_TRUE(harness::WaitFor([&] { return h.Dump("Vornasil", pidA)["menu"].IsArray(); }));
         Drive("Vornasil", pidA, Request({{"cmd", "command"}, {"id", menuItem}}));
         int pid = 0;
         harness::WaitFor(
@@ -157,11 +122,11 @@ protected:
                 if (pids.size() <= before)
                     return false;
                 pid = pids.back();
-                return ControlOf(Dump(program, pid), readyControl)["enabled"].AsBool();
+                return ControlOf(h.Dump(program, pid), readyControl)["enabled"].AsBool();
             },
             10000);
-        if (pid && !ControlOf(Dump(program, pid), readyControl)["enabled"].AsBool()) {
-            ADD_FAILURE() << program << " got no slot: " << Dump(program, pid).Dump();
+        if (pid && !ControlOf(h.Dump(program, pid), readyControl)["enabled"].AsBool()) {
+            ADD_FAILURE() << program << " got no slot: " << h.Dump(program, pid).Dump();
             for (const Value& line : h.TraceLines())
                 std::cerr << line.Dump() << "\n";
         }
@@ -195,12 +160,12 @@ protected:
     // for a member of B's star level too, which B closes.
     std::vector<std::string> SecondHandAtB(size_t n)
     {
-        const size_t queries = CountIn("PS_get_data_Tel_Ip__", b);
+        const size_t queries = h.ServerCount("PS_get_data_Tel_Ip__", b);
         PageClick(pidB, IDC_CAT_SECOND_HAND);
-        EXPECT_TRUE(harness::WaitFor([&] { return CountIn("PS_get_data_Tel_Ip__", b) > queries; }));
-        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidB)["menu"].IsArray(); }));
+        EXPECT_TRUE(harness::WaitFor([&] { return h.ServerCount("PS_get_data_Tel_Ip__", b) > queries; }));
+        EXPECT_TRUE(harness::WaitFor([&] { return h.Dump("Vornasil", pidB)["menu"].IsArray(); }));
         Drive("Vornasil", pidB, Request({{"cmd", "close"}}));
-        EXPECT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidB)["menu"].IsNull(); }));
+        EXPECT_TRUE(harness::WaitFor([&] { return h.Dump("Vornasil", pidB)["menu"].IsNull(); }));
         return Listed(pidB, n);
     }
     // Right-clicks A's listed card and chooses an item of its menu.
@@ -214,22 +179,17 @@ protected:
         Drive("Vornasil", pidA,
               Request({{"cmd", "select"}, {"control", IDC_CARD_LIST}, {"row", (int)row}, {"how", "rclick"},
                        {"window", kPage}}));
-        ASSERT_TRUE(harness::WaitFor([&] { return Dump("Vornasil", pidA)["menu"].IsArray(); }));
+        ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("Vornasil", pidA)["menu"].IsArray(); }));
         Drive("Vornasil", pidA, Request({{"cmd", "command"}, {"id", menuItem}}));
     }
 
-    std::string ReadFile(const std::string& machine, const std::string& name)
-    {
-        std::ifstream in(h.ProgramFolder(machine) + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
     // The psIDs of the slots of A's ps_data.ini that hold a card, and whether every line
     // is A's.
     std::set<std::string> CardsInFileOfA(bool& onlyA)
     {
         std::set<std::string> ids;
         onlyA = true;
-        std::string text = ReadFile(a, "ps_data.ini");
+        std::string text = h.ReadMachineFile(a, "ps_data.ini");
         for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
             std::vector<std::string> f = Fields(text.substr(at, end - at));
             if (f.size() < 7)
@@ -299,7 +259,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     // A deletes it in the server's two steps; B no longer finds it.
     OnOwnCard(shelf, ID_MENU_DELETE_RECORD, 2);
     Answer(pidA, "提示：删除、撤消成功。", "ok");
-    EXPECT_EQ(CountIn("user_record_manage__", a), 3u);
+    EXPECT_EQ(h.ServerCount("user_record_manage__", a), 3u);
     found = SecondHandAtB(3);
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
               (std::set<std::string>{before[0], before[1], bike}));
@@ -311,9 +271,9 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     ASSERT_NE(pidA, 0);
     bool onlyA = false;
     std::set<std::string> inFile = CardsInFileOfA(onlyA);
-    EXPECT_TRUE(onlyA) << AfxGbkToUtf8(ReadFile(a, "ps_data.ini"));
+    EXPECT_TRUE(onlyA) << AfxGbkToUtf8(h.ReadMachineFile(a, "ps_data.ini"));
     inFile.erase(std::string(kA) + "-0");
-    EXPECT_EQ(inFile, std::set<std::string>{bike}) << AfxGbkToUtf8(ReadFile(a, "ps_data.ini"));
+    EXPECT_EQ(inFile, std::set<std::string>{bike}) << AfxGbkToUtf8(h.ReadMachineFile(a, "ps_data.ini"));
 }
 
 } // namespace

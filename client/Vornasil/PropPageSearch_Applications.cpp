@@ -1,0 +1,402 @@
+// Joining groups and asking for rights: adding a public group from its card or its
+// description, adding a group the member has just published, the applications for a
+// group's or a category's publish right and for reading a private group, and the
+// leader's side: approving or refusing an application, and the applicant collecting an
+// approval. Applications and answers travel as system cards; the rules that read them
+// are grouprights.
+#include "PropPageSearch.h"
+
+#include "CategoryTable.h"
+#include "Globals.h"
+#include "GroupList.h"
+#include "GroupRights.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+
+using namespace grouprights;
+
+namespace {
+
+// Selector entries beyond which no group may be added.
+constexpr int kMaxSelectorEntries = 11;
+
+// The order in which a new own card looks for a free slot.
+const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
+
+CString OwnSenderBlock()
+{
+    return SenderBlock(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
+}
+
+// The selected card as a command found it: a box or a datagram may change the page's
+// selection before the command has done its work.
+struct CardCopy {
+    CString psId, subject, body;
+};
+
+} // namespace
+
+BOOL CPropPageSearch::GroupLimitReached()
+{
+    int entries = m_cboGroups.GetCount() + (g_ownUser.currentGroupKey.IsEmpty() ? 1 : 0);
+    if (entries < kMaxSelectorEntries)
+        return FALSE;
+    MessageBox(m_hWnd, "可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n",
+               "提示信息", MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+void CPropPageSearch::ReloadGroupsKeepingNav()
+{
+    int index = m_nNavIndex;
+    LoadGroups();
+    m_nNavIndex = index;
+}
+
+int CPropPageSearch::FreeOwnSlot()
+{
+    // A slot handed to a publisher that has not announced its card yet is not free.
+    CTime now = CTime::GetCurrentTime();
+    for (int n : kFreeSlotOrder)
+        if (g_myCards[n].subject.IsEmpty() && m_slotReservedUntil[n] <= now)
+            return n;
+    return -1;
+}
+
+void CPropPageSearch::QuietDeleteSelected()
+{
+    m_bQuietDelete = 1;
+    DeleteSelectedRecord();
+}
+
+void CPropPageSearch::ShowGroupListError()
+{
+    MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+}
+
+void CPropPageSearch::AddGroupFromCard(int quiet)
+{
+    // The card is read before the limit's box, which runs the event loop.
+    CString body = m_strSelBody;
+    std::weak_ptr<void> alive = LifeToken();
+    if (GroupLimitReached())
+        return;
+    if (alive.expired())
+        return;
+    CString key;
+    switch (GroupCardKey(body, "++)", key)) {
+    case KeyFound::NotGroup:
+        return;
+    case KeyFound::NoEnd:
+        MessageBox(m_hWnd,
+                   "私有群组，无法直接增加。\r\n\r\n增加方法：\r\n\r\n    选中后，通过鼠标右键申请加入。\r\n\r\n",
+                   "提示：增加失败！", MB_OK | MB_ICONINFORMATION);
+        return;
+    case KeyFound::Malformed:
+        ShowGroupListError();
+        return;
+    case KeyFound::Ok:
+        break;
+    }
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    if (FindGroupByKey(groups, key) >= 0 || CategoryByKey(key))
+        return;
+    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
+    ReloadGroupsKeepingNav();
+    SaveFriendList();
+    if (quiet == 0) {
+        SelectGroupByName(key, 0);
+        QueryCurrentGroup();
+    }
+}
+
+void CPropPageSearch::ShowGroupDescription()
+{
+    CardCopy card{m_strSelPsId, m_strSelSubject, m_strSelBody};
+    if (card.subject.Find("群组介绍") != 0)
+        return;
+    CString key;
+    KeyFound found = PublishedGroupKey(card.body, key);
+    if (found == KeyFound::Malformed) {
+        ShowGroupListError();
+        return;
+    }
+    if (found != KeyFound::Ok)
+        return;
+    CString text = card.body.Mid(card.body.Find(')') + 1);
+    int link = text.Find("（网页：");
+    if (link >= 0)
+        text = text.Left(link);
+    const CString dashes = CString('-', 83) + "\r\n\r\n";
+    CString box = "\r\n群组[" + NameOf(key) + "]介绍\r\n" + dashes + text + "\r\n\r\n" + dashes + "\r\n"
+                  + "        1、★增加群组：享受该群组的信息和服务。★\r\n\r\n\r\n"
+                  + "                            确 定 增 加 当 前 群 组 ？\r\n\r\n";
+    std::weak_ptr<void> alive = LifeToken();
+    int answer = MessageBox(m_hWnd, box, "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+    if (alive.expired() || answer != IDOK)
+        return;
+    // The group added is the one the member read about, whatever was clicked meanwhile.
+    m_strSelPsId = card.psId;
+    m_strSelSubject = card.subject;
+    m_strSelBody = card.body;
+    AddGroupFromCard(0);
+}
+
+void CPropPageSearch::AddPublishedGroup(const CString& psId)
+{
+    int slot = OwnSlotOf(psId);
+    if (slot < 0)
+        return;
+    CString key;
+    KeyFound found = PublishedGroupKey(g_myCards[slot].content, key);
+    // The server's confirmation brings this here: one such box at a time.
+    if (found == KeyFound::Malformed)
+        MessageBoxOnce("group list", m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+    if (found != KeyFound::Ok)
+        return;
+    // The member's own new group comes in as publisher, beyond the limit too; a group of
+    // that name already listed keeps its entry and level.
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    if (FindGroupByName(groups, NameOf(key)) >= 0)
+        return;
+    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '2');
+    ReloadGroupsKeepingNav();
+    SaveFriendList();
+}
+
+void CPropPageSearch::ApplyPrivatePublisher()
+{
+    CString key;
+    KeyFound found = GroupCardKey(m_strSelBody, "--)", key);
+    if (found == KeyFound::Malformed)
+        ShowGroupListError();
+    if (found != KeyFound::Ok)
+        return;
+    CString owner = OwnerIdOf(m_strSelPsId);
+    if (!cardquery::IsMemberId(owner))
+        return;
+    m_strPublishNotice = "正在申请中，请等待...";
+    PublishSystemCard("Viz", owner, "（" + g_ownUser.name + "）申请发布会员：" + key,
+                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+}
+
+void CPropPageSearch::ApplyPublicGroupPublisher()
+{
+    // The member joins as reader first; the application goes out even when that fails.
+    CardCopy card{m_strSelPsId, m_strSelSubject, m_strSelBody};
+    std::weak_ptr<void> alive = LifeToken();
+    AddGroupFromCard(1);
+    if (alive.expired())
+        return;
+    CString key;
+    KeyFound found = GroupCardKey(card.body, "++)", key);
+    if (found != KeyFound::Ok)
+        return;
+    CString addressee = CategoryByKey(key) ? CString(kSeniorAdministrator) : OwnerIdOf(card.psId);
+    if (!cardquery::IsMemberId(addressee))
+        return;
+    m_strPublishNotice = "正在申请中，请等待...";
+    PublishSystemCard("Viz", addressee, "（" + g_ownUser.name + "）等待审批：" + key,
+                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+}
+
+void CPropPageSearch::ApplyGroupButtonPublisher()
+{
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    int i = FindGroupByName(groups, m_strMenuKey);
+    if (i < 0) {
+        ShowGroupListError();
+        return;
+    }
+    const GroupEntry& group = groups[(size_t)i];
+    m_strPublishNotice = "正在申请中，请等待...";
+    PublishSystemCard("Viz", group.leaderId, "（" + g_ownUser.name + "）申请发布会员：" + group.Key(),
+                      ApplicationBody(group.Key(), g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+}
+
+void CPropPageSearch::ApplyCategoryPublisher()
+{
+    const CategoryRow* row = CategoryByIndex(CategoryIndexOfButton((UINT)m_nMenuButtonId));
+    if (!row)
+        return;
+    CString key = row->key;
+    m_strPublishNotice = "正在申请中，请等待...";
+    PublishSystemCard("Viz", kSeniorAdministrator, "（" + g_ownUser.name + "）申请发布会员：" + key,
+                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+}
+
+void CPropPageSearch::ApplyPrivateReader()
+{
+    CString key;
+    KeyFound found = GroupCardKey(m_strSelBody, "--)", key);
+    if (found == KeyFound::Malformed)
+        ShowGroupListError();
+    if (found != KeyFound::Ok)
+        return;
+    // Cards the file still holds but the page could not read must not be overwritten on
+    // the server from a slot that only looks free.
+    if (!m_bCardSlotsLoaded) {
+        ReportSlotFile(SlotFileStatus::Unreadable);
+        return;
+    }
+    // A full set of cards is never overwritten by an application.
+    int n = FreeOwnSlot();
+    if (n < 0) {
+        MessageBox(m_hWnd, "提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。", "提示信息",
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CardSlot& card = g_myCards[n];
+    card.psID.Format("%s-%d", (const char*)g_ownUser.id, n);
+    card.attributes = "";
+    AccessSlotAttribute("psname", 1, "咨询", n);
+    card.subject = g_ownUser.name + "申请只读会员：" + key;
+    AccessSlotAttribute("price", 1, "0", n);
+    AccessSlotAttribute("deletedate", 1, "48", n);
+    card.content = "(申请k:" + key + ")r";
+    AccessSlotAttribute("classify", 1, "Viz000002", n);
+    AccessSlotAttribute("tradeway", 1, "咨询", n);
+    AccessSlotAttribute("psstreet", 1, "Viz000002", n);
+    AccessSlotAttribute("netadd", 1, g_ownUser.web, n);
+    AccessSlotAttribute("mail", 1, g_ownUser.mail, n);
+    AccessSlotAttribute("name", 1, g_ownUser.name, n);
+    WriteCardSlots(n);
+    m_bPublishQuiet = 1;
+    m_bListOwnCardsAfterPublish = 1;
+    SubmitSlot(n);
+}
+
+void CPropPageSearch::ApproveApplication()
+{
+    Application app;
+    KeyFound found = ParseApplication(m_strSelBody, app);
+    if (found == KeyFound::Malformed)
+        ShowGroupListError();
+    // A read-only application names no applicant to answer.
+    if (found != KeyFound::Ok || app.senderId.IsEmpty() || !MayAnswer(g_ownUser.id, app.key))
+        return;
+    m_strPublishNotice = "“同意加入”操作完成！";
+    PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96");
+    if (IsAdministrator(g_ownUser.id)) {
+        const CategoryRow* row = CategoryByKey(app.key);
+        if (row)
+            SendToServer(CategoryRightRequest(app.senderId, row->index), kServerPortStore);
+        else if (app.key != kHelpGroupKey)
+            return; // an administrator's answer to another group leaves the card to its leader
+    }
+    QuietDeleteSelected();
+}
+
+void CPropPageSearch::RefuseApplication()
+{
+    Application app;
+    KeyFound found = ParseApplication(m_strSelBody, app);
+    if (found == KeyFound::Malformed)
+        ShowGroupListError();
+    if (found != KeyFound::Ok || app.senderId.IsEmpty() || !MayAnswer(g_ownUser.id, app.key))
+        return;
+    m_strPublishNotice = "拒绝操作完成！";
+    PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96");
+    QuietDeleteSelected();
+}
+
+void CPropPageSearch::CollectApprovedGroup()
+{
+    Application app;
+    KeyFound found = ParseApplication(m_strSelBody, app);
+    if (found == KeyFound::Malformed)
+        ShowGroupListError();
+    if (found != KeyFound::Ok)
+        return;
+    const CategoryRow* row = CategoryByKey(app.key);
+    // Only the leader's answer, or an administrator's for what they lead, grants anything.
+    if (!IsGrantedBy(app, m_strSelSubject, row != nullptr))
+        return;
+    if (row) {
+        g_ownUser.categoryRights[row->index - kFirstCategoryNavIndex] = '1';
+        m_navMarks[row->index] = 1;
+        SelectCategory(row->index, m_btnCategories[row->index - kFirstCategoryNavIndex], row->key);
+        QuietDeleteSelected();
+        return;
+    }
+    std::weak_ptr<void> alive = LifeToken();
+    if (GroupLimitReached() || alive.expired())
+        return;
+    const char level = app.mode == 'w' ? '2' : app.mode == 'r' ? '3' : 0;
+    if (!level)
+        return;
+    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    int i = FindGroupByKey(groups, app.key);
+    if (i < 0) {
+        g_ownUser.groupList = GroupListWith(g_ownUser.groupList, app.key, level);
+        ReloadGroupsKeepingNav();
+        SaveFriendList();
+        SelectGroupByName(app.key, 0);
+        QueryCurrentGroup();
+        QuietDeleteSelected();
+        return;
+    }
+    groups[(size_t)i].level = level;
+    g_ownUser.groupList = GroupListText(groups);
+    SaveFriendList();
+    QuietDeleteSelected();
+    ReloadGroupsKeepingNav();
+    MessageBox(m_hWnd, "提示：群组更新完成。\r\n\r\n", "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+void CPropPageSearch::OnMenuCollectGroup()
+{
+    AddGroupFromCard(0);
+}
+
+void CPropPageSearch::OnMenuApplyPublisher()
+{
+    ApplyPublicGroupPublisher();
+}
+
+void CPropPageSearch::OnMenuApproveApplication()
+{
+    ApproveApplication();
+}
+
+void CPropPageSearch::OnMenuRefuseApplication()
+{
+    RefuseApplication();
+}
+
+void CPropPageSearch::OnMenuCollectApproved()
+{
+    CollectApprovedGroup();
+}
+
+void CPropPageSearch::OnMenuApplyPrivateReader()
+{
+    ApplyPrivateReader();
+}
+
+void CPropPageSearch::OnMenuApplyPrivatePublisher()
+{
+    ApplyPrivatePublisher();
+}
+
+void CPropPageSearch::OnMenuGroupDescription()
+{
+    ShowGroupDescription();
+}
+
+void CPropPageSearch::OnMenuDeleteGroup()
+{
+    DeleteGroup();
+}
+
+void CPropPageSearch::OnMenuCollectTempGroup()
+{
+    CollectTempGroup();
+}
+
+void CPropPageSearch::OnMenuApplyGroupPublisher()
+{
+    ApplyGroupButtonPublisher();
+}

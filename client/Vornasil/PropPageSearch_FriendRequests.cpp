@@ -1,0 +1,148 @@
+// Friend requests and the star rules: the rule of every card the member looks at is
+// remembered, and the requests of the chat window, the card centre and the message
+// manager (add a friend, may I leave a message) and the page's two "加为好友" commands
+// are judged by it.
+#include "PropPageSearch.h"
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "SenderBlock.h"
+#include "StarRules.h"
+#include "afxmsgbox.h"
+#include "dgramSocket.h"
+
+namespace {
+
+// The subject of a member card begins with this, followed by the owner's name.
+constexpr const char* kMemberCardSubject = "团队成员——我是";
+constexpr int kMemberCardSubjectBytes = 16;
+
+FriendEntry* FriendWithId(const CString& id)
+{
+    for (FriendEntry& f : g_friends)
+        if (!f.id.IsEmpty() && f.id == id)
+            return &f;
+    return nullptr;
+}
+
+// The friend table is saved as "]"-separated fields: a field holding "]" would shift the
+// fields after it, and an ID that is no member ID would name no member.
+bool StorableFriend(const CString& id, const CString& name, const CString& server, const CString& kind)
+{
+    return IsPlainMemberId(id) && name.Find(kItemMark) < 0 && server.Find(kItemMark) < 0 &&
+           kind.Find(kItemMark) < 0;
+}
+
+// The answer to a local program's request, at the port and address it came from.
+void Answer(const char* code, UINT port, const CString& address)
+{
+    if (g_pSocket)
+        SendText(*g_pSocket, code, port, address);
+}
+
+void ShowStarTooLow(HWND owner)
+{
+    MessageBox(owner, "加为好友失败：您的信誉星级太低，请升星级！", "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void CPropPageSearch::RememberStarRule(const CString& key)
+{
+    // The levels are those of the card selected now: the card the key was taken from.
+    m_nStarRuleNext =
+        starrules::Remember(g_starRules, m_nStarRuleNext, starrules::EntryFor(key, m_strSelBody, m_strSelStar));
+}
+
+BOOL CPropPageSearch::MayAddAsFriend(const CString& key)
+{
+    return starrules::MayAddAsFriend(g_starRules, m_nStarRuleNext, key, g_ownUser.id, g_ownUser.starLevel);
+}
+
+BOOL CPropPageSearch::MayLeaveMessage(const CString& key)
+{
+    return starrules::MayLeaveMessage(g_starRules, m_nStarRuleNext, key, g_ownUser.starLevel);
+}
+
+void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payload, UINT port,
+                                             const CString& address)
+{
+    // The hub took the request from a program of this machine only (SenderRules).
+    CString rest = payload;
+    CString id = TakeField(rest, kFieldMark);
+    CString name = TakeField(rest, kFieldMark);
+    CString server = TakeField(rest, kFieldMark);
+    if (!StorableFriend(id, name, server, CString()))
+        return;
+    // A row without a name could not be told from the others.
+    if (name.IsEmpty())
+        name = id;
+    if (!MayAddAsFriend(id)) {
+        Answer("talk_add_fr_no_power", port, address);
+        return;
+    }
+    if (FriendEntry* f = FriendWithId(id)) {
+        if (f->kind != "man") {
+            Answer("talk_add_frie_ready_", port, address);
+            return;
+        }
+        // A stranger who wrote before becomes a friend under the name he has.
+        f->kind = "fri";
+        m_strFriendFilter = "3**";
+        FillFriendList("3**", 0, 18);
+        QueryFriendsOnline();
+        SaveFriendList();
+        Answer("talk_add_friend_ok__", port, address);
+        return;
+    }
+    AddOrUpdateFriend(id, name, server, "", "");
+    Answer("talk_add_friend_ok__", port, address);
+}
+
+void CPropPageSearch::HandleNewRecordRequest(const CString& payload, UINT port, const CString& address)
+{
+    // The hub took the request from a program of this machine only (SenderRules).
+    Answer(MayLeaveMessage(payload) ? "plimb_new_record_ok_" : "plimb_new_record_no_", port, address);
+}
+
+void CPropPageSearch::AddCardOwnerAsFriend()
+{
+    if (!MayAddAsFriend(m_strSelPsId)) {
+        ShowStarTooLow(m_hWnd);
+        return;
+    }
+    // Only a member card names its owner.
+    if (m_strSelSubject.Find(kMemberCardSubject) != 0)
+        return;
+    int dash = m_strSelPsId.Find('-');
+    CString id = dash < 0 ? m_strSelPsId : m_strSelPsId.Left(dash);
+    CString name = m_strSelSubject.Mid(kMemberCardSubjectBytes);
+    if (!StorableFriend(id, name, m_strSelUserSay, m_strSelClassify) || name.IsEmpty())
+        return;
+    AddOrUpdateFriend(id, name, m_strSelUserSay, m_strSelClassify, "好友");
+}
+
+void CPropPageSearch::AddSenderAsFriend()
+{
+    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    if (!block.found || !StorableFriend(block.id, block.name, block.server, CString()) || block.name.IsEmpty())
+        return;
+    RememberStarRule(block.id);
+    if (!MayAddAsFriend(block.id)) {
+        ShowStarTooLow(m_hWnd);
+        return;
+    }
+    AddOrUpdateFriend(block.id, block.name, block.server, "n", "好友");
+}
+
+void CPropPageSearch::OnMenuAddFriend()
+{
+    AddCardOwnerAsFriend();
+}
+
+void CPropPageSearch::OnMenuAddSenderAsFriend()
+{
+    AddSenderAsFriend();
+}

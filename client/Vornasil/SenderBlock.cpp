@@ -1,0 +1,39 @@
+// The sender block of a card body.
+#include "SenderBlock.h"
+
+#include "CommandDatagram.h"
+
+namespace sender {
+
+namespace {
+constexpr const char* kBlockMark = "(lw:";
+constexpr int kBlockMarkLength = 4;
+} // namespace
+
+Block ReadSenderBlock(const CString& body)
+{
+    Block block;
+    int at = body.Find(kBlockMark);
+    if (at < 0)
+        return block;
+    for (int next = body.Find(kBlockMark, at + kBlockMarkLength); next >= 0;
+         next = body.Find(kBlockMark, at + kBlockMarkLength))
+        at = next;
+    CString rest = body.Mid(at + kBlockMarkLength);
+    CString fields[3];
+    for (CString& field : fields) {
+        CString head, tail;
+        if (!SplitAtFirst(rest, kItemMark, head, tail))
+            return block;
+        field = head;
+        rest = tail;
+    }
+    block.found = true;
+    block.before = body.Left(at);
+    block.id = fields[0];
+    block.name = fields[1];
+    block.server = fields[2];
+    return block;
+}
+
+} // namespace sender

@@ -1,0 +1,125 @@
+// The card publishers' shared window: start-up, the hub's answer, the card written into its
+// slot and announced, the about item and closing.
+#include "CardPublisherDlg.h"
+
+#include "CommandDatagram.h"
+#include "DialogProgram.h"
+#include "LocalAddress.h"
+
+namespace {
+
+// The request for the card (with the member ID) and the answer that names it: card ID
+// "]" category key "]".
+inline constexpr const char* kHandOverRequest = "wps_get_data_init___";
+inline constexpr const char* kHandOverReply = "wps_get_data_init_ok";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCardPublisherDlg, CProgramDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+CCardPublisherDlg::CCardPublisherDlg(UINT nIDTemplate, CWnd* pParent, const CString& folder, UINT nIDIcon,
+                                     UINT nIDAboutText, UINT nIDAboutBox)
+    : CProgramDialog(nIDTemplate, pParent, nIDIcon), m_strFolder(folder), m_nIDAboutText(nIDAboutText),
+      m_nIDAboutBox(nIDAboutBox)
+{
+}
+
+BOOL CCardPublisherDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddAboutItemAndIcon(*this, m_nIDAboutText, m_hIcon);
+    return TRUE;
+}
+
+void CCardPublisherDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (!ShowAboutBoxFor(nID, m_nIDAboutBox))
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+HCURSOR CCardPublisherDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
+
+void CCardPublisherDlg::AskHubForSlot()
+{
+    CreateSocket();
+    LookUpLocalAddress(m_strLocalAddress);
+    ReadCardSlots();
+    SendToHub(kHandOverRequest + m_strUserId);
+}
+
+// A missing file is a member without cards yet: empty slots. A file that cannot be read
+// leaves the member ID empty, which the hub never answers, so nothing can be written
+// over a file this window could not read.
+void CCardPublisherDlg::ReadCardSlots()
+{
+    if (const char* message = ReadPublisherSlots(m_strFolder, m_slots, m_strUserId, m_strMemberName))
+        Box(message, "提示信息");
+}
+
+void CCardPublisherDlg::SendToHub(const CString& text)
+{
+    if (m_pSocket && !m_bClosed)
+        SendText(*m_pSocket, text, kPublisherHubPort, m_strLocalAddress);
+}
+
+void CCardPublisherDlg::OnSocketReceive()
+{
+    ReceivedDatagram got;
+    if (!ReceiveCommandDatagram(m_pSocket, got))
+        return;
+    if (m_bClosed || got.code != kHandOverReply)
+        return;
+    // The slot a card is written into is the hub's word alone.
+    if (got.address != m_strLocalAddress || got.port != kPublisherHubPort)
+        return;
+    CString cardId, key;
+    if (!ParseSlotHandOver(got.payload, cardId, key))
+        return;
+    m_strCardId = cardId;
+    m_strCategoryKey = key;
+    OnHandOver();
+}
+
+void CCardPublisherDlg::PublishIntoSlot(const PublishedCard& card)
+{
+    int n = FindCardSlot(m_slots, m_strCardId);
+    if (n < 0) {
+        Box("卡片数量出错！", "提示信息");
+        return;
+    }
+    FillPublishedSlot(m_slots.slots[n], card);
+
+    // The main client reads the card from the file, so it must be there before it is told.
+    SlotFileStatus status = WriteCardSlotFile(m_strFolder, m_slots, {n});
+    if (status != SlotFileStatus::Ok) {
+        Box(SlotFileMessage(status), "提示信息");
+        return;
+    }
+    SendToHub(PublishAnnouncement(card, m_strCardId));
+    CloseWindow();
+}
+
+int CCardPublisherDlg::Box(const char* text, const char* caption, UINT type)
+{
+    return MessageBox(m_hWnd, text, caption, type);
+}
+
+void CCardPublisherDlg::OnCancel()
+{
+    CloseWindow();
+}
+
+void CCardPublisherDlg::CloseWindow()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = 1;
+    ReleaseSocket();
+    CDialog::OnCancel();
+}

@@ -1,0 +1,155 @@
+// The friend table inside the signed-in main window: what is saved to the server, the
+// window's compact width, and a picture of the friend list with its menu open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "FriendTable.h"
+#include "page_fixture.h"
+#include "testdrive.h"
+
+namespace {
+
+using vtest::MainWindowTest;
+
+// A one-entry friend text of exactly n bytes, its kind padded.
+std::string TextOfBytes(size_t n)
+{
+    std::string head = "]]000002]管理员]h]";
+    std::string tail = "]]]";
+    return head + std::string(n - head.size() - tail.size(), 'k') + tail;
+}
+
+class FriendWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        IgnorePageRequests();
+        vtest::PrepareMember();
+        g_ownUser.ownIp = own.c_str();
+    }
+    CPropPageSearch& Page() { return dlg->m_page; }
+    // The last friend list the server was asked to store, as UTF-8.
+    std::string LastSave()
+    {
+        std::string last;
+        for (const vtest::Received& r : server80.got)
+            if (r.text.rfind("save_my_friends_____", 0) == 0)
+                last = r.text;
+        return AfxGbkToUtf8(last);
+    }
+};
+
+struct SaveCase {
+    const char* what;
+    std::string text;
+    const char* box; // the box at sign-in, or ""
+};
+
+class FriendSaveTest : public FriendWindowTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(FriendSaveTest, AListThatDidNotLoadWholeIsNeverSavedOverTheServersCopy)
+{
+    const SaveCase& c = GetParam();
+    g_ownUser.friendListText = c.text.c_str();
+    if (*c.box)
+        desk.QueueAnswer(IDOK);
+    OpenWindow();
+    if (*c.box) {
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8(c.box) + vtest::Utf8("\r\n\r\n本次登录对好友名单的更改不会保存。"));
+    }
+    server80.got.clear();
+    Page().AddOrUpdateFriend("000999", "陌生人", "h", "man", "flash");
+    Page().AddOrUpdateFriend("000555", "新人", "h", "朋友", "好友");
+    ASSERT_TRUE(server80.WaitFor(2));
+    const std::string head = "save_my_friends_____000123~@" + vtest::Utf8("]]学习0004562]科技0007893]]");
+    std::string saved = LastSave();
+    if (*c.box) {
+        EXPECT_EQ(saved, head + AfxGbkToUtf8(c.text));
+    } else {
+        EXPECT_EQ(saved.rfind(head + vtest::Utf8("]]000002]管理员]h]朋友]]]"), 0), 0u) << saved;
+        EXPECT_NE(saved.find(vtest::Utf8("000555]新人]h]朋友]好友]]")), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("000999"), std::string::npos) << saved; // strangers stay in memory
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FriendSaveTest,
+    ::testing::Values(SaveCase{"loaded", "]]000002]管理员]h]朋友]]]", ""},
+                      SaveCase{"malformed", "]]000002]管理员]h]朋友]]]000003]李四]h]朋友]x", "好友名单']]'数据 error！"},
+                      SaveCase{"too long", TextOfBytes(friendtable::kTextMaxBytes + 1), "好友太多5000 error！"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(FriendWindowTest, TheWindowTakesTheCompactOrTheFullWidth)
+{
+    OpenWindow();
+    dlg->SetCompactWidth(1, 40, 30);
+    CRect r;
+    dlg->GetWindowRect(r);
+    EXPECT_EQ(r.Width(), 118);
+    EXPECT_EQ(r.Height(), 515);
+    dlg->SetCompactWidth(0, 20, 30);
+    dlg->GetWindowRect(r);
+    EXPECT_EQ(r.Width(), 631);
+    EXPECT_EQ(r.Height(), 515);
+}
+
+TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
+{
+    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]000003]李四]h]同事]好友]]000004]张三]h]朋友]]]"
+                               "000005]赵六]h]朋友]]]000006]钱七]h]朋友]]]";
+    OpenWindow();
+    Page().MarkUserOnline("000002", "1", 0);
+    Page().MarkUserOnline("000005", "1", 0);
+    g_friends[friendtable::FindById(g_friends, "000003")].blink = 1;
+    Page().FillFriendList("3**", 0, 18);
+    dlg->ShowWindow(SW_SHOW);
+    // The window's tick places the page over its whole client area.
+    ASSERT_TRUE(platform::RunUntil([&] {
+        CRect page, client;
+        Page().GetWindowRect(page);
+        dlg->GetClientRect(client);
+        return page.Width() == client.Width() && page.Height() == client.Height();
+    }));
+    ASSERT_GE(Page().m_lstFriends.GetItemCount(), 6);
+
+    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
+    std::filesystem::path folder = env ? env : "test-output";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "friend_list_menu.png";
+    std::filesystem::remove(file);
+
+    // A desktop that shows menus as they are, so the picture holds the real one.
+    platform::TestDesktop plain;
+    bool saved = false;
+    int waits = 0;
+    std::function<void()> shoot = [&] {
+        if (!platform::CurrentPopupMenu() || ++waits < 5) {
+            platform::PostCall(shoot);
+            return;
+        }
+        saved = platform::SaveWindowImageWithPopupMenu(dlg.get(), file.string());
+        platform::DismissPopupMenu();
+    };
+    platform::PostCall(shoot);
+    CRect list;
+    Page().m_lstFriends.GetWindowRect(list);
+    Page().m_nPopupX = list.left + 20;
+    Page().m_nPopupY = list.top + 110; // below the last row
+    Page().m_nClickedFriendImage = 1;
+    Page().ShowFriendMenu();
+
+    ASSERT_TRUE(saved);
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    RecordProperty("screenshot", std::filesystem::absolute(file).string());
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// Joining groups and asking for rights as slot-17 system cards, the leader's answers and
+// the applicant collecting an approval: who each card goes to, what it carries, which
+// answers grant anything, and the refusals (full slots, malformed keys, the group limit).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "CardSlotStore.h"
+#include "page_fixture.h"
+#include "testdrive.h"
+
+namespace {
+
+using vtest::PageAloneTest;
+using vtest::PageInWindowTest;
+using vtest::Utf8;
+
+const char* const kApproval = "组长应答----恭喜，申请通过，请点击鼠标右键增加！";
+
+class ApplicationTest : public PageAloneTest {
+protected:
+    void SetUp() override
+    {
+        PageAloneTest::SetUp();
+        g_ownUser.homeServer = "home.host";
+        g_ownUser.web = "http://w.invalid";
+        g_ownUser.mail = "m@x.invalid";
+    }
+    void Select(const char* psId, const char* subject, const char* body, const char* classify = "Viz000002")
+    {
+        page->m_strSelPsId = psId;
+        page->m_strSelSubject = subject;
+        page->m_strSelBody = body;
+        page->m_strSelClassify = classify;
+        page->m_strSelTradeway = "咨询";
+    }
+    CString Attr(int slot, const char* name) { return page->AccessSlotAttribute(name, 0, "read", slot); }
+};
+
+TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrator)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        const char* addressee;
+        const char* subject;
+        const char* key;
+    } cases[] = {
+        {"group button",
+         [&] {
+             page->m_strMenuKey = "科技";
+             page->ApplyGroupButtonPublisher();
+         },
+         "000789", "（王五）申请发布会员：科技000789", "科技000789"},
+        {"category button",
+         [&] {
+             page->m_nMenuButtonId = IDC_CAT_COMPANY;
+             page->ApplyCategoryPublisher();
+         },
+         "200302", "（王五）申请发布会员：企业100012", "企业100012"},
+        {"private group card",
+         [&] {
+             Select("000456-2", "私群", "(群组k:私群000456--)说明");
+             page->ApplyPrivatePublisher();
+         },
+         "000456", "（王五）申请发布会员：私群000456", "私群000456"},
+        {"public group card of a category",
+         [&] {
+             Select("000456-3", "群", "(群组k:企业100012++)说明");
+             page->ApplyPublicGroupPublisher();
+         },
+         "200302", "（王五）等待审批：企业100012", "企业100012"},
+        {"public group card",
+         [&] {
+             Select("000456-4", "群", "(群组k:公群000456++)说明");
+             page->ApplyPublicGroupPublisher();
+         },
+         "000456", "（王五）等待审批：公群000456", "公群000456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->m_strPublishNotice = "";
+        c.apply();
+        const CardSlot& card = g_myCards[17];
+        EXPECT_EQ(card.psID, "000123-17");
+        EXPECT_EQ(card.subject, c.subject);
+        EXPECT_EQ(card.content, "(申请k:" + CString(c.key) + ")w(lw:000123]王五]home.host]");
+        EXPECT_EQ(Attr(17, "classify"), "Viz" + CString(c.addressee));
+        EXPECT_EQ(Attr(17, "psstreet"), "Viz" + CString(c.addressee));
+        EXPECT_EQ(Attr(17, "deletedate"), "96");
+        EXPECT_EQ(page->m_strPublishNotice, "正在申请中，请等待...");
+        EXPECT_EQ(page->m_strPublishPsId, "000123-17");
+    }
+    // Applying for a public group joins it read-only first; a category is no group.
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]公群0004563]]");
+    EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
+TEST_F(ApplicationTest, ReadOnlyApplicationTakesAFreeSlotAndIsRefusedWhenAllSixteenAreTaken)
+{
+    Select("000456-2", "私群", "(群组k:私群000456--)说明");
+    page->ApplyPrivateReader();
+    const CardSlot& card = g_myCards[1];
+    EXPECT_EQ(card.psID, "000123-1");
+    EXPECT_EQ(card.subject, "王五申请只读会员：私群000456");
+    EXPECT_EQ(card.content, "(申请k:私群000456)r");
+    EXPECT_EQ(Attr(1, "classify"), "Viz000002");
+    EXPECT_EQ(Attr(1, "deletedate"), "48");
+    EXPECT_EQ(Attr(1, "netadd"), "http://w.invalid");
+    EXPECT_EQ(page->m_strPublishPsId, "000123-1");
+    EXPECT_NE(dir.Read("ps_data.ini").find("000123-1]]"), std::string::npos);
+
+    for (int k = 1; k <= 16; k++)
+        g_myCards[k].subject = "卡";
+    g_myCards[16].content = "第十六张";
+    desk.QueueAnswer(IDOK);
+    page->ApplyPrivateReader();
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。"));
+    EXPECT_EQ(g_myCards[16].content, "第十六张");
+}
+
+TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
+{
+    // Another member's text holding the leader's block, then his own: nothing is granted.
+    Select("a20", kApproval, "(申请k:新群000456)w(lw:000456]张三]h](lw:000999]李四]h]", "Viz000123");
+    page->CollectApprovedGroup();
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]]");
+    EXPECT_EQ(page->m_strDeletePsId, CString());
+
+    // The leader's approval adds the group as publisher, lists it and deletes the card quietly.
+    Select("a21", kApproval, "(申请k:新群000456)w(lw:000456]张三]h]", "Viz000123");
+    page->CollectApprovedGroup();
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]新群0004562]]");
+    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '新群000456'"), -1);
+    EXPECT_EQ(page->m_strDeletePsId, "a21");
+    EXPECT_EQ(page->m_bQuietDelete, 1);
+
+    // A read-only approval for a group he publishes in lowers his level.
+    Select("a22", kApproval, "(申请k:学习000456)r(lw:000456]张三]h]", "Viz000123");
+    desk.QueueAnswer(IDOK);
+    page->CollectApprovedGroup();
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004563]科技0007893]新群0004562]]");
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：群组更新完成。\r\n\r\n"));
+    EXPECT_EQ(page->m_strDeletePsId, "a22");
+
+    // A category right from the senior administrator is on at once and its cards listed.
+    Select("a23", kApproval, "(申请k:企业100012)w(lw:200302]高级管理员]h]", "Viz000123");
+    page->CollectApprovedGroup();
+    EXPECT_EQ(g_ownUser.categoryRights[0], '1');
+    EXPECT_EQ(page->m_navMarks[8], 1);
+    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '企业100012'"), -1);
+    EXPECT_EQ(page->m_strDeletePsId, "a23");
+}
+
+TEST_F(ApplicationTest, MalformedAndPrivateGroupCardsAreRefusedWithTheirBoxes)
+{
+    const std::string listError = Utf8("提示：群组列表出错，请重新登入。");
+    Select("000456-2", "群", "(群组k:it's000456++)说明");
+    desk.QueueAnswer(IDOK);
+    page->AddGroupFromCard(0);
+    Select("000456-2", "群", "(群组k:私群000456--)说明");
+    desk.QueueAnswer(IDOK);
+    page->AddGroupFromCard(0);
+    // The member's own group card whose ")" stands too early names no key.
+    g_myCards[5].psID = "000123-5";
+    g_myCards[5].content = "(群组k:+)说明";
+    desk.QueueAnswer(IDOK);
+    page->AddPublishedGroup("000123-5");
+    ASSERT_EQ(desk.messageBoxes.size(), 3u);
+    EXPECT_EQ(desk.messageBoxes[0].text, listError);
+    EXPECT_EQ(desk.messageBoxes[1].caption, Utf8("提示：增加失败！"));
+    EXPECT_EQ(desk.messageBoxes[2].text, listError);
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]]");
+
+    // A well-formed own group comes in as publisher, whatever the limit.
+    g_myCards[5].content = "(群组k:我的群000123++)说明";
+    page->AddPublishedGroup("000123-5");
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]我的群0001232]]");
+    EXPECT_EQ(desk.messageBoxes.size(), 3u);
+}
+
+TEST_F(ApplicationTest, DescriptionOffersTheGroupAndTheLimitStopsOnlyTheJoining)
+{
+    Select("000456-5", "群组介绍*", "(群组k:公群000456++)一起学习（网页：http://x.invalid）");
+    desk.QueueAnswer(IDOK);
+    page->ShowGroupDescription();
+    const CString dashes = CString('-', 83) + "\r\n\r\n";
+    const CString text = "\r\n群组[公群]介绍\r\n" + dashes + "一起学习\r\n\r\n" + dashes + "\r\n"
+                         + "        1、★增加群组：享受该群组的信息和服务。★\r\n\r\n\r\n"
+                         + "                            确 定 增 加 当 前 群 组 ？\r\n\r\n";
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8(text));
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]公群0004563]]");
+    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '公群000456'"), -1);
+
+    // Ten groups fill the selector: the public group is not joined, its application goes out.
+    g_ownUser.groupList = "]]";
+    for (int k = 0; k < 10; k++)
+        g_ownUser.groupList += "组" + CString(char('a' + k), 1) + "0004563]";
+    g_ownUser.groupList += "]";
+    page->LoadGroups();
+    const CString full = g_ownUser.groupList;
+    Select("000456-6", "群", "(群组k:新群000456++)说明");
+    desk.QueueAnswer(IDOK);
+    page->ApplyPublicGroupPublisher();
+    EXPECT_EQ(desk.messageBoxes.back().text,
+              Utf8("可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n"));
+    EXPECT_EQ(g_ownUser.groupList, full);
+    EXPECT_EQ(Attr(17, "classify"), "Viz000456");
+    EXPECT_EQ(g_myCards[17].content, "(申请k:新群000456)w(lw:000123]王五]home.host]");
+}
+
+TEST_F(ApplicationTest, GroupButtonAndTemporaryGroupMenusDeleteAndCollect)
+{
+    platform::PopupMenuScript menus;
+    menus.QueueChoice(ID_MENU_DELETE_GROUP);
+    desk.QueueAnswer(IDOK);
+    page->OnButtonRightClick(page->ButtonOf(IDC_GROUP_2));
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]]");
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：真的确定要删除[科技]群组？"));
+
+    g_ownUser.tempGroupKey = "推荐群000777";
+    menus.QueueChoice(ID_MENU_COLLECT_TEMP_GROUP);
+    page->OnButtonRightClick(page->ButtonOf(IDC_VIEW_TEMP_GROUP));
+    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]推荐群0007773]]");
+    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '推荐群000777'"), -1);
+}
+
+// The leader's side, as the server receives it.
+class LeaderTest : public PageInWindowTest {
+protected:
+    void Select(const char* psId, const char* body)
+    {
+        Page().m_strSelPsId = psId;
+        Page().m_strSelSubject = "（李四）申请发布会员";
+        Page().m_strSelBody = body;
+        Page().m_strSelClassify = "Viz" + g_ownUser.id;
+        Page().m_strSelTradeway = "咨询";
+    }
+    bool Got(const std::string& text)
+    {
+        return platform::RunUntil([&] {
+            std::vector<std::string> t = server80.Texts();
+            return std::find(t.begin(), t.end(), text) != t.end();
+        }, 2000);
+    }
+    bool GotContaining(const std::string& code, const std::string& piece)
+    {
+        return platform::RunUntil([&] {
+            for (const std::string& t : server80.Texts())
+                if (t.rfind(code, 0) == 0 && t.find(piece) != std::string::npos)
+                    return true;
+            return false;
+        }, 2000);
+    }
+};
+
+TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights)
+{
+    g_ownUser.name = "王五";
+    g_ownUser.homeServer = "home.host";
+    // The leader approves: the reply repeats the application's marker with his own block.
+    Select("a11", "(申请k:我的000123)w(lw:000555]李四]h]");
+    Page().ApproveApplication();
+    EXPECT_TRUE(GotContaining("psm_data_publish_all", "000123~@000123-17~@Viz000555~@"));
+    EXPECT_TRUE(GotContaining("psm_data_publish_all",
+                              "~@" + std::string(kApproval) + "~@0~@(申请k:我的000123)w(lw:000123]王五]home.host]~@96~@"));
+    EXPECT_TRUE(Got("user_record_manage__a11~@2~@"));
+    EXPECT_EQ(Page().m_strPublishNotice, "“同意加入”操作完成！");
+
+    Select("a12", "(申请k:我的000123)w(lw:000556]赵六]h]");
+    Page().RefuseApplication();
+    EXPECT_TRUE(GotContaining("psm_data_publish_all", "000123~@000123-17~@Viz000556~@"));
+    EXPECT_TRUE(GotContaining("psm_data_publish_all", "~@组长应答----对不起，您的申请被拒绝。~@0~@(申请k:我的000123)w"));
+    EXPECT_TRUE(Got("user_record_manage__a12~@2~@"));
+    EXPECT_EQ(Page().m_strPublishNotice, "拒绝操作完成！");
+
+    // The senior administrator approves a category: the server sets the right.
+    g_ownUser.id = "200302";
+    Select("a13", "(申请k:餐饮100003)w(lw:000555]李四]h]");
+    Page().ApproveApplication();
+    EXPECT_TRUE(Got("change_use8_23but___000555~@10~@8~@"));
+    EXPECT_TRUE(Got("user_record_manage__a13~@2~@"));
+    // The ordinary leader's answers asked for no right.
+    std::vector<std::string> t = server80.Texts();
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& x) { return x.rfind("change_use8_23but___", 0) == 0; }),
+              1);
+}
+
+} // namespace
