@@ -31,6 +31,11 @@
 #include "afxdlg.h"
 #include "afxtime.h"
 
+struct FriendEntry;
+namespace grouprights {
+struct Application;
+}
+
 constexpr int kGroupButtonCount = 7;
 constexpr int kNavMarkCount = 24;
 // Navigation indexes of the view buttons and of the temporary-group button.
@@ -92,6 +97,9 @@ public:
     // never pushes out a stored friend.
     void AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer, const CString& kind,
                            const CString& marks);
+    // Marks the friend's message unread (he just wrote, so he is online) and lists the
+    // friends with unread messages, blinking.
+    void ShowUnreadFrom(FriendEntry& f);
     // Places the card-list side of the page (on) or hides it for the compact form.
     void LayoutListArea(BOOL on);
     // Moves the friend list and its buttons to the page's left edge (on) or back.
@@ -326,6 +334,9 @@ public:
     // The leader's (or an administrator's) answers to an application addressed to him.
     void ApproveApplication();
     void RefuseApplication();
+    // Reads the selected application card; true when it names an applicant and the
+    // member may answer it (a malformed key is told with the group list's error box).
+    bool ReadAnswerableApplication(grouprights::Application& app);
     // Takes the group or category right an approval grants.
     void CollectApprovedGroup();
     // Shows the group limit's message and returns TRUE when no group may be added.

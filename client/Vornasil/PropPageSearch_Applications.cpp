@@ -268,14 +268,19 @@ void CPropPageSearch::ApplyPrivateReader()
     SubmitSlot(n);
 }
 
-void CPropPageSearch::ApproveApplication()
+bool CPropPageSearch::ReadAnswerableApplication(Application& app)
 {
-    Application app;
     KeyFound found = ParseApplication(m_strSelBody, app);
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     // A read-only application names no applicant to answer.
-    if (found != KeyFound::Ok || app.senderId.IsEmpty() || !MayAnswer(g_ownUser.id, app.key))
+    return found == KeyFound::Ok && !app.senderId.IsEmpty() && MayAnswer(g_ownUser.id, app.key);
+}
+
+void CPropPageSearch::ApproveApplication()
+{
+    Application app;
+    if (!ReadAnswerableApplication(app))
         return;
     m_strPublishNotice = "“同意加入”操作完成！";
     PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96");
@@ -292,10 +297,7 @@ void CPropPageSearch::ApproveApplication()
 void CPropPageSearch::RefuseApplication()
 {
     Application app;
-    KeyFound found = ParseApplication(m_strSelBody, app);
-    if (found == KeyFound::Malformed)
-        ShowGroupListError();
-    if (found != KeyFound::Ok || app.senderId.IsEmpty() || !MayAnswer(g_ownUser.id, app.key))
+    if (!ReadAnswerableApplication(app))
         return;
     m_strPublishNotice = "拒绝操作完成！";
     PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96");

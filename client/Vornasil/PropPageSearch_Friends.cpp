@@ -185,16 +185,8 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
     }
     SaveFriendList();
 
-    FriendEntry& f = g_friends[index];
     if (stranger) {
-        f.blink = 1;
-        // He just wrote: he is online.
-        f.state = 1;
-        m_strFriendFilter = "11";
-        FillFriendList("11", 0, kFriendPageRows);
-        m_nFriendBlinkTicks = 6;
-        m_bFriendBlinkPhase = 0;
-        m_bFriendBlink = 1;
+        ShowUnreadFrom(g_friends[index]);
     } else {
         m_strFriendFilter = "3**";
         FillFriendList("3**", 0, kFriendPageRows);
@@ -270,7 +262,11 @@ void CPropPageSearch::NoteIncomingMessage(const CString& senderId)
         AddOrUpdateFriend(senderId, name, address, "man", "flash");
         return;
     }
-    FriendEntry& f = g_friends[i];
+    ShowUnreadFrom(g_friends[i]);
+}
+
+void CPropPageSearch::ShowUnreadFrom(FriendEntry& f)
+{
     f.blink = 1;
     // He just wrote: he is online.
     f.state = 1;
