@@ -2,6 +2,7 @@
 #include "GroupRights.h"
 
 #include "QueryClauses.h"
+#include "SenderBlock.h"
 
 namespace grouprights {
 
@@ -107,17 +108,8 @@ CString SenderBlock(const CString& id, const CString& name, const CString& serve
 
 CString SenderIdOf(const CString& body)
 {
-    int at = -1;
-    for (int next = body.Find(kSenderMarker); next >= 0; next = body.Find(kSenderMarker, next + 1))
-        at = next;
-    if (at < 0)
-        return CString();
-    const int start = at + CString(kSenderMarker).GetLength();
-    int close = body.Find(']', start);
-    if (close < 0)
-        return CString();
-    CString id = body.Mid(start, close - start);
-    return cardquery::IsMemberId(id) ? id : CString();
+    sender::Block block = sender::ReadSenderBlock(body);
+    return block.found && cardquery::IsMemberId(block.id) ? block.id : CString();
 }
 
 CString Application::Marker() const

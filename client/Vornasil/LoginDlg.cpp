@@ -108,22 +108,18 @@ void CLoginDlg::OnOK()
 
 void CLoginDlg::OnSocketReceive()
 {
-    if (!g_pSocket)
-        return;
-    CommandDatagram datagram;
-    CString address;
-    UINT port = 0;
-    if (!ReceiveCommandDatagram(*g_pSocket, datagram, address, port))
+    ReceivedDatagram datagram;
+    if (!ReceiveCommandDatagram(g_pSocket, datagram))
         return;
     // Read and dropped once the window gave up or decided: its closing box is open.
     if (m_bDecided)
         return;
     if (datagram.code == "go_to_system_now_ok_") {
         // Only the sign-in service of this machine answers this.
-        if (IsOwnMachineAddress(address) && port == kSignOnServicePort)
+        if (IsOwnMachineAddress(datagram.address) && datagram.port == kSignOnServicePort)
             OnSignOnAnswer(datagram.payload);
     } else if (datagram.code == "Get_member_attrib_ok") {
-        if (IsServerAddress(address))
+        if (IsServerAddress(datagram.address))
             OnMemberAttributes(datagram.payload);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "ChatText.h"
 #include "CommandDatagram.h"
+#include "FriendTable.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "SenderBlock.h"
@@ -18,14 +19,6 @@ namespace {
 // The subject of a member card begins with this, followed by the owner's name.
 constexpr const char* kMemberCardSubject = "团队成员——我是";
 constexpr int kMemberCardSubjectBytes = 16;
-
-FriendEntry* FriendWithId(const CString& id)
-{
-    for (FriendEntry& f : g_friends)
-        if (!f.id.IsEmpty() && f.id == id)
-            return &f;
-    return nullptr;
-}
 
 // The friend table is saved as "]"-separated fields: a field holding "]" would shift the
 // fields after it, and an ID that is no member ID would name no member.
@@ -83,7 +76,8 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         Answer("talk_add_fr_no_power", port, address);
         return;
     }
-    if (FriendEntry* f = FriendWithId(id)) {
+    if (int i = friendtable::FindById(g_friends, id); i >= 0) {
+        FriendEntry* f = &g_friends[i];
         if (f->kind != "man") {
             Answer("talk_add_frie_ready_", port, address);
             return;
