@@ -204,11 +204,15 @@ void CPropPageSearch::OnMenuDeleteFriend()
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // The friend the member agreed to delete is the one the box asked about, whatever
+    // was clicked while it was open.
+    const CString id = m_strSelFriendId;
+    std::weak_ptr<void> alive = LifeToken();
     int answer = MessageBox(m_hWnd, "确认要删除该好友？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
-    if (!::IsWindow(m_hWnd) || answer != IDOK)
+    if (alive.expired() || answer != IDOK)
         return;
     // The box ran the event loop: the entry is looked up again.
-    int i = FindById(g_friends, m_strSelFriendId);
+    int i = FindById(g_friends, id);
     if (i < 0)
         return;
     FriendEntry& f = g_friends[i];

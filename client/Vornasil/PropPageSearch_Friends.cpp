@@ -167,8 +167,9 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         f.marks = marksText;
     } else {
         if (!m_bQuietFriendUpdate) {
+            std::weak_ptr<void> alive = LifeToken();
             int answer = MessageBox(m_hWnd, "好友已经存在，\r\n\r\n是否更新？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
-            if (!::IsWindow(m_hWnd) || answer != IDOK)
+            if (alive.expired() || answer != IDOK)
                 return;
             // The box ran the event loop: the entry may have gone meanwhile.
             index = FindById(g_friends, id);
