@@ -80,3 +80,16 @@ CString DefuseRecordMarks(const CString& text)
         out += ' ';
     return out;
 }
+
+CString LeftWholeChars(const CString& text, int maxBytes)
+{
+    const int n = text.GetLength();
+    int end = 0;
+    while (end < n) {
+        int width = AfxGbkCharWidth(text, n, end);
+        if (end + width > maxBytes)
+            break;
+        end += width;
+    }
+    return text.Left(end);
+}

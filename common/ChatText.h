@@ -22,3 +22,8 @@ bool IsPlainMemberId(const CString& id);
 // which never splits a character, so readers that walk bytes and readers that walk
 // characters find the same marks.
 CString DefuseRecordMarks(const CString& text);
+
+// The longest beginning of text of at most maxBytes bytes that ends on a character
+// boundary: a two-byte character the limit would split is left out whole (maxBytes below
+// 0 counts as 0).
+CString LeftWholeChars(const CString& text, int maxBytes);

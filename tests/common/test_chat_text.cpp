@@ -81,3 +81,21 @@ TEST(ChatTextTest, DefusedTextHoldsNoRecordMarks)
 }
 
 } // namespace
+
+TEST(ChatTextTest, ByteCutsFallOnCharacterBoundaries)
+{
+    // "留言" is four bytes; "\x81\x40" is a character whose trail byte is below 0x80.
+    struct Case {
+        const char* text;
+        int bytes;
+        const char* want;
+    } const cases[] = {
+        {"ab留言", 3, "ab"},      {"ab留言", 4, "ab留"},    {"ab留言", 5, "ab留"},
+        {"a\x81\x40" "b", 2, "a"}, {"a\x81\x40" "b", 3, "a\x81\x40"}, {"abc", 5, "abc"},
+        {"abc", 0, ""},           {"abc", -1, ""},
+        // A lead byte without its trail at the end stands alone and may be kept.
+        {"ab\x81", 3, "ab\x81"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeftWholeChars(c.text, c.bytes), CString(c.want)) << c.text << " " << c.bytes;
+}
