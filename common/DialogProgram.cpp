@@ -58,3 +58,25 @@ void LimitEditTexts(CWnd& wnd, std::initializer_list<EditTextLimit> limits)
         if (CEdit* edit = static_cast<CEdit*>(wnd.GetDlgItem(limit.id)))
             edit->SetLimitText(limit.bytes);
 }
+
+platform::DialogResource AboutBoxResource(UINT dialogId, UINT versionId, UINT iconId, const char* caption,
+                                          const char* version)
+{
+    using platform::Ctl;
+    constexpr DWORD kText = SS_LEFT | WS_VISIBLE;
+    return {dialogId,
+            DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+            caption,
+            0,
+            0,
+            235,
+            55,
+            "宋体",
+            9,
+            {
+                {Ctl::Static, IDC_STATIC, "", 11, 17, 20, 20, SS_ICON | WS_VISIBLE, iconId},
+                {Ctl::Static, (int)versionId, version, 40, 10, 119, 8, kText},
+                {Ctl::Static, IDC_STATIC, "版权所有 (C) 2026", 40, 25, 119, 8, kText},
+                {Ctl::Button, IDOK, "确定", 178, 7, 50, 14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_VISIBLE},
+            }};
+}

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "afxdlg.h"
+#include "afxres.h"
 #include "afxstr.h"
 #include "afxwnd.h"
 
@@ -48,3 +49,9 @@ struct EditTextLimit {
 // Keeps each edit of a window to its limit while the member types; an edit the window
 // does not have is passed over.
 void LimitEditTexts(CWnd& wnd, std::initializer_list<EditTextLimit> limits);
+
+// The about box every program carries: its icon, its name and version, the copyright line
+// and OK, in the program's own resource ids. caption and version are kept as given, so
+// they must live as long as the program (string literals).
+platform::DialogResource AboutBoxResource(UINT dialogId, UINT versionId, UINT iconId, const char* caption,
+                                          const char* version);

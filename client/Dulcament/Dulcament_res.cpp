@@ -1,5 +1,6 @@
 // The three-step card wizard's resources: the about box, the wizard's window, the icon
 // and the strings.
+#include "DialogProgram.h"
 #include "afxctrl.h"
 #include "afxres.h"
 #include "resource.h"
@@ -14,14 +15,7 @@ constexpr DWORD kText = SS_LEFT | WS_VISIBLE;
 constexpr DWORD kEdit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
-const DialogResource kAboutDialog{
-    IDD_ABOUTBOX, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, "关于 Dulcament", 0, 0, 235, 55, "宋体", 9,
-    {
-        {Ctl::Static, IDC_STATIC, "", 11, 17, 20, 20, SS_ICON | WS_VISIBLE, IDR_MAINFRAME},
-        {Ctl::Static, IDC_ABOUT_VERSION, "Dulcament 1.0 版", 40, 10, 119, 8, kText},
-        {Ctl::Static, IDC_STATIC, "版权所有 (C) 2026", 40, 25, 119, 8, kText},
-        {Ctl::Button, IDOK, "确定", 178, 7, 50, 14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_VISIBLE},
-    }};
+const DialogResource kAboutDialog = AboutBoxResource(IDD_ABOUTBOX, IDC_ABOUT_VERSION, IDR_MAINFRAME, "关于 Dulcament", "Dulcament 1.0 版");
 AFX_RESOURCE(kAboutDialog);
 
 // The wizard. Its font makes one dialog unit 1.5 pixels each way; the window is given a

@@ -1,5 +1,6 @@
 // The main client's own resources: the about box, the main window, the sign-in window,
 // the tray menu, the three icons and the about string.
+#include "DialogProgram.h"
 #include "afxres.h"
 #include "resource.h"
 
@@ -11,14 +12,7 @@ using platform::MenuResource;
 
 namespace {
 
-const DialogResource kAboutDialog{
-    IDD_ABOUTBOX, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, "关于 Vornasil", 0, 0, 235, 55, "宋体", 9,
-    {
-        {Ctl::Static, IDC_STATIC, "", 11, 17, 20, 20, SS_ICON, IDR_MAINFRAME},
-        {Ctl::Static, IDC_ABOUT_VERSION, "Vornasil 1.0 版", 40, 10, 119, 8, SS_LEFT},
-        {Ctl::Static, IDC_STATIC, "版权所有 (C) 2026", 40, 25, 119, 8, SS_LEFT},
-        {Ctl::Button, IDOK, "确定", 178, 7, 50, 14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    }};
+const DialogResource kAboutDialog = AboutBoxResource(IDD_ABOUTBOX, IDC_ABOUT_VERSION, IDR_MAINFRAME, "关于 Vornasil", "Vornasil 1.0 版");
 AFX_RESOURCE(kAboutDialog);
 
 // The resident main window: no controls of its own; the workspace page fills it, so its

@@ -1,5 +1,6 @@
 // The chat window program's resources: the about box, the chat window, the peer-left
 // notice, the three phrase menus, the two icons and the strings.
+#include "DialogProgram.h"
 #include "afxctrl.h"
 #include "afxres.h"
 #include "resource.h"
@@ -15,14 +16,7 @@ constexpr DWORD kLine = SS_LEFT | SS_NOPREFIX | WS_VISIBLE;
 constexpr DWORD kText = SS_LEFT | WS_VISIBLE;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
-const DialogResource kAboutDialog{
-    IDD_ABOUTBOX, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, "关于 talk", 0, 0, 235, 55, "宋体", 9,
-    {
-        {Ctl::Static, IDC_STATIC, "", 11, 17, 20, 20, SS_ICON | WS_VISIBLE, IDR_MAINFRAME},
-        {Ctl::Static, IDC_ABOUT_VERSION, "talk 1.0 版", 40, 10, 119, 8, kText},
-        {Ctl::Static, IDC_STATIC, "版权所有 (C) 2026", 40, 25, 119, 8, kText},
-        {Ctl::Button, IDOK, "确定", 178, 7, 50, 14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_VISIBLE},
-    }};
+const DialogResource kAboutDialog = AboutBoxResource(IDD_ABOUTBOX, IDC_ABOUT_VERSION, IDR_MAINFRAME, "关于 talk", "talk 1.0 版");
 AFX_RESOURCE(kAboutDialog);
 
 // The chat window. Its font makes one dialog unit 1.5 pixels each way. The visible part

@@ -863,13 +863,21 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & SWP_NOMOVE))
         w->move(x, y);
     if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
-        HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
+        // HWND_TOPMOST and HWND_NOTOPMOST come cast to a window pointer: never read through them.
+        const bool special = pWndInsertAfter == (const CWnd*)HWND_TOPMOST || pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST;
+        HWND after = pWndInsertAfter && !special ? pWndInsertAfter->m_hWnd : HWND_TOP;
+        // Changing a window's flags hides it in the toolkit; a shown window stays shown.
+        const bool shown = w->isVisible();
         if (pWndInsertAfter == (const CWnd*)HWND_TOPMOST || after == HWND_TOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             m_hWnd->exStyle |= WS_EX_TOPMOST;
+            if (shown && !w->isVisible())
+                w->show();
         } else if (pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST || after == HWND_NOTOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             m_hWnd->exStyle &= ~WS_EX_TOPMOST;
+            if (shown && !w->isVisible())
+                w->show();
         } else {
             w->raise();
         }

@@ -1,0 +1,172 @@
+// The leave-a-message window.
+#include "GlemwikDlg.h"
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "DialogProgram.h"
+#include "HandOverMapping.h"
+#include "LocalAddress.h"
+#include "afxkbd.h"
+#include "afxmsgbox.h"
+
+CString g_strProgramFolder;
+
+namespace {
+
+inline constexpr const char* kFailCaption = "失败";
+inline constexpr const char* kEmptyText = "提示：不能为空，请重新输入...";
+inline constexpr const char* kTooLongText = "提示：留言字数太多，请重新输入...";
+inline constexpr const char* kRecordMarkText = "提示：不能含有“]]”符号，请重新输入...";
+inline constexpr const char* kCommentMarkText = "提示：不能含有“@@”符号，请重新输入...";
+inline constexpr const char* kNoHubText = "提示：没有留言对象或主程序地址，无法发送留言！";
+inline constexpr const char* kNoSocketText = "提示：通信端口没有打开，无法发送留言！";
+// The comments of a card are "@@"-ended, so a message may not carry the mark.
+inline constexpr const char* kCommentMark = "@@";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CGlemwikDlg, CProgramDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_FINISH, OnButtonFinish)
+    ON_EN_CHANGE(IDC_MESSAGE, OnChangeMessage)
+END_MESSAGE_MAP()
+
+CGlemwikDlg::CGlemwikDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+
+CGlemwikDlg::~CGlemwikDlg()
+{
+    if (m_hRequestBlock)
+        CloseHandle(m_hRequestBlock);
+}
+
+void CGlemwikDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    // The edit itself keeps to its limit, so the exchange never refuses a text.
+    DDX_Text(pDX, IDC_MESSAGE, m_strMessage);
+}
+
+BOOL CGlemwikDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
+    LimitEditTexts(*this, {{IDC_MESSAGE, kMessageEditMax}});
+    SetClientSize(*this, kGlemwikClientWidth, kGlemwikClientHeight);
+    CreateSocket();
+    ReadLeaveWordRequestMapping();
+    return TRUE;
+}
+
+void CGlemwikDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+HCURSOR CGlemwikDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
+
+void CGlemwikDlg::ReadLeaveWordRequestMapping()
+{
+    CString text;
+    HandOverResult result = ReadHandOverMapping(kRequestBlock, text, m_hRequestBlock);
+    if (result != HandOverResult::Done) {
+        MessageBox(m_hWnd, HandOverFailureText(result), "", MB_OK);
+        return;
+    }
+    LeaveWordRequest request;
+    if (!ParseLeaveWordRequest(text, request))
+        return;
+    m_strSubject = request.subject;
+    m_strRecipientId = request.recipientId;
+    m_strHost = request.host;
+    m_strRecipientName = request.recipientName;
+    SetDlgItemText(IDC_RECIPIENT, "正在给[" + m_strRecipientName + "]留言");
+}
+
+void CGlemwikDlg::OnChangeMessage()
+{
+    if (GetAsyncKeyState(VK_CONTROL) < 0 && GetAsyncKeyState(VK_RETURN) < 0)
+        OnButtonFinish();
+}
+
+void CGlemwikDlg::OnButtonFinish()
+{
+    if (m_bClosed || !UpdateData(TRUE))
+        return;
+    // The sender of a message is read from its sender block, which only the hub writes.
+    m_strMessage = TrimSpacesAndLineBreaks(StripSenderMarks(m_strMessage));
+
+    if (m_strMessage.IsEmpty()) {
+        Refuse(kEmptyText);
+        return;
+    }
+    if (m_strMessage.GetLength() > kMessageMaxBytes) {
+        Refuse(kTooLongText);
+        return;
+    }
+    if (m_strMessage.Find(kRecordMark) >= 0) {
+        UpdateData(FALSE);
+        Refuse(kRecordMarkText);
+        return;
+    }
+    if (m_strMessage.Find(kCommentMark) >= 0) {
+        UpdateData(FALSE);
+        Refuse(kCommentMarkText);
+        return;
+    }
+    if (m_strMessage.Find(kFieldMark) >= 0) {
+        CloseWindow();
+        return;
+    }
+    if (const char* why = CannotSendText()) {
+        Refuse(why);
+        return;
+    }
+    SendText(*m_pSocket, LeaveWordDatagram(m_strSubject, m_strRecipientId, m_strMessage), kGlemwikHubPort, m_strHost);
+    CloseWindow();
+}
+
+const char* CGlemwikDlg::CannotSendText() const
+{
+    // Only the hub of this machine publishes for the member; any other address in the
+    // request would carry the message off the machine.
+    if (!IsPlainMemberId(m_strRecipientId) || m_strHost.IsEmpty() || !IsOwnMachineAddress(m_strHost))
+        return kNoHubText;
+    if (!m_pSocket)
+        return kNoSocketText;
+    return nullptr;
+}
+
+void CGlemwikDlg::Refuse(const char* text)
+{
+    MessageBox(m_hWnd, text, kFailCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+void CGlemwikDlg::OnSocketReceive()
+{
+    ReceivedDatagram got;
+    ReceiveCommandDatagram(m_pSocket, got);
+}
+
+void CGlemwikDlg::OnOK()
+{
+    CloseWindow();
+}
+
+void CGlemwikDlg::OnCancel()
+{
+    CloseWindow();
+}
+
+void CGlemwikDlg::CloseWindow()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = 1;
+    ReleaseSocket();
+    CDialog::OnCancel();
+}

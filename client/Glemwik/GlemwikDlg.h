@@ -1,0 +1,72 @@
+// The leave-a-message window: the member writes one message to one member (on a card, in
+// reply to a message or to a friend). Whoever starts the program first writes the request
+// into the hand-over block "glemwik"; the window shows the recipient, checks the text and
+// sends it in one datagram to the main client's hub, which publishes it, and closes. Its
+// socket only sends: the hub answers the member itself.
+#pragma once
+
+#include "LeaveWordRequest.h"
+#include "ProgramDialog.h"
+#include "resource.h"
+
+// The hub's port on the member's machine.
+constexpr UINT kGlemwikHubPort = 80;
+// What the edit takes: 750 two-byte characters. The check after the trim is the binding
+// limit on what is sent.
+constexpr int kMessageEditMax = 1500;
+constexpr int kMessageMaxBytes = 800;
+// The client area at start, in pixels.
+constexpr int kGlemwikClientWidth = 390;
+constexpr int kGlemwikClientHeight = 255;
+
+// The hand-over block the window is started with.
+inline constexpr const char* kRequestBlock = "glemwik";
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+
+class CGlemwikDlg : public CProgramDialog {
+public:
+    explicit CGlemwikDlg(CWnd* pParent = nullptr);
+    ~CGlemwikDlg() override;
+
+    enum { IDD = IDD_GLEMWIK_DIALOG };
+
+    // Button "完 成": trims and checks the text and sends it, or says why not.
+    afx_msg void OnButtonFinish();
+    // The text changed: Ctrl and Enter held together send.
+    afx_msg void OnChangeMessage();
+    // A datagram that reaches the window is read and dropped.
+    void OnSocketReceive() override;
+    // Escape, the close box and Enter outside the edit close the window unsent.
+    void OnOK() override;
+    void OnCancel() override;
+
+    CString m_strHost;
+    CString m_strRecipientId;
+    CString m_strRecipientName;
+    // As the request carried it; made safe only in the datagram.
+    CString m_strSubject;
+    CString m_strMessage;
+    int m_bClosed = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Copies the request out of its block and shows whom the message goes to.
+    void ReadLeaveWordRequestMapping();
+    // The text that says why nothing can be sent now, or null when the window can send:
+    // a recipient and this machine's hub from the request, and an open socket.
+    const char* CannotSendText() const;
+    // A refusal: the box, and the window stays.
+    void Refuse(const char* text);
+    void CloseWindow();
+
+    // The block's handle, kept while the program runs.
+    HANDLE m_hRequestBlock = nullptr;
+};

@@ -1,0 +1,66 @@
+// The favourites card editor: the member describes a web site and gives its address; the
+// card goes to the main client's hub in one datagram, which publishes a new site card or
+// sends the edit of one the server keeps. The main client hands the editor its request in
+// the block "tarvolta" before it starts it.
+#pragma once
+
+#include "ProgramDialog.h"
+#include "SiteCardRequest.h"
+#include "resource.h"
+
+// What the member may save, in bytes after the trim, and what the edits take while he
+// types.
+constexpr int kMaxDescription = 800;
+constexpr int kDescriptionEditLimit = 900;
+constexpr int kMaxWebAddress = 100;
+// The hub's port on the member's machine.
+constexpr UINT kTarvoltaHubPort = 80;
+
+// The name of the hand-over block the main client writes the request into.
+inline constexpr const char* kSiteCardBlock = "tarvolta";
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+
+class CTarvoltaDlg : public CProgramDialog {
+public:
+    explicit CTarvoltaDlg(CWnd* pParent = nullptr);
+    // Closes the kept hand-over block.
+    ~CTarvoltaDlg() override;
+
+    enum { IDD = IDD_TARVOLTA_DIALOG };
+
+    // Reads the request from the hand-over block and shows its card in the edits.
+    void ReadCardEditMapping();
+    // The editor's socket only sends: a datagram that reaches it is read and dropped.
+    void OnSocketReceive() override;
+    // Enter neither saves nor closes.
+    void OnOK() override {}
+
+    SiteCardRequest m_request;
+    // The hub: this machine's own address, the only one the card is ever sent to.
+    CString m_strHubAddress;
+    CString m_strDescription;
+    CString m_strWebAddress;
+    // Set once the window has closed itself (saved, or "~@" typed).
+    int m_bClosed = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnButtonSave();
+    afx_msg void OnButtonHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Sends the card to the hub; false, after saying so, when it cannot be sent.
+    bool SendCard(const CString& cardText);
+    // A refused input: the message, and the window stays open for correction.
+    void Refuse(const char* text);
+    void CloseEditor(int result);
+
+    HANDLE m_hMapping = nullptr;
+};

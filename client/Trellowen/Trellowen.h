@@ -1,0 +1,16 @@
+// The message manager's application object: it runs the manager's window and ends when
+// the window closes.
+#pragma once
+
+#include "afxwnd.h"
+
+class CTrellowenApp : public CWinApp {
+public:
+    CTrellowenApp();
+
+    // Starts the sockets (or tells that they failed), takes the program folder and runs
+    // the window modally; FALSE, which ends the program when the window has closed.
+    BOOL InitInstance() override;
+};
+
+extern CTrellowenApp theApp;

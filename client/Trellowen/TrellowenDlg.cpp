@@ -1,0 +1,210 @@
+// The message manager's window: the handed-over message, the three requests and the hub's
+// answers.
+#include "TrellowenDlg.h"
+
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "DialogProgram.h"
+#include "LocalAddress.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+CString g_strProgramFolder;
+
+namespace {
+
+// The block the main client writes the message into, and the one the reply window reads.
+inline constexpr const char* kRecordBlock = "Trellowen";
+inline constexpr const char* kReplyBlock = "glemwik";
+
+// The hub's answers.
+inline constexpr const char* kNewRecordOk = "plimb_new_record_ok_";
+inline constexpr const char* kNewRecordNo = "plimb_new_record_no_";
+inline constexpr const char* kAddFriendOk = "talk_add_friend_ok__";
+inline constexpr const char* kAddFriendReady = "talk_add_frie_ready_";
+inline constexpr const char* kAddFriendNoPower = "talk_add_fr_no_power";
+inline constexpr const char* kDeleteRecordOk = "Trellowen_del_rec_ok";
+
+inline constexpr const char* kSubjectEnd = "\r\n\r\n";
+inline constexpr const char* kRule = "----------------------------------------------------";
+
+} // namespace
+
+LeaveWordRecord ParseLeaveWordRecord(const CString& text)
+{
+    LeaveWordRecord r;
+    CString rest = text;
+    CString head, tail;
+    // The subject's own "]" never shifts the fields after it.
+    if (rest.Left(1) != kItemMark && SplitAtFirst(rest, "\r\n\r\n]", head, tail)) {
+        r.subject = head + kSubjectEnd;
+        rest = tail;
+    } else {
+        r.subject = TakeField(rest, kItemMark);
+    }
+    r.psId = TakeField(rest, kItemMark);
+    r.host = TakeField(rest, kItemMark);
+    r.senderName = TakeField(rest, kItemMark);
+    r.senderId = TakeField(rest, kItemMark);
+    r.senderServer = TakeField(rest, kItemMark);
+    r.resetDate = TakeField(rest, kItemMark);
+    r.message = rest;
+    return r;
+}
+
+CString LeaveWordView(const LeaveWordRecord& record)
+{
+    return "\r\n留言方：" + record.senderName + "（ID" + record.senderId + "）" + "\r\n" + kRule + "\r\n"
+           + record.message + "\r\n" + kRule + "\r\n" + "时  间：" + record.resetDate;
+}
+
+BEGIN_MESSAGE_MAP(CTrellowenDlg, CProgramDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_DELETE, OnButtonDelete)
+    ON_BN_CLICKED(IDC_ADD_FRIEND, OnButtonAddFriend)
+    ON_BN_CLICKED(IDC_REPLY, OnButtonReply)
+END_MESSAGE_MAP()
+
+CTrellowenDlg::CTrellowenDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+
+void CTrellowenDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_VIEW, m_strView);
+    DDV_MaxChars(pDX, m_strView, kTrellowenViewMax);
+}
+
+BOOL CTrellowenDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
+    LimitEditTexts(*this, {{IDC_VIEW, kTrellowenViewMax}});
+    CreateSocket();
+    LookUpLocalAddress(m_strLocalAddress);
+    ReadLeaveWordMapping();
+    return TRUE;
+}
+
+void CTrellowenDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+HCURSOR CTrellowenDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
+
+void CTrellowenDlg::ReadLeaveWordMapping()
+{
+    CString text;
+    HANDLE keep = nullptr;
+    HandOverResult result = ReadHandOverMapping(kRecordBlock, text, keep);
+    if (keep)
+        CloseHandle(keep);
+    if (result != HandOverResult::Done) {
+        MessageBox(m_hWnd, HandOverFailureText(result), "", MB_OK);
+        return;
+    }
+    if (text.IsEmpty())
+        return;
+
+    LeaveWordRecord r = ParseLeaveWordRecord(text);
+    m_strSubject = r.subject;
+    m_strPsId = r.psId;
+    m_strHost = r.host;
+    m_strSenderName = r.senderName;
+    m_strSenderId = r.senderId;
+    m_strSenderServer = r.senderServer;
+    m_strResetDate = r.resetDate;
+    m_strMessage = r.message;
+    m_strView = LeftWholeChars(LeaveWordView(r), kTrellowenViewMax);
+    SetDlgItemText(IDC_VIEW, m_strView);
+
+    if (CWnd* del = GetDlgItem(IDC_DELETE))
+        del->EnableWindow(TRUE);
+    // A sender whose fields would carry a field mark cannot be named in a friend request.
+    bool friendable = !m_strSenderId.IsEmpty() && m_strSenderName.Find(kFieldMark) < 0
+                      && m_strSenderId.Find(kFieldMark) < 0 && m_strSenderServer.Find(kFieldMark) < 0;
+    if (CWnd* add = GetDlgItem(IDC_ADD_FRIEND))
+        add->EnableWindow(friendable);
+}
+
+bool CTrellowenDlg::SendRequest(int id, const CString& text)
+{
+    if (!m_pSocket) {
+        Box("无法发送：通信端口没有打开，请退出后重试。");
+        return false;
+    }
+    if (m_strHost.IsEmpty() || m_strLocalAddress.IsEmpty()) {
+        Box("无法发送：没有主程序的地址，请从主程序重新打开留言。");
+        return false;
+    }
+    if (CWnd* button = GetDlgItem(id))
+        button->EnableWindow(FALSE);
+    SendText(*m_pSocket, text, kTrellowenHubPort, m_strLocalAddress);
+    return true;
+}
+
+void CTrellowenDlg::OnButtonDelete()
+{
+    SendRequest(IDC_DELETE, kDeleteRecordCode + m_strPsId);
+}
+
+void CTrellowenDlg::OnButtonAddFriend()
+{
+    SendRequest(IDC_ADD_FRIEND, kAddFriendCode + m_strSenderId + kFieldMark + m_strSenderName + kFieldMark
+                                    + m_strSenderServer + kFieldMark);
+}
+
+void CTrellowenDlg::OnButtonReply()
+{
+    UpdateData(TRUE);
+    SendRequest(IDC_REPLY, kNewRecordCode + m_strPsId);
+}
+
+void CTrellowenDlg::OnSocketReceive()
+{
+    ReceivedDatagram got;
+    if (!ReceiveCommandDatagram(m_pSocket, got))
+        return;
+    if (got.address != m_strLocalAddress || got.port != kTrellowenHubPort)
+        return;
+    if (got.code == kNewRecordOk)
+        StartReplyWindow();
+    else if (got.code == kNewRecordNo)
+        Box("留言失败：您的信誉星级低于本信息的留言星级要求！\r\n\r\n只有高于或等于信息要求星级时，才能成功！");
+    else if (got.code == kAddFriendOk)
+        Box("恭喜：好友增加成功！");
+    else if (got.code == kAddFriendReady)
+        Box("对不起：好友已经存在！");
+    else if (got.code == kAddFriendNoPower)
+        Box("加为好友失败：您的信誉星级太低！\r\n\r\n只有高于或等于对方星级时，才能成功！");
+    else if (got.code == kDeleteRecordOk)
+        Box("恭喜：删除成功！");
+}
+
+void CTrellowenDlg::StartReplyWindow()
+{
+    CString request = m_strSubject + kItemMark + m_strSenderId + kItemMark + m_strHost + kItemMark + m_strSenderName
+                      + kItemMark;
+    HandOverResult result = m_handOver.Write(kReplyBlock, request);
+    if (result != HandOverResult::Done) {
+        MessageBox(m_hWnd, HandOverFailureText(result), "", MB_OK);
+        return;
+    }
+    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+int CTrellowenDlg::Box(const char* text)
+{
+    return MessageBox(m_hWnd, text, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+void CTrellowenDlg::OnCancel()
+{
+    ReleaseSocket();
+    CDialog::OnCancel();
+}

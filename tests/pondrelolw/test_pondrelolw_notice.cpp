@@ -1,0 +1,170 @@
+// The new-message notifier: the notice read from its block, the sound it starts, the
+// interval it reports and the ways it closes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pondrelolw_fixture.h"
+#include "screenshot.h"
+
+namespace {
+
+using ltest::PondreloTest;
+
+TEST(PondreloRecord, NoticeFieldsAndSoundProgram)
+{
+    struct Case {
+        const char* block;
+        bool read;
+        const char* program;
+        const char* host;
+        const char* text;
+    } cases[] = {
+        {"(sd:playjvx.exe)127.0.0.3]提示：您有新的留言！", true, "playjvx.exe", "127.0.0.3", "提示：您有新的留言！"},
+        {"旧的文字(sd:playzub.exe)10.0.0.1]新", true, "playzub.exe", "10.0.0.1", "新"},
+        // No host mark: the host stays empty, so nothing is reported.
+        {"(sd:playjvx.exe)只有文字", true, "playjvx.exe", "", "只有文字"},
+        {"提示：保存成功！", false, "", "", ""},
+        {"", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        NoticeRecord r;
+        EXPECT_EQ(ParseNoticeRecord(c.block, r), c.read) << vtest::Utf8(c.block);
+        EXPECT_EQ(r.program, CString(c.program)) << vtest::Utf8(c.block);
+        EXPECT_EQ(r.host, CString(c.host)) << vtest::Utf8(c.block);
+        EXPECT_EQ(r.text, CString(c.text)) << vtest::Utf8(c.block);
+    }
+
+    struct Sound {
+        const char* named;
+        const char* started;
+    } sounds[] = {
+        {"playjvx.exe", "playjvx.exe"}, {"PlayZub.EXE", "playzub.exe"}, {"playzub.exe", "playzub.exe"},
+        {"../Vornasil.exe", "playjvx.exe"}, {"Trellowen.exe", "playjvx.exe"}, {"", "playjvx.exe"},
+    };
+    for (const Sound& s : sounds)
+        EXPECT_EQ(NoticeSoundProgram(s.named), CString(s.started)) << s.named;
+}
+
+TEST_F(PondreloTest, ShowsTheNoticeWithItsSoundAndReportsTheDefaultOnClose)
+{
+    OpenHubNotice();
+    EXPECT_EQ(Text(IDC_NOTICE), "提示：您有新的留言！");
+    ASSERT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(desk.launches[0].program, "playjvx.exe");
+    EXPECT_EQ(desk.launches[0].folder, dir.Folder().str());
+    CString caption;
+    dlg->GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Plimb留言信息提示"));
+    // "即时" carries the mark, but an untouched notice reports the default.
+    EXPECT_TRUE(Checked(IDC_RADIO_INSTANT));
+    ASSERT_TRUE(AwaitShown());
+    ASSERT_TRUE(Click(IDCANCEL));
+    EXPECT_EQ(Report(), "pondreloLW_get_time_2");
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
+TEST_F(PondreloTest, ReportsTheLastIntervalChosen)
+{
+    struct Case {
+        std::vector<int> clicks;
+        const char* report;
+    } cases[] = {
+        {{IDC_RADIO_INSTANT}, "pondreloLW_get_time_1"},
+        {{IDC_RADIO_30}, "pondreloLW_get_time_30"},
+        {{IDC_RADIO_60}, "pondreloLW_get_time_60"},
+        {{IDC_RADIO_720}, "pondreloLW_get_time_720"},
+        {{IDC_RADIO_30, IDC_RADIO_720, IDC_RADIO_INSTANT}, "pondreloLW_get_time_1"},
+    };
+    for (const Case& c : cases) {
+        hub.got.clear();
+        OpenHubNotice();
+        ASSERT_TRUE(AwaitShown());
+        for (int id : c.clicks)
+            ASSERT_TRUE(Click(id));
+        EXPECT_TRUE(Checked(c.clicks.back()));
+        ASSERT_TRUE(Click(IDCANCEL));
+        EXPECT_EQ(Report(), c.report);
+        dlg.reset();
+    }
+}
+
+TEST_F(PondreloTest, ReportsOnlyToTheHubOfThisMachine)
+{
+    // The block is open to every program of the machine: the address it names is not
+    // where the report goes, and the program it names is not what starts.
+    vtest::PeerSocket elsewhere;
+    ASSERT_TRUE(elsewhere.Open(foreign, 80));
+    Open("(sd:../../bin/sh)" + foreign + "]提示：您有新的留言！");
+    ASSERT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(desk.launches[0].program, "playjvx.exe");
+    ASSERT_TRUE(AwaitShown());
+    ASSERT_TRUE(Click(IDC_RADIO_30));
+    ASSERT_TRUE(platform::PressKey(dlg.get(), "escape"));
+    EXPECT_EQ(Report(), "pondreloLW_get_time_30");
+    EXPECT_EQ(hub.got[0].from, CString(own.c_str()));
+    platform::PumpEvents(100);
+    EXPECT_TRUE(elsewhere.got.empty());
+}
+
+TEST_F(PondreloTest, EnterClosesWithoutReporting)
+{
+    OpenHubNotice();
+    ASSERT_TRUE(AwaitShown());
+    ASSERT_TRUE(Click(IDC_RADIO_60));
+    ASSERT_TRUE(platform::PressKey(Item(IDC_RADIO_60), "enter"));
+    EXPECT_TRUE(Closed());
+    ExpectNothingSent();
+}
+
+TEST_F(PondreloTest, NoticeWithoutItsMarkShowsNothingAndReportsNothing)
+{
+    Open("提示：保存成功！");
+    EXPECT_EQ(Text(IDC_NOTICE), "");
+    EXPECT_TRUE(desk.launches.empty());
+    ASSERT_TRUE(AwaitShown());
+    ASSERT_TRUE(Click(IDCANCEL));
+    EXPECT_TRUE(Closed());
+    ExpectNothingSent();
+}
+
+TEST_F(PondreloTest, ShowsCentredOnTopAfterTwoTicksAndClosesAfterAMinute)
+{
+    OpenHubNotice();
+    // Parked out of sight first. (Positions are of the frame, which the desktop adds to
+    // the window's own: a title bar's worth of slack.)
+    constexpr int kFrameSlack = 24;
+    CRect rect;
+    dlg->GetWindowRect(&rect);
+    EXPECT_NEAR(rect.left, kPondreloParkedAt, kFrameSlack);
+    EXPECT_GT(rect.left, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTicks >= kPondreloShowTick; }, 2000));
+    platform::PumpEvents(20);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_FALSE(dlg->IsIconic());
+    EXPECT_TRUE(dlg->GetExStyle() & WS_EX_TOPMOST);
+    dlg->GetWindowRect(&rect);
+    EXPECT_NEAR(rect.left + rect.Width() / 2, GetSystemMetrics(SM_CXSCREEN) / 2, kFrameSlack);
+    EXPECT_NEAR(rect.top + rect.Height() / 2, GetSystemMetrics(SM_CYSCREEN) / 2, kFrameSlack);
+
+    // The last ticks of the minute, without waiting for them all.
+    ASSERT_TRUE(Click(IDC_RADIO_720));
+    dlg->m_nTicks = kPondreloCloseTick - 3;
+    EXPECT_EQ(Report(), "pondreloLW_get_time_720");
+    EXPECT_TRUE(Closed());
+    platform::PumpEvents(150);
+    EXPECT_EQ(hub.got.size(), 1u); // once, and never again
+}
+
+TEST_F(PondreloTest, PictureOfTheNoticeIsKept)
+{
+    OpenHubNotice();
+    ASSERT_TRUE(AwaitShown());
+    platform::PumpEvents(50);
+    testsupport::KeepScreenshot(dlg.get(), "pondrelolw_window.png");
+    ASSERT_TRUE(Click(IDCANCEL));
+    EXPECT_EQ(Report(), "pondreloLW_get_time_2");
+}
+
+} // namespace
