@@ -280,6 +280,61 @@ public:
     // Fills slot 17 with a system card and publishes it quietly.
     void PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
                            const CString& validity);
+    // Private cards and message lists (PropPageSearch_Notes.cpp).
+
+    // Keeps the selected card as a collected card in slot 17, its sender block removed.
+    void CollectSelectedCard();
+    // Hands the notes editor or the favourites card editor a new card and starts it.
+    void OpenNotesCardEditor();
+    void OpenSiteCardEditor();
+    // An editor's new card: a site card when text holds "（网页：", else a notes card.
+    void SaveNoteCard(const CString& text);
+    // An editor's change to the stored card psId: sent to the server, slot 17 untouched.
+    void EditNoteCard(const CString& psId, const CString& text);
+    // Notes-card codes of the hub; false when code is none of them.
+    bool HandleNotesCardCode(const CString& code, const CString& payload);
+    // The message and private-card lists of the card menus.
+    void QueryNewLeaveWords();
+    void QueryReadLeaveWords();
+    void QuerySameTopicLeaveWords();
+    void QueryMyNotesCards();
+    void QueryMySiteCards();
+    // Fills slot 17 with a private card ("E卡藏" + own ID) and publishes it; notice is
+    // shown once the server keeps it.
+    void PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd, const CString& mail,
+                            const CString& name, const CString& notice);
+    // Writes an editor's request into block and starts program from the program folder.
+    void StartCardEditor(const char* block, const char* program, const CString& request);
+    // The double click on a stored notes or site card of the member opens its editor;
+    // false for any other card.
+    bool OpenSelectedPrivateCard();
+
+    // Leave words (PropPageSearch_LeaveWords.cpp; the text rules are LeaveWords').
+
+    // The leave-a-message window for the owner of the selected card (command 32859).
+    void LeaveMessageOnCard();
+    // The leave-a-message window answering the sender of the selected message (32870).
+    void ReplyToLeaveWord();
+    // Marks the selected message read and opens it in the message manager.
+    void ReadLeaveWord();
+    // The double click's message: true when the selected card is a message to the member,
+    // which is then opened.
+    bool OpenSelectedLeaveWord();
+    // Publishes a message from the leave-a-message window as the slot-17 message card.
+    void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient);
+    // Leave-word codes of the hub; false when code is none of them.
+    bool HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Starts a program of the program folder.
+    void StartProgram(const CString& fileName);
+    // Shows text through the outside notice program.
+    void ShowOutsideNotice(const CString& text);
+    // Messages published on the day m_strLeaveWordDay ("YYYYMMDD").
+    int m_nLeaveWordCount = 0;
+    CString m_strLeaveWordDay;
+    // A notifier was started at m_notifierStarted and has not reported yet.
+    BOOL m_bNotifierOpen = FALSE;
+    CTime m_notifierStarted;
+
     // "设为当前分类成员": the member card in the current group.
     afx_msg void OnMenuSetGroupMember();
     // Lists the published cards of the member in m_strSelFriendId.

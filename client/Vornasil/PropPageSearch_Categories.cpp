@@ -85,10 +85,10 @@ void CPropPageSearch::OnMenuApplyCategoryPublisher()
 
 void CPropPageSearch::OnMenuWriteNote()
 {
-    // Seam: hands the notes-card editor its request and starts it.
+    OpenNotesCardEditor();
 }
 
 void CPropPageSearch::OnMenuCollectSite()
 {
-    // Seam: hands the favourites card editor its request and starts it.
+    OpenSiteCardEditor();
 }

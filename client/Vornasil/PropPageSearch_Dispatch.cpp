@@ -111,10 +111,12 @@ void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString
     // leave-message permission); it will answer the centre at its source port.
 }
 
-void CPropPageSearch::HandleLeaveWordCode(const CString&, const CString&, UINT, const CString&)
+void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& payload, UINT port,
+                                          const CString& address)
 {
-    // Seam: leave words, notices and notes cards; it will publish, announce, list and
-    // delete them and start the message programs.
+    if (HandleLeaveWordOwnCode(code, payload, port, address))
+        return;
+    HandleNotesCardCode(code, payload);
 }
 
 void CPropPageSearch::HandleMemberSearch(const CString&, const CString&, UINT, const CString&)

@@ -124,41 +124,40 @@ void CPropPageSearch::OnMenuCardDetails()
 
 void CPropPageSearch::OnMenuCollectCard()
 {
-    // Seam: keeps the selected card as a favourites card in slot 17 (favourites).
+    CollectSelectedCard();
 }
 
 void CPropPageSearch::OnMenuLeaveMessage()
 {
-    // Seam: starts the leave-a-message window for the selected card's owner (leave words).
+    LeaveMessageOnCard();
 }
 
 void CPropPageSearch::OnMenuReplyLeaveWord()
 {
-    // Seam: starts the leave-a-message window to answer the selected message or
-    // application's sender (leave words).
+    ReplyToLeaveWord();
 }
 
 void CPropPageSearch::OnMenuSameTopicLeaveWords()
 {
-    // Seam: lists the messages of the selected message's topic (message lists).
+    QuerySameTopicLeaveWords();
 }
 
 void CPropPageSearch::OnMenuNewLeaveWords()
 {
-    // Seam: lists the member's unread messages (message lists).
+    QueryNewLeaveWords();
 }
 
 void CPropPageSearch::OnMenuReadLeaveWords()
 {
-    // Seam: lists the member's read messages (message lists).
+    QueryReadLeaveWords();
 }
 
 void CPropPageSearch::OnMenuMyNotesCards()
 {
-    // Seam: lists the member's notes cards (notes lists).
+    QueryMyNotesCards();
 }
 
 void CPropPageSearch::OnMenuMySiteCards()
 {
-    // Seam: lists the member's site cards (notes lists).
+    QueryMySiteCards();
 }

@@ -184,6 +184,10 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
     // A double click cancels the menu the first click armed.
     m_bCardMenuPending = 0;
     m_nCardMenuTicks = 0;
+    if (OpenSelectedLeaveWord())
+        return;
+    if (OpenSelectedPrivateCard())
+        return;
     // Seam: the double click opens the card's details, its message or its editor.
 }
 

@@ -1,6 +1,8 @@
 // The card queries as texts.
 #include "QueryClauses.h"
 
+#include "ChatText.h"
+
 namespace cardquery {
 
 namespace {
@@ -114,6 +116,47 @@ CString MessageCardsClause(const CString& ownId)
     CString id = Quote(ownId);
     return CString(kPublished) + kSystem + "([classify] = 'E卡通" + id + "' or [classify] = 'Viz" + id +
            "') and " + kNoMemberCards;
+}
+
+CString NewLeaveWordsClause(const CString& ownId)
+{
+    CString id = Quote(ownId);
+    return CString(kPublished) + kSystem + "([classify] = 'E卡通" + id + "' or [classify] = 'Viz" + id +
+           "') and [mail] = 'n' and " + kNoMemberCards;
+}
+
+CString ReadLeaveWordsClause(const CString& ownId)
+{
+    return CString(kPublished) + kSystem + "[classify] = 'E卡通" + Quote(ownId) + "' and [mail] = 'm_read_' and " +
+           kNoMemberCards;
+}
+
+CString NotesCardsClause(const CString& ownId)
+{
+    return CString(kPublished) + kSystem + "[classify] = 'E卡藏" + Quote(ownId) + "' and [psconfigure] like '记事卡---%'";
+}
+
+CString SiteCardsClause(const CString& ownId)
+{
+    return CString(kPublished) + kSystem + "[classify] = 'E卡藏" + Quote(ownId) + "' and [psconfigure] like '收藏卡---%'";
+}
+
+CString SameTopicClause(const CString& ownId, const CString& subject)
+{
+    int slash = subject.Find('/');
+    if (slash < 0)
+        return "";
+    CString topic = subject.Left(slash);
+    const CString reply = "回复：";
+    CString other;
+    if (topic.Left(reply.GetLength()) == reply) {
+        other = topic.Mid(reply.GetLength());
+    } else {
+        // A reply's topic was cut to 22 bytes on a character boundary when published.
+        other = LeftWholeChars(reply + topic, 22);
+    }
+    return CString(kPublished) + kSystem + "[classify] = 'E卡通" + Quote(ownId) + "' and ([psconfigure] like '" +
+           Quote(topic) + "%' or [psconfigure] like '" + Quote(other) + "%')";
 }
 
 CString GroupClause(const Scope& scope, const CString& groupKey)

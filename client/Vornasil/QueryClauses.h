@@ -76,6 +76,18 @@ CString FriendsCardsClause(const Scope& scope, FriendsCards kind);
 // The member card (slot 0) of one member.
 CString MemberCardClause(const CString& memberId);
 
+// The message and private-card lists of the card menus, each for the member ownId.
+// Unread leave words and group messages; read leave words only.
+CString NewLeaveWordsClause(const CString& ownId);
+CString ReadLeaveWordsClause(const CString& ownId);
+// The notes cards ("记事卡---") and site cards ("收藏卡---") among the private cards.
+CString NotesCardsClause(const CString& ownId);
+CString SiteCardsClause(const CString& ownId);
+// The leave words on the topic of subject (its text before the first "/") and the
+// replies to it, or the topic a reply answers and its other replies; "" when subject
+// holds no "/".
+CString SameTopicClause(const CString& ownId, const CString& subject);
+
 // The query datagram; "" when ownId is no member ID (nothing may then be sent).
 CString Request(const CString& ownId, int offset, const CString& where, const CString& sort);
 

@@ -162,6 +162,14 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnSaveLists(payload, address);
     else if (code == "change_use8_23but___")
         OnCategoryRight(payload, address);
+    else if (code == "if_have_leave_word__")
+        OnLeaveWordPoll(socket, payload, address, port);
+    else if (code == "leave_words_read_1__")
+        OnLeaveWordRead(payload, address);
+    else if (code == "vrm_edit_psID_nei___")
+        OnCardEdit(socket, payload, address, port);
+    else if (code == "vrm_edit_psID_nei_c_")
+        OnCardEditConfirm(socket, payload, address, port);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -419,6 +427,17 @@ void DirectoryServer::SendGreetings(const CString& id)
                                 + "~@" + from->server + "~@" + g.tag + g.text))
             m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
     }
+    for (auto it = m_commentAnswers.begin(); it != m_commentAnswers.end();) {
+        if (it->first != id || !IsSignedIn(id)) {
+            ++it;
+            continue;
+        }
+        const Seat& seat = m_seats[id];
+        CString answer = it->second ? "leave_words_data2_ok" : "leave_words_da_error";
+        Send(*m_port80, answer, seat.address, seat.port);
+        m_log.Note(kService, "comment answer", answer + " to " + id);
+        it = m_commentAnswers.erase(it);
+    }
 }
 
 void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
@@ -468,6 +487,11 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     // A system card for another member is delivered to him under an ID of the server's:
     // slot 17 holds only the sender's last one.
     const bool delivery = slot == "17" && !card.Addressee().IsEmpty();
+    // A private card is kept for its sender alone: none is planted in another's list.
+    if (delivery && card.Get("classify").Find("E卡藏") == 0 && card.Addressee() != owner) {
+        m_log.Note(kService, "publish refused", "a private card for another member: " + psId);
+        return;
+    }
     if (delivery) {
         CString& kept = m_deliveries[psId];
         if (!continuation || kept.IsEmpty())
@@ -599,6 +623,80 @@ void DirectoryServer::OnCategoryRight(const CString& payload, const CString& add
     applicant->GrantCategoryRight(position, bit);
     m_log.Note(kService, "rights",
                granter + " let " + applicant->id + " publish in " + key + "; attributes " + applicant->attributes);
+}
+
+void DirectoryServer::OnLeaveWordPoll(ServiceSocket& socket, const CString& payload, const CString& address,
+                                      UINT port)
+{
+    CardQuery query;
+    std::string error;
+    if (!CardQuery::Parse(payload, query, error)) {
+        m_log.Note(kService, "poll refused", CString(error) + ": " + payload);
+        return;
+    }
+    // The query names the member, but only the members signed in from the poll's address
+    // learn about their own messages.
+    std::set<CString> askers;
+    for (const auto& [id, seat] : m_seats)
+        if (seat.address == address && IsSignedIn(id) && m_members.Find(id))
+            askers.insert(id);
+    m_cards.Expire((long long)CTime::GetCurrentTime().GetTime());
+    size_t waiting = 0;
+    for (const Card* c : m_cards.Select(query, CardSort::Taxis, [this](const CString& id) { return IsSignedIn(id); }))
+        waiting += askers.count(c->Addressee());
+    m_log.Note(kService, "poll", Number((long long)waiting) + " for the members at " + address);
+    if (waiting > 0)
+        Send(socket, CString("if_have_leave_wor_ok"), address, port);
+}
+
+void DirectoryServer::OnLeaveWordRead(const CString& psId, const CString& address)
+{
+    Card* card = m_cards.Find(psId);
+    if (!card || card->Addressee().IsEmpty() || !SpeaksFrom(card->Addressee(), address)) {
+        m_log.Note(kService, "read refused", "not a message for a member signed in from " + address + ": " + psId);
+        return;
+    }
+    card->fields["mail"] = "m_read_";
+    m_log.Note(kService, "read", psId + " by " + card->Addressee());
+}
+
+void DirectoryServer::OnCardEdit(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
+{
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 3, f, rest) || !rest.IsEmpty()) {
+        m_log.Note(kService, "edit refused", "a change wants a card, a title and a text: " + payload);
+        return;
+    }
+    const Card* card = m_cards.Find(f[0]);
+    // A delivered card is its sender's to change only when he keeps it for himself.
+    const bool allowed = card && SpeaksFrom(card->OwnerId(), address)
+        && (card->sender.IsEmpty() || card->Addressee() == card->sender);
+    if (!allowed) {
+        m_log.Note(kService, "edit refused", "not a card a member signed in from " + address + " may change: " + f[0]);
+        return;
+    }
+    m_pendingEdits[f[0]] = PendingEdit{address, f[1], f[2]};
+    m_log.Note(kService, "edit", f[0] + " waits");
+    Send(socket, "vrm_edit_psID_neiok1" + f[0] + "~@", address, port);
+}
+
+void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address,
+                                        UINT port)
+{
+    std::vector<CString> f;
+    CString rest;
+    auto it = CutFields(payload, 1, f, rest) && rest.IsEmpty() ? m_pendingEdits.find(f[0]) : m_pendingEdits.end();
+    Card* card = it == m_pendingEdits.end() ? nullptr : m_cards.Find(it->first);
+    if (!card || it->second.address != address || !SpeaksFrom(card->OwnerId(), address)) {
+        m_log.Note(kService, "edit refused", "a change's second step without its first: " + payload);
+        return;
+    }
+    card->fields["psconfigure"] = it->second.title;
+    card->fields["content"] = it->second.text;
+    m_log.Note(kService, "edit", it->first + " changed");
+    m_pendingEdits.erase(it);
+    Send(socket, CString("vrm_edit_psID_nei_c1"), address, port);
 }
 
 } // namespace standin

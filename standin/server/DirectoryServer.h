@@ -38,11 +38,12 @@
 //                                  "psm_data_publish_ok_" ID-n~@date~@ goes back from port 80
 //   the same to port 83 with the key date~@ID-n (the continuation)
 //                               -> "psm_data_publish_ok_" ID-n~@date~@ from port 83
-//   A system card (slot 17) addressed to a member, its classify "Viz" or "E卡通" and his
-//   ID (an application, a leader's answer, a leave word), is delivered: the server keeps
-//   it under an ID of its own, "a" and six digits, so that the sender's next system card
-//   does not take it back, and the addressee's card query finds it until its validity
-//   ends. The confirmations still name the sender's ID-n.
+//   A system card (slot 17) addressed to a member, its classify "Viz", "E卡通" or "E卡藏"
+//   and his ID (an application, a leader's answer, a leave word, a member's own notes or
+//   collected card), is delivered: the server keeps it under an ID of its own, "a" and
+//   six digits, so that the sender's next system card does not take it back, and the
+//   addressee's card query finds it until its validity ends. The confirmations still
+//   name the sender's ID-n.
 //   "user_record_manage__" ID-n~@op~@: op "0" puts the card on the top list (listed first in
 //                          "taxis" order), "1" takes it off (both to port 83); "2" to port
 //                          80 asks for its deletion and the same to port 83 deletes it
@@ -50,6 +51,23 @@
 //                          The owner ranks and deletes his cards; a card's addressee may
 //                          delete it too, and a delivered card ("a" ID) is deleted by its
 //                          sender or its addressee and never ranked.
+// and keeps the messages and private cards among them (cards of slot 17 that the server
+// delivered: leave words "E卡通" + addressee, private notes and collected cards "E卡藏" +
+// the sender's own ID, which nobody keeps for another member):
+//   "if_have_leave_word__" where (a card query, port 83)
+//                               -> "if_have_leave_wor_ok" when a card addressed to a member
+//                                  signed in from the datagram's address meets it; nothing
+//                                  when none does or the query is refused
+//   "leave_words_read_1__" psID (port 83): its addressee marks the message read (its mail
+//                          field becomes "m_read_"). No answer.
+//   "vrm_edit_psID_nei___" psID~@title~@text~@ (port 80), from the card's owner
+//                               -> "vrm_edit_psID_neiok1" psID~@ from the port it reached;
+//                                  the change waits for its second step:
+//   "vrm_edit_psID_nei_c_" psID~@ (port 83), from the same address
+//                               -> the card's subject and content are replaced and
+//                                  "vrm_edit_psID_nei_c1" goes back from port 83
+//   The owner of a delivered card is its sender, and only a card he keeps for himself
+//   ("E卡藏" + his ID) is his to change; a leave word, once sent, is the addressee's to read.
 // and keeps what the members' clients save and what the administrators grant:
 //   "save_my_friends_____" ID~@lists (group-list text, "]]", friend entries)
 //                               -> stored (see Member::SaveLists); the member's next sign-in
@@ -78,11 +96,18 @@
 //   "lists refused", "lists saved"      a member's lists not taken, or stored
 //   "rights refused", "rights"          a category right not granted, or granted
 //   "greeting"          a greeting sent, or its acknowledgement kept back
+//   "poll", "poll refused"              a leave-word poll answered (or found nothing), or
+//                                       its query refused
+//   "read", "read refused"              a message marked read, or not
+//   "edit", "edit refused"              a card changed (or its change waiting), or not
+//   "comment answer"    a short-comment answer played
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
 // sends (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
-// delivered to him, no presence question reaches him and nobody sees him online), and greet
-// a member with a chat message from another once he has signed in.
+// delivered to him, no presence question reaches him and nobody sees him online), and,
+// once a member has signed in, greet him with a chat message from another or play him the
+// short-comment service's answer ("leave_words_data2_ok" or "leave_words_da_error", from
+// port 80).
 // Every other code is logged and left unanswered.
 #pragma once
 
@@ -136,6 +161,9 @@ public:
     // Once member to has signed in, delivers him one chat message of text (GBK) from
     // member from, with that member's name and home server from the table.
     void Greet(const CString& from, const CString& to, const CString& text);
+    // Once member to has signed in, sends his main client the short-comment service's
+    // answer: published when ok, else refused.
+    void AnswerComment(const CString& to, bool ok) { m_commentAnswers.push_back({to, ok}); }
 
 private:
     struct Seat {
@@ -163,6 +191,10 @@ private:
     void OnSaveLists(const CString& payload, const CString& address);
     void OnCategoryRight(const CString& payload, const CString& address);
     void SendGreetings(const CString& id);
+    void OnLeaveWordPoll(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnLeaveWordRead(const CString& payload, const CString& address);
+    void OnCardEdit(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     // The ID of the next card the server delivers.
     CString NextDeliveryId();
 
@@ -189,6 +221,11 @@ private:
     std::set<CString> m_pendingDeletions;      // psIDs whose deletion waits for its second step
     std::map<CString, CString> m_deliveries;   // sender's ID-n -> the delivered card's ID, until confirmed
     long long m_lastDelivery = 0;              // the number in the last delivered card's ID
+    struct PendingEdit {
+        CString address, title, text;
+    };
+    std::map<CString, PendingEdit> m_pendingEdits; // psID -> the change waiting for its second step
+    std::vector<std::pair<CString, bool>> m_commentAnswers; // member -> published, until sent
 };
 
 } // namespace standin

@@ -134,13 +134,22 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
                 return false;
             }
             out.greetings.push_back(greet);
+        } else if (a == "--comment") {
+            size_t colon = v.find(':');
+            std::string id = v.substr(0, colon), answer = colon == std::string::npos ? "" : v.substr(colon + 1);
+            if (!IsMemberId(id) || (answer != "ok" && answer != "error")) {
+                error = "--comment wants ID:ok or ID:error, got " + v;
+                return false;
+            }
+            out.commentAnswers.push_back(CommentAnswerOption{id, answer == "ok"});
         } else {
             error = "unknown option " + a;
             return false;
         }
     }
-    if (out.address.empty() && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty())) {
-        error = "--drop, --offline and --greet control the server: give --address too";
+    if (out.address.empty()
+        && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty() || !out.commentAnswers.empty())) {
+        error = "--drop, --offline, --greet and --comment control the server: give --address too";
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // The stand-in program's command line:
 //   vornasil_standin [--address A] [--members FILE] [--cards FILE] [--log FILE]
 //                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--offline ID]...
-//                    [--greet FROM:TO:TEXT]...
+//                    [--greet FROM:TO:TEXT]... [--comment ID:ok|error]...
 //   --address A      run the service's server on UDP 80 and 83 of loopback address A
 //   --members FILE   the member table (needed by the server and the sign-in services)
 //   --cards FILE     the card store (the server answers no card with none)
@@ -17,6 +17,9 @@
 //                    once member TO has signed in, deliver him one chat message TEXT
 //                    (UTF-8 here, sent as GBK) from member FROM, in a plain chat, so that
 //                    TO can open a chat with FROM from his tray
+//   --comment ID:ok|error
+//                    once member ID has signed in, send his main client the short-comment
+//                    service's answer: "leave_words_data2_ok" (ok) or "leave_words_da_error"
 // Member IDs are one to six letters or digits; TEXT is the rest after the second colon.
 // Sockets bind to the address they are given, unless VORNASIL_ADDRESS is set: the layer
 // then binds every socket there, so a stand-in that serves several addresses must be
@@ -49,6 +52,12 @@ struct GreetOption {
     bool operator==(const GreetOption&) const = default;
 };
 
+struct CommentAnswerOption {
+    std::string to;
+    bool ok = true;
+    bool operator==(const CommentAnswerOption&) const = default;
+};
+
 struct StandinOptions {
     std::string address;
     std::string membersFile;
@@ -58,6 +67,7 @@ struct StandinOptions {
     std::vector<DropOption> drops;
     std::vector<std::string> offline;
     std::vector<GreetOption> greetings;
+    std::vector<CommentAnswerOption> commentAnswers;
 };
 
 // Reads the arguments (without the program name); false, with the reason, for a bad one.

@@ -54,6 +54,8 @@ int main(int argc, char** argv)
                 }
             server->Greet(CString(greet.from), CString(greet.to), CString(AfxUtf8ToGbk(greet.text)));
         }
+        for (const CommentAnswerOption& answer : options.commentAnswers)
+            server->AnswerComment(CString(answer.to), answer.ok);
         if (!server->Start(CString(options.address), error)) {
             std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
             return 1;

@@ -46,12 +46,14 @@ TEST(StandinOptions, TestControlsOfTheServer)
     // The greeting's text is the rest after the second colon, colons and all.
     ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--drop", "jxx_data_out_all_ok_:1", "--drop",
                                      "Are_You_Online_uID?1:12", "--offline", "100002", "--offline", "abc",
-                                     "--greet", "100002:100001:hi: there"},
+                                     "--greet", "100002:100001:hi: there", "--comment", "100001:ok", "--comment",
+                                     "abc:error"},
                                     o, error))
         << error;
     EXPECT_EQ(o.drops, (std::vector<DropOption>{{"jxx_data_out_all_ok_", 1}, {"Are_You_Online_uID?1", 12}}));
     EXPECT_EQ(o.offline, (std::vector<std::string>{"100002", "abc"}));
     EXPECT_EQ(o.greetings, (std::vector<GreetOption>{{"100002", "100001", "hi: there"}}));
+    EXPECT_EQ(o.commentAnswers, (std::vector<CommentAnswerOption>{{"100001", true}, {"abc", false}}));
 
     const std::vector<std::vector<std::string>> refused = {
         {"--drop", "jxx_data_out_all_ok_:0"},
@@ -70,6 +72,11 @@ TEST(StandinOptions, TestControlsOfTheServer)
         {"--greet", "100001:100001:hi"},
         {"--greet", ":100001:hi"},
         {"--greet", "100002~@:100001:hi"},
+        {"--comment", "100001"},
+        {"--comment", "100001:"},
+        {"--comment", "100001:OK"},
+        {"--comment", ":ok"},
+        {"--comment", "1000001:ok"},
     };
     for (auto args : refused) {
         args.insert(args.begin(), {"--address", "127.0.0.2"});
@@ -77,6 +84,7 @@ TEST(StandinOptions, TestControlsOfTheServer)
     }
     // They control the server, so they want one.
     EXPECT_FALSE(ParseStandinOptions({"--signon", "127.0.0.3=100001", "--offline", "100002"}, o, error));
+    EXPECT_FALSE(ParseStandinOptions({"--comment", "100001:ok"}, o, error));
 }
 
 TEST(StandinText, MarksNeverSplitAGbkCharacter)

@@ -126,6 +126,16 @@ public:
         return t;
     }
 
+    // The texts received so far that begin with code.
+    std::vector<std::string> TextsWithCode(const std::string& code) const
+    {
+        std::vector<std::string> t;
+        for (const Received& r : got)
+            if (r.text.rfind(code, 0) == 0)
+                t.push_back(r.text);
+        return t;
+    }
+
     std::vector<Received> got;
     // Codes this peer does not keep.
     std::set<std::string> ignored;

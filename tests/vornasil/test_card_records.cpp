@@ -35,14 +35,7 @@ protected:
         dir.Write("ps_data.ini", (FormatCardSlotLine(OwnCard(3, "卖手机")) + FormatCardSlotLine(OwnCard(4, "卖电脑"))).str());
         Page().ReadCardSlots();
     }
-    std::vector<std::string> Got(PeerSocket& port, const std::string& code)
-    {
-        std::vector<std::string> out;
-        for (const vtest::Received& r : port.got)
-            if (r.text.rfind(code, 0) == 0)
-                out.push_back(r.text);
-        return out;
-    }
+    std::vector<std::string> Got(PeerSocket& port, const std::string& code) { return port.TextsWithCode(code); }
     bool WaitGot(PeerSocket& port, const std::string& code, size_t n)
     {
         return platform::RunUntil([&] { return Got(port, code).size() >= n; }, 2000);

@@ -114,14 +114,7 @@ protected:
     {
         Deliver(port, "psm_data_publish_ok_" + psId + "~@" + date + "~@");
     }
-    std::vector<std::string> Got(PeerSocket& port, const std::string& code)
-    {
-        std::vector<std::string> out;
-        for (const vtest::Received& r : port.got)
-            if (r.text.rfind(code, 0) == 0)
-                out.push_back(r.text);
-        return out;
-    }
+    std::vector<std::string> Got(PeerSocket& port, const std::string& code) { return port.TextsWithCode(code); }
     bool WaitGot(PeerSocket& port, const std::string& code, size_t n)
     {
         return platform::RunUntil([&] { return Got(port, code).size() >= n; }, 2000);

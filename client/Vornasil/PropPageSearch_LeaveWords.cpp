@@ -1,0 +1,169 @@
+// Leave words on the page: starting the leave-a-message window, opening a received
+// message in the message manager, publishing what the window sends back, and the codes of
+// the server, the notifier and the manager. The text rules are LeaveWords'.
+#include "PropPageSearch.h"
+
+#include "ChatText.h"
+#include "Globals.h"
+#include "LeaveWords.h"
+#include "OwnUser.h"
+#include "SenderBlock.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+namespace {
+
+constexpr const char* kStarTooLow = "留言失败：您的信誉星级太低，请升星级！";
+constexpr const char* kLimitReached = "你没有留言的权限，或当天的留言达到了最大值！";
+// The notifier closes itself after about a minute (and then reports); a notifier that
+// never reports (closed by its OK key, or gone) no longer holds back the next one after this.
+constexpr LONGLONG kNotifierLifeSeconds = 90;
+
+void ShowInfo(HWND owner, const char* text)
+{
+    MessageBox(owner, text, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void CPropPageSearch::StartProgram(const CString& fileName)
+{
+    ShellExecute(m_hWnd, "open", g_strProgramFolder + fileName, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CPropPageSearch::ShowOutsideNotice(const CString& text)
+{
+    WriteHandOverMapping("Pondrelo", text, 'w');
+    StartProgram("Pondrelo.exe");
+}
+
+void CPropPageSearch::LeaveMessageOnCard()
+{
+    if (!MayLeaveMessage(m_strSelPsId)) {
+        ShowInfo(m_hWnd, kStarTooLow);
+        return;
+    }
+    CString ownerId = OwnerIdOf(m_strSelPsId);
+    bool categoryAccount = !ownerId.IsEmpty() && m_strCategoryTable.Find(ownerId + "]") >= 0;
+    WriteHandOverMapping("glemwik",
+                         leavewords::CardMessageRequest(m_strSelSubject, ownerId, m_strSelName, categoryAccount,
+                                                        g_ownUser.ownIp),
+                         'w');
+    StartProgram("Glemwik.exe");
+}
+
+void CPropPageSearch::ReplyToLeaveWord()
+{
+    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    if (!block.found)
+        return;
+    RememberStarRule(block.id);
+    if (!MayLeaveMessage(block.id)) {
+        ShowInfo(m_hWnd, kStarTooLow);
+        return;
+    }
+    CString request = leavewords::ReplySubject(m_strSelSubject) + "\r\n\r\n]" + block.id + "]" + g_ownUser.ownIp +
+                      "]" + block.name + "]";
+    WriteHandOverMapping("glemwik", request, 'w');
+    StartProgram("Glemwik.exe");
+}
+
+bool CPropPageSearch::OpenSelectedLeaveWord()
+{
+    if (m_strSelClassify != "E卡通" + g_ownUser.id || m_strSelBody.Find("(lw:") < 0)
+        return false;
+    ReadLeaveWord();
+    return true;
+}
+
+void CPropPageSearch::ReadLeaveWord()
+{
+    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    if (!block.found)
+        return;
+    SendToServer("leave_words_read_1__" + m_strSelPsId, kServerPortQuery);
+    CString record = leavewords::ReplySubject(m_strSelSubject) + "\r\n\r\n]" + m_strSelPsId + "]" +
+                     g_ownUser.ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
+                     m_strSelResetDate + "]" + block.before;
+    WriteHandOverMapping("Trellowen", record, 'w');
+    StartProgram("Trellowen.exe");
+    RememberStarRule(block.id);
+}
+
+void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString& rawSubject,
+                                       const CString& recipient)
+{
+    // Nobody but the hub writes a sender block, and a recipient is a member: anything
+    // else would become part of the card's category.
+    CString message = leavewords::StripSenderMarks(rawMessage);
+    CString subject = leavewords::StripSenderMarks(rawSubject);
+    if (!IsPlainMemberId(recipient))
+        return;
+
+    CString today = CTime::GetCurrentTime().Format("%Y%m%d");
+    if (today != m_strLeaveWordDay) {
+        m_strLeaveWordDay = today;
+        m_nLeaveWordCount = 0;
+    }
+    if (!leavewords::DailyLimitAllows(g_ownUser.memberAttributes[kAttrLeaveWordLimit], m_nLeaveWordCount)) {
+        ShowOutsideNotice(kLimitReached);
+        return;
+    }
+    if (!subject.IsEmpty() && !MayLeaveMessage(recipient)) {
+        ShowOutsideNotice(kStarTooLow);
+        return;
+    }
+    m_nLeaveWordCount++;
+    CString title = leavewords::MessageTitle(subject, message, g_ownUser.id, g_ownUser.name);
+    CString body = leavewords::MessageBody(subject, message, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
+    m_strPublishNotice = "恭喜：留言成功！";
+    PublishSystemCard("E卡通", recipient, title, body, "168");
+}
+
+bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port,
+                                             const CString&)
+{
+    if (code == "if_have_leave_wor_ok") {
+        if (m_bNotifierOpen &&
+            (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
+            return true;
+        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(g_ownUser.ownIp), 'w');
+        StartProgram("PondreloLW.exe");
+        m_bNotifierOpen = TRUE;
+        m_notifierStarted = CTime::GetCurrentTime();
+        return true;
+    }
+    if (code == "pondreloLW_get_time_") {
+        char star = g_ownUser.memberAttributes[kAttrStarLevel];
+        int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
+        if (minutes == 0)
+            return true;
+        m_bNotifierOpen = FALSE;
+        g_ownUser.pollMultiplier = minutes;
+        OnMenuNewLeaveWords();
+        return true;
+    }
+    if (code == "leave_words_pub_1___") {
+        leavewords::Published p;
+        if (leavewords::ReadPublished(payload, p))
+            PublishLeaveWord(p.message, p.subject, p.recipient);
+        return true;
+    }
+    if (code == "leave_words_data2_ok") {
+        ShowInfo(m_hWnd, "提示：评论发布成功！");
+        return true;
+    }
+    if (code == "leave_words_da_error") {
+        ShowInfo(m_hWnd, "提示：评论发布失败，可能是评论字数太多！");
+        return true;
+    }
+    if (code == "Trellowen_del_rec___") {
+        if (payload.IsEmpty() || payload != m_strSelPsId)
+            return true;
+        m_nTrellowenPort = (int)port;
+        DeleteSelectedRecord();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,163 @@
+// The member's private cards and his message lists: collecting the selected card,
+// starting the two card editors, publishing or changing what they send back, and the
+// lists of leave words, notes cards and site cards the card menus offer.
+#include "PropPageSearch.h"
+
+#include "Globals.h"
+#include "NotesCards.h"
+#include "OwnUser.h"
+#include "QueryClauses.h"
+#include "ServerLink.h"
+#include "afxshell.h"
+
+namespace {
+
+// Hours the server keeps a private card.
+const char* const kPrivateValidity = "7200";
+const char* const kCollectedNotice = "恭喜：收藏成功！";
+const char* const kSavedNotice = "提示：保存成功！";
+
+// The key of the card an editor is to publish anew: own slot 17.
+CString NewCardKey()
+{
+    return g_ownUser.id + "-17";
+}
+
+} // namespace
+
+void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd,
+                                         const CString& mail, const CString& name, const CString& notice)
+{
+    CardSlot& card = g_myCards[17];
+    CString cls = "E卡藏" + g_ownUser.id;
+    card.psID = NewCardKey();
+    card.subject = title;
+    card.content = body;
+    AccessSlotAttribute("classify", 1, cls, 17);
+    AccessSlotAttribute("psstreet", 1, cls, 17);
+    AccessSlotAttribute("psname", 1, "咨询", 17);
+    AccessSlotAttribute("tradeway", 1, "咨询", 17);
+    AccessSlotAttribute("price", 1, "0", 17);
+    AccessSlotAttribute("deletedate", 1, kPrivateValidity, 17);
+    AccessSlotAttribute("netadd", 1, netAdd, 17);
+    AccessSlotAttribute("mail", 1, mail, 17);
+    AccessSlotAttribute("name", 1, name, 17);
+    WriteCardSlots(17);
+    m_bPublishQuiet = 1;
+    m_bListOwnCardsAfterPublish = 1;
+    m_strPublishNotice = notice;
+    SubmitSlot(17);
+}
+
+void CPropPageSearch::CollectSelectedCard()
+{
+    if (m_strSelPsId.IsEmpty())
+        return;
+    PublishPrivateCard(notes::StripSenderMarks(m_strSelSubject), notes::CollectedBody(m_strSelBody), m_strSelNetAdd,
+                       m_strSelMail, m_strSelName, kCollectedNotice);
+}
+
+void CPropPageSearch::StartCardEditor(const char* block, const char* program, const CString& request)
+{
+    // A failed hand-over is reported by the writer; the editor starts all the same and
+    // finds its fields empty.
+    WriteHandOverMapping(block, request, 'w');
+    ShellExecute(m_hWnd, "open", g_strProgramFolder + program, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CPropPageSearch::OpenNotesCardEditor()
+{
+    StartCardEditor("vrm_card", "Wenbrisko.exe", notes::CardEditRequest(g_ownUser.ownIp, NewCardKey(), ""));
+}
+
+void CPropPageSearch::OpenSiteCardEditor()
+{
+    StartCardEditor("tarvolta", "Tarvolta.exe", notes::CardEditRequest(g_ownUser.ownIp, NewCardKey(), ""));
+}
+
+void CPropPageSearch::SaveNoteCard(const CString& text)
+{
+    CString body = notes::StripSenderMarks(text);
+    PublishPrivateCard(notes::CardTitle(body), body, "n", "n", "n", kSavedNotice);
+}
+
+void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text)
+{
+    CString body = notes::StripSenderMarks(text);
+    // The server splits the change at "~@": a field holding one would shift the others.
+    if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0)
+        return;
+    SendToServer("vrm_edit_psID_nei___" + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@",
+                 kServerPortStore);
+}
+
+bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload)
+{
+    // The sender rules took the editors' codes from this machine only, the server's
+    // confirmation from the server only.
+    if (code == "vrm_card_data_pub___") {
+        SaveNoteCard(payload);
+        return true;
+    }
+    if (code == "vrm_card_edit_chg___") {
+        int mark = payload.Find(']');
+        if (mark >= 0)
+            EditNoteCard(payload.Left(mark), payload.Mid(mark + 1));
+        return true;
+    }
+    if (code == "vrm_edit_psID_nei_c1") {
+        WriteHandOverMapping("Pondrelo", kSavedNotice, 'w');
+        ShellExecute(m_hWnd, "open", g_strProgramFolder + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        // The favourites list as its button shows it, without arming the button's menu.
+        MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
+        StartQuery(cardquery::CollectedCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+        return true;
+    }
+    return false;
+}
+
+void CPropPageSearch::QueryNewLeaveWords()
+{
+    StartQuery(cardquery::NewLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+}
+
+void CPropPageSearch::QueryReadLeaveWords()
+{
+    StartQuery(cardquery::ReadLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+}
+
+void CPropPageSearch::QuerySameTopicLeaveWords()
+{
+    CString where = cardquery::SameTopicClause(g_ownUser.id, m_strSelSubject);
+    if (!where.IsEmpty())
+        StartQuery(where, cardquery::kSortServer, TRUE);
+}
+
+void CPropPageSearch::QueryMyNotesCards()
+{
+    StartQuery(cardquery::NotesCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+}
+
+void CPropPageSearch::QueryMySiteCards()
+{
+    StartQuery(cardquery::SiteCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+}
+
+bool CPropPageSearch::OpenSelectedPrivateCard()
+{
+    // Only a card the server keeps (its psID begins with "a") can be changed there.
+    if (m_strSelPsId.Left(1) != "a" || m_strSelClassify != "E卡藏" + g_ownUser.id)
+        return false;
+    CString request = notes::CardEditRequest(g_ownUser.ownIp, m_strSelPsId, m_strSelBody);
+    CString subject = m_strSelSubject;
+    if (subject.Left(CString(notes::kNotesPrefix).GetLength()) == notes::kNotesPrefix) {
+        StartCardEditor("vrm_card", "Wenbrisko.exe", request);
+        return true;
+    }
+    if (subject.Left(CString(notes::kSitePrefix).GetLength()) == notes::kSitePrefix) {
+        StartCardEditor("tarvolta", "Tarvolta.exe", request);
+        return true;
+    }
+    // A collected card opens in the card centre like any other.
+    return false;
+}

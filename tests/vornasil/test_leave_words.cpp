@@ -1,0 +1,248 @@
+// Leave words: the title and body of a message card, the reply subject, the hand-over
+// texts to the message programs, the daily limit, the notifier and who may send the codes.
+#include <gtest/gtest.h>
+
+#include "CardTables.h"
+#include "LeaveWords.h"
+#include "SenderBlock.h"
+#include "SenderRules.h"
+#include "page_fixture.h"
+
+namespace {
+
+using vtest::PageAloneTest;
+using vtest::Utf8;
+
+CString Times(const char* piece, int n)
+{
+    CString out;
+    for (int i = 0; i < n; i++)
+        out += piece;
+    return out;
+}
+
+TEST(LeaveWords, TitleCutsOnCharacterBoundaries)
+{
+    const CString ten = "一二三四五六七八九十";
+    struct Case {
+        const char* what;
+        CString subject, message, title;
+    } cases[] = {
+        {"to a friend: own ID", "", "你好", "000123/你好...(王五)"},
+        {"on a card: subject keeps its CR LF pairs", "原主题：二手车\r\n\r\n", "多少钱", "二手车\r\n\r\n/多少钱...(王五)"},
+        {"22 bytes stay whole", "abcdefghijklmnopqrstuv", "m", "abcdefghijklmnopqrstuv/m...(王五)"},
+        {"23 bytes, odd singles: 21", "a" + ten + "百", "", "a" + ten + "/...(王五)"},
+        {"23 bytes, even singles: 22", "ab" + ten + "c", "", "ab" + ten + "/...(王五)"},
+        {"ends with / already", "问价/", "x", "问价/x...(王五)"},
+        {"a reply's sender name is cut", "回复：X...(李四)\r\n\r\n", "好", "回复：X/好...(王五)"},
+        {"46 bytes, odd singles", "", "ab" + Times("中", 20), "000123/ab" + Times("中", 18) + "...(王五)"},
+        {"message cannot end the manager's subject", "", "a\r\n\r\n]b", "000123/a\r\n\r\n］b...(王五)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(leavewords::MessageTitle(c.subject, c.message, "000123", "王五"), c.title) << c.what;
+}
+
+TEST(LeaveWords, ReplySubjectAddsTheMarkOnce)
+{
+    struct Case {
+        const char* subject;
+        const char* reply;
+    } cases[] = {
+        {"二手车/多少钱...(李四)", "回复：二手车/多少钱...(李四)"},
+        {"回复：二手车/多少钱...(李四)", "回复：二手车/多少钱"},
+        {"回复：没有名字", "回复：没有名字"},
+        {"x\r\n\r\n]y", "回复：x\r\n\r\n］y"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(leavewords::ReplySubject(c.subject), CString(c.reply)) << c.subject;
+}
+
+TEST(LeaveWords, SenderMarksAndSmallRules)
+{
+    EXPECT_EQ(leavewords::StripSenderMarks("a(lw:1]b]c]d((lw:lw:e"), CString("a1]b]c]de"));
+    EXPECT_EQ(leavewords::MessageBody("原主题：S\r\n\r\n", "m", "000123", "王五", "home.host"),
+              CString("原主题：S\r\n\r\n留  言：m(lw:000123]王五]home.host]"));
+
+    struct Limit {
+        char digit;
+        int published;
+        bool allows;
+    } limits[] = {{'0', 0, false}, {'x', 0, false}, {'3', 2, true}, {'3', 3, false}, {'9', 500, true}};
+    for (const Limit& l : limits)
+        EXPECT_EQ(leavewords::DailyLimitAllows(l.digit, l.published), l.allows) << l.digit << l.published;
+
+    struct Interval {
+        const char* text;
+        int star, minutes;
+    } intervals[] = {{"1", 3, 2}, {"1", 4, 1}, {"720", 0, 720}, {"30", 3, 30}, {"5", 5, 0}, {"030", 5, 0}, {"", 5, 0}};
+    for (const Interval& i : intervals)
+        EXPECT_EQ(leavewords::PollInterval(i.text, i.star), i.minutes) << i.text << " star " << i.star;
+}
+
+TEST(LeaveWords, CodesComeFromTheirSenderOnly)
+{
+    SenderFacts facts;
+    facts.ownId = "000123";
+    facts.isOwnMachine = [](const CString& a) { return a == "127.0.0.9"; };
+    facts.isServer = [](const CString& a) { return a == "127.0.0.2"; };
+    struct Case {
+        const char* code;
+        const char* from;
+        bool allowed;
+    } cases[] = {
+        {"leave_words_pub_1___", "127.0.0.9", true},   {"leave_words_pub_1___", "127.0.0.7", false},
+        {"leave_words_pub_1___", "127.0.0.2", false},  {"pondreloLW_get_time_", "127.0.0.9", true},
+        {"pondreloLW_get_time_", "127.0.0.2", false},  {"Trellowen_del_rec___", "127.0.0.7", false},
+        {"Trellowen_del_rec___", "127.0.0.9", true},   {"if_have_leave_wor_ok", "127.0.0.2", true},
+        {"if_have_leave_wor_ok", "127.0.0.9", false},  {"leave_words_da_error", "127.0.0.9", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SenderAllowed(c.code, "x", c.from, facts), c.allowed) << c.code << " from " << c.from;
+}
+
+class LeaveWordPageTest : public PageAloneTest {
+protected:
+    void SetUp() override
+    {
+        PageAloneTest::SetUp();
+        g_ownUser.ownIp = "127.0.0.9";
+        g_ownUser.homeServer = "home.host";
+        g_ownUser.pollMultiplier = 1;
+    }
+    int Launches(const std::string& program) const
+    {
+        int n = 0;
+        for (const auto& l : desk.launches)
+            n += l.program.size() >= program.size() &&
+                 l.program.compare(l.program.size() - program.size(), program.size(), program) == 0;
+        return n;
+    }
+    CString Block(const char* name)
+    {
+        CString text;
+        HANDLE keep = nullptr;
+        EXPECT_EQ(ReadHandOverMapping(name, text, keep), HandOverResult::Done) << name;
+        if (keep)
+            CloseHandle(keep);
+        return text;
+    }
+    void Dispatch(const char* code, const CString& payload, UINT port = 4000)
+    {
+        page->DispatchDatagram(code, payload, port, "127.0.0.9");
+    }
+    void SelectMessage(const CString& subject, const CString& body)
+    {
+        page->m_strSelPsId = "a77";
+        page->m_strSelClassify = "E卡通000123";
+        page->m_strSelSubject = subject;
+        page->m_strSelBody = body;
+        page->m_strSelResetDate = "2026-12-14 10:00:00";
+        page->m_strSelStar = "";
+    }
+    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "leavewords" + std::to_string(getpid())};
+};
+
+TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
+{
+    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
+    Dispatch("leave_words_pub_1___", "]100001]假的(lw:999999]冒名]x]真话]完");
+    const CardSlot& card = g_myCards[17];
+    EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host]"));
+    EXPECT_EQ(card.subject, CString("000123/假的999999]冒名]x]真话]完...(王五)"));
+    EXPECT_EQ(page->AccessSlotAttribute("classify", 0, "", 17), CString("E卡通100001"));
+    EXPECT_EQ(page->AccessSlotAttribute("deletedate", 0, "", 17), CString("168"));
+    sender::Block block = sender::ReadSenderBlock(card.content);
+    EXPECT_EQ(block.id, CString("000123"));
+}
+
+TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
+{
+    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '2';
+    // Refused before publishing: a recipient that is no member, a subject without a star rule.
+    Dispatch("leave_words_pub_1___", "]1000' or 1=1]a");
+    Dispatch("leave_words_pub_1___", "原主题：S\r\n\r\n]100001]b");
+    EXPECT_EQ(Block("Pondrelo"), CString("留言失败：您的信誉星级太低，请升星级！"));
+    Dispatch("leave_words_pub_1___", "]100001]one");
+    Dispatch("leave_words_pub_1___", "]100002]two");
+    EXPECT_EQ(g_myCards[17].subject, CString("000123/two...(王五)"));
+    int notices = Launches("Pondrelo.exe");
+    Dispatch("leave_words_pub_1___", "]100003]three");
+    EXPECT_EQ(g_myCards[17].subject, CString("000123/two...(王五)"));
+    EXPECT_EQ(Launches("Pondrelo.exe"), notices + 1);
+    EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
+}
+
+TEST_F(LeaveWordPageTest, OneNotifierAtATimeAndOnlyItsIntervals)
+{
+    g_ownUser.memberAttributes[kAttrStarLevel] = '3';
+    Dispatch("if_have_leave_wor_ok", "");
+    Dispatch("if_have_leave_wor_ok", "");
+    EXPECT_EQ(Launches("PondreloLW.exe"), 1);
+    EXPECT_EQ(Block("Pondrelo"), CString("(sd:playjvx.exe)127.0.0.9]提示：您有新的留言！"));
+
+    Dispatch("pondreloLW_get_time_", "5");
+    EXPECT_EQ(g_ownUser.pollMultiplier, 1);
+    Dispatch("if_have_leave_wor_ok", "");
+    EXPECT_EQ(Launches("PondreloLW.exe"), 1);
+
+    Dispatch("pondreloLW_get_time_", "1");
+    EXPECT_EQ(g_ownUser.pollMultiplier, 2);
+    Dispatch("if_have_leave_wor_ok", "");
+    EXPECT_EQ(Launches("PondreloLW.exe"), 2);
+}
+
+TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
+{
+    SelectMessage("二手车\r\n\r\n/多少钱...(李四)",
+                  "原主题：二手车\r\n\r\n留  言：多少钱(lw:999999]冒名]x](lw:100001]李四]home.host]");
+    ASSERT_TRUE(page->OpenSelectedLeaveWord());
+    EXPECT_EQ(Block("Trellowen"), CString("回复：二手车\r\n\r\n/多少钱...(李四)\r\n\r\n]a77]127.0.0.9]李四]100001]home.host]"
+                                          "2026-12-14 10:00:00]原主题：二手车\r\n\r\n留  言：多少钱(lw:999999]冒名]x]"));
+    EXPECT_EQ(Launches("Trellowen.exe"), 1);
+
+    SelectMessage("回复：二手车...(李四)", "好(lw:100001]李四]home.host]");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_REPLY_LEAVE_WORD, 0), 0);
+    EXPECT_EQ(Block("glemwik"), CString("回复：二手车\r\n\r\n]100001]127.0.0.9]李四]"));
+    EXPECT_EQ(Launches("Glemwik.exe"), 1);
+
+    // Not a message to the member, or no sender: nothing opens.
+    page->m_strSelClassify = "E卡通100001";
+    EXPECT_FALSE(page->OpenSelectedLeaveWord());
+    SelectMessage("x", "no block");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_REPLY_LEAVE_WORD, 0), 0);
+    EXPECT_EQ(Launches("Glemwik.exe"), 1);
+}
+
+TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
+{
+    page->m_strSelPsId = "345678-3";
+    page->m_strSelSubject = "二手车";
+    page->m_strSelName = "张三";
+    page->m_strSelBody = "";
+    page->m_strSelStar = "5";
+    page->RememberStarRule("345678-3");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
+    EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]张三]"));
+    page->m_strCategoryTable = "餐饮]345678]";
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
+    EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]200302]127.0.0.9]高级管理员]"));
+    EXPECT_EQ(Launches("Glemwik.exe"), 2);
+
+    // No star rule for the card: refused with a box, nothing started.
+    page->m_strSelPsId = "100009-1";
+    desk.QueueAnswer(IDOK);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
+    EXPECT_EQ(Launches("Glemwik.exe"), 2);
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("留言失败：您的信誉星级太低，请升星级！"));
+}
+
+TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)
+{
+    page->m_strSelPsId = "a77";
+    Dispatch("Trellowen_del_rec___", "a78", 5001);
+    EXPECT_EQ(page->m_nTrellowenPort, 0);
+    Dispatch("Trellowen_del_rec___", "a77", 5001);
+    EXPECT_EQ(page->m_nTrellowenPort, 5001);
+}
+
+} // namespace
