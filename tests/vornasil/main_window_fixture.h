@@ -131,6 +131,8 @@ protected:
     {
         MainWindowTest::SetUp();
         IgnorePageRequests();
+        // The page stores the friend list as it opens.
+        server80.ignored.insert("save_my_friends_____");
     }
 };
 

@@ -20,9 +20,6 @@ protected:
     void SetUp() override
     {
         CoreWindowTest::SetUp();
-        // The page stores the friend list with the own entry as it opens; the exit tests
-        // look only at what the exit sends.
-        server80.ignored.insert("save_my_friends_____");
         OpenWindow();
         // my_data.ini is the fixture's profile, which a window opened again reads.
         for (const std::string& name : kPrivate)
