@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "LeaveWords.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "SenderBlock.h"
 #include "ServerLink.h"
 #include "afxmsgbox.h"
@@ -151,11 +152,12 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         return true;
     }
     if (code == "leave_words_data2_ok") {
-        ShowInfo(m_hWnd, "提示：评论发布成功！");
+        // The server's answer: one box of it at a time, however often it comes.
+        MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return true;
     }
     if (code == "leave_words_da_error") {
-        ShowInfo(m_hWnd, "提示：评论发布失败，可能是评论字数太多！");
+        MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布失败，可能是评论字数太多！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return true;
     }
     if (code == "Trellowen_del_rec___") {

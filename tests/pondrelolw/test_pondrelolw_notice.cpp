@@ -21,7 +21,7 @@ TEST(PondreloRecord, NoticeFieldsAndSoundProgram)
         const char* text;
     } cases[] = {
         {"(sd:playjvx.exe)127.0.0.3]提示：您有新的留言！", true, "playjvx.exe", "127.0.0.3", "提示：您有新的留言！"},
-        {"旧的文字(sd:playzub.exe)10.0.0.1]新", true, "playzub.exe", "10.0.0.1", "新"},
+        {"旧的文字(sd:playzub.exe)127.8.8.8]新", true, "playzub.exe", "127.8.8.8", "新"},
         // No host mark: the host stays empty, so nothing is reported.
         {"(sd:playjvx.exe)只有文字", true, "playjvx.exe", "", "只有文字"},
         {"提示：保存成功！", false, "", "", ""},
