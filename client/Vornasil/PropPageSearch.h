@@ -315,6 +315,8 @@ public:
     void LeaveMessageOnCard();
     // The leave-a-message window answering the sender of the selected message (32870).
     void ReplyToLeaveWord();
+    // A short comment on the selected card, written by the outside comment program (32860).
+    void PostShortComment();
     // Marks the selected message read and opens it in the message manager.
     void ReadLeaveWord();
     // The double click's message: true when the selected card is a message to the member,
@@ -421,6 +423,7 @@ public:
     afx_msg void OnMenuCardDetails();
     afx_msg void OnMenuCollectCard();
     afx_msg void OnMenuLeaveMessage();
+    afx_msg void OnMenuPostComment();
     afx_msg void OnMenuReplyLeaveWord();
     afx_msg void OnMenuSameTopicLeaveWords();
     afx_msg void OnMenuNewLeaveWords();

@@ -70,6 +70,14 @@ void CPropPageSearch::ReplyToLeaveWord()
     StartProgram("Glemwik.exe");
 }
 
+void CPropPageSearch::PostShortComment()
+{
+    CString request = m_strSelPsId + "]" + g_ownUser.ownIp + "]" + m_strSelName + "]" + g_ownUser.id + "]" +
+                      g_ownUser.name + "]" + m_strSelBody;
+    WriteHandOverMapping("sarnite", request, 'w');
+    StartProgram("Sarnite.exe");
+}
+
 bool CPropPageSearch::OpenSelectedLeaveWord()
 {
     if (m_strSelClassify != "E卡通" + g_ownUser.id || m_strSelBody.Find("(lw:") < 0)

@@ -132,6 +132,11 @@ void CPropPageSearch::OnMenuLeaveMessage()
     LeaveMessageOnCard();
 }
 
+void CPropPageSearch::OnMenuPostComment()
+{
+    PostShortComment();
+}
+
 void CPropPageSearch::OnMenuReplyLeaveWord()
 {
     ReplyToLeaveWord();

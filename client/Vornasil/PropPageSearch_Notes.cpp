@@ -78,6 +78,9 @@ void CPropPageSearch::OpenSiteCardEditor()
 void CPropPageSearch::SaveNoteCard(const CString& text)
 {
     CString body = notes::StripSenderMarks(text);
+    // The server splits the card at "~@": a body holding one would shift the fields after it.
+    if (body.Find("~@") >= 0)
+        return;
     PublishPrivateCard(notes::CardTitle(body), body, "n", "n", "n", kSavedNotice);
 }
 

@@ -234,6 +234,14 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Launches("Glemwik.exe"), 2);
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("留言失败：您的信誉星级太低，请升星级！"));
+
+    // A short comment needs no star rule: the card and the member go to the outside program.
+    g_ownUser.id = "000123";
+    g_ownUser.name = "王五";
+    page->m_strSelBody = "卖车]便宜";
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_POST_COMMENT, 0), 0);
+    EXPECT_EQ(Block("sarnite"), CString("100009-1]127.0.0.9]张三]000123]王五]卖车]便宜"));
+    EXPECT_EQ(Launches("Sarnite.exe"), 1);
 }
 
 TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)

@@ -166,6 +166,8 @@ TEST_F(NotesCardPageTest, AnEditorsCardIsPublishedFromThisMachineOnly)
     DeliverForeign("vrm_card_edit_chg___a77]别人的记事");
     platform::PumpEvents(100);
     EXPECT_TRUE(server80.got.empty());
+    // A text holding the field mark would shift the server's fields: nothing is published.
+    Deliver(editor, "vrm_card_data_pub___a~@b");
 
     Deliver(editor, "vrm_card_data_pub___网站(lw:000777]李四]h]（网页：http://a.cn）");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
@@ -177,6 +179,7 @@ TEST_F(NotesCardPageTest, AnEditorsCardIsPublishedFromThisMachineOnly)
     EXPECT_EQ(f[9], "收藏卡---网站000777]李四]h]（链）");
     EXPECT_EQ(f[11], "网站000777]李四]h]（网页：http://a.cn）");
     EXPECT_EQ(f[12], "7200");
+    EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), 1u);
 
     // Kept by the server: the notice is shown and the list asked again.
     server83.got.clear();
