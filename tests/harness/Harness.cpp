@@ -252,6 +252,11 @@ void Harness::WriteMachineFile(const std::string& machineAddress, const std::str
     WriteAll(ProgramFolder(machineAddress) + name, bytes);
 }
 
+void Harness::CopyProgramAs(const std::string& machineAddress, const std::string& program, const std::string& asName)
+{
+    LinkOrCopy(fs::path(std::string(AfxGetProgramFolder())) / program, fs::path(ProgramFolder(machineAddress)) / asName);
+}
+
 std::string Harness::ReadMachineFile(const std::string& machineAddress, const std::string& name) const
 {
     return ReadFile(ProgramFolder(machineAddress) + name);

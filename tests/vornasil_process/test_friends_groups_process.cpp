@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
-#include "afxstr.h"
+#include "member_pair.h"
 
 namespace {
 
-using harness::ControlOf;
-using harness::Request;
-using harness::Utf8;
-using platform::json::Value;
+using namespace memberpair;
 
-const char kA[] = "100001";
-const char kB[] = "100002"; // leads 摄影天地; his member card names him 李华
-constexpr int kPage = 103;
-constexpr int IDC_CARD_LIST = 1001;
 constexpr int IDC_GROUP_COMBO = 1044;
 constexpr int IDC_FRIEND_LIST = 1286;
 constexpr int IDC_CAT_NAMECARDS = 1318;
@@ -35,9 +27,6 @@ constexpr int ID_MENU_COLLECT_APPROVED = 32855;
 // A group button's menu: "信息发布" for a publisher, "申请发布权限" for a reader.
 constexpr int ID_MENU_PUBLISH_QUICK = 32863;
 constexpr int ID_MENU_APPLY_GROUP_PUBLISHER = 32872;
-// Card list columns.
-constexpr size_t kSubjectColumn = 1;
-constexpr size_t kPsIdColumn = 8;
 
 // The administrators' entries every friend list carries; A's holds no B yet.
 const char kMembers[] =
@@ -67,102 +56,21 @@ const char kGroupCard[] =
     "http://www.example.com/100002]]华光摄影工作室]]面议]](群组k:摄影天地100002--)周末外拍与作品交流。]]"
     "2004-03-14 17:10:00]]0571-800029]]城东路79号]]server.vornasil.invalid]]杭州]]12]]3";
 
-class FriendsGroupsProcess : public ::testing::Test {
+class FriendsGroupsProcess : public MemberPairTest {
 protected:
     void SetUp() override
     {
-        a = h.NewMachineAddress();
-        b = h.NewMachineAddress();
-        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
-            h.GiveOwnFolder(machine);
-            h.PrepareMemberMachine(machine, id);
-        }
+        PrepareMachines();
         h.WriteMembers(kMembers);
-        // The sample store's comment and field lines and the two members' member cards,
-        // then B's group card: A's lists hold nothing else.
-        std::string cards;
-        const std::string sample = harness::ReadFile(h.CardsFile());
-        for (size_t at = 0, end; at < sample.size(); at = end + 1) {
-            end = sample.find('\n', at);
-            if (end == std::string::npos)
-                end = sample.size();
-            std::string line = sample.substr(at, end - at);
-            if (line.rfind("#", 0) == 0 || line.rfind(std::string(kA) + "-0]]", 0) == 0
-                || line.rfind(std::string(kB) + "-0]]", 0) == 0)
-                cards += line + "\n";
-        }
+        // The two members' member cards, then B's group card: A's lists hold nothing else.
+        std::string cards = SampleCards({std::string(kA) + "-0]]", std::string(kB) + "-0]]"});
         ASSERT_NE(cards.find(std::string(kB) + "-0]]"), std::string::npos) << "the sample store lost B's member card";
         h.WriteCards(cards + kGroupCard + "\n");
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
-        pidA = StartMember(a);
-        pidB = StartMember(b);
+        pidA = StartMember(a, true);
+        pidB = StartMember(b, false);
         ASSERT_NE(pidA, 0);
         ASSERT_NE(pidB, 0);
-    }
-
-    // Starts the main client on a machine and waits until the server has confirmed its
-    // announcement from both ports: from then on it is online and answers presence. The
-    // start lists the member's own cards; A has published none and is told so.
-    int StartMember(const std::string& machine)
-    {
-        const size_t announced = h.ServerCount("Ipadd_Login_Change__", machine);
-        int pid = h.Start("Vornasil", machine);
-        if (!pid
-            || !harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", machine) >= announced + 2; }, 15000))
-            return 0;
-        if (machine == a) {
-            const char* noCards = "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n";
-            ::testing::AssertionResult told = h.AnswerBox("Vornasil", pid, Utf8(noCards), "ok", 10000);
-            EXPECT_TRUE(told);
-            if (!told)
-                return 0;
-        }
-        return pid;
-    }
-
-    Value Dump(int pid) { return h.Dump("Vornasil", pid); }
-    Value PageControl(int pid, int id) { return ControlOf(Dump(pid), id, kPage); }
-
-    void Drive(int pid, Value request)
-    {
-        Value r = h.Drive("Vornasil", pid, request);
-        ASSERT_TRUE(r["ok"].AsBool()) << request.Dump() << " -> " << r.Dump() << "\nbox: " << Dump(pid)["msgbox"].Dump();
-    }
-    void PageClick(int pid, int id, const char* how = "click")
-    {
-        Drive(pid, Request({{"cmd", "click"}, {"control", id}, {"how", how}, {"window", kPage}}));
-    }
-    void SelectRow(int pid, int list, int row, const char* how)
-    {
-        Drive(pid, Request({{"cmd", "select"}, {"control", list}, {"row", row}, {"how", how}, {"window", kPage}}));
-    }
-
-    // The popup menu that opens, as a dump shows it (null when none opened).
-    Value WaitMenu(int pid)
-    {
-        Value menu;
-        harness::WaitFor([&] { return (menu = Dump(pid)["menu"]).IsArray(); });
-        return menu;
-    }
-    static bool Offers(const Value& menu, int item)
-    {
-        for (const Value& i : menu.elements())
-            if (i["id"].AsInt() == item)
-                return true;
-        return false;
-    }
-    // Chooses an item of the menu that opens.
-    void Choose(int pid, int item)
-    {
-        Value menu = WaitMenu(pid);
-        ASSERT_TRUE(Offers(menu, item)) << "no item " << item << " in " << menu.Dump();
-        Drive(pid, Request({{"cmd", "command"}, {"id", item}}));
-        ASSERT_TRUE(harness::WaitFor([&] { return Dump(pid)["menu"].IsNull(); }));
-    }
-    void CloseMenu(int pid)
-    {
-        Drive(pid, Request({{"cmd", "close"}}));
-        ASSERT_TRUE(harness::WaitFor([&] { return Dump(pid)["menu"].IsNull(); }));
     }
 
     // The texts of the friend list's rows, top to bottom.
@@ -189,31 +97,6 @@ protected:
         return text;
     }
 
-    // The first card row whose column holds text (UTF-8), or -1; shown gets the rows.
-    int FindCard(int pid, size_t column, const std::string& text, std::string& shown)
-    {
-        int found = -1, i = 0;
-        shown.clear();
-        const Value list = PageControl(pid, IDC_CARD_LIST);
-        for (const Value& row : list["rows"].elements()) {
-            shown += row.at(kSubjectColumn).AsString() + " | " + row.at(kPsIdColumn).AsString() + "\n";
-            if (found < 0 && row.at(column).AsString().find(text) != std::string::npos)
-                found = i;
-            i++;
-        }
-        return found;
-    }
-    // Right-clicks the card row that holds text and chooses an item of its menu.
-    void OnCard(int pid, size_t column, const std::string& text, int item)
-    {
-        std::string shown;
-        int row = -1;
-        harness::WaitFor([&] { return (row = FindCard(pid, column, text, shown)) >= 0; }, 10000);
-        ASSERT_GE(row, 0) << "no card " << text << " among:\n" << shown;
-        SelectRow(pid, IDC_CARD_LIST, row, "rclick");
-        Choose(pid, item);
-    }
-
     // The group button captioned with the name (UTF-8); 0 when none is.
     int GroupButton(int pid, const char* gbk)
     {
@@ -235,10 +118,6 @@ protected:
             << "not the publisher's menu: " << menu.Dump();
         CloseMenu(pid);
     }
-
-    harness::Harness h;
-    std::string a, b;
-    int pidA = 0, pidB = 0;
 };
 
 TEST_F(FriendsGroupsProcess, AFriendAndAnApprovedGroupSurviveARestart)
@@ -295,7 +174,7 @@ TEST_F(FriendsGroupsProcess, AFriendAndAnApprovedGroupSurviveARestart)
     // After a restart the server's copy gives A his friend and his group back.
     h.Terminate(pidA);
     ASSERT_TRUE(h.WaitExit(pidA, 5000));
-    pidA = StartMember(a);
+    pidA = StartMember(a, true);
     ASSERT_NE(pidA, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return Holds(Friends(pidA), "李华"); })) << Joined(Friends(pidA));
     ExpectPublisherOfGroup(pidA);

@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
-#include "afxstr.h"
+#include "member_pair.h"
 
 namespace {
 
-using harness::ControlOf;
-using harness::Request;
-using harness::Utf8;
-using platform::json::Value;
+using namespace memberpair;
 
-const char kA[] = "100001";
-const char kB[] = "100002";
-constexpr int kPage = 103;
-constexpr int IDC_CARD_LIST = 1001;
 constexpr int IDC_KEYWORD = 1188;
 constexpr int IDC_SEARCH = 1168;
 constexpr int IDC_VIEW_MINE = 1327;
@@ -32,8 +24,6 @@ constexpr int ID_MENU_PUBLISH_QUICK = 32863;
 constexpr int ID_MENU_PUBLISH_GUIDED = 32862;
 constexpr int ID_MENU_SET_RANKING = 32841;
 constexpr int ID_MENU_DELETE_RECORD = 32847;
-// Row column of a listed card's psID.
-constexpr size_t kPsIdColumn = 8;
 
 // The "]]"-separated fields of one ps_data.ini line.
 std::vector<std::string> Fields(const std::string& line)
@@ -46,16 +36,11 @@ std::vector<std::string> Fields(const std::string& line)
     return f;
 }
 
-class PublishersProcess : public ::testing::Test {
+class PublishersProcess : public MemberPairTest {
 protected:
     void SetUp() override
     {
-        a = h.NewMachineAddress();
-        b = h.NewMachineAddress();
-        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
-            h.GiveOwnFolder(machine);
-            h.PrepareMemberMachine(machine, id);
-        }
+        PrepareMachines();
         // A's member card, from which a publisher learns whose cards the file holds.
         h.WriteMachineFile(a, "ps_data.ini",
                            "]]720]]]]]]]]团队成员——我是张明]]" + std::string(kA) + "-0]]答疑]]0]]系统信息，不可编辑。"
@@ -68,15 +53,15 @@ protected:
                         "attributes=0000000010pppp050000000000000100k03111400000000000");
         h.WriteMembers(members);
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
-        pidA = StartMember(a);
-        pidB = StartMember(b);
+        pidA = StartAndList(a);
+        pidB = StartAndList(b);
         ASSERT_NE(pidA, 0);
         ASSERT_NE(pidB, 0);
     }
 
     // Starts the main client on a machine and waits until its page is online and has
     // listed the member's own cards, as it does at every start.
-    int StartMember(const std::string& machine)
+    int StartAndList(const std::string& machine)
     {
         const size_t queries = h.ServerCount("PS_get_data_Tel_Ip__", machine);
         int pid = h.Start("Vornasil", machine);
@@ -85,20 +70,6 @@ protected:
         // The start's own-cards query has been answered when the list's status says so.
         harness::WaitFor([&] { return !Status(pid).empty(); }, 5000);
         return pid;
-    }
-
-    Value PageControl(int pid, int id) { return ControlOf(h.Dump("Vornasil", pid), id, kPage); }
-    std::string Status(int pid) { return PageControl(pid, 1021)["text"].AsString(); }
-
-    void Drive(const std::string& program, int pid, Value request)
-    {
-        Value r = h.Drive(program, pid, request);
-        ASSERT_TRUE(r["ok"].AsBool()) << program << ": " << request.Dump() << " -> " << r.Dump() << "\n"
-                                      << h.Dump(program, pid)["msgbox"].Dump();
-    }
-    void PageClick(int pid, int id, const char* how = "click")
-    {
-        Drive("Vornasil", pid, Request({{"cmd", "click"}, {"control", id}, {"how", how}, {"window", kPage}}));
     }
 
     // Waits for the main client's message box with text and answers it.
@@ -132,15 +103,6 @@ protected:
         }
         return pid;
     }
-    void Type(const std::string& program, int pid, int id, const char* gbk)
-    {
-        Drive(program, pid, Request({{"cmd", "settext"}, {"control", id}, {"text", Utf8(gbk)}}));
-    }
-    void Click(const std::string& program, int pid, int id)
-    {
-        Drive(program, pid, Request({{"cmd", "click"}, {"control", id}}));
-    }
-
     // The psIDs of the cards a page lists, top to bottom, once its list shows n rows.
     std::vector<std::string> Listed(int pid, size_t n)
     {
@@ -200,10 +162,6 @@ protected:
         }
         return ids;
     }
-
-    harness::Harness h;
-    std::string a, b;
-    int pidA = 0, pidB = 0;
 };
 
 TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDeleted)
@@ -267,7 +225,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     // After a restart A's file holds his own cards, the deleted one no more.
     h.Terminate(pidA);
     ASSERT_TRUE(h.WaitExit(pidA, 5000));
-    pidA = StartMember(a);
+    pidA = StartAndList(a);
     ASSERT_NE(pidA, 0);
     bool onlyA = false;
     std::set<std::string> inFile = CardsInFileOfA(onlyA);
