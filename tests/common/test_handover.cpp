@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "HandOverMapping.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class HandOverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_scope = "handover" + std::to_string(getpid());
+        m_scope = "handover" + std::to_string(platform::CurrentProcessId());
         setenv("VORNASIL_SCOPE", m_scope.c_str(), 1);
     }
     void TearDown() override { unsetenv("VORNASIL_SCOPE"); }

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <string>
-#include <unistd.h>
 
 #include "GlemwikDlg.h"
 #include "HandOverMapping.h"
 #include "dialog_fixture.h"
+#include "afxprocscan.h"
 
 namespace gtest_glemwik {
 
@@ -59,7 +59,7 @@ protected:
 
     // A block scope of this test's own, so no other test's request is read.
     static inline int s_scopes = 0;
-    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "glemwik" + std::to_string(getpid()) + "-" + std::to_string(++s_scopes)};
+    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "glemwik" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(++s_scopes)};
     CHandOverWriter writer;
 };
 

@@ -24,6 +24,17 @@
 
 namespace vtest {
 
+// The "~@" fields after a datagram's 20-character code; what follows the last mark is
+// not a field.
+inline std::vector<std::string> DatagramFields(const std::string& datagram)
+{
+    std::vector<std::string> out;
+    std::string rest = datagram.size() > 20 ? datagram.substr(20) : std::string();
+    for (size_t at; (at = rest.find("~@")) != std::string::npos; rest = rest.substr(at + 2))
+        out.push_back(rest.substr(0, at));
+    return out;
+}
+
 // A loopback address of this test process's own (idx 0 the member machine, 1 the
 // server, 2 a foreign machine).
 inline std::string Loopback(int idx)

@@ -7,6 +7,7 @@
 #include "HandOverMapping.h"
 #include "afxtime.h"
 #include "chat_fixture.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(ChatTrafficTest, AcknowledgementsReachTheWindowUnlessOneIsOpening)
 
 TEST_F(ChatTrafficTest, FileOffersGoToTheNotifierAndRefusalsToTheSender)
 {
-    vtest::ScopedEnv scope("VORNASIL_SCOPE", "chattraffic" + std::to_string(getpid()));
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "chattraffic" + std::to_string(platform::CurrentProcessId()));
     Deliver(server80, "please_receive_file_000123~@198.51.100.7~@4567~@000777~@报告.doc~@1024~@李四~@192.0.2.5~@");
     CString text;
     HANDLE keep = nullptr;

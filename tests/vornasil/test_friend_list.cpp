@@ -5,6 +5,7 @@
 #include "HandOverMapping.h"
 #include "friend_page.h"
 #include "testdrive.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(FriendPageTest, AClickOnAnUnreadMessageOpensTheChatUnlessItIsRefused)
 
 TEST_F(FriendPageTest, FriendMenuCommandsHandTheClickedFriendOver)
 {
-    vtest::ScopedEnv scope("VORNASIL_SCOPE", "friendmenus" + std::to_string(getpid()));
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "friendmenus" + std::to_string(platform::CurrentProcessId()));
     g_ownUser.ownIp = "127.0.0.9";
     g_ownUser.publicAddress = "pub";
     g_ownUser.memberAttributes[kAttrFileSizeLevel] = '3';

@@ -65,7 +65,14 @@ TEST_P(FriendSaveTest, AListThatDidNotLoadWholeIsNeverSavedOverTheServersCopy)
     server80.got.clear();
     Page().AddOrUpdateFriend("000999", "陌生人", "h", "man", "flash");
     Page().AddOrUpdateFriend("000555", "新人", "h", "朋友", "好友");
-    ASSERT_TRUE(server80.WaitFor(2));
+    // The page saves as it opens, and that save may arrive after the clear: wait for the
+    // last change's.
+    ASSERT_TRUE(platform::PumpUntil(
+        [&] {
+            return server80.TextsWithCode("save_my_friends_____").size() >= 2
+                   && (*c.box || LastSave().find(vtest::Utf8("000555]")) != std::string::npos);
+        },
+        2000));
     const std::string head = "save_my_friends_____000123~@" + vtest::Utf8("]]学习0004562]科技0007893]]");
     std::string saved = LastSave();
     if (*c.box) {

@@ -7,6 +7,7 @@
 #include "SenderBlock.h"
 #include "SenderRules.h"
 #include "page_fixture.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ protected:
         page->m_strSelResetDate = "2026-12-14 10:00:00";
         page->m_strSelStar = "";
     }
-    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "leavewords" + std::to_string(getpid())};
+    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "leavewords" + std::to_string(platform::CurrentProcessId())};
 };
 
 TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)

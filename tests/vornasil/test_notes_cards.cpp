@@ -3,13 +3,12 @@
 // the editors' codes from this machine only and the edit chain through the server.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "CardSlotStore.h"
 #include "HandOverMapping.h"
 #include "NotesCards.h"
 #include "QueryClauses.h"
 #include "page_fixture.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -111,19 +110,6 @@ TEST(NotesCardRules, TheListsHaveTheirExactClauses)
     }
 }
 
-// The "~@" fields after the 20-character code.
-std::vector<std::string> Fields(const std::string& datagram)
-{
-    std::vector<std::string> out;
-    std::string rest = datagram.substr(20);
-    size_t at;
-    while ((at = rest.find("~@")) != std::string::npos) {
-        out.push_back(rest.substr(0, at));
-        rest = rest.substr(at + 2);
-    }
-    return out;
-}
-
 class NotesCardPageTest : public PageInWindowTest {
 protected:
     void SetUp() override
@@ -156,7 +142,7 @@ protected:
         return text.str();
     }
 
-    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "notescards" + std::to_string(getpid())};
+    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "notescards" + std::to_string(platform::CurrentProcessId())};
     PeerSocket editor, stranger;
 };
 
@@ -171,7 +157,7 @@ TEST_F(NotesCardPageTest, AnEditorsCardIsPublishedFromThisMachineOnly)
 
     Deliver(editor, "vrm_card_data_pub___网站(lw:000777]李四]h]（网页：http://a.cn）");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
-    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     ASSERT_EQ(f.size(), 19u);
     EXPECT_EQ(f[1], "000123-17");
     EXPECT_EQ(f[2], "E卡藏000123");
@@ -235,7 +221,7 @@ TEST_F(NotesCardPageTest, MenusStartTheEditorsAndCollectTheSelectedCard)
     Page().m_strSelName = "李四";
     Page().SendMessage(WM_COMMAND, ID_MENU_COLLECT_CARD, 0);
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
-    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     ASSERT_EQ(f.size(), 19u);
     EXPECT_EQ(f[9], "会议/明天...(李四)");
     EXPECT_EQ(f[11], "明天开会");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
+#include "afxprocscan.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(DispatchTest, CodesGoToTheirFamilyComparedWhole)
 
 TEST_F(DispatchTest, CategoryDescriptionHandsTheNameToTheViewer)
 {
-    vtest::ScopedEnv scope("VORNASIL_SCOPE", "pagedispatch" + std::to_string(getpid()));
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "pagedispatch" + std::to_string(platform::CurrentProcessId()));
     for (UINT button : {(UINT)IDC_CAT_GAMES, (UINT)IDC_CAT_NAMECARDS}) {
         page->m_nMenuButtonId = (int)button;
         page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_CATEGORY_INFO, 0), 0);

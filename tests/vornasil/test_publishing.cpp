@@ -31,19 +31,6 @@ CardSlot OwnCard(int n, const char* subject, const char* price = "50")
     return c;
 }
 
-// The "~@" fields after the 20-character code.
-std::vector<std::string> Fields(const std::string& datagram)
-{
-    std::vector<std::string> out;
-    std::string rest = datagram.substr(20);
-    size_t at;
-    while ((at = rest.find("~@")) != std::string::npos) {
-        out.push_back(rest.substr(0, at));
-        rest = rest.substr(at + 2);
-    }
-    return out;
-}
-
 class PublishMessageTest : public PageAloneTest {};
 
 TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
@@ -66,10 +53,10 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
                                              "home.host", "4"};
         std::string text = page->BuildPublishMessage(c.slot, "0", "0").str();
         EXPECT_EQ(text.substr(0, 20), "psm_data_publish_all");
-        EXPECT_EQ(Fields(text), expected);
+        EXPECT_EQ(vtest::DatagramFields(text), expected);
     }
     g_ownUser.memberAttributes[kAttrTopListLow] = '0';
-    EXPECT_EQ(Fields(page->BuildPublishMessage(3, "0", "0").str())[10], "50");
+    EXPECT_EQ(vtest::DatagramFields(page->BuildPublishMessage(3, "0", "0").str())[10], "50");
     EXPECT_EQ(page->BuildPublishMessage(18, "0", "0"), "bed");
     EXPECT_EQ(page->BuildPublishMessage(-1, "0", "0"), "bed");
 }
@@ -127,7 +114,7 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
 {
     Request(3);
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
-    std::vector<std::string> first = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> first = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     EXPECT_EQ(first[1], "000123-3");
     // The profile's contact fields went into the card.
     EXPECT_EQ(first[15], "公司甲");
@@ -137,7 +124,7 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     // keyed by the confirmation's text after its psID, then the psID.
     Confirm(server80, "000123-3", "2026-12-14");
     ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
-    std::vector<std::string> repeat = Fields(Got(server83, "psm_data_publish_all")[0]);
+    std::vector<std::string> repeat = vtest::DatagramFields(Got(server83, "psm_data_publish_all")[0]);
     ASSERT_EQ(repeat.size(), 20u);
     EXPECT_EQ(repeat[1], "2026-12-14");
     EXPECT_EQ(repeat[2], "000123-3");
@@ -171,7 +158,7 @@ TEST_F(PublishTest, AConfirmationOfAnEarlierSubmissionNeitherCompletesNorSkipsTh
     // The new card's first confirmation still gets its continuation.
     Confirm(server80, "000123-4", "d3");
     ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 2));
-    EXPECT_EQ(Fields(Got(server83, "psm_data_publish_all")[1])[2], "000123-4");
+    EXPECT_EQ(vtest::DatagramFields(Got(server83, "psm_data_publish_all")[1])[2], "000123-4");
     EXPECT_FALSE(dir.Exists("ps_databak.ini"));
 }
 
@@ -224,7 +211,7 @@ TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
     g_ownUser.web = "http://own.example";
     Page().PublishMemberCardAtStart();
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
-    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     EXPECT_EQ(f[1], "000123-0");
     EXPECT_EQ(f[2], ""); // no group chosen yet
     EXPECT_EQ(f[7], "http://own.example");
@@ -245,7 +232,7 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     Page().m_strPublishNotice = "恭喜：留言成功！";
     Page().PublishSystemCard("E卡通", "000456", "你好", "留言正文", "72");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
-    std::vector<std::string> f = Fields(Got(server80, "psm_data_publish_all")[0]);
+    std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     std::vector<std::string> expected = {"000123", "000123-17", "E卡通000456", "杭州", "咨询", "咨询", "E卡通000456",
                                          "n", "", "你好", "0", "留言正文", "72", "n", "0571-1", "", "n", "home.host", "4"};
     EXPECT_EQ(f, expected);

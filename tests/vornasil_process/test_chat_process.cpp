@@ -9,32 +9,24 @@
 #include <thread>
 #include <vector>
 
-#include "Harness.h"
-#include "afxstr.h"
+#include "member_pair.h"
 
 namespace {
 
-using harness::Utf8;
-using platform::json::Value;
+using namespace memberpair;
 
-const char kA[] = "100001";
-const char kB[] = "100002";
 constexpr int kShowWindow = 32771;
 constexpr int kDoNotDisturb = 32798;
 
-class ChatProcess : public ::testing::Test {
+class ChatProcess : public MemberPairTest {
 protected:
     // Both members signed in on machines of their own, with the tray's blinking on, so
     // that "显示窗口" opens the chat with the sender of a waiting message.
     void StartMembers(const std::vector<std::string>& standinOptions = {})
     {
-        a = h.NewMachineAddress();
-        b = h.NewMachineAddress();
-        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
-            h.GiveOwnFolder(machine);
-            h.PrepareMemberMachine(machine, id);
+        PrepareMachines();
+        for (const std::string& machine : {a, b})
             h.WriteMachineFile(machine, "hoskandel.ini", "01" + std::string(18, '0'));
-        }
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}, true, standinOptions));
         pidA = h.Start("Vornasil", a);
         pidB = h.Start("Vornasil", b);
@@ -127,10 +119,6 @@ protected:
             return 0;
         return WaitTalk(machine, before + 1);
     }
-
-    harness::Harness h;
-    std::string a, b;
-    int pidA = 0, pidB = 0;
 };
 
 TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)

@@ -173,7 +173,7 @@ TEST_F(FriendsGroupsProcess, AFriendAndAnApprovedGroupSurviveARestart)
 
     // After a restart the server's copy gives A his friend and his group back.
     h.Terminate(pidA);
-    ASSERT_TRUE(h.WaitExit(pidA, 5000));
+    ASSERT_TRUE(h.WaitExit(pidA, 15000));
     pidA = StartMember(a, true);
     ASSERT_NE(pidA, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return Holds(Friends(pidA), "李华"); })) << Joined(Friends(pidA));

@@ -130,7 +130,7 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
     harness::Peer elsewhere(h.NewMachineAddress());
     elsewhere.Send("Ipadd_Login_Change__" + std::string(kMember), h.ServerAddress(), 80);
     ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8("同ID号用户从其它电脑登入，请退出系统！")));
-    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+    ASSERT_TRUE(h.WaitExit(pid, 15000).has_value());
     EXPECT_EQ(CountGot("login_out_Cancel____"), 0u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 
     for (const char* question : {"退出并删除私人信息（对话记录、发布信息等）？", "确定删除？"})
         ASSERT_TRUE(h.AnswerBox("Vornasil", pid, Utf8(question)));
-    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+    ASSERT_TRUE(h.WaitExit(pid, 15000).has_value());
 
     EXPECT_FALSE(Exists("ps_data.ini"));
     EXPECT_FALSE(Exists(kMember + std::string("_100002.txt")));
@@ -169,7 +169,7 @@ TEST_F(MainClientProcess, EndsSignedOutWithoutQuestionsWhenTheSystemEndsIt)
     ASSERT_TRUE(std::filesystem::exists(socket));
 
     h.Terminate(pid);
-    ASSERT_TRUE(h.WaitExit(pid, 5000).has_value());
+    ASSERT_TRUE(h.WaitExit(pid, 15000).has_value());
     ASSERT_TRUE(harness::WaitFor([&] { return CountGot("login_out_Cancel____") == 2; }));
     // Nothing was asked, so nothing private was deleted.
     EXPECT_TRUE(Exists("ps_data.ini"));

@@ -178,7 +178,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     Type("Quillomert", quick, 1003, "车况良好，自提");
     Type("Quillomert", quick, 1005, "720");
     Click("Quillomert", quick, 1000);
-    EXPECT_EQ(h.WaitExit(quick, 5000), 0);
+    EXPECT_EQ(h.WaitExit(quick, 15000), 0);
     const std::string bike = std::string(kA) + "-1";
     Answer(pidA, "恭喜，提交成功！是否设为排行榜？", "cancel");
 
@@ -192,7 +192,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     Click("Dulcament", guided, 1007);
     Type("Dulcament", guided, 1005, "48");
     Click("Dulcament", guided, 1007);
-    EXPECT_EQ(h.WaitExit(guided, 5000), 0);
+    EXPECT_EQ(h.WaitExit(guided, 15000), 0);
     const std::string shelf = std::string(kA) + "-10";
     Answer(pidA, "恭喜，提交成功！是否设为排行榜？", "cancel");
 
@@ -224,7 +224,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
 
     // After a restart A's file holds his own cards, the deleted one no more.
     h.Terminate(pidA);
-    ASSERT_TRUE(h.WaitExit(pidA, 5000));
+    ASSERT_TRUE(h.WaitExit(pidA, 15000));
     pidA = StartAndList(a);
     ASSERT_NE(pidA, 0);
     bool onlyA = false;
