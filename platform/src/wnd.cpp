@@ -860,8 +860,17 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         else
             w->resize(size);
     }
-    if (!(nFlags & SWP_NOMOVE))
-        w->move(x, y);
+    if (!(nFlags & SWP_NOMOVE)) {
+        if (w->isWindow()) {
+            // The toolkit places a window by the frame the desktop draws; its rectangle here
+            // counts the frame of FrameOf. The client area goes where that rectangle puts it,
+            // so that a window moved to its own rectangle stays where it is.
+            QPoint drawn = w->geometry().topLeft() - w->frameGeometry().topLeft();
+            w->move(x + m.left() - drawn.x(), y + m.top() - drawn.y());
+        } else {
+            w->move(x, y);
+        }
+    }
     if (!(nFlags & SWP_NOZORDER) && w->isWindow()) {
         // HWND_TOPMOST and HWND_NOTOPMOST come cast to a window pointer: never read through them.
         const bool special = pWndInsertAfter == (const CWnd*)HWND_TOPMOST || pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST;
