@@ -126,10 +126,12 @@ openbox_config() {
     x=${columns[$i]}
     # Any other window of the member (a chat window, a box) first, in the middle of his
     # half; the rules after it, which openbox lets take precedence, place the known ones.
+    # The second chat program places itself under the card centre.
     rules+="<application name=\"${names[$i]}\"><position force=\"yes\"><x>$((x + 110))</x><y>180</y></position></application>
 <application name=\"${names[$i]}\" title=\"Plimb*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
 <application name=\"${names[$i]}\" title=\"Dastra*\"><position force=\"yes\"><x>$((x + 170))</x><y>200</y></position></application>
 <application name=\"${names[$i]}\" title=\"登录*\"><position force=\"yes\"><x>$x</x><y>590</y></position></application>
+<application name=\"${names[$i]}\" title=\"Brenk*\"><position force=\"no\"><x>$((x + 110))</x><y>180</y></position></application>
 "
   done
   awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$run/openbox-rc.xml"

@@ -23,6 +23,9 @@ public:
     // Starts a flash-player window with its launch record.
     virtual void OpenMorvek(const CString& key, const CString& name, const CString& server,
                             const CString& layout) = 0;
+    // The profile update program with the member's profile, and the settings program.
+    virtual void OpenSelvonyra() {}
+    virtual void OpenHoskandel() {}
     // Name and address of the sender of the last incoming chat message.
     virtual CString MessageSenderName() const = 0;
     virtual CString MessageSenderAddress() const = 0;

@@ -193,5 +193,13 @@
 #define ID_MENU_SHOW_BLACKLIST 32846
 #define ID_MENU_LEAVE_MESSAGE_TO_FRIEND 32867
 
+// The system menu of button 1179 and its commands.
+#define IDR_MENU_SYSTEM 281
+#define ID_MENU_NEWS 32815
+#define ID_MENU_HELP_PAGE 32816
+#define ID_MENU_ACCOUNT 32817
+#define ID_MENU_SETTINGS 32818
+#define ID_MENU_EXIT 32819
+
 // Strings.
 #define IDS_NEXT_PAGE_TIP 104

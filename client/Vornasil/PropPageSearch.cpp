@@ -90,6 +90,12 @@ BEGIN_MESSAGE_MAP(CPropPageSearch, CDialog)
     ON_COMMAND(ID_MENU_READ_LEAVE_WORDS, OnMenuReadLeaveWords)
     ON_COMMAND(ID_MENU_MY_NOTES_CARDS, OnMenuMyNotesCards)
     ON_COMMAND(ID_MENU_MY_SITE_CARDS, OnMenuMySiteCards)
+    // The system menu.
+    ON_COMMAND(ID_MENU_NEWS, OnMenuNews)
+    ON_COMMAND(ID_MENU_HELP_PAGE, OnMenuHelpPage)
+    ON_COMMAND(ID_MENU_ACCOUNT, OnMenuAccount)
+    ON_COMMAND(ID_MENU_SETTINGS, OnMenuSettings)
+    ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -242,12 +248,15 @@ void CPropPageSearch::SetPopupPoint(int x, int y)
     m_nPopupY = y;
 }
 
-void CPropPageSearch::WriteHandOverMapping(const CString& name, const CString& text, char mode)
+bool CPropPageSearch::WriteHandOverMapping(const CString& name, const CString& text, char mode)
 {
     UpdateData(TRUE);
     if (mode != 'w')
-        return;
+        return false;
     HandOverResult result = m_handOver.Write(name, text);
-    if (result != HandOverResult::Done)
+    if (result != HandOverResult::Done) {
         AfxMessageBox(HandOverFailureText(result), MB_OK);
+        return false;
+    }
+    return true;
 }

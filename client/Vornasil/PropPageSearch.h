@@ -11,8 +11,10 @@
 // system cards), PropPageSearch_Publish.cpp (publishing and its confirmations),
 // PropPageSearch_Records.cpp (top list and deletion), PropPageSearch_Menus.cpp (the
 // buttons' and the card list's context menus), PropPageSearch_Applications.cpp (groups
-// joined from cards, applications and the leader's answers) and PropPageSearch_Seams.cpp
-// (calls into later work);
+// joined from cards, applications and the leader's answers), PropPageSearch_CardCentre.cpp
+// (the card centre's requests, the business talk), PropPageSearch_CardDetails.cpp
+// (opening a card: the card centre, the double click, links) and PropPageSearch_Launches.cpp
+// (the system menu and the programs the page starts);
 // PropPageSearch_res.cpp holds its resources.
 #pragma once
 
@@ -76,8 +78,9 @@ public:
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
     CPageHost* Host() const { return m_pHost; }
-    // Writes text into the named hand-over block (mode 'w'); failures show their box.
-    void WriteHandOverMapping(const CString& name, const CString& text, char mode);
+    // Writes text into the named hand-over block (mode 'w'); failures show their box and
+    // give false.
+    bool WriteHandOverMapping(const CString& name, const CString& text, char mode);
 
     // Friend table and friend list (PropPageSearch_Friends.cpp), the list's mouse and
     // menus (PropPageSearch_FriendMenus.cpp); the rules themselves are FriendTable's.
@@ -104,8 +107,9 @@ public:
     void LayoutListArea(BOOL on);
     // Moves the friend list and its buttons to the page's left edge (on) or back.
     void LayoutFriendArea(BOOL on);
-    // Writes the file sender's hand-over for a member and, with start 1, starts it.
-    void LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start);
+    // Writes the file sender's hand-over for a member and, with start 1, starts it; false
+    // when the hand-over could not be written.
+    bool LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start);
     // Hands a message to the friend last clicked to the leave-a-message window.
     afx_msg void LeaveMessageToFriend();
     // The friend menus' commands.
@@ -163,6 +167,14 @@ public:
     afx_msg void OnMenuUserMemberCard();
     // The index of g_starRules the next remembered rule goes to.
     int m_nStarRuleNext = 0;
+
+    // The card centre's requests and the business talk (PropPageSearch_CardCentre.cpp).
+
+    // Sends the business-talk request for the selected card to the server; false when it
+    // was not sent (a balance under 10 K币 is told in a box).
+    bool StartBusinessTalk();
+    // The request's 20-field body for the selected card; psId names the asked card.
+    CString BuildBusinessTalkBody(const CString& psId);
 
     // Buttons (PropPageSearch_Buttons.cpp).
 
@@ -417,8 +429,8 @@ public:
     afx_msg void OnMenuDeleteGroup();
     afx_msg void OnMenuCollectTempGroup();
     afx_msg void OnMenuApplyGroupPublisher();
-    // Card-menu commands whose work comes later (PropPageSearch_Menus.cpp): the card's
-    // link and details, keeping it, messages on it, the message and notes lists.
+    // Card-menu commands (PropPageSearch_Menus.cpp): the card's link and details,
+    // keeping it, messages on it, the message and notes lists.
     afx_msg void OnMenuOpenLink();
     afx_msg void OnMenuCardDetails();
     afx_msg void OnMenuCollectCard();
@@ -430,6 +442,32 @@ public:
     afx_msg void OnMenuReadLeaveWords();
     afx_msg void OnMenuMyNotesCards();
     afx_msg void OnMenuMySiteCards();
+
+    // Opening a card (PropPageSearch_CardDetails.cpp; the rules are CardDetails'): the
+    // card centre, the double click's actions, the card's web link.
+
+    // Hands the selected card to the card centre with mode "0", "1" or "2", starts it and
+    // counts the click; nothing for a member card, and an unconfirmed owner is asked about.
+    void ShowCardDetails(const CString& mode);
+    // Opens the selected card's web link in the member's browser.
+    void OpenCardLink();
+    // The double click on someone's group description card: its text, then its cards.
+    void OpenGroupIntroduction();
+    // The double click on an own card: the outside card editor, or the help page offered
+    // to a member without the publish right.
+    void EditOwnCard();
+
+    // Launches from the page (PropPageSearch_Launches.cpp): the system menu's commands.
+    afx_msg void OnMenuNews();
+    afx_msg void OnMenuHelpPage();
+    afx_msg void OnMenuAccount();
+    afx_msg void OnMenuSettings();
+    afx_msg void OnMenuExit();
+    void StartNewsChannel();
+    void OpenHelpPage();
+    void OpenProfileUpdate();
+    void OpenSettingsProgram();
+    void ExitFromPage();
 
     // Seams: parts of the page that later work fills. Each does the least the card
     // search needs and says what it will do.
@@ -569,6 +607,8 @@ public:
     CString m_strSelName, m_strSelMail, m_strSelNetAdd, m_strSelCity, m_strSelTradeway, m_strSelClassify;
     CString m_strSelUserSay, m_strSelDeleteDate, m_strSelResetDate, m_strSelStreet, m_strSelAddress;
     int m_nSelKind = 0;
+    // The selected card's company, telephone and listed address, copied with the rest.
+    CString m_strSelCompany, m_strSelPhone, m_strSelPsAddress;
 
     // The tick machine's countdowns.
     char m_bLedAlert = 0;
@@ -637,6 +677,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
+    // centre at port and address.
+    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnAutoTalkStart(const CString& payload);
+    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
     // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
     void OnPublisherRequest(const CString& payload, const CString& address);
     void OnPublishConfirmation(const CString& payload, UINT port);

@@ -100,17 +100,6 @@ void CPropPageSearch::DispatchDatagram(const CString& code, const CString& paylo
     }
 }
 
-void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString& payload, UINT port,
-                                              const CString& address)
-{
-    if (code == "plimb_new_record____") {
-        HandleNewRecordRequest(payload, port, address);
-        return;
-    }
-    // Seam: the card centre's requests (business talk, file sending, automatic talk,
-    // leave-message permission); it will answer the centre at its source port.
-}
-
 void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& payload, UINT port,
                                           const CString& address)
 {

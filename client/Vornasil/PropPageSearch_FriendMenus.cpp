@@ -238,16 +238,18 @@ void CPropPageSearch::LeaveMessageToFriend()
     ShellExecute(m_hWnd, "open", g_strProgramFolder + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start)
+bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start)
 {
     CString sizeLevel(g_ownUser.memberAttributes[kAttrFileSizeLevel] ? g_ownUser.memberAttributes[kAttrFileSizeLevel]
                                                                       : '0',
                       1);
     CString record = g_ownUser.name + "]" + g_ownUser.id + "]" + id + "]" + name + "]" + server + "]" +
                      g_ownUser.ownIp + "]" + g_ownUser.publicAddress + "]" + sizeLevel + "]";
-    WriteHandOverMapping("PondreloFile", record, 'w');
+    if (!WriteHandOverMapping("PondreloFile", record, 'w'))
+        return false;
     if (start == 1)
         ShellExecute(m_hWnd, "open", g_strProgramFolder + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    return true;
 }
 
 void CPropPageSearch::OnMenuShowAllFriends()

@@ -110,16 +110,16 @@ void CPropPageSearch::ShowCardMenu()
     TrackMenu(CardMenuFor(card), m_nPopupX, m_nPopupY, this);
 }
 
-// The card-menu commands whose work comes with later issues: each names what it will do.
+// The card-menu commands.
 
 void CPropPageSearch::OnMenuOpenLink()
 {
-    // Seam: opens the selected card's web link in the member's browser (card links).
+    OpenCardLink();
 }
 
 void CPropPageSearch::OnMenuCardDetails()
 {
-    // Seam: hands the selected card to the card centre with the mode "0" (card details).
+    ShowCardDetails("0");
 }
 
 void CPropPageSearch::OnMenuCollectCard()

@@ -138,6 +138,9 @@ void CPropPageSearch::LoadSelectedCard(int index)
     m_strSelDeleteDate = ResultAttribute(e, "deletedate");
     m_strSelResetDate = ResultAttribute(e, "resetdate");
     m_strSelStreet = ResultAttribute(e, "psstreet");
+    m_strSelCompany = ResultAttribute(e, "coname");
+    m_strSelPhone = ResultAttribute(e, "pstel");
+    m_strSelPsAddress = ResultAttribute(e, "psaddress");
     m_strSelPsId = e.psID;
     RememberStarRule(m_strSelPsId);
     UpdateData(FALSE);
@@ -176,19 +179,6 @@ void CPropPageSearch::OnClickCardList(NMHDR*, LRESULT* pResult)
         SetRowImage(m_lstCards, row, 5);
     m_bCardMenuPending = 1;
     m_nCardMenuTicks = 0;
-}
-
-void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    // A double click cancels the menu the first click armed.
-    m_bCardMenuPending = 0;
-    m_nCardMenuTicks = 0;
-    if (OpenSelectedLeaveWord())
-        return;
-    if (OpenSelectedPrivateCard())
-        return;
-    // Seam: the double click opens the card's details, its message or its editor.
 }
 
 void CPropPageSearch::OnRClickCardList(NMHDR*, LRESULT* pResult)

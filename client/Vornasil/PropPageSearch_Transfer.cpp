@@ -37,11 +37,12 @@ bool ReadBalance(const CString& text, int& balance)
     return true;
 }
 
-// Sends text to the registered chat window with peerId, unless a window is starting (its
-// slot may not be settled) or there is none.
+// Sends text to the registered chat window with peerId, if there is one, also while
+// another window is starting: a registered slot is settled whatever another one does, and
+// a window never told of its payment would wait for it.
 void TellChatWindow(const CString& peerId, const CString& text)
 {
-    if (g_bChatOpening == 1 || !IsPlainMemberId(peerId))
+    if (!IsPlainMemberId(peerId))
         return;
     int slot = FindChatSlot(peerId);
     if (slot >= 0 && g_chatSlots[slot].port != 0 && g_pSocket)

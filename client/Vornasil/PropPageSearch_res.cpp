@@ -338,6 +338,19 @@ const MenuResource kMenuFriendListSelf{IDR_MENU_FRIEND_LIST_SELF,
                                           {ID_MENU_USER_MEMBER_CARD, "属性..."}}}}};
 AFX_RESOURCE(kMenuFriendListSelf);
 
+// The system menu.
+const MenuResource kMenuSystem{IDR_MENU_SYSTEM,
+                               {{0,
+                                 "系统",
+                                 {{ID_MENU_NEWS, "新闻娱乐"},
+                                  {ID_MENU_HELP_PAGE, "帮助主页"},
+                                  {0, nullptr},
+                                  {ID_MENU_ACCOUNT, "账号管理"},
+                                  {ID_MENU_SETTINGS, "系统选项"},
+                                  {0, nullptr},
+                                  {ID_MENU_EXIT, "退出"}}}}};
+AFX_RESOURCE(kMenuSystem);
+
 AFX_RESOURCE({{IDS_NEXT_PAGE_TIP, "查找下一页"}});
 
 } // namespace

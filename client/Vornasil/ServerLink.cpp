@@ -30,15 +30,15 @@ CString ServerAddress()
     return address;
 }
 
-void SendToServer(const CString& text, int port, const CString& host)
+bool SendToServer(const CString& text, int port, const CString& host)
 {
     (void)host;
     if (HoldsBannedWord(text))
-        return;
+        return false;
     CString server = ServerAddress();
     if (!g_pSocket || server.IsEmpty())
-        return;
-    SendText(*g_pSocket, text, (UINT)port, server);
+        return false;
+    return SendText(*g_pSocket, text, (UINT)port, server) != SOCKET_ERROR;
 }
 
 BOOL IsServerAddress(const CString& address)

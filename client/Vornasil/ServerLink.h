@@ -10,10 +10,11 @@
 constexpr int kServerPortStore = 80;
 constexpr int kServerPortQuery = 83;
 
-// Sends a whole command datagram from the process's socket to the server's host on port.
-// A text holding a banned word is dropped silently, and so is everything while there is
-// no socket. host is not used: every datagram goes to the server's host.
-void SendToServer(const CString& text, int port, const CString& host = kServerHost);
+// Sends a whole command datagram from the process's socket to the server's host on port;
+// true when it went. A text holding a banned word is dropped silently, and so is
+// everything while there is no socket. host is not used: every datagram goes to the
+// server's host.
+bool SendToServer(const CString& text, int port, const CString& host = kServerHost);
 
 // True when text holds one of the banned words.
 BOOL HoldsBannedWord(const CString& text);

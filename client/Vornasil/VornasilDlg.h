@@ -3,7 +3,7 @@
 // VornasilDlg.cpp (life cycle, tick machine, tray commands), VornasilDlg_Hub.cpp (the
 // receive dispatch), VornasilDlg_Presence.cpp, VornasilDlg_Exit.cpp, and the relays
 // VornasilDlg_ChatSlots.cpp, VornasilDlg_ChatTraffic.cpp, VornasilDlg_Profile.cpp and
-// VornasilDlg_Morvek.cpp.
+// VornasilDlg_Morvek.cpp; VornasilDlg_Launchers.cpp starts the profile and settings programs.
 #pragma once
 
 #include "Globals.h"
@@ -95,6 +95,13 @@ public:
     // One tick of the chat-opening watch: the opening flag, and each slot reserved for a
     // window that has not registered, are given up after a few seconds.
     void TickChatOpening();
+
+    // Profile and settings programs (VornasilDlg_Launchers.cpp).
+
+    // Writes Selvonyra.ini with the member's profile and starts the profile program.
+    void OpenSelvonyra() override;
+    // Starts the settings program, which reads its own file.
+    void OpenHoskandel() override;
 
     // Flash player (VornasilDlg_Morvek.cpp).
 

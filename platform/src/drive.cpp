@@ -174,6 +174,10 @@ Value ControlValue(HWND__* c)
         rows.push_back(std::move(cells));
     }
     v.Set("rows", std::move(rows));
+    Value images = Value::MakeArray();
+    for (int image : c->ops->RowImages())
+        images.push_back(image);
+    v.Set("images", std::move(images));
     v.Set("selected", c->ops->Selected());
     Value items = Value::MakeArray();
     for (const CString& item : c->ops->Items())

@@ -31,6 +31,15 @@ public:
         }
         return rows;
     }
+    std::vector<int> RowImages() const override
+    {
+        std::vector<int> images;
+        for (int r = 0; tree && r < tree->topLevelItemCount(); r++) {
+            QVariant image = tree->topLevelItem(r)->data(0, kImageRole);
+            images.push_back(image.isValid() ? image.toInt() : -1);
+        }
+        return images;
+    }
     int Selected() const override
     {
         for (int r = 0; tree && r < tree->topLevelItemCount(); r++)

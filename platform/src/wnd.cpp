@@ -862,11 +862,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     }
     if (!(nFlags & SWP_NOMOVE)) {
         if (w->isWindow()) {
-            // The toolkit places a window by the frame the desktop draws; its rectangle here
-            // counts the frame of FrameOf. The client area goes where that rectangle puts it,
-            // so that a window moved to its own rectangle stays where it is.
-            QPoint drawn = w->geometry().topLeft() - w->frameGeometry().topLeft();
-            w->move(x + m.left() - drawn.x(), y + m.top() - drawn.y());
+            // Its rectangle here counts the frame of FrameOf, whatever frame the desktop
+            // draws (or will draw, once the window is shown): the client area goes where
+            // that rectangle puts it, so that a window moved to its own rectangle stays
+            // where it is.
+            w->setGeometry(QRect(QPoint(x + m.left(), y + m.top()), w->size()));
         } else {
             w->move(x, y);
         }

@@ -32,6 +32,8 @@ struct WindowOps {
     virtual void SetChecked(bool) {}
     // A list's cell texts row by row (GBK).
     virtual std::vector<std::vector<CString>> Rows() const { return {}; }
+    // A list's row images (indexes into its small image list; -1 for none), row by row.
+    virtual std::vector<int> RowImages() const { return {}; }
     virtual int Selected() const { return -1; }
     // A combo box's entries (GBK).
     virtual std::vector<CString> Items() const { return {}; }

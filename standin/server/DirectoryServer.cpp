@@ -170,6 +170,10 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnCardEdit(socket, payload, address, port);
     else if (code == "vrm_edit_psID_nei_c_")
         OnCardEditConfirm(socket, payload, address, port);
+    else if (code == "click_nums_add_1____")
+        OnCardClick(payload, address);
+    else if (code == "get_ps_to_online_use")
+        OnBusinessTalk(payload, address);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -697,6 +701,57 @@ void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& pa
     m_log.Note(kService, "edit", it->first + " changed");
     m_pendingEdits.erase(it);
     Send(socket, CString("vrm_edit_psID_nei_c1"), address, port);
+}
+
+void DirectoryServer::OnCardClick(const CString& payload, const CString& address)
+{
+    std::vector<CString> f;
+    CString rest;
+    Card* card = CutFields(payload, 1, f, rest) && rest.IsEmpty() ? m_cards.Find(f[0]) : nullptr;
+    // Only a member's client counts, so that no stray datagram ranks a card.
+    bool fromMember = false;
+    for (const auto& [id, seat] : m_seats)
+        fromMember = fromMember || (seat.address == address && IsSignedIn(id) && m_members.Find(id));
+    if (!card || !fromMember) {
+        m_log.Note(kService, "click refused",
+                   (card ? "nobody is signed in from " + address : CString("no such card")) + ": " + payload);
+        return;
+    }
+    CString& count = card->fields["clicknum"];
+    count = Number((IsDecimal(count) ? (long long)AfxAtoi(count) : 0LL) + 1);
+    m_log.Note(kService, "click", f[0] + " " + count);
+}
+
+void DirectoryServer::OnBusinessTalk(const CString& payload, const CString& address)
+{
+    // owner ~@, then the pushed card's 20 fields, the first the asker's ID + "-17"
+    const int kPushedFields = 20;
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 1 + kPushedFields, f, rest) || !rest.IsEmpty()) {
+        m_log.Note(kService, "business talk refused",
+                   "a business talk wants the owner and " + Number(kPushedFields) + " fields: " + payload);
+        return;
+    }
+    const CString& owner = f[0];
+    const CString& card = f[1];
+    CString asker = card.Right(3) == "-17" ? card.Left(card.GetLength() - 3) : CString();
+    if (asker.IsEmpty() || !SpeaksFrom(asker, address)) {
+        m_log.Note(kService, "business talk refused", "not from the member its card names: " + card);
+        return;
+    }
+    const char* why = nullptr;
+    if (!m_members.Find(owner))
+        why = "unknown owner";
+    else if (!IsSignedIn(owner))
+        why = m_seats.count(owner) ? "held offline" : "not signed in";
+    if (why) {
+        m_log.Note(kService, "business talk dropped", asker + " to " + owner + ": " + why);
+        return;
+    }
+    const Seat& seat = m_seats[owner];
+    Send(*m_port83, "get_ps_to_online_ok_" + payload.Mid(owner.GetLength() + 2), seat.address, seat.port);
+    m_log.Note(kService, "business talk", asker + " to " + owner + " about " + f[(size_t)kPushedFields]);
 }
 
 } // namespace standin

@@ -68,6 +68,15 @@
 //                                  "vrm_edit_psID_nei_c1" goes back from port 83
 //   The owner of a delivered card is its sender, and only a card he keeps for himself
 //   ("E卡藏" + his ID) is his to change; a leave word, once sent, is the addressee's to read.
+// and counts the clicks on cards and passes a business talk on to the card's owner:
+//   "click_nums_add_1____" psID~@ (port 83), from a member signed in from the datagram's
+//                          address: the card's click count ("clicknum", the order of the
+//                          query sort "clicknum desc") grows by one. No answer.
+//   "get_ps_to_online_use" owner~@ + the 20 fields of the pushed card, each ended by "~@",
+//                          the first the asker's ID + "-17" (port 83), from the asker signed
+//                          in from the datagram's address
+//                               -> "get_ps_to_online_ok_" + the 20 fields, from port 83 to
+//                                  the owner's main client when he is signed in
 // and keeps what the members' clients save and what the administrators grant:
 //   "save_my_friends_____" ID~@lists (group-list text, "]]", friend entries)
 //                               -> stored (see Member::SaveLists); the member's next sign-in
@@ -101,6 +110,10 @@
 //   "read", "read refused"              a message marked read, or not
 //   "edit", "edit refused"              a card changed (or its change waiting), or not
 //   "comment answer"    a short-comment answer played
+//   "click", "click refused"            a card's click counted (with its new count), or not
+//   "business talk", "business talk refused", "business talk dropped"
+//                       a business talk passed on, refused (malformed or not from its
+//                       asker), or dropped (the owner unknown, not signed in or held offline)
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
 // sends (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
@@ -195,6 +208,8 @@ private:
     void OnLeaveWordRead(const CString& payload, const CString& address);
     void OnCardEdit(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnCardClick(const CString& payload, const CString& address);
+    void OnBusinessTalk(const CString& payload, const CString& address);
     // The ID of the next card the server delivers.
     CString NextDeliveryId();
 

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -275,7 +274,11 @@ void Harness::PrepareMemberMachine(const std::string& machineAddress, const std:
 
 std::map<std::string, std::string> Harness::ProgramEnvironment(const std::string& machineAddress) const
 {
+    // The program folder first on the search path: web addresses go to the opener's
+    // stand-in there, never to a browser.
+    const char* path = std::getenv("PATH");
     return {
+        {"PATH", m_programs + (path && *path ? std::string(":") + path : std::string())},
         {"QT_QPA_PLATFORM", "offscreen"},
         {"VORNASIL_ADDRESS", machineAddress},
         {"VORNASIL_HOSTS", std::string(kServerHost) + "=" + m_serverAddress},

@@ -10,7 +10,8 @@
 //   QT_QPA_PLATFORM=offscreen, VORNASIL_ADDRESS=<its machine's address>,
 //   VORNASIL_HOSTS=server.vornasil.invalid=<the stand-in's address>, VORNASIL_SCOPE,
 //   VORNASIL_TRACE, VORNASIL_DRIVE (and VORNASIL_CHILD_STDERR, where the programs the
-//   shell starts write their error output).
+//   shell starts write their error output), and the program folder first on PATH, where
+//   the desktop's opener is a stand-in that records what it is handed.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -246,6 +246,12 @@ TEST_F(NotesCardPageTest, ADoubleClickOpensAStoredNotesOrSiteCardInItsEditor)
         {"000123-17", "E卡藏000123", "记事卡---买菜", nullptr, nullptr},
         {"a13", "E卡藏000777", "记事卡---买菜", nullptr, nullptr},
     };
+    // A double click acts on a card of the list: one is listed and its row selected.
+    Deliver(server83, vtest::SearchAnswer("00", {"000777-1"}));
+    Page().m_lstCards.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    // The cards that open no editor go to the card centre or the card editor, unasked.
+    Page().m_strSelStar = "3";
+    g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.psId);
         desk.launches.clear();

@@ -1,0 +1,150 @@
+// The card centre: one card in a window of its own, with its comments, the owner's
+// contact, and buttons to talk with the owner, send him a file, leave him a message, add
+// him as a friend or open the card's web page. The main client hands the card over in
+// the block "plimb"; every request goes to its hub (UDP 80 at the address the card
+// carries), and a conversation runs in the second chat program Brenk, which docks under
+// the centre and feeds the conversation panel.
+#pragma once
+
+#include "CardCentreText.h"
+#include "ColorStatic.h"
+#include "CommandDatagram.h"
+#include "FlatButton.h"
+#include "HandOverMapping.h"
+#include "ProgramDialog.h"
+#include "resource.h"
+
+// The hub's port at the card's hub address.
+constexpr UINT kPlimbHubPort = 80;
+// What each edit shows at most.
+constexpr int kPlimbEditMax = 10000;
+// The client area: always 448 wide; 273 high with the card only, 429 with the contact.
+constexpr int kPlimbClientWidth = 448;
+constexpr int kPlimbShortHeight = 273;
+constexpr int kPlimbTallHeight = 429;
+// The probe timer's period, and the ticks between two tries of the transcript.
+constexpr UINT kPlimbTimerId = 1;
+constexpr UINT kPlimbTimerMs = 70;
+constexpr int kProbeTicks = 10;
+
+// The hand-over blocks the centre reads and writes.
+inline constexpr const char* kCardBlock = "plimb";
+inline constexpr const char* kLeaveWordBlock = "glemwik";
+
+// Requests to the hub.
+inline constexpr const char* kAutoTalkCode = "plimb_auto_talk_____";
+inline constexpr const char* kAutoTalkStartCode = "plimb_auto_talkStart";
+inline constexpr const char* kBusinessTalkCode = "plimb_start_Zub_talk";
+inline constexpr const char* kSendFileCode = "plimb_send_file_____";
+inline constexpr const char* kAddFriendCode = "talk_add_friends____";
+inline constexpr const char* kNewRecordCode = "plimb_new_record____";
+// To Brenk.
+inline constexpr const char* kPositionCode = "plimb_LeftDownXY_chg";
+inline constexpr const char* kShowBrenkCode = "plimb_show_brenk____";
+inline constexpr const char* kListHistoryCode = "plimb_list_history__";
+inline constexpr const char* kCancelCode = "plimb_cancel_cancel_";
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+// Brenk's port, learnt from its first report; 0 until then.
+extern int g_nBrenkPort;
+
+class CPlimbDlg : public CProgramDialog {
+public:
+    explicit CPlimbDlg(CWnd* pParent = nullptr);
+    ~CPlimbDlg() override;
+
+    enum { IDD = IDD_PLIMB_DIALOG };
+
+    // Takes the hub's answers and Brenk's reports; anything else is dropped.
+    void OnSocketReceive() override;
+    // Enter does nothing.
+    void OnOK() override {}
+    // Tells Brenk, closes the socket and the window.
+    void OnCancel() override;
+
+    // The card's fields as handed over, with the address its body names.
+    CardDetail m_card;
+    CString m_strWebAddress;
+    // The content as shown (the body's content and the comment block), and that block.
+    CString m_strBody;
+    CString m_strComments;
+    CString m_strCardText;
+    CString m_strContactText;
+
+    int m_bCompact = 1;
+    int m_nLeftDownX = 0;
+    int m_nLeftDownY = 0;
+    CString m_strPanelText;
+    CString m_strPanelName;
+    char m_bChatMode = 0;
+    char m_bProbing = 0;
+    int m_nProbeTicks = 0;
+    int m_nProbeTries = 0;
+    // The member's own ID as the hub last named it.
+    CString m_strOwnId;
+    int m_bClosed = 0;
+    // Set while the centre moves up to make room after Brenk's report of "0"; that move
+    // is not sent to Brenk.
+    int m_bLifting = 0;
+
+    CFlatButton m_btnDetails, m_btnTalkNow, m_btnSendFile, m_btnLeaveMessage, m_btnOpenWebPage, m_btnAddFriend,
+        m_btnShowChat, m_btnChatMode;
+    CColorStatic m_panel[kPanelLines];
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnButtonDetails();
+    afx_msg void OnButtonTalkNow();
+    afx_msg void OnButtonSendFile();
+    afx_msg void OnButtonAddFriend();
+    afx_msg void OnButtonLeaveMessage();
+    afx_msg void OnButtonOpenWebPage();
+    afx_msg void OnButtonShowChat();
+    afx_msg void OnButtonChatMode();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Start-up: the socket, the card from its block, its texts and buttons.
+    void CreateSocket();
+    void ReadCardDetailMapping();
+    void ShowCard();
+    void SubclassButtons();
+
+    // Requests and the hub's answers.
+    void SendToHub(const CString& text);
+    bool FromHub(const ReceivedDatagram& got) const;
+    void OnHubAnswer(const ReceivedDatagram& got);
+    void SendAutoTalk();
+    void StartAutoTalk(const CString& port);
+    void ArmProbe(const CString& ownId);
+    void RunProbe();
+    void StartLeaveWordWindow();
+    void StartFileSender();
+    void OpenWebPage();
+    // A box about a hub's answer, one of a kind at a time.
+    void AnswerBox(const char* kind, const char* text, const char* caption, UINT type);
+
+    // Brenk: its reports, the position and the panel.
+    bool FromBrenk(const ReceivedDatagram& got) const;
+    void OnBrenkReport(const ReceivedDatagram& got);
+    void OnBrenkData(const CString& payload);
+    void SendToChatPeer(const CString& text);
+    void SendPosition();
+    void UpdateLeftDown();
+    void SetUpConversationLines();
+    void PlaceConversationLines(int x, int y);
+    void PlaceCardText(int x, int y);
+    void ShowConversation();
+    // Moves the window up by lift pixels, keeping its size and left edge.
+    void MoveUp(int lift);
+    void CloseWindow();
+
+    CHandOverWriter m_handOver;
+};

@@ -1,0 +1,179 @@
+// The card centre's requests: the automatic talk with a card's owner over the table of
+// chat windows, the start of the second chat program, the business talk for the card the
+// centre shows, the file sender's hand-over and the message right. The hub took each from
+// a program of this machine only (SenderRules); answers go back to the centre at the
+// port and address it asked from.
+#include "PropPageSearch.h"
+
+#include "CardCentreRules.h"
+#include "ChatText.h"
+#include "CommandDatagram.h"
+#include "Globals.h"
+#include "OwnUser.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+#include "afxmsgbox.h"
+#include "dgramSocket.h"
+
+namespace {
+
+// The least balance a business talk needs, in K币.
+constexpr int kBusinessTalkBalance = 10;
+
+void Answer(const CString& text, UINT port, const CString& address)
+{
+    if (g_pSocket)
+        SendText(*g_pSocket, text, port, address);
+}
+
+// Tells the chat window of a slot; a window that has not registered has no port to hear it.
+void TellSlot(const ChatSlot& slot, const CString& text)
+{
+    if (g_pSocket && slot.port != 0)
+        SendText(*g_pSocket, text, (UINT)slot.port, g_ownUser.ownIp);
+}
+
+// Cuts count "~@"-ended fields off the front of rest; false when it holds fewer.
+bool CutFields(CString& rest, CString* fields, int count)
+{
+    for (int i = 0; i < count; i++) {
+        CString tail;
+        if (!SplitAtFirst(rest, kFieldMark, fields[i], tail))
+            return false;
+        rest = tail;
+    }
+    return true;
+}
+
+CString Decimal(UINT value)
+{
+    CString text;
+    text.Format("%u", value);
+    return text;
+}
+
+} // namespace
+
+void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString& payload, UINT port,
+                                              const CString& address)
+{
+    if (code == "plimb_auto_talk_____")
+        OnAutoTalkRequest(payload, port, address);
+    else if (code == "plimb_auto_talkStart")
+        OnAutoTalkStart(payload);
+    else if (code == "plimb_start_Zub_talk")
+        OnBusinessTalkRequest(payload, port, address);
+    else if (code == "plimb_send_file_____")
+        OnSendFileRequest(payload, port, address);
+    else if (code == "plimb_new_record____")
+        HandleNewRecordRequest(payload, port, address);
+}
+
+void CPropPageSearch::OnAutoTalkRequest(const CString& payload, UINT port, const CString& address)
+{
+    AutoTalkDecision decision = DecideAutoTalk(g_chatSlots, kChatSlotCount, payload);
+    switch (decision.step) {
+    case AutoTalkStep::Start:
+        // Nothing is reserved: the centre's start request takes a slot, or is refused then.
+        Answer("plimb_auto_talk__ok_" + Decimal(port), port, address);
+        break;
+    case AutoTalkStep::Busy:
+        Answer("plimb_auto_tal_Bussy", port, address);
+        break;
+    case AutoTalkStep::HandToBrenk:
+        // From here on the second chat program and the centre speak directly.
+        TellSlot(g_chatSlots[decision.slot], "plimb_auto_tal_ready" + Decimal(port));
+        break;
+    case AutoTalkStep::CloseTalkWindow:
+        // The window closes without a word; its slot is free at once, so the centre's next
+        // request finds room for the second chat program.
+        TellSlot(g_chatSlots[decision.slot], "plimb_change_Cancel_");
+        // A window that has not registered is the one being started (one starts at a
+        // time): with its slot gone, the next launch need not wait for it.
+        if (g_chatSlots[decision.slot].port == 0)
+            g_bChatOpening = 0;
+        g_chatSlots[decision.slot] = ChatSlot{};
+        Answer("plimb_wait_2_second_" + g_ownUser.id, port, address);
+        break;
+    }
+}
+
+void CPropPageSearch::OnAutoTalkStart(const CString& payload)
+{
+    // The rest (the centre's position and port) is the second chat program's, passed on
+    // unread; the launch tells its own refusals. An owner the automatic talk counts as
+    // nobody gets no chat either.
+    CString rest = payload;
+    CString owner[3];
+    if (!CutFields(rest, owner, 3) || NamesNoPeer(owner[0]) || !m_pHost)
+        return;
+    m_pHost->OpenBrenk(owner[0], owner[1], owner[2], "9]]" + rest);
+}
+
+void CPropPageSearch::OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address)
+{
+    CString rest = payload;
+    CString card[9];
+    if (!CutFields(rest, card, 9))
+        return;
+    // The card list is not touched; the selected card becomes the centre's.
+    m_strSelSubject = card[0];
+    m_strSelPsName = card[1];
+    m_strSelPrice = card[2];
+    m_strSelResetDate = card[3];
+    m_strSelUserSay = card[4];
+    m_strSelClassify = card[5];
+    m_strSelTradeway = card[6];
+    m_strSelStreet = card[7];
+    m_strSelPsId = card[8];
+    m_strSelBody = rest;
+    // Only a request that went is confirmed: the centre then goes on to the talk itself.
+    if (StartBusinessTalk())
+        Answer("plimb_start_Zub_ok__", port, address);
+}
+
+void CPropPageSearch::OnSendFileRequest(const CString& payload, UINT port, const CString& address)
+{
+    CString rest = payload;
+    CString owner[3];
+    if (!CutFields(rest, owner, 3))
+        return;
+    // The file sender reads "]"-ended fields, and the ID names the member it sends to.
+    if (!IsPlainMemberId(owner[0]) || owner[1].Find(kItemMark) >= 0 || owner[2].Find(kItemMark) >= 0)
+        return;
+    // The centre starts the file sender only once its hand-over is there.
+    if (LaunchFileTransfer(owner[0], owner[1], owner[2], 0))
+        Answer("plimb_send_file__ok_", port, address);
+}
+
+bool CPropPageSearch::StartBusinessTalk()
+{
+    if (g_ownUser.balance < kBusinessTalkBalance) {
+        MessageBoxOnce("business-talk balance", m_hWnd, "你的不足10 K币，无法进行商务对话。\r\n\r\n请充值！", "提示信息",
+                       MB_OKCANCEL | MB_ICONINFORMATION);
+        return false;
+    }
+    CString ownerId, slot;
+    SplitAtFirst(m_strSelPsId, "-", ownerId, slot);
+    if (!SendToServer("get_ps_to_online_use" + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId),
+                      kServerPortQuery, kServerHost))
+        return false;
+    if (g_ownUser.soundOn == '1')
+        PlaySendSound();
+    return true;
+}
+
+CString CPropPageSearch::BuildBusinessTalkBody(const CString& psId)
+{
+    BusinessTalkCard card;
+    card.subject = m_strSelSubject;
+    card.psName = m_strSelPsName;
+    card.price = m_strSelPrice;
+    card.body = m_strSelBody;
+    // The validity the centre's request named: the card it shows, not the last one listed.
+    card.validity = m_strSelResetDate;
+    card.classify = m_strSelClassify;
+    card.tradeway = m_strSelTradeway;
+    card.street = m_strSelStreet;
+    return BusinessTalkBody(g_ownUser, card, psId);
+}

@@ -1,0 +1,102 @@
+// The programs the page starts by itself: the system menu of button 1179 (news channel,
+// help page, profile, settings, exit), the find program and the day's account statement.
+// The profile and settings programs and the exit are the main window's; the page asks
+// its host for them.
+#include "PropPageSearch.h"
+
+#include "Globals.h"
+#include "OwnUser.h"
+#include "ServerLink.h"
+#include "afxfile.h"
+#include "afxmenu.h"
+#include "afxmsgbox.h"
+#include "afxshell.h"
+
+void CPropPageSearch::OnButtonSystemMenu()
+{
+    // The button stored where the mouse was released over it.
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_SYSTEM))
+        return;
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, m_nPopupX, m_nPopupY, this);
+}
+
+void CPropPageSearch::OnMenuNews()
+{
+    StartNewsChannel();
+}
+
+void CPropPageSearch::OnMenuHelpPage()
+{
+    OpenHelpPage();
+}
+
+void CPropPageSearch::OnMenuAccount()
+{
+    OpenProfileUpdate();
+}
+
+void CPropPageSearch::OnMenuSettings()
+{
+    OpenSettingsProgram();
+}
+
+void CPropPageSearch::OnMenuExit()
+{
+    ExitFromPage();
+}
+
+void CPropPageSearch::StartNewsChannel()
+{
+    if (m_pHost)
+        m_pHost->OpenMorvek(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer, "start");
+}
+
+void CPropPageSearch::OpenHelpPage()
+{
+    ShellExecute(nullptr, "open", ServicePage("/zub_help"), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CPropPageSearch::OpenProfileUpdate()
+{
+    if (m_pHost)
+        m_pHost->OpenSelvonyra();
+}
+
+void CPropPageSearch::OpenSettingsProgram()
+{
+    if (m_pHost)
+        m_pHost->OpenHoskandel();
+}
+
+void CPropPageSearch::ExitFromPage()
+{
+    if (m_pHost)
+        m_pHost->ExitWithoutPrompt();
+}
+
+void CPropPageSearch::OpenFind()
+{
+    StartProgram("find.exe");
+}
+
+void CPropPageSearch::OpenOsterbalk()
+{
+    // The statement program reads the member's ID between the slashes of a file made
+    // anew, so a longer file of an earlier member leaves nothing behind.
+    const CString path = g_strProgramFolder + "osterbalk.ini";
+    const CString record = "/" + g_ownUser.id + "/";
+    CFile file;
+    bool written = false;
+    if (file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+        file.Write((LPCTSTR)record, (UINT)record.GetLength());
+        written = file.GetPosition() == (DWORD)record.GetLength();
+        file.Close();
+    }
+    if (!written) {
+        MessageBox(m_hWnd, "文件初始化文件无法读取！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    StartProgram("Osterbalk.exe");
+}
