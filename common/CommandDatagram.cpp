@@ -7,13 +7,20 @@ bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 {
     if (!bytes || length < kCommandCodeLength)
         return false;
-    const void* nul = std::memchr(bytes, '\0', (size_t)length);
+    CString code(bytes, kCommandCodeLength);
+    const void* nul = CarriesBinary(code) ? nullptr : std::memchr(bytes, '\0', (size_t)length);
     int textLength = nul ? (int)((const char*)nul - bytes) : length;
     if (textLength < kCommandCodeLength)
         return false;
-    out.code = CString(bytes, kCommandCodeLength);
+    out.code = code;
     out.payload = CString(bytes + kCommandCodeLength, textLength - kCommandCodeLength);
     return true;
+}
+
+bool CarriesBinary(const CString& code)
+{
+    return code == "file_command_data___" || code == "receive_file_comm___" || code == "file_command_data_ok" ||
+           code == "receive_file_comm_ok";
 }
 
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)

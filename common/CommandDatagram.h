@@ -20,12 +20,17 @@ struct CommandDatagram {
     CString code;
     CString payload;
 
-    // Reads received bytes: the text ends at the first NUL; false when it is shorter
-    // than a code.
+    // Reads received bytes: the text ends at the first NUL, except in a datagram whose
+    // code carries binary data (CarriesBinary), which is taken whole; false when it is
+    // shorter than a code.
     static bool Parse(const char* bytes, int length, CommandDatagram& out);
     // The whole datagram: code and payload.
     CString Text() const { return code + payload; }
 };
+
+// Whether datagrams of this code carry file blocks, bytes that may hold zeros and are
+// relayed as they are: the file transfer's tunnel through the hubs and the server.
+bool CarriesBinary(const CString& code);
 
 // Reads one waiting datagram (at most kDatagramBufferSize bytes) with its sender's
 // dotted address and port; false for a failed read or a text shorter than a code.

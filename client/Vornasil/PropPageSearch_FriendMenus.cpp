@@ -245,7 +245,9 @@ bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name,
                       1);
     CString record = g_ownUser.name + "]" + g_ownUser.id + "]" + id + "]" + name + "]" + server + "]" +
                      g_ownUser.ownIp + "]" + g_ownUser.publicAddress + "]" + sizeLevel + "]";
-    if (!WriteHandOverMapping("PondreloFile", record, 'w'))
+    // The sender's own block: an offer arriving meanwhile goes to "PondreloFile" and never
+    // replaces the record the sender is about to read.
+    if (!WriteHandOverMapping("kavrinot", record, 'w'))
         return false;
     if (start == 1)
         ShellExecute(m_hWnd, "open", g_strProgramFolder + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);

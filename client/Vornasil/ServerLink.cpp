@@ -33,12 +33,15 @@ CString ServerAddress()
 bool SendToServer(const CString& text, int port, const CString& host)
 {
     (void)host;
-    if (HoldsBannedWord(text))
-        return false;
+    return !HoldsBannedWord(text) && RelayToServer(text, port);
+}
+
+bool RelayToServer(const CString& datagram, int port)
+{
     CString server = ServerAddress();
     if (!g_pSocket || server.IsEmpty())
         return false;
-    return SendText(*g_pSocket, text, (UINT)port, server) != SOCKET_ERROR;
+    return SendText(*g_pSocket, datagram, (UINT)port, server) != SOCKET_ERROR;
 }
 
 BOOL IsServerAddress(const CString& address)

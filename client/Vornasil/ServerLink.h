@@ -15,6 +15,9 @@ constexpr int kServerPortQuery = 83;
 // everything while there is no socket. host is not used: every datagram goes to the
 // server's host.
 bool SendToServer(const CString& text, int port, const CString& host = kServerHost);
+// Passes a datagram the hub relays for a file transfer on to the server as it is: its
+// bytes are file data, not the member's text, so no word is looked for in them.
+bool RelayToServer(const CString& datagram, int port);
 
 // True when text holds one of the banned words.
 BOOL HoldsBannedWord(const CString& text);

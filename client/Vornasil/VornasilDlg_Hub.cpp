@@ -40,7 +40,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
         return;
 
     if (code == "file_command_data___" || code == "receive_file_comm___") {
-        SendToServer(code + payload, kServerPortQuery, kServerHost);
+        RelayToServer(code + payload, kServerPortQuery);
         return;
     }
     if (code == "file_command_data_ok" || code == "receive_file_comm_ok") {

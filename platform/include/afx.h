@@ -11,6 +11,7 @@
 #include "afxres.h"
 #include "afxwnd.h"
 #include "afxdlg.h"
+#include "afxdlgs.h"
 #include "afxgdi.h"
 #include "afxctrl.h"
 #include "afxmenu.h"

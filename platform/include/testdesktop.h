@@ -1,6 +1,6 @@
 // The test desktop: what in-process tests use to see and answer what the programs show
-// to the member. While a test desktop is active, message boxes are answered from its
-// script instead of waiting for a person, and program starts, web addresses and sounds
+// to the member. While a test desktop is active, message boxes and file dialogs are
+// answered from its script instead of waiting for a person, and program starts, web addresses and sounds
 // are recorded instead of being carried out. Desktops nest: one made while another is
 // active is the active one until it goes, and then the other is again.
 //
@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afxtypes.h"
@@ -27,6 +28,16 @@ struct MessageBoxRecord {
     std::string text;    // UTF-8
     UINT style = 0;
     int answer = 0;
+};
+
+// A file dialog as it opened, and what the script chose in it.
+struct FileDialogRecord {
+    std::string mode;   // "open" or "save"
+    std::string title;  // UTF-8, as its title bar shows it
+    std::string name;   // UTF-8: the first text of its file-name box
+    std::string folder; // UTF-8: the folder it opens in ("" for the current one)
+    DWORD flags = 0;    // the OFN_ flags
+    std::string path;   // GBK: the path the program received, "" when it was cancelled
 };
 
 struct LaunchRecord {
@@ -60,19 +71,29 @@ public:
     // returns the answer, or 0 to take the queued one.
     std::function<int(const MessageBoxRecord&)> onMessageBox;
 
+    // Answers for the next file dialogs in the order they open: a path chosen (GBK, as a
+    // member types it into the file-name box; the dialog's checks and questions follow,
+    // and a path they refuse leaves the dialog open for the next answer), or a cancel.
+    // With none left, a file dialog is cancelled and unexpected.
+    void QueueFilePath(const std::string& gbkPath) { m_fileAnswers.push_back({true, gbkPath}); }
+    void QueueFileCancel() { m_fileAnswers.push_back({false, std::string()}); }
+
     // Member mode (see above); off unless the constructor or the test turns it on.
     bool memberMode = false;
-    // How long a scripted box (and a scripted pop-up menu) stays open in member mode, in
-    // milliseconds; the box closes sooner when it is answered through
-    // AnswerOpenMessageBox, when its owner window goes, or when the program quits.
+    // How long a scripted box (and a scripted pop-up menu or file dialog) stays open in
+    // member mode, in milliseconds; the box closes sooner when it is answered through
+    // AnswerOpenMessageBox (a file dialog through ChooseOpenFileDialogPath or
+    // CancelOpenFileDialog), when its owner window goes, or when the program quits.
     int memberBoxMs = kMemberBoxMs;
     // In member mode, each box or pop-up menu that nothing answered is described here
-    // ("message box <caption>: <text>", "pop-up menu: <items>", UTF-8) and passed to
+    // ("message box <caption>: <text>", "pop-up menu: <items>", "file dialog <title>:
+    // <name>", UTF-8) and passed to
     // onUnexpected, which a test sets to fail (the layer knows no test framework).
     std::vector<std::string> unexpected;
     std::function<void(const std::string&)> onUnexpected;
 
     std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<FileDialogRecord> fileDialogs;
     std::vector<LaunchRecord> launches;
     std::vector<std::string> webAddresses;
     std::vector<std::string> sounds;
@@ -86,6 +107,9 @@ public:
     // The scripted answer for a box that opens: true with answer set when onMessageBox
     // or the queue gave one; otherwise false with the default in answer.
     bool TakeAnswer(const MessageBoxRecord& box, int& answer);
+    // The next queued file dialog answer: true with chosen (false for a cancel) and path
+    // when there was one.
+    bool TakeFileAnswer(bool& chosen, std::string& gbkPath);
     // Records an unexpected box or menu and tells onUnexpected.
     void ReportUnexpected(const std::string& what);
     // The system colour the live desktops set for nIndex, innermost first; false for none.
@@ -93,6 +117,7 @@ public:
 
 private:
     std::deque<int> m_answers;
+    std::deque<std::pair<bool, std::string>> m_fileAnswers;
 };
 
 // Runs the event loop until done() holds or the time-out passes.

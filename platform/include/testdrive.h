@@ -1,7 +1,8 @@
 // Seeing and answering what a program shows, from inside its process: the open message
-// box, the open pop-up menu, the system menu and the tray icons. The drive socket does
-// the same for process-level tests; in-process tests call these directly (often from a
-// PostCall, which runs inside the nested loop of an open box or menu).
+// box, the open file dialog, the open pop-up menu, the system menu and the tray icons.
+// The drive socket does the same for process-level tests; in-process tests call these
+// directly (often from a PostCall, which runs inside the nested loop of an open box,
+// dialog or menu).
 #pragma once
 
 #include <deque>
@@ -37,6 +38,30 @@ bool AnswerOpenMessageBox(const std::string& button);
 // Saves a picture of the innermost open real box, title bar included, as a PNG file;
 // false when none is open or the file could not be written.
 bool SaveOpenMessageBoxImage(const std::string& path);
+
+// File dialogs.
+
+struct FileDialogView {
+    std::string mode;   // "open" or "save"
+    std::string title;  // UTF-8, as its title bar shows it
+    std::string name;   // UTF-8: the first text of its file-name box
+    std::string folder; // UTF-8: the folder it opened in
+};
+
+// The innermost open file dialog (a test desktop's too); false when none is open.
+bool GetOpenFileDialog(FileDialogView& dialog);
+// True when a file dialog is open and no message box opened above it since.
+bool FileDialogOnTop();
+// Chooses the path (GBK) in the innermost open file dialog as a member does: typed into
+// its file-name box and confirmed, so the dialog's checks and questions follow (a
+// message box may open before this returns) and a path they refuse leaves it open.
+// False when no file dialog is open.
+bool ChooseOpenFileDialogPath(const std::string& gbkPath);
+// Cancels the innermost open file dialog; false when none is open.
+bool CancelOpenFileDialog();
+// Saves a picture of the innermost open real file dialog, title bar included, as a PNG
+// file; false when none is open or the file could not be written.
+bool SaveOpenFileDialogImage(const std::string& path);
 
 // Pop-up menus.
 

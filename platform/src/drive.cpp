@@ -224,6 +224,17 @@ Value Dump()
         v.Set("msgbox", Value());
     }
 
+    FileDialogView fileDialog;
+    if (GetOpenFileDialog(fileDialog)) {
+        Value f = Value::MakeObject();
+        f.Set("mode", fileDialog.mode);
+        f.Set("title", fileDialog.title);
+        f.Set("name", fileDialog.name);
+        v.Set("filedialog", std::move(f));
+    } else {
+        v.Set("filedialog", Value());
+    }
+
     if (const PopupMenuView* menu = CurrentPopupMenu()) {
         Value items = Value::MakeArray();
         for (const PopupMenuItemView& item : menu->items) {
@@ -422,6 +433,14 @@ Value Command(const Value& req)
 
 Value Answer(const Value& req)
 {
+    std::string answer = req["button"].AsString();
+    // A file dialog above every open box takes only a cancel; a path is chosen by "file".
+    if (FileDialogOnTop()) {
+        if (answer != "cancel")
+            return Error("the file dialog has no button \"" + answer + "\"");
+        CancelOpenFileDialog();
+        return Ok();
+    }
     MessageBoxView box;
     if (!GetOpenMessageBox(box))
         return Error("no message box is open");
@@ -431,11 +450,32 @@ Value Answer(const Value& req)
     return Ok();
 }
 
+// Chooses the path in the open file dialog as a member types it and confirms; the
+// dialog's checks may ask in a message box, so it is done from the event loop.
+Value File(const Value& req)
+{
+    if (!req["path"].IsString() || req["path"].AsString().empty())
+        return Error("\"path\" is missing");
+    if (!FileDialogOnTop()) {
+        FileDialogView dialog;
+        return Error(GetOpenFileDialog(dialog) ? "a message box is open" : "no file dialog is open");
+    }
+    std::string path = AfxUtf8ToGbk(req["path"].AsString());
+    PostCall([path] {
+        if (FileDialogOnTop())
+            ChooseOpenFileDialogPath(path);
+    });
+    return Ok();
+}
+
 Value Close()
 {
     MessageBoxView box;
     if (GetOpenMessageBox(box))
         return Error("a message box is open");
+    FileDialogView dialog;
+    if (GetOpenFileDialog(dialog))
+        return Error("a file dialog is open");
     // An open popup menu goes first, as a click beside it or Escape closes it.
     if (CurrentPopupMenu()) {
         PostCall([] { DismissPopupMenu(); });
@@ -484,6 +524,8 @@ Value Handle(const std::string& line)
         return Key(req);
     if (cmd == "answer")
         return Answer(req);
+    if (cmd == "file")
+        return File(req);
     if (cmd == "close")
         return Close();
     if (cmd == "tray")

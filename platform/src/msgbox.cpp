@@ -139,6 +139,11 @@ const OpenMessageBox* CurrentMessageBox()
     return OpenBoxes().empty() ? nullptr : &OpenBoxes().back().info;
 }
 
+size_t OpenMessageBoxCount()
+{
+    return OpenBoxes().size();
+}
+
 bool AnswerMessageBox(const std::string& button)
 {
     if (OpenBoxes().empty())

@@ -14,6 +14,8 @@ struct OpenMessageBox {
 
 // The innermost open message box, or null.
 const OpenMessageBox* CurrentMessageBox();
+// How many message boxes are open, nested (scripted ones included).
+size_t OpenMessageBoxCount();
 // Answers the innermost open box with "ok", "cancel", "yes" or "no"; false when there is
 // no box or it has no such button. A scripted box of the test desktop takes the answer
 // too, and closes.

@@ -61,6 +61,16 @@ bool TestDesktop::TakeAnswer(const MessageBoxRecord& box, int& answer)
     return false;
 }
 
+bool TestDesktop::TakeFileAnswer(bool& chosen, std::string& gbkPath)
+{
+    if (m_fileAnswers.empty())
+        return false;
+    chosen = m_fileAnswers.front().first;
+    gbkPath = m_fileAnswers.front().second;
+    m_fileAnswers.pop_front();
+    return true;
+}
+
 void TestDesktop::ReportUnexpected(const std::string& what)
 {
     unexpected.push_back(what);

@@ -82,22 +82,12 @@ struct LaunchRecord {
     UINT centrePort = 0;
 };
 
-bool IsDigits(const CString& s)
-{
-    if (s.IsEmpty() || s.GetLength() > 9)
-        return false;
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    return true;
-}
-
 // A screen coordinate: digits, perhaps after a minus sign (a centre partly off the left or
 // top edge).
 bool ParseCoordinate(const CString& s, int& out)
 {
     bool negative = s.Left(1) == "-";
-    if (!IsDigits(negative ? s.Mid(1) : s))
+    if (!standin::IsDecimal(negative ? s.Mid(1) : s))
         return false;
     out = AfxAtoi(s);
     return true;
@@ -117,7 +107,7 @@ bool ParseLaunchRecord(const CString& text, LaunchRecord& r)
     r.peerName = f[6];
     r.peerServer = f[7];
     r.mode = f[8];
-    if (f.size() >= 12 && ParseCoordinate(f[9], r.x) && ParseCoordinate(f[10], r.y) && IsDigits(f[11])
+    if (f.size() >= 12 && ParseCoordinate(f[9], r.x) && ParseCoordinate(f[10], r.y) && standin::IsDecimal(f[11])
         && AfxAtoi(f[11]) < 65536)
         r.centrePort = (UINT)AfxAtoi(f[11]);
     return true;
@@ -222,7 +212,7 @@ private:
         const bool fromCentre = address == m_record.hub && m_centrePort != 0 && port == m_centrePort;
         bool accepted = true;
         if (fromHub && code == "short_cent_ini_st_ok") {
-        } else if (fromHub && code == "plimb_auto_tal_ready" && IsDigits(payload) && AfxAtoi(payload) < 65536) {
+        } else if (fromHub && code == "plimb_auto_tal_ready" && standin::IsDecimal(payload) && AfxAtoi(payload) < 65536) {
             m_centrePort = (UINT)AfxAtoi(payload);
             Record("in", code, payload, address, port, true);
             Report("1");

@@ -2,10 +2,19 @@
 // writes the offer into the block "PondreloFile":
 //   "(sd:" sound program ")(fl:" own LAN address "]" nine fields each ended by "]" ":fl)" prompt
 // The notifier starts the sound program, asks the member with the prompt, and then
-//   - on yes: writes the nine fields into the same block and starts the file receiver;
+//   - on yes: writes the nine fields into the file receiver's own block "rendusko" (so
+//             that an offer or a send arriving meanwhile, which the main client writes into
+//             "PondreloFile", never replaces the record the receiver is about to read),
+//             starts Rendusko.exe from its program folder and stays a few seconds, so that
+//             the block it created lives until the receiver has read it;
 //   - on no:  sends "pondrelo_no_receive_" + sender address "]" sender port to the main
 //             client's UDP port 80 at the own LAN address.
-// Every step is recorded to the trace; the question is a message box the drive socket answers.
+// The question is a message box the drive socket answers, unless the environment variable
+// VORNASIL_STANDIN_OFFER answers it for a test: "accept" or "refuse" (no box is shown).
+// Every step is recorded to the trace:
+//   {"event":"standin_offer","decision":"accepted"|"refused"|"no offer","asked":"box"|"setting",...}
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "ProgramStandin.h"
@@ -29,6 +38,20 @@ CString Between(const CString& text, const char* open, const char* close)
     a += (int)std::string(open).size();
     int b = text.Find(close, a);
     return b < 0 ? CString() : text.Mid(a, b - a);
+}
+
+// How long the notifier keeps the receiver's block after starting it.
+const int kKeepBlockMs = 10000;
+
+// The answer a test set, IDYES or IDNO; 0 when the member is to be asked.
+int PresetAnswer()
+{
+    const char* preset = std::getenv("VORNASIL_STANDIN_OFFER");
+    if (preset && std::strcmp(preset, "accept") == 0)
+        return IDYES;
+    if (preset && std::strcmp(preset, "refuse") == 0)
+        return IDNO;
+    return 0;
 }
 
 } // namespace
@@ -55,23 +78,30 @@ public:
 
         if (!sound.IsEmpty())
             ShellExecute(nullptr, "open", AfxGetProgramFolder() + sound, nullptr, nullptr, SW_SHOWNORMAL);
-        int answer = MessageBox(nullptr, prompt, "提示信息", MB_YESNO | MB_ICONQUESTION);
+        int answer = PresetAnswer();
+        const char* asked = answer ? "setting" : "box";
+        if (!answer)
+            answer = MessageBox(nullptr, prompt, "提示信息", MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
-            standin::WriteHandOverBlock("PondreloFile", record);
+            bool written = standin::WriteHandOverBlock("rendusko", record);
             HINSTANCE started =
                 ShellExecute(nullptr, "open", AfxGetProgramFolder() + "Rendusko.exe", nullptr, nullptr, SW_SHOWNORMAL);
             platform::TraceEvent("standin_offer", {{"decision", "accepted"},
+                                                   {"asked", asked},
                                                    {"record", record},
+                                                   {"block", written ? "written" : "failed"},
                                                    {"receiver", (INT_PTR)started > 32 ? "started" : "missing"}});
-            // Keep the block alive a moment in case no other holder has it open.
-            platform::PumpEvents(2000);
+            // The block goes with the program that created it: keep it until the receiver
+            // has surely read it.
+            platform::PumpEvents(kKeepBlockMs);
         } else {
             CString text = CString("pondrelo_no_receive_") + (fields.size() > 0 ? fields[0] : CString()) + "]"
                 + (fields.size() > 1 ? fields[1] : CString());
             CAsyncSocket socket;
             if (socket.Create(0, SOCK_DGRAM, FD_READ))
                 socket.SendTo((LPCTSTR)text, text.GetLength(), 80, hub);
-            platform::TraceEvent("standin_offer", {{"decision", "refused"}, {"sent", text}, {"to", hub}});
+            platform::TraceEvent("standin_offer",
+                                 {{"decision", "refused"}, {"asked", asked}, {"sent", text}, {"to", hub}});
         }
         return FALSE;
     }

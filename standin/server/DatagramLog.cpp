@@ -23,6 +23,29 @@ const SecretField kSecretFields[] = {
     {"Selvonyra_save_all__", "~@", 9}, // profile save: id ... privacy, password
 };
 
+// A file envelope's payload as the log shows it: the member ID, "~@" and the inner
+// datagram's head (a block's code and number, not its data, which is binary and may be
+// a thousand bytes long); other payloads whole.
+CString ShownPayload(const CString& code, const CString& payload)
+{
+    static const char* const kEnvelopes[4] = {"file_command_data___", "receive_file_comm___",
+                                              "file_command_data_ok", "receive_file_comm_ok"};
+    bool envelope = false;
+    for (const char* e : kEnvelopes)
+        envelope = envelope || code == e;
+    size_t mark = payload.str().find("~@");
+    if (!envelope || mark == std::string::npos)
+        return payload;
+    CString inner = payload.Mid((int)mark + 2);
+    const int blockHead = 26;
+    if (inner.Left(20) == "file_data_blocks_num")
+        inner = inner.Left(blockHead);
+    size_t nul = inner.str().find('\0');
+    if (nul != std::string::npos)
+        inner = inner.Left((int)nul);
+    return payload.Left((int)mark + 2) + inner;
+}
+
 } // namespace
 
 CString DatagramLog::MaskSecrets(const CString& text)
@@ -87,7 +110,7 @@ void DatagramLog::Datagram(const char* dir, const char* service, UINT localPort,
     line.Set("addr", address.str());
     line.Set("port", (long long)port);
     line.Set("code", AfxGbkToUtf8(code));
-    line.Set("payload", AfxGbkToUtf8(payload));
+    line.Set("payload", AfxGbkToUtf8(ShownPayload(code, payload)));
     line.Set("bytes", (long long)text.GetLength());
     if (nth > 0)
         line.Set("nth", (long long)nth);
@@ -98,13 +121,17 @@ void DatagramLog::Append(const std::string& line)
 {
     if (m_path.IsEmpty())
         return;
-    CFile file;
-    if (!file.Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone))
-        return;
-    file.SeekToEnd();
+    if (!m_file) {
+        auto file = std::make_shared<CFile>();
+        if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone))
+            return;
+        m_file = std::move(file);
+    }
+    // Every line goes to the end, and at once (the file's writes are unbuffered), so
+    // that a reader sees each line as soon as the service has acted on it.
     std::string out = line + "\n";
-    file.Write(out.data(), (UINT)out.size());
-    file.Close();
+    m_file->SeekToEnd();
+    m_file->Write(out.data(), (UINT)out.size());
 }
 
 } // namespace standin

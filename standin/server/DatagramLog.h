@@ -6,11 +6,15 @@
 // its code) for a datagram a test asked the service to lose instead of sending it,
 // and one line {"dir":"note","service":...,"note":...,"detail":...} for what the service
 // decided not to do (a refused query, an unknown member). A password never reaches the
-// log: the password field of every datagram that carries one reads "***".
+// log: the password field of every datagram that carries one reads "***". A file
+// envelope's payload is logged as its member ID and its inner datagram's head (for a
+// block its code and number); "bytes" counts the whole datagram.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "afxfile.h"
 #include "afxstr.h"
 
 namespace standin {
@@ -40,6 +44,9 @@ private:
     void Append(const std::string& line);
 
     CString m_path;
+    // The log file, opened at the first line and kept open: a relayed file transfer logs
+    // several lines per block.
+    std::shared_ptr<CFile> m_file;
 };
 
 } // namespace standin

@@ -12,16 +12,6 @@ namespace {
 
 const char kService[] = "server";
 
-bool IsDecimal(const CString& s)
-{
-    if (s.IsEmpty() || s.GetLength() > 9)
-        return false;
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    return true;
-}
-
 CString Number(long long n)
 {
     return CString(std::to_string(n));
@@ -65,6 +55,11 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
 }
 
 } // namespace
+
+bool IsFileEnvelope(const CString& code)
+{
+    return code == "file_command_data___" || code == "receive_file_comm___";
+}
 
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize)
 {
@@ -113,11 +108,16 @@ DirectoryServer::DirectoryServer(MemberTable& members, CardStore& cards, Datagra
 
 bool DirectoryServer::Start(const CString& address, std::string& error)
 {
-    auto handler = [this](ServiceSocket& s, const CString& text, const CString& addr, UINT port) {
+    auto handler = [this](ServiceSocket& s, const CString& bytes, const CString& addr, UINT port) {
+        // Only the file envelopes carry binary data; the rest is text up to its first NUL.
+        CString text = bytes;
+        size_t nul = bytes.str().find('\0');
+        if (nul != std::string::npos && !IsFileEnvelope(bytes.Left(kCodeLength)))
+            text = bytes.Left((int)nul);
         OnDatagram(s, text, addr, port);
     };
-    m_port80 = std::make_unique<ServiceSocket>(kService, m_log, handler);
-    m_port83 = std::make_unique<ServiceSocket>(kService, m_log, handler);
+    m_port80 = std::make_unique<ServiceSocket>(kService, m_log, handler, true);
+    m_port83 = std::make_unique<ServiceSocket>(kService, m_log, handler, true);
     if (!m_port80->Open(address, 80)) {
         error = "cannot bind UDP port 80 of " + address.str() + " (ports below 1024 need root)";
         return false;
@@ -174,6 +174,12 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnCardClick(payload, address);
     else if (code == "get_ps_to_online_use")
         OnBusinessTalk(payload, address);
+    else if (code == "please_receive_file_")
+        OnFileOffer(payload, address, port);
+    else if (code == "please_set_street___")
+        OnCallBackRequest(payload, address, port);
+    else if (IsFileEnvelope(code))
+        OnFileEnvelope(code, payload, address);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -187,7 +193,7 @@ bool DirectoryServer::SpeaksFrom(const CString& id, const CString& address) cons
     return m_members.Find(id) && it != m_seats.end() && it->second.address == address;
 }
 
-bool DirectoryServer::DeliverChat(const CString& id, const CString& text)
+bool DirectoryServer::DeliverChat(const CString& id, const CString& text, const char* droppedNote)
 {
     const char* why = nullptr;
     if (!m_members.Find(id))
@@ -197,7 +203,7 @@ bool DirectoryServer::DeliverChat(const CString& id, const CString& text)
     else if (m_offline.count(id))
         why = "held offline";
     if (why) {
-        m_log.Note(kService, "chat dropped", text.Left(kCodeLength) + " for " + id + ": " + why);
+        m_log.Note(kService, droppedNote, text.Left(kCodeLength) + " for " + id + ": " + why);
         return false;
     }
     const Seat& seat = m_seats[id];
@@ -752,6 +758,80 @@ void DirectoryServer::OnBusinessTalk(const CString& payload, const CString& addr
     const Seat& seat = m_seats[owner];
     Send(*m_port83, "get_ps_to_online_ok_" + payload.Mid(owner.GetLength() + 2), seat.address, seat.port);
     m_log.Note(kService, "business talk", asker + " to " + owner + " about " + f[(size_t)kPushedFields]);
+}
+
+bool DirectoryServer::OfferedFrom(const CString& address, const CString& receiver) const
+{
+    for (const auto& [sender, to] : m_fileOffers)
+        if (to == receiver && SpeaksFrom(sender, address))
+            return true;
+    return false;
+}
+
+bool DirectoryServer::OfferedTo(const CString& address, const CString& sender) const
+{
+    for (const auto& [from, receiver] : m_fileOffers)
+        if (from == sender && SpeaksFrom(receiver, address))
+            return true;
+    return false;
+}
+
+void DirectoryServer::OnFileOffer(const CString& payload, const CString& address, UINT port)
+{
+    // receiver ~@ sender ~@ file name ~@ size ~@ sender name ~@ sender LAN address ~@
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 6, f, rest)) {
+        m_log.Note(kService, "file refused", "an offer wants six fields: " + payload);
+        return;
+    }
+    const CString &receiver = f[0], &sender = f[1];
+    if (!SpeaksFrom(sender, address)) {
+        m_log.Note(kService, "file refused", "sender " + sender + " is not signed in from " + address);
+        return;
+    }
+    // The receiver learns where the server saw the offer come from: the sender's
+    // program, which he answers there unless his own transport table says otherwise.
+    CString delivered = CString("please_receive_file_") + receiver + "~@" + address + "~@" + Number(port) + "~@"
+        + payload.Mid(receiver.GetLength() + 2);
+    if (!DeliverChat(receiver, delivered, "file dropped"))
+        return;
+    m_fileOffers.insert({sender, receiver});
+    const bool onNetwork = m_serverNetwork.count(address) > 0;
+    m_log.Note(kService, "file offer",
+               sender + " offers " + receiver + " " + f[2] + " (" + f[3] + " bytes) from " + address + ":"
+                   + Number(port) + ", LAN address " + f[5]
+                   + (onNetwork ? ", on the service network" : ", not on the service network"));
+}
+
+void DirectoryServer::OnCallBackRequest(const CString& payload, const CString& address, UINT port)
+{
+    // sender ~@: the receiver asks the sender to call him back where he asked from.
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 1, f, rest) || !OfferedTo(address, f[0])) {
+        m_log.Note(kService, "file refused",
+                   "a call back not from a member " + (f.empty() ? CString("?") : f[0]) + " offered a file at "
+                       + address + ": " + payload);
+        return;
+    }
+    DeliverChat(f[0], CString("please_set_street___") + f[0] + "~@" + address + "~@" + Number(port) + "~@",
+                "file dropped");
+}
+
+void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload, const CString& address)
+{
+    // member ID ~@ inner datagram, passed on whole: the inner bytes are never read as text
+    // (a block's data may hold "~@", a zero byte or a word the chat would not carry).
+    const bool fromSender = code == "file_command_data___";
+    size_t mark = payload.str().find("~@");
+    CString id = mark == std::string::npos ? CString() : payload.Left((int)mark);
+    if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
+        m_log.Note(kService, "file refused",
+                   code + " for " + id + " not from a member of a file offer at " + address);
+        return;
+    }
+    DeliverChat(id, CString(fromSender ? "file_command_data_ok" : "receive_file_comm_ok") + payload, "file dropped");
 }
 
 } // namespace standin

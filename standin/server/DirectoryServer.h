@@ -87,6 +87,26 @@
 //                          category's leader (the last six characters of its key) or an
 //                          administrator account signed in from the datagram's address may
 //                          grant it; no group list a client keeps counts. No answer.
+// and carries a file from one member to another (the offer and the call-back request reach
+// port 83 straight from the file programs; the envelopes come through the members' main
+// clients; everything is delivered from port 83):
+//   "please_receive_file_" receiver~@sender~@name~@size~@sender name~@sender LAN~@, from the
+//                          sender signed in from the datagram's address
+//                               -> "please_receive_file_" receiver~@address~@port~@ + the rest
+//                                  after the receiver's ID to the receiver's main client,
+//                                  where address and port are those the offer came from
+//   "please_set_street___" sender~@, from a member signed in from the datagram's address to
+//                          whom that sender offered a file
+//                               -> "please_set_street___" sender~@address~@port~@ to the
+//                                  sender's main client (the asker's address and port)
+//   "file_command_data___" receiver~@inner, from a member who offered the receiver a file
+//                               -> "file_command_data_ok" receiver~@inner to the receiver
+//   "receive_file_comm___" sender~@inner, from a member to whom the sender offered a file
+//                               -> "receive_file_comm_ok" sender~@inner to the sender
+//   The envelopes are read and passed on byte for byte: their inner datagram is any
+//   datagram of a transfer, a block of binary data included (zero bytes too), and no word
+//   of it is filtered. Every other datagram is read, as the members' programs read it, up
+//   to its first zero byte.
 // A relayed message names its sender, an acknowledgement its receiver and a transfer its
 // payer: that member must have announced himself from the datagram's address, or the
 // datagram is refused, so that nobody speaks or pays in another member's name. A datagram
@@ -114,6 +134,11 @@
 //   "business talk", "business talk refused", "business talk dropped"
 //                       a business talk passed on, refused (malformed or not from its
 //                       asker), or dropped (the owner unknown, not signed in or held offline)
+//   "file offer", "file refused", "file dropped"
+//                       a file offer delivered (saying whether the sender's address is one
+//                       of the service network's), a file datagram refused (malformed, or
+//                       not from a member of an offer it names), or dropped (its addressee
+//                       unknown, not signed in or held offline)
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
 // sends (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
@@ -150,6 +175,10 @@ constexpr int kMaxPageRecords = 18;
 // An empty page is the one datagram "DataBase_End_find___".
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize);
 
+// Whether code is one of the two envelopes the members' main clients pass to the server
+// for a file transfer ("file_command_data___", "receive_file_comm___").
+bool IsFileEnvelope(const CString& code);
+
 // The amount a periodic charge (kind "b") of a paid business talk takes.
 constexpr int kChargeAmount = 10;
 
@@ -177,6 +206,8 @@ public:
     // Once member to has signed in, sends his main client the short-comment service's
     // answer: published when ok, else refused.
     void AnswerComment(const CString& to, bool ok) { m_commentAnswers.push_back({to, ok}); }
+    // Counts address as one of the service network's fixed addresses.
+    void AddServerNetworkAddress(const CString& address) { m_serverNetwork.insert(address); }
 
 private:
     struct Seat {
@@ -210,14 +241,21 @@ private:
     void OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnCardClick(const CString& payload, const CString& address);
     void OnBusinessTalk(const CString& payload, const CString& address);
+    void OnFileOffer(const CString& payload, const CString& address, UINT port);
+    void OnCallBackRequest(const CString& payload, const CString& address, UINT port);
+    void OnFileEnvelope(const CString& code, const CString& payload, const CString& address);
+    // Whether a member signed in from address offered a file to receiver (as sender), or
+    // was offered one by sender (as receiver).
+    bool OfferedFrom(const CString& address, const CString& receiver) const;
+    bool OfferedTo(const CString& address, const CString& sender) const;
     // The ID of the next card the server delivers.
     CString NextDeliveryId();
 
     // Whether id is a member whose main client announced itself from address.
     bool SpeaksFrom(const CString& id, const CString& address) const;
-    // Sends a chat datagram to the member's main client from port 83; false, with a note,
-    // when he is unknown, not signed in or held offline.
-    bool DeliverChat(const CString& id, const CString& text);
+    // Sends a chat (or file) datagram to the member's main client from port 83; false,
+    // with the note, when he is unknown, not signed in or held offline.
+    bool DeliverChat(const CString& id, const CString& text, const char* droppedNote = "chat dropped");
     // Sends text from socket unless a test asked for it to be lost.
     void Send(ServiceSocket& socket, const CString& text, const CString& address, UINT port);
 
@@ -241,6 +279,8 @@ private:
     };
     std::map<CString, PendingEdit> m_pendingEdits; // psID -> the change waiting for its second step
     std::vector<std::pair<CString, bool>> m_commentAnswers; // member -> published, until sent
+    std::set<std::pair<CString, CString>> m_fileOffers;      // (sender, receiver) of every offer delivered
+    std::set<CString> m_serverNetwork;
 };
 
 } // namespace standin

@@ -5,8 +5,8 @@
 
 namespace standin {
 
-ServiceSocket::ServiceSocket(const char* service, DatagramLog& log, Handler handler)
-    : m_service(service), m_log(log), m_handler(std::move(handler))
+ServiceSocket::ServiceSocket(const char* service, DatagramLog& log, Handler handler, bool readsBytes)
+    : m_service(service), m_log(log), m_handler(std::move(handler)), m_readsBytes(readsBytes)
 {
 }
 
@@ -31,11 +31,10 @@ void ServiceSocket::OnReceive(int nErrorCode)
     int n = ReceiveFrom(buf.data(), (int)buf.size(), address, port);
     if (n == SOCKET_ERROR)
         return;
-    // A datagram is text: it ends at a NUL byte, as every receiver of the system reads it.
     CString text(buf.data(), n);
-    int nul = text.Find('\0');
-    if (nul >= 0)
-        text = text.Left(nul);
+    size_t nul = text.str().find('\0');
+    if (!m_readsBytes && nul != std::string::npos)
+        text = text.Left((int)nul);
     m_log.Received(m_service, m_port, address, port, text);
     m_handler(*this, text, address, port);
 }

@@ -13,7 +13,10 @@ class ServiceSocket : public CAsyncSocket {
 public:
     using Handler = std::function<void(ServiceSocket& socket, const CString& text, const CString& address, UINT port)>;
 
-    ServiceSocket(const char* service, DatagramLog& log, Handler handler);
+    // A socket that reads text hands over each datagram up to its first NUL byte, as
+    // every receiver of the system reads a command datagram; one that reads bytes hands
+    // over the whole datagram, for a service that relays binary data.
+    ServiceSocket(const char* service, DatagramLog& log, Handler handler, bool readsBytes = false);
 
     // Binds the socket to address:port; false when the port is taken or not allowed.
     bool Open(const CString& address, UINT port);
@@ -22,7 +25,7 @@ public:
     // The port the socket is bound to.
     UINT LocalPort() const { return m_port; }
 
-    // Reads one datagram, logs it and hands it to the handler.
+    // Reads one datagram (at most 65536 bytes), logs it and hands it to the handler.
     void OnReceive(int nErrorCode) override;
 
 private:
@@ -30,6 +33,7 @@ private:
     DatagramLog& m_log;
     Handler m_handler;
     UINT m_port = 0;
+    bool m_readsBytes = false;
 };
 
 } // namespace standin

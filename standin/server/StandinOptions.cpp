@@ -3,11 +3,14 @@
 
 namespace standin {
 
-bool IsLoopbackAddress(const std::string& address)
+namespace {
+
+// The four numbers of a dotted IPv4 address; false when it is not one.
+bool DottedNumbers(const std::string& address, std::vector<int>& values)
 {
     int parts = 0;
     size_t i = 0;
-    std::vector<int> values;
+    values.clear();
     while (i <= address.size()) {
         size_t dot = address.find('.', i);
         std::string part = address.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
@@ -24,7 +27,21 @@ bool IsLoopbackAddress(const std::string& address)
     for (int v : values)
         if (v > 255)
             return false;
-    return values[0] == 127;
+    return true;
+}
+
+} // namespace
+
+bool IsDottedAddress(const std::string& address)
+{
+    std::vector<int> values;
+    return DottedNumbers(address, values);
+}
+
+bool IsLoopbackAddress(const std::string& address)
+{
+    std::vector<int> values;
+    return DottedNumbers(address, values) && values[0] == 127;
 }
 
 namespace {
@@ -142,14 +159,32 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
                 return false;
             }
             out.commentAnswers.push_back(CommentAnswerOption{id, answer == "ok"});
+        } else if (a == "--server-network") {
+            out.serverNetwork.clear();
+            size_t from = 0;
+            for (;;) {
+                size_t comma = v.find(',', from);
+                out.serverNetwork.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                if (comma == std::string::npos)
+                    break;
+                from = comma + 1;
+            }
+            bool good = out.serverNetwork.size() <= 2;
+            for (const std::string& address : out.serverNetwork)
+                good = good && IsDottedAddress(address);
+            if (!good) {
+                error = "--server-network wants one or two dotted addresses A[,B], got " + v;
+                return false;
+            }
         } else {
             error = "unknown option " + a;
             return false;
         }
     }
     if (out.address.empty()
-        && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty() || !out.commentAnswers.empty())) {
-        error = "--drop, --offline, --greet and --comment control the server: give --address too";
+        && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty() || !out.commentAnswers.empty()
+            || !out.serverNetwork.empty())) {
+        error = "--drop, --offline, --greet, --comment and --server-network control the server: give --address too";
         return false;
     }
     return true;

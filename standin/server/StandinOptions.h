@@ -2,6 +2,7 @@
 //   vornasil_standin [--address A] [--members FILE] [--cards FILE] [--log FILE]
 //                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--offline ID]...
 //                    [--greet FROM:TO:TEXT]... [--comment ID:ok|error]...
+//                    [--server-network A[,B]]
 //   --address A      run the service's server on UDP 80 and 83 of loopback address A
 //   --members FILE   the member table (needed by the server and the sign-in services)
 //   --cards FILE     the card store (the server answers no card with none)
@@ -20,6 +21,12 @@
 //   --comment ID:ok|error
 //                    once member ID has signed in, send his main client the short-comment
 //                    service's answer: "leave_words_data2_ok" (ok) or "leave_words_da_error"
+//   --server-network A[,B]
+//                    the service network's fixed addresses (one or two dotted IPv4
+//                    addresses): a member machine at one of them counts as a host of the
+//                    service's own network. The file receivers take the same list from
+//                    VORNASIL_SERVER_NETWORK to choose a transfer's transport; the server
+//                    notes, with every file offer it delivers, whether the sender is on it.
 // Member IDs are one to six letters or digits; TEXT is the rest after the second colon.
 // Sockets bind to the address they are given, unless VORNASIL_ADDRESS is set: the layer
 // then binds every socket there, so a stand-in that serves several addresses must be
@@ -68,10 +75,14 @@ struct StandinOptions {
     std::vector<std::string> offline;
     std::vector<GreetOption> greetings;
     std::vector<CommentAnswerOption> commentAnswers;
+    std::vector<std::string> serverNetwork;
 };
 
 // Reads the arguments (without the program name); false, with the reason, for a bad one.
 bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& out, std::string& error);
+
+// True for a dotted IPv4 address: four numbers from 0 to 255.
+bool IsDottedAddress(const std::string& address);
 
 // True for a dotted IPv4 address in 127.0.0.0/8: the only addresses the stand-ins serve.
 bool IsLoopbackAddress(const std::string& address);

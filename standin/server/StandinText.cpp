@@ -68,4 +68,14 @@ bool SplitDatagram(const CString& text, CString& code, CString& payload)
     return true;
 }
 
+bool IsDecimal(const CString& s)
+{
+    if (s.IsEmpty() || s.GetLength() > 9)
+        return false;
+    for (int i = 0; i < s.GetLength(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return true;
+}
+
 } // namespace standin

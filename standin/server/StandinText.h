@@ -24,6 +24,9 @@ std::vector<CString> SplitText(const CString& text, const char* mark);
 // mark; a rest after the last mark is a last field of its own when it is not empty.
 std::vector<CString> EndedFields(const CString& text, const char* mark);
 
+// Whether s is one to nine decimal digits (a number that fits an int).
+bool IsDecimal(const CString& s);
+
 // A received datagram: its code (the first 20 bytes) and its payload (the rest); false
 // when it is shorter than a code.
 bool SplitDatagram(const CString& text, CString& code, CString& payload);

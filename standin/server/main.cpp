@@ -56,6 +56,8 @@ int main(int argc, char** argv)
         }
         for (const CommentAnswerOption& answer : options.commentAnswers)
             server->AnswerComment(CString(answer.to), answer.ok);
+        for (const std::string& address : options.serverNetwork)
+            server->AddServerNetworkAddress(CString(address));
         if (!server->Start(CString(options.address), error)) {
             std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
             return 1;

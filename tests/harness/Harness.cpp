@@ -253,7 +253,11 @@ void Harness::WriteMachineFile(const std::string& machineAddress, const std::str
 
 void Harness::CopyProgramAs(const std::string& machineAddress, const std::string& program, const std::string& asName)
 {
-    LinkOrCopy(fs::path(std::string(AfxGetProgramFolder())) / program, fs::path(ProgramFolder(machineAddress)) / asName);
+    // A program of that name already there may be a link to the built one: replaced, not
+    // written through.
+    fs::path target = fs::path(ProgramFolder(machineAddress)) / asName;
+    fs::remove(target);
+    LinkOrCopy(fs::path(std::string(AfxGetProgramFolder())) / program, target);
 }
 
 std::string Harness::ReadMachineFile(const std::string& machineAddress, const std::string& name) const

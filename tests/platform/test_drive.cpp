@@ -185,6 +185,51 @@ TEST_F(DriveTest, MessageBoxIsShownAnsweredAndTracedWhileTimersRun)
     EXPECT_TRUE(answered);
 }
 
+TEST_F(DriveTest, FileDialogIsShownChosenAsAMemberDoesAndCancelled)
+{
+    fs::path existing = fs::path(Dir()) / "old.txt";
+    std::ofstream(existing) << "kept";
+    ASSERT_TRUE(Call(R"({"cmd":"click","control":1006})")["ok"].AsBool());
+    ASSERT_TRUE(WaitFor([](const Value& d) { return !d["filedialog"].IsNull(); }));
+    EXPECT_EQ(m_last["filedialog"]["mode"].AsString(), "save");
+    EXPECT_EQ(m_last["filedialog"]["title"].AsString(), U("保存记录"));
+    EXPECT_EQ(m_last["filedialog"]["name"].AsString(), U("记录.txt"));
+    EXPECT_FALSE(Call(R"({"cmd":"answer","button":"ok"})")["ok"].AsBool());
+    EXPECT_FALSE(Call(R"({"cmd":"close"})")["ok"].AsBool());
+
+    // An existing file is asked about; "no" leaves the dialog open, and a path is refused
+    // while the question is open.
+    Value choose = Value::MakeObject();
+    choose.Set("cmd", "file");
+    choose.Set("path", existing.string());
+    ASSERT_TRUE(m_client.Call(choose)["ok"].AsBool());
+    ASSERT_TRUE(WaitFor([](const Value& d) { return !d["msgbox"].IsNull(); })) << m_last.Dump();
+    EXPECT_EQ(m_last["msgbox"]["caption"].AsString(), U("确认另存为"));
+    EXPECT_FALSE(m_client.Call(choose)["ok"].AsBool());
+    ASSERT_TRUE(Call(R"({"cmd":"answer","button":"no"})")["ok"].AsBool());
+    ASSERT_TRUE(WaitFor([](const Value& d) { return d["msgbox"].IsNull(); }));
+    EXPECT_FALSE(m_last["filedialog"].IsNull());
+
+    // A typed name without an extension gets the default one.
+    choose.Set("path", (fs::path(Dir()) / "new").string());
+    ASSERT_TRUE(m_client.Call(choose)["ok"].AsBool());
+    EXPECT_TRUE(WaitForResult("保存 new.txt"));
+    EXPECT_TRUE(m_last["filedialog"].IsNull());
+
+    ASSERT_TRUE(Call(R"({"cmd":"click","control":1006})")["ok"].AsBool());
+    ASSERT_TRUE(WaitFor([](const Value& d) { return !d["filedialog"].IsNull(); }));
+    ASSERT_TRUE(Call(R"({"cmd":"answer","button":"cancel"})")["ok"].AsBool());
+    EXPECT_TRUE(WaitForResult("取消保存"));
+    EXPECT_TRUE(m_last["filedialog"].IsNull());
+    EXPECT_FALSE(m_client.Call(choose)["ok"].AsBool());
+
+    std::vector<std::string> answers;
+    for (const Value& line : TraceLines())
+        if (line["event"].AsString() == "filedialog_answer")
+            answers.push_back(line["answer"].AsString() + " " + line["path"].AsString());
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok " + (fs::path(Dir()) / "new.txt").string(), "cancel "}));
+}
+
 TEST_F(DriveTest, ControlsAreDrivenById)
 {
     Value text = Value::MakeObject();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Harness.h"
@@ -98,6 +99,15 @@ protected:
         return pid;
     }
 
+    // A program that records its start and ends stands in for the receiver. The folder's
+    // own Rendusko, a link to the built program, goes first: copying over it would
+    // overwrite the built program.
+    void StandInForTheReceiver()
+    {
+        std::filesystem::remove(h.ProgramFolder(machine) + "Rendusko");
+        h.CopyProgramAs(machine, "eDulcament", "Rendusko");
+    }
+
     Harness h;
     std::string machine = h.NewMachineAddress();
     Value question;
@@ -120,13 +130,51 @@ TEST_F(FileOfferNotifier, RefusalGoesToTheHub)
 
 TEST_F(FileOfferNotifier, AcceptanceHandsTheRecordToTheReceiver)
 {
+    StandInForTheReceiver();
     harness::Block block("PondreloFile", Notice());
+    harness::Block record("rendusko", "");
     int pid = StartAndWaitForQuestion();
     EXPECT_TRUE(h.Drive("PondreloFile", pid, Request("answer", "button", "yes"))["ok"].AsBool());
     ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_offer").empty(); }));
     EXPECT_EQ(Events(h, "standin_offer")[0]["decision"].AsString(), "accepted");
-    EXPECT_EQ(CString(block.Text()),
+    // The receiver's record goes into a block of its own; the offer's block stays as it was.
+    EXPECT_EQ(CString(record.Text()),
               CString("127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]") + machine.c_str() + "]127.9.9.7]100002]");
+    EXPECT_EQ(CString(block.Text()), Notice());
+}
+
+TEST_F(FileOfferNotifier, ATestsSettingAnswersWithoutAsking)
+{
+    StandInForTheReceiver();
+    harness::Block block("PondreloFile", Notice());
+    harness::Block record("rendusko", "");
+    Peer hub(machine, 80);
+    ASSERT_TRUE(hub.Ok());
+
+    int pid = h.Start("PondreloFile", machine, {}, {{"VORNASIL_STANDIN_OFFER", "refuse"}});
+    ASSERT_GT(pid, 0);
+    std::optional<harness::Datagram> d = hub.Receive(5000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text, "pondrelo_no_receive_127.9.9.9]4567");
+    EXPECT_TRUE(h.WaitExit(pid, 5000));
+
+    pid = h.Start("PondreloFile", machine, {}, {{"VORNASIL_STANDIN_OFFER", "accept"}});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(harness::WaitFor([&] {
+        for (const Value& v : Events(h, "program_started"))
+            if (v["name"].AsString() == "Rendusko.exe")
+                return true;
+        return false;
+    }, 5000)) << "the receiver was not started";
+    EXPECT_EQ(CString(record.Text()),
+              CString("127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]") + machine.c_str() + "]127.9.9.7]100002]");
+    ASSERT_TRUE(harness::WaitFor([&] { return Events(h, "standin_offer").size() == 2; }, 5000));
+    std::vector<Value> decisions = Events(h, "standin_offer");
+    EXPECT_EQ(decisions[0]["decision"].AsString(), "refused");
+    EXPECT_EQ(decisions[1]["decision"].AsString(), "accepted");
+    for (const Value& v : decisions)
+        EXPECT_EQ(v["asked"].AsString(), "setting") << "no box for the member";
+    EXPECT_FALSE(hub.Receive(300)) << "an accepted offer sends nothing to the hub";
 }
 
 TEST(LoginStandin, SignsItsMachinesMemberInAndStartsTheMainClient)

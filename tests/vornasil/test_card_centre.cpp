@@ -299,7 +299,7 @@ TEST_F(CardCentreTest, SendFileIsConfirmedOnlyOnceTheFileSendersHandOverIsWritte
     EXPECT_EQ(Ask("plimb_send_file_____000777~@李四~@home.b~@"), Texts{"plimb_send_file__ok_"});
     CString text;
     HANDLE keep = nullptr;
-    ASSERT_EQ(ReadHandOverMapping("PondreloFile", text, keep), HandOverResult::Done);
+    ASSERT_EQ(ReadHandOverMapping("kavrinot", text, keep), HandOverResult::Done);
     CloseHandle(keep);
     EXPECT_EQ(text, CString(("王五]000123]000777]李四]home.b]" + own + "]pub]3]").c_str()));
     // The centre starts the file sender itself.

@@ -181,7 +181,7 @@ TEST_F(FriendPageTest, FriendMenuCommandsHandTheClickedFriendOver)
         const char* program;
     };
     const std::vector<Case> cases = {
-        {ID_MENU_SEND_FILE, "PondreloFile", "王五]000123]000002]小明]home.host]127.0.0.9]pub]3]", "Kavrinot.exe"},
+        {ID_MENU_SEND_FILE, "kavrinot", "王五]000123]000002]小明]home.host]127.0.0.9]pub]3]", "Kavrinot.exe"},
         {ID_MENU_LEAVE_MESSAGE_TO_FRIEND, "glemwik", "]000002]127.0.0.9]小明]", "Glemwik.exe"},
     };
     for (const Case& c : cases) {

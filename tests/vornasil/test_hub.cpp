@@ -136,16 +136,23 @@ TEST_F(HubTest, FileTransferTunnelBothWays)
     EXPECT_EQ(server83.Texts(), (std::vector<std::string>{"file_command_data___000777~@file_data_blocks_num000001abc",
                                                           "receive_file_comm___000777~@file_ack"}));
 
+    // File blocks are bytes: zeros and what would be a banned word in a text go through.
+    const std::string block = std::string("file_command_data___000777~@file_data_blocks_num000003\0\0z\0", 58) + "赌博网";
+    sender.Send(block, own, 80);
+    ASSERT_TRUE(server83.WaitFor(3));
+    EXPECT_EQ(server83.got[2].text, block);
+
     server80.Send("file_command_data_ok000123~@file_data_blocks_num000002x~@y", own, 80);
     server80.Send("receive_file_comm_ok000123~@ack_from_receiver", own, 80);
     server80.Send("receive_file_comm_ok000999~@not_ours", own, 80);
     server80.Send("receive_file_comm_okno_mark_at_all", own, 80);
+    server80.Send(std::string("receive_file_comm_ok000123~@ack\0with zero", 41), own, 80);
     ASSERT_TRUE(receiver.WaitFor(1));
-    ASSERT_TRUE(sender.WaitFor(1));
+    ASSERT_TRUE(sender.WaitFor(2));
     platform::PumpEvents(150);
     EXPECT_EQ(receiver.Texts(), std::vector<std::string>{"file_data_blocks_num000002x~@y"});
-    EXPECT_EQ(sender.Texts(), std::vector<std::string>{"ack_from_receiver"});
-    EXPECT_EQ(server83.got.size(), 2u);
+    EXPECT_EQ(sender.Texts(), (std::vector<std::string>{"ack_from_receiver", std::string("ack\0with zero", 13)}));
+    EXPECT_EQ(server83.got.size(), 3u);
     EXPECT_TRUE(dlg->calls.empty());
 }
 

@@ -1,0 +1,16 @@
+// The file sender's application object: it runs the window once and ends when the window
+// closes.
+#pragma once
+
+#include "afxwnd.h"
+
+class CKavrinotApp : public CWinApp {
+public:
+    CKavrinotApp();
+
+    // Starts the socket layer, takes the program folder and runs the window modally;
+    // FALSE, which ends the program when the window has closed.
+    BOOL InitInstance() override;
+};
+
+extern CKavrinotApp theApp;

@@ -1,0 +1,157 @@
+// The file receiver's plain rules.
+#include "ReceiverRules.h"
+
+#include <cstdlib>
+
+#include "BlockTransfer.h"
+#include "CommandDatagram.h"
+
+namespace {
+
+// A decimal number from a field: its leading digits; 0 when there are none or when they
+// make a number too large for 32 bits, which is no size and no port.
+unsigned LeadingNumber(const CString& text)
+{
+    unsigned long long value = 0;
+    for (char c : text.str()) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (unsigned)(c - '0');
+        if (value > 0xffffffffull)
+            return 0;
+    }
+    return (unsigned)value;
+}
+
+bool IsServerAddress(const CString& address, const std::vector<CString>& serverAddresses)
+{
+    if (address.IsEmpty())
+        return false;
+    for (const CString& s : serverAddresses)
+        if (s == address)
+            return true;
+    return false;
+}
+
+// The text up to and including the third ".", or the whole text.
+std::string LanPrefix(const std::string& address)
+{
+    int dots = 0;
+    for (size_t i = 0; i < address.size(); ++i)
+        if (address[i] == '.' && ++dots == 3)
+            return address.substr(0, i + 1);
+    return address;
+}
+
+} // namespace
+
+IncomingFileRecord ParseIncomingFileRecord(const CString& text)
+{
+    IncomingFileRecord r;
+    CString rest = text;
+    r.peerAddress = TakeField(rest, kItemMark);
+    unsigned port = LeadingNumber(TakeField(rest, kItemMark));
+    r.peerPort = port > 0xffff ? 0 : (int)port;
+    r.fileName = TakeField(rest, kItemMark);
+    unsigned size = LeadingNumber(TakeField(rest, kItemMark));
+    // No sender offers more; a larger number is not a file this program takes.
+    r.fileSize = size > kLargestSendableFile ? 0 : size;
+    r.peerName = TakeField(rest, kItemMark);
+    r.senderLanAddress = TakeField(rest, kItemMark);
+    r.hubAddress = TakeField(rest, kItemMark);
+    r.publicAddress = TakeField(rest, kItemMark);
+    r.peerId = TakeField(rest, kItemMark);
+    return r;
+}
+
+const char* TransportName(Transport t)
+{
+    switch (t) {
+    case Transport::Direct:
+        return "direct";
+    case Transport::Lan:
+        return "lan";
+    case Transport::CallBack:
+        return "callback";
+    case Transport::Relay:
+        return "relay";
+    }
+    return "";
+}
+
+Transport ChooseTransport(const CString& sp, const CString& sl, const CString& op, const CString& ol,
+                          const std::vector<CString>& serverAddresses)
+{
+    const bool receiverPlain = op == ol; // the receiver is seen as it is
+    const bool receiverOnServerNet = receiverPlain && IsServerAddress(op, serverAddresses);
+    if (sp == sl) {
+        if (!IsServerAddress(sp, serverAddresses))
+            return Transport::Direct;
+        if (!receiverPlain)
+            return Transport::Relay;
+        return receiverOnServerNet ? Transport::Lan : Transport::CallBack;
+    }
+    if (receiverPlain)
+        return receiverOnServerNet ? Transport::Relay : Transport::CallBack;
+    return SameLanPrefix(sl, ol) ? Transport::Lan : Transport::Relay;
+}
+
+bool SameLanPrefix(const CString& a, const CString& b)
+{
+    return LanPrefix(a.str()) == LanPrefix(b.str());
+}
+
+std::vector<CString> ParseServerAddresses(const CString& setting)
+{
+    std::vector<CString> out;
+    std::string item;
+    for (char c : setting.str() + ",") {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!item.empty())
+                out.emplace_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return out;
+}
+
+CString SaveDialogDefaultName(const CString& offered)
+{
+    const std::string& s = offered.str();
+    // The last part after a separator, found on character starts only.
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c >= 0x81 && c <= 0xfe && i + 1 < s.size()) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':')
+            start = i + 1;
+    }
+    std::string name;
+    for (size_t i = start; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c >= 0x81 && c <= 0xfe) {
+            // A lead byte without its second byte is dropped with it.
+            if (i + 1 < s.size()) {
+                name += s[i];
+                name += s[++i];
+            }
+        } else if (c >= 0x20 && c != 0x7f) {
+            name += (char)c;
+        }
+    }
+    size_t dots = name.find_first_not_of(". ");
+    name = dots == std::string::npos ? std::string() : name.substr(dots);
+    if (name.empty())
+        return CString("接收文件");
+    return CString(name);
+}
+
+bool BlockDataLengthAllowed(int dataLength)
+{
+    return dataLength >= 0 && dataLength <= kBlockDataSize;
+}

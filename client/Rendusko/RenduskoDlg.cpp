@@ -1,0 +1,358 @@
+// The file receiver's window.
+#include "RenduskoDlg.h"
+
+#include <vector>
+
+#include "BlockTransfer.h"
+#include "CommandDatagram.h"
+#include "DialogProgram.h"
+#include "HandOverMapping.h"
+#include "ServiceHost.h"
+#include "afxdlgs.h"
+#include "afxenv.h"
+#include "afxmsgbox.h"
+#include "afxtrace.h"
+
+CString g_strProgramFolder;
+
+namespace {
+
+inline constexpr const char* kProgramTitle = "Rendusko";
+inline constexpr const char* kBreakQuestion = "提示：是否确定中断？";
+inline constexpr const char* kPeerBrokeText = "发送方中断，文件没有传送完成！";
+inline constexpr const char* kFailedText = "传送失败，终止传送！";
+inline constexpr const char* kDoneText = "文件接收完成！";
+inline constexpr const char* kSizeMismatchText = "文件大小与对方所发不符，接收失败！";
+inline constexpr const char* kPeerGoneText = "对方长时间没有响应，终止传送！";
+// The most a read takes: a server's block of 10,000 data bytes and its head.
+constexpr int kReceiveBufferSize = 10026;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CRenduskoDlg, CProgramDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CRenduskoDlg::CRenduskoDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+
+CRenduskoDlg::~CRenduskoDlg()
+{
+    m_file.Close();
+    if (m_hRecordBlock)
+        CloseHandle(m_hRecordBlock);
+}
+
+void CRenduskoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+}
+
+BOOL CRenduskoDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
+    SetClientSize(*this, kRenduskoClientWidth, kRenduskoClientHeight);
+    SetWindowPos((const CWnd*)HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ReadIncomingFileMapping();
+    OpenSocket();
+    ApplyTransport();
+    SetTimer(kTickTimer, kTickMs);
+    return TRUE;
+}
+
+void CRenduskoDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+HCURSOR CRenduskoDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
+
+void CRenduskoDlg::ReadIncomingFileMapping()
+{
+    CString text;
+    HandOverResult result = ReadHandOverMapping(kIncomingRecordBlock, text, m_hRecordBlock);
+    if (result != HandOverResult::Done) {
+        MessageBox(m_hWnd, HandOverFailureText(result), kProgramTitle, MB_OK);
+        return;
+    }
+    IncomingFileRecord r = ParseIncomingFileRecord(text);
+    m_strPeerAddress = r.peerAddress;
+    m_nPeerPort = r.peerPort;
+    m_strFileName = r.fileName;
+    m_nFileSize = r.fileSize;
+    m_strPeerName = r.peerName;
+    m_strSenderLanAddress = r.senderLanAddress;
+    m_strHubAddress = r.hubAddress;
+    m_strPublicAddress = r.publicAddress;
+    m_strPeerId = r.peerId;
+    BlockLayout layout = BlockLayoutFor(m_nFileSize);
+    m_nBlockCount = layout.lastBlock;
+    m_nLastBlockSize = layout.lastBlockSize;
+}
+
+void CRenduskoDlg::OpenSocket()
+{
+    // One file receiver per machine: the fixed port is the guard.
+    CreateDgramSocket(m_hWnd, this, kFileReceiverPort, kSocketOwnerMain, m_pSocket);
+}
+
+void CRenduskoDlg::ApplyTransport()
+{
+    char setting[512] = {};
+    DWORD n = GetEnvironmentVariable(kServerNetworkSetting, setting, sizeof setting);
+    m_serverAddresses = ParseServerAddresses(n > 0 && n < sizeof setting ? CString(setting) : CString());
+    m_transport =
+        ChooseTransport(m_strPeerAddress, m_strSenderLanAddress, m_strPublicAddress, m_strHubAddress, m_serverAddresses);
+    platform::TraceEvent("file_transport", {{"transport", TransportName(m_transport)}});
+    switch (m_transport) {
+    case Transport::Relay:
+        // Everything goes through the own hub, and everything from the sender comes from it.
+        m_bRelay = 1;
+        m_strPeerAddress = m_strHubAddress;
+        m_nPeerPort = kTransferHubPort;
+        break;
+    case Transport::CallBack:
+        m_bCallBack = 1;
+        break;
+    case Transport::Lan:
+        m_strPeerAddress = m_strSenderLanAddress;
+        m_nPeerPort = kFileSenderPort;
+        break;
+    case Transport::Direct:
+        break;
+    }
+}
+
+void CRenduskoDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kTickTimer || m_bClosed || m_bEnding) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (m_bFirstTick) {
+        // Cleared first: the ticks that come while the save dialog is open do nothing.
+        m_bFirstTick = 0;
+        StartReceiving();
+        return;
+    }
+    if (m_nExpectedBlock < 0)
+        return;
+    if (++m_nIdleTicks >= m_nGiveUpTicks) {
+        // The sender has gone: repeating for ever would hold the port and the file.
+        SendToPeer(kCodeTransferBreak);
+        EndWith(m_strFileName + kPeerGoneText, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (++m_nResendTicks >= kResendTicks) {
+        m_nResendTicks = 0;
+        SendToPeer(m_strLastRequest);
+    }
+}
+
+void CRenduskoDlg::StartReceiving()
+{
+    if (!m_pSocket) {
+        CloseWindow();
+        return;
+    }
+    std::weak_ptr<void> alive = LifeToken();
+    CFileDialog dialog(FALSE, nullptr, SaveDialogDefaultName(m_strFileName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       nullptr, this);
+    m_bInFileDialog = 1;
+    INT_PTR answer = dialog.DoModal();
+    if (alive.expired())
+        return;
+    m_bInFileDialog = 0;
+    if (m_bClosed || m_bEnding)
+        return;
+    if (m_bBreakPending) {
+        // The sender broke off while the member was choosing.
+        OnPeerBreak();
+        return;
+    }
+    if (answer == IDOK)
+        m_strSavePath = dialog.GetPathName();
+    if (answer != IDOK || m_strSavePath.IsEmpty()
+        || !m_file.Open(m_strSavePath, CFile::modeCreate | CFile::modeWrite)) {
+        SendToPeer(kCodeReceiveRefused);
+        EndWith(m_strFileName + kFailedText, MB_OK);
+        return;
+    }
+    if (m_bCallBack) {
+        // Nothing is wanted until the sender calls back, so nothing is repeated meanwhile.
+        m_bAwaitingCallBack = 1;
+        CString request = CString(kCodeCallBackRequest) + m_strPeerId + kFieldMark;
+        SendText(*m_pSocket, request, kTransferServerPort, kServerHost);
+        return;
+    }
+    SendRequest(0);
+}
+
+void CRenduskoDlg::SendRequest(int block)
+{
+    m_nExpectedBlock = block;
+    m_nIdleTicks = 0;
+    m_strLastRequest = BlockRequest(block);
+    SendToPeer(m_strLastRequest);
+}
+
+void CRenduskoDlg::SendToPeer(const CString& datagram)
+{
+    if (!m_pSocket)
+        return;
+    if (m_bRelay) {
+        CString envelope = RelayEnvelope(kCodeReceiverEnvelope, m_strPeerId, datagram, datagram.GetLength());
+        m_pSocket->SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
+        return;
+    }
+    m_pSocket->SendTo((LPCTSTR)datagram, datagram.GetLength(), (UINT)m_nPeerPort, m_strPeerAddress);
+}
+
+bool CRenduskoDlg::FromPeer(const CString& address, UINT port) const
+{
+    return !m_strPeerAddress.IsEmpty() && address == m_strPeerAddress && (int)port == m_nPeerPort;
+}
+
+void CRenduskoDlg::OnSocketReceive()
+{
+    if (!m_pSocket)
+        return;
+    std::vector<char> buffer(kReceiveBufferSize);
+    CString address;
+    UINT port = 0;
+    int length = m_pSocket->ReceiveFrom(buffer.data(), kReceiveBufferSize, address, port);
+    if (length < kCommandCodeLength || m_bClosed || m_bEnding)
+        return;
+    CString code(buffer.data(), kCommandCodeLength);
+    // Only the peer the window talks to may feed the file, call back or break off.
+    if (!FromPeer(address, port))
+        return;
+    if (code == kCodeFileBlock)
+        OnBlock(buffer.data(), length);
+    else if (code == kCodeCallBack)
+        OnCallBack(address, port);
+    else if (code == kCodeTransferBreak)
+        OnPeerBreak();
+}
+
+void CRenduskoDlg::OnBlock(const char* bytes, int length)
+{
+    ReceivedBlock block;
+    if (m_nExpectedBlock < 0 || !ParseBlockDatagram(bytes, length, block) || !BlockDataLengthAllowed(block.dataLength))
+        return;
+    int t = RestoreBlockNumber(m_nExpectedBlock, block.field);
+    if (t != m_nExpectedBlock)
+        return;
+    if (t <= m_nBlockCount) {
+        m_file.Write(block.data, (UINT)block.dataLength);
+        m_nBytesWritten += block.dataLength;
+    }
+    if (t == m_nBlockCount) {
+        Finish();
+        return;
+    }
+    SendRequest(t + 1);
+    m_nProgress = ProgressAfterBlock(t, m_nBlockCount);
+    if (m_nProgress > m_nShownProgress) {
+        m_nShownProgress = m_nProgress;
+        CString row;
+        GetDlgItemText(IDC_PROGRESS, row);
+        SetDlgItemText(IDC_PROGRESS, row + ">");
+    }
+}
+
+void CRenduskoDlg::Finish()
+{
+    m_nExpectedBlock = -1;
+    m_bFinished = 1;
+    m_nProgress = kProgressSteps;
+    long long onDisk = m_file.IsOpen() ? (long long)m_file.GetLength() : -1;
+    m_file.Close();
+    if (m_nBytesWritten != (long long)m_nFileSize || onDisk != (long long)m_nFileSize) {
+        // Not the file that was offered: the sender hears of a break, not of success.
+        SendToPeer(kCodeTransferBreak);
+        EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    SendToPeer(kCodeReceiveDone);
+    EndWith(m_strFileName + kDoneText, MB_OK);
+}
+
+void CRenduskoDlg::OnCallBack(const CString& address, UINT port)
+{
+    if (!m_bAwaitingCallBack)
+        return;
+    m_bAwaitingCallBack = 0;
+    m_strPeerAddress = address;
+    m_nPeerPort = (int)port;
+    SendRequest(0);
+}
+
+void CRenduskoDlg::OnPeerBreak()
+{
+    m_bPeerEnded = 1;
+    if (m_bInFileDialog) {
+        // Handled when the save dialog has closed, so the window never goes under it.
+        m_bBreakPending = 1;
+        return;
+    }
+    m_bBreakPending = 0;
+    EndWith(kPeerBrokeText, MB_OK);
+}
+
+void CRenduskoDlg::EndWith(const CString& text, UINT type)
+{
+    // Everything stops before the box opens: timers and datagrams keep coming while it
+    // is open, and the transfer is over.
+    m_nExpectedBlock = -1;
+    m_bEnding = 1;
+    KillTimer(kTickTimer);
+    m_file.Close();
+    ReleaseSocket();
+    std::weak_ptr<void> alive = LifeToken();
+    MessageBox(m_hWnd, text, kProgramTitle, type);
+    if (!alive.expired())
+        CloseWindow();
+}
+
+void CRenduskoDlg::OnOK()
+{
+    OnCancel();
+}
+
+void CRenduskoDlg::OnCancel()
+{
+    if (m_bClosed || m_bEnding)
+        return;
+    if (!m_bFinished && !m_bPeerEnded && m_nProgress > 0 && m_nProgress < kProgressSteps) {
+        std::weak_ptr<void> alive = LifeToken();
+        int answer = MessageBox(m_hWnd, kBreakQuestion, kProgramTitle, MB_OKCANCEL | MB_ICONQUESTION);
+        // The transfer may have ended while the question was open: the window is closed
+        // or closing then, and the answer sends nothing.
+        if (alive.expired() || m_bClosed || m_bEnding)
+            return;
+        if (answer != IDOK)
+            return;
+        SendToPeer(kCodeTransferBreak);
+    }
+    CloseWindow();
+}
+
+void CRenduskoDlg::CloseWindow()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = 1;
+    m_nExpectedBlock = -1;
+    KillTimer(kTickTimer);
+    // A partly received file stays on disk as far as it was written.
+    m_file.Close();
+    ReleaseSocket();
+    CDialog::OnCancel();
+}

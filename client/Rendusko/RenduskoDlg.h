@@ -1,0 +1,122 @@
+// The file receiver's window: a small topmost bar on UDP 91 that receives the one file the
+// hand-over record offers. It chooses how to reach the sender, lets the member choose
+// where to save, creates the file and drives the transfer: it asks for each block in
+// turn, writes it, repeats its last request every 200 ms until the answer comes and tells
+// the sender when the file is complete. It takes blocks, the call back and the sender's
+// break only from the peer it is talking to (in relay mode its own hub), so nothing from
+// a third address can write into the file or end the transfer.
+#pragma once
+
+#include <memory>
+
+#include "ProgramDialog.h"
+#include "ReceiverRules.h"
+#include "afxfile.h"
+#include "resource.h"
+
+// The hand-over block the file-offer notifier writes the record into. It is the
+// receiver's own: an offer arriving meanwhile goes to the notifier's block and never
+// replaces the record this window is about to read.
+inline constexpr const char* kIncomingRecordBlock = "rendusko";
+// The setting that names the service network's addresses (see ParseServerAddresses).
+inline constexpr const char* kServerNetworkSetting = "VORNASIL_SERVER_NETWORK";
+
+// Timer 1 ticks every 10 ms; the last request goes again every 20 ticks.
+constexpr UINT kTickTimer = 1;
+constexpr UINT kTickMs = 10;
+constexpr int kResendTicks = 20;
+// A peer that answers nothing for this long has gone: 30 seconds of repeats.
+constexpr int kGiveUpTicks = 3000;
+// The client area at start, in pixels.
+constexpr int kRenduskoClientWidth = 260;
+constexpr int kRenduskoClientHeight = 32;
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+
+class CRenduskoDlg : public CProgramDialog {
+public:
+    explicit CRenduskoDlg(CWnd* pParent = nullptr);
+    ~CRenduskoDlg() override;
+
+    enum { IDD = IDD_RENDUSKO_DIALOG };
+
+    // Reads one datagram and handles it.
+    void OnSocketReceive() override;
+    // The close button, Escape and the close box: asks before breaking off a transfer
+    // under way.
+    void OnCancel() override;
+    void OnOK() override;
+
+    // The record's fields; the peer's address and port change with the transport and the
+    // call back.
+    CString m_strPeerAddress;
+    int m_nPeerPort = 0;
+    CString m_strFileName;
+    unsigned m_nFileSize = 0;
+    CString m_strPeerName;
+    CString m_strSenderLanAddress;
+    CString m_strHubAddress;
+    CString m_strPublicAddress;
+    CString m_strPeerId;
+
+    int m_nBlockCount = 0; // the last block's number
+    int m_nLastBlockSize = 0;
+    Transport m_transport = Transport::Direct;
+    int m_bCallBack = 0;
+    int m_bRelay = 0;
+    int m_bAwaitingCallBack = 0;
+
+    int m_nResendTicks = 0;
+    CString m_strLastRequest;
+    int m_bFirstTick = 1;
+    int m_nExpectedBlock = -1;
+    int m_nShownProgress = 0;
+    int m_nProgress = 0;
+    int m_bPeerEnded = 0;
+    int m_bFinished = 0;
+    int m_bClosed = 0;
+    // A closing box is open: the transfer is over, the window goes when it is answered.
+    int m_bEnding = 0;
+    // Ticks since the transfer last moved; the repeats stop at m_nGiveUpTicks.
+    int m_nIdleTicks = 0;
+    int m_nGiveUpTicks = kGiveUpTicks;
+    // The path the member chose, and what has been written there.
+    CString m_strSavePath;
+    long long m_nBytesWritten = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReadIncomingFileMapping();
+    void OpenSocket();
+    void ApplyTransport();
+    // The first tick: the save dialog, the file, the first request.
+    void StartReceiving();
+    void OnBlock(const char* bytes, int length);
+    void OnCallBack(const CString& address, UINT port);
+    void OnPeerBreak();
+    // The last block is in: the size checked against the offer, the sender told.
+    void Finish();
+    // Sends to the sender: through the own hub in relay mode, else straight to the peer.
+    void SendToPeer(const CString& datagram);
+    void SendRequest(int block);
+    // Whether a datagram came from the peer the window is talking to.
+    bool FromPeer(const CString& address, UINT port) const;
+    // Ends the transfer, shows text and closes the window without asking.
+    void EndWith(const CString& text, UINT type);
+    // Ends the window without asking; nothing is sent after this.
+    void CloseWindow();
+
+    CFile m_file;
+    HANDLE m_hRecordBlock = nullptr;
+    std::vector<CString> m_serverAddresses;
+    int m_bInFileDialog = 0;
+    int m_bBreakPending = 0;
+};

@@ -1,0 +1,200 @@
+// Block numbering, windows and the transfer datagrams.
+#include "BlockTransfer.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "CommandDatagram.h"
+
+BlockLayout BlockLayoutFor(unsigned fileSize)
+{
+    BlockLayout layout;
+    layout.lastBlock = (int)(fileSize / kBlockDataSize);
+    layout.lastBlockSize = (int)(fileSize % kBlockDataSize);
+    return layout;
+}
+
+int BlockDataLength(const BlockLayout& layout, int block)
+{
+    if (block < 0 || block > layout.lastBlock)
+        return -1;
+    return block == layout.lastBlock ? layout.lastBlockSize : kBlockDataSize;
+}
+
+WindowContents WindowContentsFor(const BlockLayout& layout, int window)
+{
+    WindowContents contents;
+    if (window < 0 || window > BlockWindow(layout.lastBlock))
+        return contents;
+    int first = window * kBlocksPerWindow;
+    int full = layout.lastBlock - first;  // full blocks from this window's start on
+    contents.fullBlocks = full < kBlocksPerWindow ? full : kBlocksPerWindow;
+    // The last block follows the full ones; it lies here only when they leave room.
+    contents.holdsLastBlock = contents.fullBlocks < kBlocksPerWindow;
+    contents.fileOffset = (long long)first * kBlockDataSize;
+    return contents;
+}
+
+void WriteBlockHead(char* record, int index)
+{
+    std::memcpy(record, kCodeFileBlock, kCommandCodeLength);
+    unsigned number = index < 0 ? 0u : (unsigned)index;
+    for (int i = kBlockHeadLength - 1; i >= kCommandCodeLength; --i) {
+        record[i] = (char)('0' + number % 10);
+        number /= 10;
+    }
+}
+
+CString BlockDatagram(int block, const char* data, int dataLength)
+{
+    char head[kBlockHeadLength];
+    WriteBlockHead(head, BlockIndexInWindow(block));
+    CString datagram(head, kBlockHeadLength);
+    if (data && dataLength > 0)
+        datagram += CString(data, dataLength);
+    return datagram;
+}
+
+bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out)
+{
+    if (!bytes || length < kBlockHeadLength)
+        return false;
+    if (std::memcmp(bytes, kCodeFileBlock, kCommandCodeLength) != 0)
+        return false;
+    int number = 0;
+    for (int i = kCommandCodeLength; i < kBlockHeadLength; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9')
+            return false;
+        number = number * 10 + (bytes[i] - '0');
+    }
+    out.field = number;
+    out.data = bytes + kBlockHeadLength;
+    out.dataLength = length - kBlockHeadLength;
+    return true;
+}
+
+CString BlockRequest(int block)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", block);
+    return CString(kCodeBlockRequest) + digits;
+}
+
+int ParseBlockRequestNumber(const CString& payload)
+{
+    long long number = 0;
+    for (int i = 0; i < payload.GetLength(); ++i) {
+        char c = payload[i];
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10 + (c - '0');
+        if (number > INT_MAX)
+            return INT_MAX;
+    }
+    return (int)number;
+}
+
+int ProgressAfterBlock(int block, int lastBlock)
+{
+    if (lastBlock <= 0)
+        return 0;
+    return (int)((long long)block * kProgressSteps / lastBlock);
+}
+
+int RelaySizeLimit(const CString& levelText, int current)
+{
+    int i = 0;
+    long long level = 0;
+    while (i < levelText.GetLength() && levelText[i] >= '0' && levelText[i] <= '9' && level < 100) {
+        level = level * 10 + (levelText[i] - '0');
+        ++i;
+    }
+    // A field without digits is no level at all: it keeps the limit rather than
+    // reading as level 0, which would forbid every relayed file.
+    if (i == 0 || level > 9)
+        return current;
+    if (level <= 7)
+        return (int)level * 100000;
+    return level == 8 ? 1000000 : 10000000;
+}
+
+static CString JoinFields(const CString* fields, int count)
+{
+    CString text;
+    for (int i = 0; i < count; ++i)
+        text += fields[i] + kFieldMark;
+    return text;
+}
+
+CString FileOfferDatagram(const FileOffer& offer)
+{
+    const CString fields[] = {offer.receiverId, offer.senderId, offer.fileName,
+                              offer.sizeText, offer.senderName, offer.senderLanAddress};
+    return CString(kCodeFileOffer) + JoinFields(fields, 6);
+}
+
+bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out)
+{
+    CString rest = payload;
+    CString* fields[] = {&out.receiverId, &out.senderAddress, &out.senderPortText,
+                         &out.senderId, &out.fileName, &out.sizeText,
+                         &out.senderName, &out.senderLanAddress};
+    for (CString* field : fields) {
+        CString head;
+        if (!SplitAtFirst(rest, kFieldMark, head, rest))
+            return false;
+        *field = head;
+    }
+    return true;
+}
+
+CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer)
+{
+    const CString fields[] = {offer.receiverId, offer.senderAddress, offer.senderPortText,
+                              offer.senderId, offer.fileName, offer.sizeText,
+                              offer.senderName, offer.senderLanAddress};
+    return CString(kCodeFileOffer) + JoinFields(fields, 8);
+}
+
+bool ParseCallBackRequest(const CString& payload, CString& address, int& port)
+{
+    CString rest = payload;
+    if (!SplitAtFirst(rest, kFieldMark, address, rest))
+        return false;
+    // The port is the second field; a payload cut short after it still names one.
+    CString portText;
+    if (!SplitAtFirst(rest, kFieldMark, portText, rest))
+        portText = rest;
+    int number = ParseBlockRequestNumber(portText);
+    port = number > 65535 ? 0 : number;
+    return true;
+}
+
+CString RelayEnvelope(const char* code, const CString& memberId, const char* inner, int innerLength)
+{
+    CString envelope = CString(code) + memberId + kFieldMark;
+    if (inner && innerLength > 0)
+        envelope += CString(inner, innerLength);
+    return envelope;
+}
+
+bool ParseRelayEnvelope(const char* bytes, int length, ReceivedEnvelope& out)
+{
+    if (!bytes || length < kCommandCodeLength)
+        return false;
+    // The member ID is text; the mark is looked for where a character starts, so a
+    // name-like ID never yields a mark from a character's second byte. Whatever follows
+    // the first mark is the inner datagram, binary.
+    int i = kCommandCodeLength;
+    while (i + 1 < length) {
+        if (bytes[i] == '~' && bytes[i + 1] == '@') {
+            out.code = CString(bytes, kCommandCodeLength);
+            out.memberId = CString(bytes + kCommandCodeLength, i - kCommandCodeLength);
+            out.inner = CString(bytes + i + 2, length - i - 2);
+            return true;
+        }
+        i += AfxGbkCharWidth(bytes, length, i);
+    }
+    return false;
+}

@@ -1,0 +1,148 @@
+// The datagrams with which a file travels from the file sender to the file receiver:
+// the block datagram (a 26-byte head, then up to 1000 bytes of binary data), the block
+// request, the transfer controls and the relay envelope that carries any of them through
+// both hubs and the directory server; the numbering of blocks and the windows of 10,000
+// blocks the sender keeps in memory; the relay size limit of a member's level digit.
+// Everything here is a plain function of its arguments, so both programs and the tests
+// share one reading of every rule.
+//
+// Block datagrams and envelopes are binary: they are kept in CString as counted bytes
+// (zero bytes included) and must be sent with their length, never as C text.
+#pragma once
+
+#include "afxstr.h"
+
+// Fixed UDP ports of the parties of a transfer.
+constexpr int kFileSenderPort = 90;
+constexpr int kFileReceiverPort = 91;
+constexpr int kTransferHubPort = 80;
+constexpr int kTransferServerPort = 83;
+
+// Block geometry.
+constexpr int kBlockHeadLength = 26;      // code (20) + six-digit number
+constexpr int kBlockDataSize = 1000;      // data bytes of every block but the last
+constexpr int kBlockRecordSize = kBlockHeadLength + kBlockDataSize;  // 1026
+constexpr int kBlocksPerWindow = 10000;   // blocks the sender holds at once
+constexpr int kBlockNumberDigits = 6;
+// The largest file a sender offers (exactly this size is allowed).
+constexpr unsigned kLargestSendableFile = 1000000000u;
+// The relay limit before the hand-over record's level digit is read.
+constexpr int kDefaultRelaySizeLimit = 10000000;
+// Steps of the sender's progress row.
+constexpr int kProgressSteps = 36;
+
+// Codes.
+inline constexpr const char* kCodeFileBlock = "file_data_blocks_num";
+inline constexpr const char* kCodeBlockRequest = "Give_me_file_data_ok";
+inline constexpr const char* kCodeFileOffer = "please_receive_file_";
+inline constexpr const char* kCodeCallBackRequest = "please_set_street___";
+inline constexpr const char* kCodeCallBack = "please_set_street_ok";
+inline constexpr const char* kCodeReceiveDone = "please_ok_receive___";
+inline constexpr const char* kCodeReceiveRefused = "please_no_receive___";
+inline constexpr const char* kCodeTransferBreak = "file_Send_break_____";
+inline constexpr const char* kCodeNotifierRefused = "pondrelo_no_receive_";
+// Relay envelopes: outgoing from the sender / receiver to its own hub, and as the
+// directory server delivers them to the other member's hub.
+inline constexpr const char* kCodeSenderEnvelope = "file_command_data___";
+inline constexpr const char* kCodeReceiverEnvelope = "receive_file_comm___";
+inline constexpr const char* kCodeSenderEnvelopeDelivered = "file_command_data_ok";
+inline constexpr const char* kCodeReceiverEnvelopeDelivered = "receive_file_comm_ok";
+
+// How a file of a given size is cut: blocks 0 .. lastBlock, all of kBlockDataSize bytes
+// except the last, which holds lastBlockSize bytes (possibly none: a file whose size is a
+// multiple of 1000, the empty file included, ends with a block without data).
+struct BlockLayout {
+    int lastBlock = 0;      // size / 1000: the number of full blocks and the last block's number
+    int lastBlockSize = 0;  // size % 1000
+};
+BlockLayout BlockLayoutFor(unsigned fileSize);
+
+// Data bytes of block k of the layout; -1 for a number outside 0 .. lastBlock.
+int BlockDataLength(const BlockLayout& layout, int block);
+
+// The window a block belongs to, and its index inside it (the number a sender writes).
+inline int BlockWindow(int block) { return block / kBlocksPerWindow; }
+inline int BlockIndexInWindow(int block) { return block % kBlocksPerWindow; }
+// The receiver's reading of a block's number field: the base of the window of the block
+// it expects plus the field.
+inline int RestoreBlockNumber(int expectedBlock, int field)
+{
+    return expectedBlock / kBlocksPerWindow * kBlocksPerWindow + field;
+}
+
+// What the sender reads for window w: full blocks in records 0 .. fullBlocks - 1 and,
+// when the last block lies in this window, that block in record fullBlocks.
+struct WindowContents {
+    int fullBlocks = 0;
+    bool holdsLastBlock = false;
+    long long fileOffset = 0;  // where the window's first byte lies in the file
+    int Records() const { return fullBlocks + (holdsLastBlock ? 1 : 0); }
+};
+WindowContents WindowContentsFor(const BlockLayout& layout, int window);
+
+// Writes the 26-byte head of a block record: the code and the index in six digits.
+void WriteBlockHead(char* record, int index);
+
+// A whole block datagram: head with the block's index in its window, then its data.
+CString BlockDatagram(int block, const char* data, int dataLength);
+
+// Reads a received block datagram. False when it is shorter than the head, carries
+// another code or its number field is not six decimal digits.
+struct ReceivedBlock {
+    int field = 0;             // the number in bytes 20-25 (the index in a window)
+    const char* data = nullptr;
+    int dataLength = 0;
+};
+bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out);
+
+// "Give_me_file_data_ok" followed by the block's number in the whole file.
+CString BlockRequest(int block);
+// The sender's reading of a request's payload: its leading decimal digits (none read
+// as 0); a number too large for an int reads as INT_MAX, which no file reaches.
+int ParseBlockRequestNumber(const CString& payload);
+
+// The sender's progress after serving block t of a file whose last block is lastBlock:
+// t * 36 / lastBlock, in steps of 1/36 of the file (0 when lastBlock is 0).
+int ProgressAfterBlock(int block, int lastBlock);
+
+// The largest file a member of the given level may send through the relay. levelText is
+// the hand-over record's level field, read as a decimal number; a digit 0-9 sets the
+// limit, anything else (no digits included) leaves current as it is.
+int RelaySizeLimit(const CString& levelText, int current);
+
+// The offer as the sender sends it to the directory server.
+struct FileOffer {
+    CString receiverId;
+    CString senderId;
+    CString fileName;
+    CString sizeText;
+    CString senderName;
+    CString senderLanAddress;
+};
+CString FileOfferDatagram(const FileOffer& offer);
+
+// The offer as the directory server delivers it to the receiver's hub: the address and
+// port it saw the offer come from put in after the receiver's ID.
+struct DeliveredFileOffer : FileOffer {
+    CString senderAddress;
+    CString senderPortText;
+};
+// Reads a delivered offer's payload (after the code); false when a field is missing.
+bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out);
+CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer);
+
+// The call-back request as the sender's hub passes it on: the payload (after the code,
+// the member ID already removed by the hub) is the receiver's address and port.
+// False when the address field is missing; the port reads as leading digits.
+bool ParseCallBackRequest(const CString& payload, CString& address, int& port);
+
+// A relay envelope: code, member ID, "~@" and the inner datagram, byte for byte.
+CString RelayEnvelope(const char* code, const CString& memberId, const char* inner, int innerLength);
+// Reads an envelope: its code, the member ID before the first "~@" and the inner bytes
+// after it (zero bytes included). False when shorter than a code or without "~@".
+struct ReceivedEnvelope {
+    CString code;
+    CString memberId;
+    CString inner;
+};
+bool ParseRelayEnvelope(const char* bytes, int length, ReceivedEnvelope& out);

@@ -1,0 +1,342 @@
+// The receiver against a sender played by the test: the file arrives byte for byte over
+// every transport, only the peer it talks to can feed or end it, blocks and sizes are
+// checked, repeats stop when the peer has gone, and closing asks only mid-transfer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rendusko_fixture.h"
+
+namespace {
+
+using gtest_rendusko::Block;
+using gtest_rendusko::FileBytes;
+using gtest_rendusko::kPeerId;
+using gtest_rendusko::Record;
+using gtest_rendusko::RenduskoTest;
+using gtest_rendusko::Utf8;
+
+const std::string kDone = "please_ok_receive___";
+const std::string kRefused = "please_no_receive___";
+const std::string kBreak = "file_Send_break_____";
+const std::string kCallBack = "please_set_street_ok";
+
+TEST_F(RenduskoTest, EveryTransportCarriesTheFileByteForByte)
+{
+    const std::string content = FileBytes(2500);
+    enum Kind { Direct, Lan, CallBack, Relay };
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case cases[] = {{"direct", Direct}, {"LAN", Lan}, {"call back", CallBack}, {"relay", Relay}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.messageBoxes.clear();
+        ownHub.got.clear();
+        server.got.clear();
+        sender.got.clear();
+        forger.got.clear();
+
+        Record r = DirectRecord(content);
+        std::optional<vtest::ScopedEnv> network;
+        if (c.kind == Lan) {
+            // Both behind translation on one LAN: the sender's LAN address, port 90.
+            r.peerAddress = "203.0.113.7";
+            r.peerPort = "4000";
+            r.publicAddress = "198.51.100.1";
+        } else if (c.kind == CallBack) {
+            r.senderLan = "10.0.0.5";
+        } else if (c.kind == Relay) {
+            r.senderLan = "10.0.0.5";
+            network.emplace("VORNASIL_SERVER_NETWORK", own);
+        }
+        const std::string path = SavePath(std::string("saved-") + std::to_string(c.kind));
+        Open(r, path);
+
+        if (c.kind == CallBack) {
+            ASSERT_TRUE(server.WaitFor(1));
+            EXPECT_EQ(server.got[0].text, "please_set_street___" + kPeerId + "~@");
+            EXPECT_EQ(server.got[0].port, (UINT)kFileReceiverPort);
+            platform::PumpEvents(100);
+            EXPECT_TRUE(sender.got.empty()) << "nothing is asked before the call back";
+            // A call back from anyone but the offer's sender is no call back.
+            Deliver(forger, kCallBack + kPeerId);
+            platform::PumpEvents(50);
+            EXPECT_TRUE(forger.got.empty());
+            Deliver(sender, kCallBack + kPeerId);
+        }
+        gtest_rendusko::ServingPeer& peer = c.kind == Relay ? ownHub : sender;
+        ASSERT_TRUE(peer.WaitFor(1));
+        if (c.kind == Relay) {
+            EXPECT_EQ(peer.got[0].text, "receive_file_comm___" + kPeerId + "~@Give_me_file_data_ok0");
+            EXPECT_EQ(peer.got[0].from.str(), own);
+            EXPECT_EQ(peer.got[0].port, (UINT)kFileReceiverPort);
+        } else {
+            EXPECT_EQ(peer.got[0].text, "Give_me_file_data_ok0");
+        }
+        desk.QueueAnswer(IDOK);
+        Serve(peer, content);
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(ReadFile(path), content);
+        EXPECT_EQ(LastBox(), Utf8("报价单.bin文件接收完成！"));
+        std::string last = peer.got.back().text;
+        EXPECT_EQ(last, c.kind == Relay ? "receive_file_comm___" + kPeerId + "~@" + kDone : kDone);
+        std::vector<int> asked = Requests(peer);
+        EXPECT_EQ(asked.back(), 2);
+        if (c.kind == Relay)
+            EXPECT_TRUE(sender.got.empty());
+        else
+            EXPECT_TRUE(ownHub.got.empty());
+        EXPECT_TRUE(forger.got.empty());
+    }
+}
+
+TEST_F(RenduskoTest, ForgedDatagramsFromAThirdAddressAreRefused)
+{
+    const std::string content = FileBytes(2500);
+    const std::string path = SavePath();
+    Open(DirectRecord(content), path);
+    ASSERT_TRUE(sender.WaitFor(1));
+
+    // A forger, the hub and the sender's address from another port: none may write,
+    // call back or break off.
+    vtest::PeerSocket otherPort;
+    ASSERT_TRUE(otherPort.Open(senderAddress, 4090));
+    for (vtest::PeerSocket* from : {(vtest::PeerSocket*)&forger, (vtest::PeerSocket*)&ownHub, &otherPort}) {
+        Deliver(*from, Block(0, std::string(1000, 'X')));
+        Deliver(*from, kBreak);
+        Deliver(*from, kCallBack + kPeerId);
+    }
+    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_TRUE(desk.messageBoxes.empty());
+
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin文件接收完成！"));
+    EXPECT_TRUE(forger.got.empty());
+    EXPECT_TRUE(otherPort.got.empty());
+}
+
+TEST_F(RenduskoTest, FilesAtBlockBordersArriveWhole)
+{
+    for (size_t size : {0u, 999u, 1000u, 1001u}) {
+        SCOPED_TRACE(size);
+        dlg.reset();
+        sender.got.clear();
+        const std::string content = FileBytes(size);
+        const std::string path = SavePath("border-" + std::to_string(size));
+        Open(DirectRecord(content), path);
+        desk.QueueAnswer(IDOK);
+        Serve(sender, content);
+        ASSERT_TRUE(Closed());
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(ReadFile(path), content);
+        EXPECT_EQ(sender.got.back().text, kDone);
+        EXPECT_EQ(Requests(sender).back(), (int)size / 1000);
+    }
+}
+
+TEST_F(RenduskoTest, TheSecondWindowStartsAtBlock10000AndLateCopiesAreDropped)
+{
+    // 10,000,000 bytes: blocks 0-9999 in the first window, the empty last block 10000 is
+    // the second window's 000000. The block count is a multiple of 10,000 and the
+    // finished transfer still closes without a question.
+    const std::string content = FileBytes(10000000);
+    const std::string path = SavePath();
+    Open(DirectRecord(content), path);
+    bool lateCopySent = false;
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content, 60000, [&](int n) {
+        if (n == 10000 && !lateCopySent) {
+            // A late answer to a repeated request for 9999, with the window index 9999.
+            lateCopySent = true;
+            sender.Send(Block(9999, content.substr(9999000, 1000)), own, kFileReceiverPort);
+        }
+    });
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(lateCopySent);
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin文件接收完成！"));
+    EXPECT_EQ(std::filesystem::file_size(path), content.size());
+    EXPECT_TRUE(ReadFile(path) == content);
+    EXPECT_EQ(Requests(sender).back(), 10000);
+    EXPECT_EQ(sender.got.back().text, kDone);
+}
+
+TEST_F(RenduskoTest, OversizedAndShortBlocksAreDroppedAndTheSizeIsChecked)
+{
+    const std::string content = FileBytes(1500);
+    const std::string path = SavePath();
+    Open(DirectRecord(content), path);
+    ASSERT_TRUE(sender.WaitFor(1));
+
+    // 1001 data bytes, a head cut short: dropped, block 0 still wanted.
+    Deliver(sender, Block(0, std::string(1001, 'Y')));
+    Deliver(sender, std::string("file_data_blocks_num00000"));
+    Deliver(sender, std::string("file_data_blocks_numABCDEF") + std::string(10, 'Z'));
+    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+    EXPECT_EQ(dlg->m_nBytesWritten, 0);
+
+    // Block 0 whole, then a last block shorter than the offer's 500 bytes.
+    Deliver(sender, Block(0, content.substr(0, 1000)));
+    EXPECT_EQ(dlg->m_nExpectedBlock, 1);
+    desk.QueueAnswer(IDOK);
+    sender.Send(Block(1, content.substr(1000, 400)), own, kFileReceiverPort);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin文件大小与对方所发不符，接收失败！"));
+    EXPECT_TRUE(sender.TextsWithCode(kDone).empty());
+    EXPECT_EQ(sender.got.back().text, kBreak);
+}
+
+TEST_F(RenduskoTest, RepeatsEveryTwoHundredMillisecondsAndStopsWhenThePeerHasGone)
+{
+    Open(DirectRecord(FileBytes(5000)), SavePath());
+    dlg->m_nGiveUpTicks = 120;
+    ASSERT_TRUE(sender.WaitFor(1));
+    // The sender answers block 0 only: the request for 1 is repeated, then given up.
+    Deliver(sender, Block(0, FileBytes(1000)));
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(Closed(4000));
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin对方长时间没有响应，终止传送！"));
+    std::vector<int> asked = Requests(sender);
+    // 1.2 s of silence: the first request for 1 and five repeats, give or take the timer.
+    int repeats = (int)std::count(asked.begin(), asked.end(), 1);
+    EXPECT_GE(repeats, 4);
+    EXPECT_LE(repeats, 8);
+    EXPECT_EQ(sender.got.back().text, kBreak);
+    size_t seen = sender.got.size();
+    platform::PumpEvents(500);
+    EXPECT_EQ(sender.got.size(), seen) << "nothing after the end";
+}
+
+TEST_F(RenduskoTest, ClosingAsksOnlyMidTransfer)
+{
+    const std::string content = FileBytes(5000);
+    Open(DirectRecord(content), SavePath());
+    ASSERT_TRUE(sender.WaitFor(1));
+    Deliver(sender, Block(0, content.substr(0, 1000)));
+    Deliver(sender, Block(1, content.substr(1000, 1000)));
+    ASSERT_GT(dlg->m_nProgress, 0);
+    EXPECT_EQ(Text(IDC_PROGRESS), ">");
+
+    // Cancel keeps the window and sends nothing; OK breaks off.
+    desk.QueueAnswer(IDCANCEL);
+    ASSERT_TRUE(Click(IDCANCEL));
+    platform::PumpEvents(100);
+    EXPECT_EQ(LastBox(), Utf8("提示：是否确定中断？"));
+    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(Click(IDCANCEL));
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(sender.WaitFor(sender.got.size()));
+    platform::PumpEvents(50);
+    EXPECT_EQ(sender.got.back().text, kBreak);
+}
+
+TEST_F(RenduskoTest, TheQuestionOpenWhenTheFileCompletesSendsNothing)
+{
+    const std::string content = FileBytes(2500);
+    Open(DirectRecord(content), SavePath());
+    ASSERT_TRUE(sender.WaitFor(1));
+    Deliver(sender, Block(0, content.substr(0, 1000)));
+    Deliver(sender, Block(1, content.substr(1000, 1000)));
+    // While the member reads the question the last block comes and the file completes.
+    desk.onMessageBox = [&](const platform::MessageBoxRecord& box) {
+        if (box.text == Utf8("提示：是否确定中断？"))
+            sender.Send(Block(2, content.substr(2000)), own, kFileReceiverPort);
+        return 0;
+    };
+    desk.QueueAnswer(IDOK); // the question
+    desk.QueueAnswer(IDOK); // the completion
+    ASSERT_TRUE(Click(IDCANCEL));
+    ASSERT_TRUE(Closed());
+    platform::PumpEvents(300);
+    EXPECT_EQ(sender.got.back().text, kDone);
+    EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
+}
+
+TEST_F(RenduskoTest, TheSendersBreakEndsWithoutAQuestion)
+{
+    const std::string content = FileBytes(5000);
+    const std::string path = SavePath();
+    Open(DirectRecord(content), path);
+    ASSERT_TRUE(sender.WaitFor(1));
+    Deliver(sender, Block(0, content.substr(0, 1000)));
+    Deliver(sender, Block(1, content.substr(1000, 1000)));
+    desk.QueueAnswer(IDOK);
+    sender.Send(kBreak, own, kFileReceiverPort);
+    ASSERT_TRUE(Closed());
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(LastBox(), Utf8("发送方中断，文件没有传送完成！"));
+    EXPECT_EQ(ReadFile(path), content.substr(0, 2000)) << "what was written stays";
+    EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
+}
+
+TEST_F(RenduskoTest, ABreakWhileTheMemberChoosesWhereToSaveEndsAfterTheDialog)
+{
+    const std::string path = SavePath();
+    desk.memberBoxMs = 300;
+    // The sender breaks off once the save dialog is open; the window stays under the
+    // dialog, then ends without creating the file or asking for anything.
+    bool sent = false, openWhenHandled = false;
+    std::function<void()> breakWhenOpen = [&] {
+        if (desk.fileDialogs.size() == 1 && desk.fileDialogs[0].path.empty()) {
+            sender.Send(kBreak, own, kFileReceiverPort);
+            sent = true;
+            platform::PumpUntil([&] { return dlg->received > 0; }, 250);
+            openWhenHandled = dlg->received > 0 && dlg->m_bClosed == 0;
+        } else if (!dlg || dlg->m_bClosed == 0) {
+            platform::PostCall(breakWhenOpen);
+        }
+    };
+    platform::PostCall(breakWhenOpen);
+    desk.QueueAnswer(IDOK);
+    Open(DirectRecord(FileBytes(5000)), path);
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(openWhenHandled);
+    EXPECT_EQ(LastBox(), Utf8("发送方中断，文件没有传送完成！"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    platform::PumpEvents(100);
+    EXPECT_TRUE(sender.got.empty());
+}
+
+TEST_F(RenduskoTest, ACancelledSaveRefusesTheOffer)
+{
+    Record r = DirectRecord(FileBytes(100));
+    r.fileName = "..\\..\\系统\\报价单.bin";
+    desk.QueueAnswer(IDOK);
+    Open(r, "");
+    ASSERT_TRUE(Closed());
+    ASSERT_EQ(desk.fileDialogs.size(), 1u);
+    EXPECT_EQ(desk.fileDialogs[0].mode, "save");
+    EXPECT_EQ(desk.fileDialogs[0].name, Utf8("报价单.bin"));
+    EXPECT_EQ(LastBox(), Utf8("..\\..\\系统\\报价单.bin传送失败，终止传送！"));
+    ASSERT_TRUE(sender.WaitFor(1));
+    EXPECT_EQ(sender.got[0].text, kRefused);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenduskoTest, ASecondReceiverOnTheMachineClosesWithoutAsking)
+{
+    vtest::PeerSocket first;
+    ASSERT_TRUE(first.Open(own, kFileReceiverPort));
+    desk.QueueAnswer(IDOK);
+    ASSERT_EQ(writer.Write(kIncomingRecordBlock, DirectRecord(FileBytes(10)).Text().c_str()), HandOverResult::Done);
+    ASSERT_TRUE(MakeWindow());
+    Show();
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(LastBox(), Utf8("套接字创建失败"));
+    EXPECT_TRUE(desk.fileDialogs.empty());
+    EXPECT_TRUE(sender.got.empty());
+}
+
+} // namespace

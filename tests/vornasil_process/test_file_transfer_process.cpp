@@ -1,0 +1,162 @@
+// A file from one member to another, each on a machine with his own program folder,
+// through the stand-in: A sends B a file from his friend list, B's file-offer notifier
+// (stood in for) accepts it, and B's receiver writes a file identical to A's, zero bytes
+// and GBK text included, over each transport the receiver may choose.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "member_pair.h"
+
+namespace {
+
+using namespace memberpair;
+
+constexpr int IDC_FRIEND_LIST = 1286;
+constexpr int ID_MENU_SEND_FILE = 32839;
+
+// Bytes of every value, zero bytes and GBK text among them.
+std::string TestFileBytes(size_t size)
+{
+    std::string bytes;
+    bytes.reserve(size);
+    const std::string text = "文件传送测试：中文与零字节。";
+    for (size_t i = 0; bytes.size() < size; i++) {
+        bytes += std::string(1, (char)(i % 256)) + std::string(i % 7, '\0');
+        if (i % 100 == 0)
+            bytes += text;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// How B's receiver is made to choose a transport: the service network's addresses it
+// knows (A's and B's machines by name) and whether B's public address is his own.
+struct TransportCase {
+    const char* transport;
+    bool networkHasA, networkHasB, publicIsOwn;
+    size_t size; // A's level allows 300,000 bytes through the relay
+};
+
+class FileTransferProcess : public MemberPairTest, public ::testing::WithParamInterface<TransportCase> {
+protected:
+    void SetUp() override
+    {
+        const TransportCase& c = GetParam();
+        PrepareMachines();
+        if (!c.publicIsOwn) {
+            // Seen by the server at another address than his own: a machine behind a router.
+            std::string data = h.ReadMachineFile(b, "my_data.ini");
+            size_t at = data.find("]]" + b + "]]");
+            ASSERT_NE(at, std::string::npos) << data;
+            data.replace(at + 2, b.size(), "127.0.0.250");
+            h.WriteMachineFile(b, "my_data.ini", data);
+        }
+        std::string network;
+        if (c.networkHasA)
+            network += a;
+        if (c.networkHasB)
+            network += (network.empty() ? "" : ",") + b;
+        h.WriteCards(SampleCards({std::string(kA) + "-", std::string(kB) + "-"}));
+        ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
+        // B first, so that A finds him online; B's file-offer notifier accepts without asking.
+        pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", "accept"}, {"VORNASIL_SERVER_NETWORK", network}});
+        ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", b) >= 2; }, 15000));
+        pidA = StartMember(a, false);
+        ASSERT_NE(pidA, 0);
+    }
+
+    // The open file dialog of a program, once one is open (null otherwise).
+    Value WaitFileDialog(const std::string& program, int pid)
+    {
+        Value dialog;
+        harness::WaitFor([&] { return (dialog = h.Dump(program, pid)["filedialog"]).IsObject(); }, 10000);
+        return dialog;
+    }
+    // Waits for a program's message box whose text holds part (UTF-8) and answers it.
+    ::testing::AssertionResult AnswerBoxHolding(const std::string& program, int pid, const std::string& part,
+                                                int timeoutMs = 30000)
+    {
+        std::string text;
+        harness::WaitFor(
+            [&] {
+                text = harness::BoxText(h.Dump(program, pid));
+                return text.find(part) != std::string::npos;
+            },
+            timeoutMs);
+        if (text.find(part) == std::string::npos)
+            return ::testing::AssertionFailure() << program << " shows no box with " << part << " (box: " << text << ")";
+        Value r = h.Drive(program, pid, Request({{"cmd", "answer"}, {"button", "ok"}}));
+        if (!r["ok"].AsBool())
+            return ::testing::AssertionFailure() << r.Dump();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(FileTransferProcess, AFileArrivesIdenticalThroughTheStandin)
+{
+    const std::string bytes = TestFileBytes(GetParam().size);
+    h.WriteMachineFile(a, "offer.bin", bytes);
+
+    // A chooses "文件传送" on B in his friend list and picks the file.
+    std::vector<std::string> names;
+    int rowB = -1;
+    ASSERT_TRUE(harness::WaitFor([&] {
+        const Value list = PageControl(pidA, IDC_FRIEND_LIST);
+        int i = 0;
+        for (const Value& row : list["rows"].elements()) {
+            if (row.at(0).AsString() == Utf8("李华"))
+                rowB = i;
+            i++;
+        }
+        return rowB >= 0;
+    })) << PageControl(pidA, IDC_FRIEND_LIST).Dump();
+    // A click opens his menu, which offers "文件传送" once A has heard that B is online.
+    ASSERT_TRUE(harness::WaitFor(
+        [&] {
+            SelectRow(pidA, IDC_FRIEND_LIST, rowB, "click");
+            if (Offers(WaitMenu(pidA), ID_MENU_SEND_FILE))
+                return true;
+            CloseMenu(pidA);
+            return false;
+        },
+        10000));
+    Choose(pidA, ID_MENU_SEND_FILE);
+    int sender = WaitProgram("Kavrinot", a, 0);
+    ASSERT_NE(sender, 0) << "the file sender did not start";
+    ASSERT_TRUE(WaitFileDialog("Kavrinot", sender).IsObject()) << "the sender asked for no file";
+    Drive("Kavrinot", sender, Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + "offer.bin"}}));
+
+    // B's notifier accepts, and B's receiver asks where to keep it.
+    int receiver = WaitProgram("Rendusko", b, 0, 15000);
+    ASSERT_NE(receiver, 0) << "the file receiver did not start";
+    Value save = WaitFileDialog("Rendusko", receiver);
+    ASSERT_TRUE(save.IsObject()) << "the receiver asked for no place";
+    EXPECT_EQ(save["name"].AsString(), "offer.bin");
+    Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + "kept.bin"}}));
+
+    // Both say it is done, and B's file is A's.
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("文件接收完成！")));
+    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("传送完成！")));
+    const std::string kept = h.ReadMachineFile(b, "kept.bin");
+    EXPECT_EQ(kept.size(), bytes.size());
+    EXPECT_TRUE(kept == bytes) << "the kept file differs";
+    // The receiver traced the transport it chose.
+    std::string chosen;
+    for (const Value& line : h.TraceLines())
+        if (line["event"].AsString() == "file_transport")
+            chosen += line["transport"].AsString();
+    EXPECT_EQ(chosen, GetParam().transport);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, FileTransferProcess,
+                         ::testing::Values(TransportCase{"direct", false, false, true, 2 * 1000 * 1000 + 345},
+                                           TransportCase{"lan", true, true, true, 1000 * 1000 + 1},
+                                           TransportCase{"callback", true, false, true, 1000 * 1000 + 999},
+                                           TransportCase{"relay", true, false, false, 299 * 1000 + 7}),
+                         [](const ::testing::TestParamInfo<TransportCase>& info) {
+                             return std::string(info.param.transport);
+                         });
+
+} // namespace
