@@ -273,25 +273,7 @@ bool CancelOpenFileDialog()
 
 bool SaveOpenFileDialogImage(const std::string& path)
 {
-    if (OpenDialogs().empty() || !OpenDialogs().back().dialog)
-        return false;
-    QFileDialog* dialog = OpenDialogs().back().dialog;
-    QPixmap face = dialog->grab();
-    if (face.isNull())
-        return false;
-    // Drawn without a window manager there is no frame: a plain title bar with the
-    // caption stands in for the one the desktop draws.
-    QFont font = dialog->font();
-    int bar = QFontMetrics(font).height() + 12;
-    QPixmap picture(face.width(), face.height() + bar);
-    picture.fill(QColor(0xD6, 0xDF, 0xF7));
-    QPainter painter(&picture);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(8, 0, face.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
-    painter.drawPixmap(0, bar, face);
-    painter.end();
-    return picture.save(QString::fromStdString(path), "PNG");
+    return !OpenDialogs().empty() && SavePictureWithTitleBar(OpenDialogs().back().dialog, path);
 }
 
 } // namespace platform

@@ -183,27 +183,29 @@ bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title)
     return true;
 }
 
-bool SaveMessageBoxImage(const std::string& path)
+bool SavePictureWithTitleBar(QWidget* dialog, const std::string& path)
 {
-    if (OpenBoxes().empty() || !OpenBoxes().back().box)
+    if (!dialog)
         return false;
-    QMessageBox* box = OpenBoxes().back().box;
-    QPixmap face = box->grab();
+    QPixmap face = dialog->grab();
     if (face.isNull())
         return false;
-    // Drawn without a window manager there is no frame: a plain title bar with the
-    // caption stands in for the one the desktop draws.
-    QFont font = box->font();
+    QFont font = dialog->font();
     int bar = QFontMetrics(font).height() + 12;
     QPixmap picture(face.width(), face.height() + bar);
     picture.fill(QColor(0xD6, 0xDF, 0xF7));
     QPainter painter(&picture);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(8, 0, face.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, box->windowTitle());
+    painter.drawText(QRect(8, 0, face.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
     painter.drawPixmap(0, bar, face);
     painter.end();
     return picture.save(QString::fromStdString(path), "PNG");
+}
+
+bool SaveMessageBoxImage(const std::string& path)
+{
+    return !OpenBoxes().empty() && SavePictureWithTitleBar(OpenBoxes().back().box, path);
 }
 
 } // namespace platform

@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
+
+// Saves a picture of a dialog the toolkit draws (a message box, a file dialog) as PNG,
+// with a plain title bar holding its caption above it: drawn without a window manager
+// there is no frame.
+bool SavePictureWithTitleBar(QWidget* dialog, const std::string& path);
 
 struct OpenMessageBox {
     std::string caption; // UTF-8

@@ -39,11 +39,12 @@ struct TransportCase {
     size_t size; // A's level allows 300,000 bytes through the relay
 };
 
-class FileTransferProcess : public MemberPairTest, public ::testing::WithParamInterface<TransportCase> {
+class FileTransferBase : public MemberPairTest {
 protected:
-    void SetUp() override
+    // Both members signed in, B's machine made to choose the case's transport and his
+    // file-offer notifier to answer offerAnswer ("accept" or "refuse") without asking.
+    void Prepare(const TransportCase& c, const char* offerAnswer)
     {
-        const TransportCase& c = GetParam();
         PrepareMachines();
         if (!c.publicIsOwn) {
             // Seen by the server at another address than his own: a machine behind a router.
@@ -61,7 +62,7 @@ protected:
         h.WriteCards(SampleCards({std::string(kA) + "-", std::string(kB) + "-"}));
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
         // B first, so that A finds him online; B's file-offer notifier accepts without asking.
-        pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", "accept"}, {"VORNASIL_SERVER_NETWORK", network}});
+        pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", offerAnswer}, {"VORNASIL_SERVER_NETWORK", network}});
         ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", b) >= 2; }, 15000));
         pidA = StartMember(a, false);
         ASSERT_NE(pidA, 0);
@@ -92,6 +93,65 @@ protected:
             return ::testing::AssertionFailure() << r.Dump();
         return ::testing::AssertionSuccess();
     }
+
+    // A chooses "文件传送" on B in his friend list and picks the file of his folder; the
+    // sender's process id.
+    int SendFromFriendList(const std::string& fileName)
+    {
+        int rowB = -1;
+        harness::WaitFor([&] {
+            const Value list = PageControl(pidA, IDC_FRIEND_LIST);
+            int i = 0;
+            for (const Value& row : list["rows"].elements()) {
+                if (row.at(0).AsString() == Utf8("李华"))
+                    rowB = i;
+                i++;
+            }
+            return rowB >= 0;
+        });
+        EXPECT_GE(rowB, 0) << PageControl(pidA, IDC_FRIEND_LIST).Dump();
+        if (rowB < 0)
+            return 0;
+        // A click opens his menu, which offers "文件传送" once A has heard that B is online.
+        bool offered = harness::WaitFor(
+            [&] {
+                SelectRow(pidA, IDC_FRIEND_LIST, rowB, "click");
+                if (Offers(WaitMenu(pidA), ID_MENU_SEND_FILE))
+                    return true;
+                CloseMenu(pidA);
+                return false;
+            },
+            10000);
+        EXPECT_TRUE(offered);
+        if (!offered)
+            return 0;
+        Choose(pidA, ID_MENU_SEND_FILE);
+        int sender = WaitProgram("Kavrinot", a, 0);
+        EXPECT_NE(sender, 0) << "the file sender did not start";
+        if (!sender)
+            return 0;
+        EXPECT_TRUE(WaitFileDialog("Kavrinot", sender).IsObject()) << "the sender asked for no file";
+        Drive("Kavrinot", sender, Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + fileName}}));
+        return sender;
+    }
+    // B's receiver, once it asks where to keep the file, told to keep it as fileName.
+    int ReceiveAs(const std::string& fileName, const std::string& offeredName)
+    {
+        int receiver = WaitProgram("Rendusko", b, 0, 15000);
+        EXPECT_NE(receiver, 0) << "the file receiver did not start";
+        if (!receiver)
+            return 0;
+        Value save = WaitFileDialog("Rendusko", receiver);
+        EXPECT_TRUE(save.IsObject()) << "the receiver asked for no place";
+        EXPECT_EQ(save["name"].AsString(), offeredName);
+        Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + fileName}}));
+        return receiver;
+    }
+};
+
+class FileTransferProcess : public FileTransferBase, public ::testing::WithParamInterface<TransportCase> {
+protected:
+    void SetUp() override { Prepare(GetParam(), "accept"); }
 };
 
 TEST_P(FileTransferProcess, AFileArrivesIdenticalThroughTheStandin)
@@ -99,42 +159,10 @@ TEST_P(FileTransferProcess, AFileArrivesIdenticalThroughTheStandin)
     const std::string bytes = TestFileBytes(GetParam().size);
     h.WriteMachineFile(a, "offer.bin", bytes);
 
-    // A chooses "文件传送" on B in his friend list and picks the file.
-    std::vector<std::string> names;
-    int rowB = -1;
-    ASSERT_TRUE(harness::WaitFor([&] {
-        const Value list = PageControl(pidA, IDC_FRIEND_LIST);
-        int i = 0;
-        for (const Value& row : list["rows"].elements()) {
-            if (row.at(0).AsString() == Utf8("李华"))
-                rowB = i;
-            i++;
-        }
-        return rowB >= 0;
-    })) << PageControl(pidA, IDC_FRIEND_LIST).Dump();
-    // A click opens his menu, which offers "文件传送" once A has heard that B is online.
-    ASSERT_TRUE(harness::WaitFor(
-        [&] {
-            SelectRow(pidA, IDC_FRIEND_LIST, rowB, "click");
-            if (Offers(WaitMenu(pidA), ID_MENU_SEND_FILE))
-                return true;
-            CloseMenu(pidA);
-            return false;
-        },
-        10000));
-    Choose(pidA, ID_MENU_SEND_FILE);
-    int sender = WaitProgram("Kavrinot", a, 0);
-    ASSERT_NE(sender, 0) << "the file sender did not start";
-    ASSERT_TRUE(WaitFileDialog("Kavrinot", sender).IsObject()) << "the sender asked for no file";
-    Drive("Kavrinot", sender, Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + "offer.bin"}}));
-
-    // B's notifier accepts, and B's receiver asks where to keep it.
-    int receiver = WaitProgram("Rendusko", b, 0, 15000);
-    ASSERT_NE(receiver, 0) << "the file receiver did not start";
-    Value save = WaitFileDialog("Rendusko", receiver);
-    ASSERT_TRUE(save.IsObject()) << "the receiver asked for no place";
-    EXPECT_EQ(save["name"].AsString(), "offer.bin");
-    Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + "kept.bin"}}));
+    int sender = SendFromFriendList("offer.bin");
+    ASSERT_NE(sender, 0);
+    int receiver = ReceiveAs("kept.bin", "offer.bin");
+    ASSERT_NE(receiver, 0);
 
     // Both say it is done, and B's file is A's.
     EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("文件接收完成！")));
@@ -160,3 +188,32 @@ INSTANTIATE_TEST_SUITE_P(Transports, FileTransferProcess,
                          });
 
 } // namespace
+
+class FileTransferEnds : public FileTransferBase {};
+
+TEST_F(FileTransferEnds, ARefusedOfferEndsTheSender)
+{
+    Prepare(TransportCase{"direct", false, false, true, 0}, "refuse");
+    h.WriteMachineFile(a, "offer.bin", TestFileBytes(5000));
+    int sender = SendFromFriendList("offer.bin");
+    ASSERT_NE(sender, 0);
+    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("对方拒绝接收，终止传送！")));
+    EXPECT_TRUE(h.DrivePids("Rendusko", b).empty());
+}
+
+TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiver)
+{
+    Prepare(TransportCase{"direct", false, false, true, 0}, "accept");
+    h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
+    int sender = SendFromFriendList("offer.bin");
+    ASSERT_NE(sender, 0);
+    int receiver = ReceiveAs("kept.bin", "offer.bin");
+    ASSERT_NE(receiver, 0);
+    // Once a tenth has arrived (the sender's progress has moved), A closes his window and
+    // confirms the question.
+    ASSERT_TRUE(harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin").size() >= 1000 * 1000; }, 15000));
+    Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
+    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
+    EXPECT_LT(h.ReadMachineFile(b, "kept.bin").size(), (size_t)10 * 1000 * 1000);
+}

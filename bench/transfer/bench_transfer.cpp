@@ -1,0 +1,494 @@
+// File transfer through the real programs against the same exchange played by plain UDP
+// loops, side by side in one run:
+//  - a 10,000,000-byte file's bytes per second from A's file sender (Kavrinot) to B's file
+//    receiver (Rendusko), directly and relayed through both main clients' hubs and the
+//    stand-in server. The protocol is stop and wait: the receiver asks for a block as soon
+//    as the one before has arrived and repeats its request after 200 ms without an answer,
+//    and the sender answers each request with one block of at most 1000 data bytes. So the
+//    most a transfer can reach on loopback is what a plain loop reaches doing the same in
+//    turn (request, block, next request, repeated at 200 ms): a plain block server
+//    answering from memory, directly and through three plain relays standing for the hubs
+//    and the server. Goal: at least 0.9 of it. The relayed way also carries the stand-in
+//    server's own cost, its log of every datagram included; the plain relays log nothing.
+//  - the sender's memory: its resident size while its file dialog is open (the window's
+//    buffer is allocated then but not yet touched), its peak while it sends a 10 MB and a
+//    100 MB file, against the 10,000-block window it holds (10,000 whole block datagrams of
+//    1026 bytes): the window bounds its growth, whatever the file's size.
+// The real programs run as separate processes through the process harness of the tests,
+// driven as the file-transfer process test drives them: A chooses "文件传送" on B in his
+// friend list, picks the file in the sender's file dialog, B's file-offer notifier (stood
+// in for) accepts, and the bench picks where B's receiver keeps it. The transfer is timed
+// by watching the kept file grow (the receiver writes each block as it comes), so the
+// drive's own cost stays out of the figure.
+// Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 91).
+// Options: --rounds N (plain loop rounds, median taken; default 3), --memory-mb N (the
+// larger file of the memory figure; default 100, 0 leaves it out).
+//
+// The system's socket headers come first: afxsock.h leaves their definitions alone.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::json::Value;
+
+const char kA[] = "100001";
+const char kB[] = "100002";
+constexpr int kPage = 103;
+constexpr int IDC_FRIEND_LIST = 1286;
+constexpr int ID_MENU_SEND_FILE = 32839;
+constexpr long long kFileSize = 10 * 1000 * 1000;
+// One window of the sender: 10,000 block datagrams of 26 + 1000 bytes.
+constexpr long long kWindowBytes = 10000LL * 1026;
+// The receiver's repeat of an unanswered request.
+constexpr int kRepeatMs = 200;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A field of /proc/<pid>/status in KiB (0 when it cannot be read).
+long StatusKiB(int pid, const char* field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// Bytes of every value, zero bytes included, different in every block.
+std::string FileBytes(long long size)
+{
+    std::string bytes((size_t)size, '\0');
+    unsigned long long x = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::memcpy(&bytes[i], &x, 8);
+    }
+    return bytes;
+}
+
+// A datagram socket of the bench on address (any port).
+int OpenSocket(const std::string& address)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+        return -1;
+    return fd;
+}
+
+void SendTo(int fd, const std::string& text, const std::string& address, int port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((uint16_t)port);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+// The exchange of a transfer played by a plain loop: block requests in turn, each sent
+// when the block before has arrived and repeated after 200 ms without an answer, to a
+// plain block server, directly or through plain relays.
+class PlainLoop {
+public:
+    ~PlainLoop()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    // Starts the block server and `relays` relays in front of it; false when they do not
+    // answer.
+    bool Start(harness::Harness& h, int relays)
+    {
+        std::string serverAt = h.NewMachineAddress();
+        h.Start("bench_block_server", serverAt, {serverAt, "7090", std::to_string(kFileSize)});
+        m_target = serverAt;
+        m_port = 7090;
+        // From the sender's side: A's hub, the server, B's hub; the requester speaks to the last.
+        for (int i = 0; i < relays; i++) {
+            std::string at = h.NewMachineAddress();
+            h.Start("bench_transfer_relay", at, {at, "7080", m_target, std::to_string(m_port)});
+            m_target = at;
+            m_port = 7080;
+        }
+        m_fd = OpenSocket(h.NewMachineAddress());
+        if (m_fd < 0)
+            return false;
+        // The first request goes again until the loop's programs answer.
+        for (int i = 0; i < 50; i++) {
+            SendTo(m_fd, "Give_me_file_data_ok0", m_target, m_port);
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 100) > 0 && recv(m_fd, m_buf, sizeof m_buf, 0) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // One file's worth of blocks; its bytes per second (0 when the loop did not start).
+    double Round()
+    {
+        if (m_fd < 0)
+            return 0;
+        while (recv(m_fd, m_buf, sizeof m_buf, MSG_DONTWAIT) > 0) {
+        }
+        const int lastBlock = (int)(kFileSize / 1000);
+        long long bytes = 0;
+        auto start = Clock::now();
+        for (int block = 0; block <= lastBlock;) {
+            SendTo(m_fd, "Give_me_file_data_ok" + std::to_string(block), m_target, m_port);
+            for (;;) {
+                pollfd p{m_fd, POLLIN, 0};
+                if (poll(&p, 1, kRepeatMs) <= 0) {
+                    repeats++;
+                    break;
+                }
+                ssize_t n = recv(m_fd, m_buf, sizeof m_buf, 0);
+                if (n < 26 || std::memcmp(m_buf, "file_data_blocks_num", 20) != 0
+                    || std::atoi(std::string(m_buf + 20, 6).c_str()) != block % 10000)
+                    continue;
+                bytes += n - 26;
+                block++;
+                break;
+            }
+        }
+        return bytes / Seconds(start);
+    }
+
+    int repeats = 0; // requests sent again after 200 ms
+
+private:
+    int m_fd = -1;
+    std::string m_target;
+    int m_port = 0;
+    char m_buf[10100];
+};
+
+// What one transfer through the programs showed.
+struct Transfer {
+    bool ok = false;
+    std::string failure;
+    double bytesPerSecond = 0;
+    bool identical = false;
+    long senderBaseKiB = 0; // resident while the sender's file dialog is open
+    long senderPeakKiB = 0; // its peak resident size at the end of the transfer
+};
+
+// Two members, A and B, on machines of their own, with the stand-in; B's receiver takes
+// the transport the settings force.
+class Members {
+public:
+    // relayed: B's receiver knows A's machine as one of the service network's and sees that
+    // the server knows B at another address than his own, so it relays.
+    bool Start(bool relayed)
+    {
+        a = h.NewMachineAddress();
+        b = h.NewMachineAddress();
+        for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
+            h.GiveOwnFolder(machine);
+            h.PrepareMemberMachine(machine, id);
+        }
+        std::string network;
+        if (relayed) {
+            std::string data = h.ReadMachineFile(b, "my_data.ini");
+            size_t at = data.find("]]" + b + "]]");
+            if (at == std::string::npos)
+                return false;
+            data.replace(at + 2, b.size(), "127.0.0.250");
+            h.WriteMachineFile(b, "my_data.ini", data);
+            network = a;
+        }
+        // A's file-size level 9 lets him relay files of 10,000,000 bytes.
+        std::string members = harness::ReadFile(h.MembersFile());
+        size_t entry = members.find(std::string("[") + kA + "]");
+        size_t attributes = entry == std::string::npos ? entry : members.find("attributes=", entry);
+        if (attributes == std::string::npos)
+            return false;
+        members[attributes + 11 + 34] = '9';
+        h.WriteMembers(members);
+        h.WriteCards(SampleCards());
+        if (!h.StartStandin({a + "=" + kA, b + "=" + kB}))
+            return false;
+        // B first, so that A finds him online; B's file-offer notifier accepts without asking.
+        pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", "accept"}, {"VORNASIL_SERVER_NETWORK", network}});
+        if (!pidB || !harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", b) >= 2; }, 15000))
+            return false;
+        pidA = h.Start("Vornasil", a);
+        return pidA && harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", a) >= 2; }, 15000);
+    }
+
+    // A sends B a file of these bytes; the transfer's figures.
+    Transfer Send(const std::string& bytes)
+    {
+        Transfer t;
+        h.WriteMachineFile(a, "offer.bin", bytes);
+        const std::string kept = h.ProgramFolder(b) + "kept.bin";
+        std::filesystem::remove(kept);
+        harness::WaitFor([&] { return h.DrivePids("Kavrinot", a).empty() && h.DrivePids("Rendusko", b).empty(); });
+
+        // A chooses "文件传送" on B in his friend list, once A has heard that B is online.
+        int row = -1;
+        harness::WaitFor([&] {
+            int i = 0;
+            const Value list = Page(pidA, IDC_FRIEND_LIST);
+            for (const Value& r : list["rows"].elements()) {
+                if (r.at(0).AsString() == harness::Utf8("李华"))
+                    row = i;
+                i++;
+            }
+            return row >= 0;
+        }, 20000);
+        bool offered = row >= 0 && harness::WaitFor(
+                                       [&] {
+                                           Drive("Vornasil", pidA,
+                                                 harness::Request({{"cmd", "select"},
+                                                                   {"control", IDC_FRIEND_LIST},
+                                                                   {"row", row},
+                                                                   {"how", "click"},
+                                                                   {"window", kPage}}));
+                                           if (MenuOffersSendFile())
+                                               return true;
+                                           Drive("Vornasil", pidA, harness::Request({{"cmd", "close"}}));
+                                           return false;
+                                       },
+                                       10000);
+        if (!offered)
+            return Fail(t, row < 0 ? "B is not in A's friend list" : "A's friend menu offered no file transfer");
+        Drive("Vornasil", pidA, harness::Request({{"cmd", "command"}, {"id", ID_MENU_SEND_FILE}}));
+        int sender = WaitProgram("Kavrinot", a, 10000);
+        if (!sender || !WaitFileDialog("Kavrinot", sender))
+            return Fail(t, "the file sender did not start or asked for no file");
+        t.senderBaseKiB = StatusKiB(sender, "VmRSS:");
+        Drive("Kavrinot", sender, harness::Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + "offer.bin"}}));
+        int receiver = WaitProgram("Rendusko", b, 15000);
+        if (!receiver || !WaitFileDialog("Rendusko", receiver))
+            return Fail(t, "the file receiver did not start or asked for no place");
+        Drive("Rendusko", receiver, harness::Request({{"cmd", "file"}, {"path", kept}}));
+
+        // Timed from the first bytes on disk to the last.
+        const long long size = (long long)bytes.size();
+        long long firstSize = 0, now = 0;
+        Clock::time_point first{};
+        auto deadline = Clock::now() + std::chrono::seconds(120);
+        while (now < size && Clock::now() < deadline) {
+            std::error_code ec;
+            auto s = std::filesystem::file_size(kept, ec);
+            now = ec ? 0 : (long long)s;
+            if (now > 0 && firstSize == 0) {
+                firstSize = now;
+                first = Clock::now();
+            }
+            if (now < size)
+                usleep(200);
+        }
+        if (now < size)
+            return Fail(t, "the kept file stopped at " + std::to_string(now) + " bytes");
+        t.bytesPerSecond = (size - firstSize) / Seconds(first);
+
+        if (!AnswerBoxHolding("Rendusko", receiver, "文件接收完成！"))
+            return Fail(t, "the receiver did not say it was done");
+        if (!WaitBoxHolding("Kavrinot", sender, "传送完成！"))
+            return Fail(t, "the sender did not say it was done");
+        t.senderPeakKiB = StatusKiB(sender, "VmHWM:");
+        AnswerBoxHolding("Kavrinot", sender, "传送完成！");
+        t.identical = harness::ReadFile(kept) == bytes;
+        std::filesystem::remove(kept);
+        std::filesystem::remove(h.ProgramFolder(a) + "offer.bin");
+        t.ok = true;
+        return t;
+    }
+
+    harness::Harness h;
+    std::string a, b;
+    int pidA = 0, pidB = 0;
+
+private:
+    static Transfer Fail(Transfer t, const std::string& why)
+    {
+        t.failure = why;
+        return t;
+    }
+    // The sample store's comment and field lines and A's and B's cards.
+    std::string SampleCards() const
+    {
+        std::string cards;
+        const std::string sample = harness::ReadFile(h.CardsFile());
+        for (size_t at = 0, end; at < sample.size(); at = end + 1) {
+            end = sample.find('\n', at);
+            if (end == std::string::npos)
+                end = sample.size();
+            std::string line = sample.substr(at, end - at);
+            if (line.rfind("#", 0) == 0 || line.rfind(std::string(kA) + "-", 0) == 0
+                || line.rfind(std::string(kB) + "-", 0) == 0)
+                cards += line + "\n";
+        }
+        return cards;
+    }
+    Value Page(int pid, int id) { return harness::ControlOf(h.Dump("Vornasil", pid), id, kPage); }
+    void Drive(const std::string& program, int pid, const Value& request) { h.Drive(program, pid, request); }
+    bool MenuOffersSendFile()
+    {
+        Value menu;
+        harness::WaitFor([&] { return (menu = h.Dump("Vornasil", pidA)["menu"]).IsArray(); });
+        for (const Value& i : menu.elements())
+            if (i["id"].AsInt() == ID_MENU_SEND_FILE)
+                return true;
+        return false;
+    }
+    int WaitProgram(const std::string& program, const std::string& machine, int timeoutMs)
+    {
+        int pid = 0;
+        harness::WaitFor(
+            [&] {
+                std::vector<int> pids = h.DrivePids(program, machine);
+                pid = pids.empty() ? 0 : pids.back();
+                return pid != 0;
+            },
+            timeoutMs);
+        return pid;
+    }
+    // Waits for the program's message box whose text holds part (GBK).
+    bool WaitBoxHolding(const std::string& program, int pid, const char* part)
+    {
+        const std::string utf8 = harness::Utf8(part);
+        return harness::WaitFor(
+            [&] { return harness::BoxText(h.Dump(program, pid)).find(utf8) != std::string::npos; }, 30000);
+    }
+    bool AnswerBoxHolding(const std::string& program, int pid, const char* part)
+    {
+        return WaitBoxHolding(program, pid, part)
+            && h.Drive(program, pid, harness::Request({{"cmd", "answer"}, {"button", "ok"}}))["ok"].AsBool();
+    }
+    bool WaitFileDialog(const std::string& program, int pid)
+    {
+        return harness::WaitFor([&] { return h.Dump(program, pid)["filedialog"].IsObject(); }, 10000);
+    }
+};
+
+double MB(double bytes)
+{
+    return bytes / 1e6;
+}
+
+void PrintRates(const char* way, const Transfer& t, double plain, int rounds, int repeats, const char* plainWay)
+{
+    std::printf("  %s\n", way);
+    if (!t.ok) {
+        std::printf("    through the programs   not measured: %s\n", t.failure.c_str());
+        std::printf("    %-22s %8.2f MB/s (median of %d, %d requests repeated)\n", plainWay, MB(plain), rounds, repeats);
+        return;
+    }
+    double ratio = plain > 0 ? t.bytesPerSecond / plain : 0;
+    std::printf("    through the programs   %8.2f MB/s%s\n", MB(t.bytesPerSecond),
+                t.identical ? "" : " (the kept file differs from the sent one!)");
+    std::printf("    %-22s %8.2f MB/s (median of %d, %d requests repeated)\n", plainWay, MB(plain), rounds, repeats);
+    std::printf("    ratio                  %8.2f (goal: at least 0.9, %s)\n", ratio, ratio >= 0.9 ? "met" : "not met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = 3;
+    long long memoryMb = 100;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--memory-mb") == 0)
+            memoryMb = std::max(0LL, std::atoll(argv[i + 1]));
+    }
+    const std::string tenMegabytes = FileBytes(kFileSize);
+
+    // The plain loop runs as many rounds before the transfer through the programs as after
+    // it, so both see the machine alike.
+    auto sideBySide = [&](Members& m, int relays, std::vector<double>& plain, int& repeats) {
+        PlainLoop loop;
+        bool started = loop.Start(m.h, relays);
+        for (int i = 0; started && i < rounds / 2; i++)
+            plain.push_back(loop.Round());
+        Transfer t = m.Send(tenMegabytes);
+        for (int i = rounds / 2; started && i < rounds; i++)
+            plain.push_back(loop.Round());
+        repeats = loop.repeats;
+        return t;
+    };
+    Transfer direct, relayed, large;
+    std::vector<double> plainDirect, plainRelayed;
+    int repeatsDirect = 0, repeatsRelayed = 0;
+    {
+        Members m;
+        if (!m.Start(false)) {
+            std::fprintf(stderr, "the stand-in or the main clients did not start (ports 80 to 91 need root)\n");
+            return 1;
+        }
+        direct = sideBySide(m, 0, plainDirect, repeatsDirect);
+        if (memoryMb > 0)
+            large = m.Send(FileBytes(memoryMb * 1000 * 1000));
+    }
+    {
+        Members m;
+        if (!m.Start(true)) {
+            std::fprintf(stderr, "the stand-in or the main clients did not start for the relayed transfer\n");
+            return 1;
+        }
+        relayed = sideBySide(m, 3, plainRelayed, repeatsRelayed);
+    }
+
+    std::printf("a file of %lld bytes from A's sender to B's receiver, stop and wait\n", kFileSize);
+    PrintRates("direct", direct, Median(plainDirect), rounds, repeatsDirect, "plain UDP loop");
+    PrintRates("relayed through both hubs and the stand-in", relayed, Median(plainRelayed), rounds, repeatsRelayed,
+               "plain loop, 3 relays");
+
+    std::printf("the sender's memory against its window of 10,000 blocks (%lld bytes, %ld KiB)\n", kWindowBytes,
+                (long)(kWindowBytes / 1024));
+    auto memory = [&](const char* what, const Transfer& t) {
+        if (!t.ok) {
+            std::printf("  %-34s not measured%s%s\n", what, t.failure.empty() ? "" : ": ", t.failure.c_str());
+            return;
+        }
+        long growth = t.senderPeakKiB - t.senderBaseKiB;
+        std::printf("  %-34s peak %7ld KiB, %7ld KiB over its %ld KiB at the file dialog: %.2f windows\n", what,
+                    t.senderPeakKiB, growth, t.senderBaseKiB, growth * 1024.0 / kWindowBytes);
+    };
+    memory("a 10 MB file (direct)", direct);
+    memory("a 10 MB file (relayed)", relayed);
+    std::string largeName = "a " + std::to_string(memoryMb) + " MB file (direct)";
+    if (memoryMb > 0) {
+        memory(largeName.c_str(), large);
+        if (large.ok)
+            std::printf("  %-34s %.2f MB/s%s\n", "  its transfer", MB(large.bytesPerSecond),
+                        large.identical ? "" : " (the kept file differs from the sent one!)");
+    }
+    std::printf("  goal: the growth stays about one window, whatever the file's size\n");
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The baseline of the transfer benchmark's sender: a plain UDP loop that answers each
+// block request ("Give_me_file_data_ok" and the block's number) with that block, a 26-byte
+// head and up to 1000 data bytes taken from memory, as the file sender does, and nothing
+// more: no window loads, no progress row, no event loop.
+// Usage: bench_block_server <address> <port> <file-size>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_block_server <address> <port> <file-size>\n");
+        return 2;
+    }
+    const long long size = std::atoll(argv[3]);
+    const int lastBlock = (int)(size / 1000), lastSize = (int)(size % 1000);
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons((uint16_t)std::atoi(argv[2]));
+    if (size < 0 || inet_pton(AF_INET, argv[1], &at.sin_addr) != 1
+        || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        std::perror("bench_block_server: bind");
+        return 1;
+    }
+    // One window of whole block datagrams, as the sender keeps them.
+    const int records = 10000;
+    std::vector<char> blocks((size_t)records * 1026);
+    for (int i = 0; i < records; i++) {
+        char* r = blocks.data() + (size_t)i * 1026;
+        std::memcpy(r, "file_data_blocks_num", 20);
+        for (int d = 25, n = i; d >= 20; d--, n /= 10)
+            r[d] = (char)('0' + n % 10);
+        for (int k = 0; k < 1000; k++)
+            r[26 + k] = (char)(i * 31 + k);
+    }
+    const size_t code = std::strlen("Give_me_file_data_ok");
+    char buf[10026];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(fd, buf, sizeof buf - 1, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < (ssize_t)code || std::memcmp(buf, "Give_me_file_data_ok", code) != 0)
+            continue;
+        buf[n] = 0;
+        int block = std::atoi(buf + code);
+        if (block < 0 || block > lastBlock)
+            continue;
+        size_t length = 26 + (block == lastBlock ? lastSize : 1000);
+        sendto(fd, blocks.data() + (size_t)(block % records) * 1026, length, 0, reinterpret_cast<sockaddr*>(&from),
+               len);
+    }
+}
