@@ -127,6 +127,18 @@ static CString JoinFields(const CString* fields, int count)
     return text;
 }
 
+CString OfferedFileName(const CString& name)
+{
+    std::string out = name.str();
+    for (int i = 0; i < (int)out.size();) {
+        int width = AfxGbkCharWidth(out.data(), (int)out.size(), i);
+        if (width == 1 && (out[(size_t)i] == '~' || out[(size_t)i] == ']' || out[(size_t)i] == ':'))
+            out[(size_t)i] = '_';
+        i += width;
+    }
+    return CString(out);
+}
+
 CString FileOfferDatagram(const FileOffer& offer)
 {
     const CString fields[] = {offer.receiverId, offer.senderId, offer.fileName,

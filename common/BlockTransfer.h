@@ -110,6 +110,12 @@ int ProgressAfterBlock(int block, int lastBlock);
 // limit, anything else (no digits included) leaves current as it is.
 int RelaySizeLimit(const CString& levelText, int current);
 
+// The name a file is offered under: the chosen file's name with every "~", "]" and ":"
+// character (never the second byte of a two-byte one) written as "_", so that no name
+// shifts the offer's fields or the notice the receiver's hub builds from them. The
+// receiver only ever uses it as its save dialog's default.
+CString OfferedFileName(const CString& name);
+
 // The offer as the sender sends it to the directory server.
 struct FileOffer {
     CString receiverId;

@@ -174,7 +174,7 @@ void CKavrinotDlg::ChooseAndOfferFile()
     FileOffer offer;
     offer.receiverId = m_strPeerId;
     offer.senderId = m_strMyId;
-    offer.fileName = m_strFileName;
+    offer.fileName = OfferedFileName(m_strFileName);
     offer.sizeText = m_strSizeText;
     offer.senderName = m_strMyName;
     offer.senderLanAddress = m_strHubAddress;

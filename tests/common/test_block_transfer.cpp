@@ -160,6 +160,23 @@ TEST(BlockTransfer, RelaySizeLimitFollowsTheLevelDigit)
     }
 }
 
+TEST(BlockTransfer, OfferedNamesCarryNoFieldMarks)
+{
+    // "乚" ends with the byte of "]" and "亊" with that of "~": whole characters stay.
+    const struct {
+        const char* chosen;
+        const char* offered;
+    } cases[] = {
+        {"报告.doc", "报告.doc"},
+        {"a~@b].txt", "a_@b_.txt"},
+        {"x:fl)y", "x_fl)y"},
+        {"乚亊.txt", "乚亊.txt"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OfferedFileName(c.chosen), CString(c.offered)) << c.chosen;
+}
+
 TEST(BlockTransfer, OffersAndCallBacksReadTheirFields)
 {
     FileOffer offer;
