@@ -328,14 +328,18 @@ void CRenduskoDlg::OnOK()
 
 void CRenduskoDlg::OnCancel()
 {
-    if (m_bClosed || m_bEnding)
+    if (m_bClosed || m_bEnding || m_bAsking)
         return;
     if (!m_bFinished && !m_bPeerEnded && m_nProgress > 0 && m_nProgress < kProgressSteps) {
         std::weak_ptr<void> alive = LifeToken();
+        m_bAsking = 1;
         int answer = MessageBox(m_hWnd, kBreakQuestion, kProgramTitle, MB_OKCANCEL | MB_ICONQUESTION);
         // The transfer may have ended while the question was open: the window is closed
         // or closing then, and the answer sends nothing.
-        if (alive.expired() || m_bClosed || m_bEnding)
+        if (alive.expired())
+            return;
+        m_bAsking = 0;
+        if (m_bClosed || m_bEnding)
             return;
         if (answer != IDOK)
             return;

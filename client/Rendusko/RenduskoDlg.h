@@ -78,6 +78,8 @@ public:
     int m_bClosed = 0;
     // A closing box is open: the transfer is over, the window goes when it is answered.
     int m_bEnding = 0;
+    // The break question is open: a second close asks nothing.
+    int m_bAsking = 0;
     // Ticks since the transfer last moved; the repeats stop at m_nGiveUpTicks.
     int m_nIdleTicks = 0;
     int m_nGiveUpTicks = kGiveUpTicks;

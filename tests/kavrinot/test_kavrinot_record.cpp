@@ -9,14 +9,14 @@ namespace {
 TEST(KavrinotRecord, FieldsAreReadInOrderUpToTheLastMark)
 {
     OutgoingFileRecord r;
-    ASSERT_TRUE(ParseOutgoingFileRecord("张三]10001]20002]李四]server]127.0.0.1]203.0.113.9]7]", r));
+    ASSERT_TRUE(ParseOutgoingFileRecord("张三]10001]20002]李四]server]127.0.0.1]127.203.0.9]7]", r));
     EXPECT_EQ(r.myName, "张三");
     EXPECT_EQ(r.myId, "10001");
     EXPECT_EQ(r.peerId, "20002");
     EXPECT_EQ(r.peerName, "李四");
     EXPECT_EQ(r.peerServer, "server");
     EXPECT_EQ(r.hubAddress, "127.0.0.1");
-    EXPECT_EQ(r.publicAddress, "203.0.113.9");
+    EXPECT_EQ(r.publicAddress, "127.203.0.9");
     EXPECT_EQ(r.level, "7");
 
     // A record cut short.

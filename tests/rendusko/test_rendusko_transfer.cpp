@@ -43,13 +43,13 @@ TEST_F(RenduskoTest, EveryTransportCarriesTheFileByteForByte)
         std::optional<vtest::ScopedEnv> network;
         if (c.kind == Lan) {
             // Both behind translation on one LAN: the sender's LAN address, port 90.
-            r.peerAddress = "203.0.113.7";
+            r.peerAddress = "127.203.0.7";
             r.peerPort = "4000";
-            r.publicAddress = "198.51.100.1";
+            r.publicAddress = "127.198.51.1";
         } else if (c.kind == CallBack) {
-            r.senderLan = "10.0.0.5";
+            r.senderLan = "127.10.0.5";
         } else if (c.kind == Relay) {
-            r.senderLan = "10.0.0.5";
+            r.senderLan = "127.10.0.5";
             network.emplace("VORNASIL_SERVER_NETWORK", own);
         }
         const std::string path = SavePath(std::string("saved-") + std::to_string(c.kind));
