@@ -15,15 +15,9 @@ inline constexpr const char* kHandOverReply = "wps_get_data_init_ok";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCardPublisherDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
-END_MESSAGE_MAP()
-
 CCardPublisherDlg::CCardPublisherDlg(UINT nIDTemplate, CWnd* pParent, const CString& folder, UINT nIDIcon,
                                      UINT nIDAboutText, UINT nIDAboutBox)
-    : CProgramDialog(nIDTemplate, pParent, nIDIcon), m_strFolder(folder), m_nIDAboutText(nIDAboutText),
-      m_nIDAboutBox(nIDAboutBox)
+    : CProgramDialog(nIDTemplate, pParent, nIDIcon, nIDAboutBox), m_strFolder(folder), m_nIDAboutText(nIDAboutText)
 {
 }
 
@@ -32,17 +26,6 @@ BOOL CCardPublisherDlg::OnInitDialog()
     CDialog::OnInitDialog();
     AddAboutItemAndIcon(*this, m_nIDAboutText, m_hIcon);
     return TRUE;
-}
-
-void CCardPublisherDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, m_nIDAboutBox))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CCardPublisherDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CCardPublisherDlg::AskHubForSlot()

@@ -59,13 +59,8 @@ protected:
     // Ends the modal run, the socket gone; once only.
     void CloseWindow();
 
-    DECLARE_MESSAGE_MAP()
-    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-    afx_msg HCURSOR OnQueryDragIcon();
-
 private:
     // The program folder, with its trailing separator.
     const CString& m_strFolder;
     UINT m_nIDAboutText;
-    UINT m_nIDAboutBox;
 };

@@ -1,9 +1,28 @@
 // The program window's icon and socket.
 #include "ProgramDialog.h"
 
-CProgramDialog::CProgramDialog(UINT nIDTemplate, CWnd* pParent, UINT nIDIcon) : CDialog(nIDTemplate, pParent)
+#include "DialogProgram.h"
+
+BEGIN_MESSAGE_MAP(CProgramDialog, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+CProgramDialog::CProgramDialog(UINT nIDTemplate, CWnd* pParent, UINT nIDIcon, UINT nIDAboutBox)
+    : CDialog(nIDTemplate, pParent), m_nIDAboutBox(nIDAboutBox)
 {
     m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), nIDIcon);
+}
+
+void CProgramDialog::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if (!m_nIDAboutBox || !ShowAboutBoxFor(nID, m_nIDAboutBox))
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+HCURSOR CProgramDialog::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
 }
 
 CProgramDialog::~CProgramDialog()

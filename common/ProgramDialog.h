@@ -1,5 +1,6 @@
-// The main window of a small program that speaks with the hub: the program's icon and the
-// one datagram socket the window owns.
+// The main window of a small program that speaks with the hub: the program's icon (shown
+// while the window is dragged minimised), its about box on the system menu, and the one
+// datagram socket the window owns.
 #pragma once
 
 #include "afxdlg.h"
@@ -18,8 +19,15 @@ public:
     CDgramSocket* m_pSocket = nullptr;
 
 protected:
-    // The window of template nIDTemplate, with the program's icon nIDIcon.
-    CProgramDialog(UINT nIDTemplate, CWnd* pParent, UINT nIDIcon);
+    // The window of template nIDTemplate, with the program's icon nIDIcon and the about
+    // box of template nIDAboutBox (0: a window without an about item).
+    CProgramDialog(UINT nIDTemplate, CWnd* pParent, UINT nIDIcon, UINT nIDAboutBox = 0);
+
+    // The about item opens the about box; every other command is the framework's.
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    DECLARE_MESSAGE_MAP()
 
     HICON m_hIcon = nullptr;
+    UINT m_nIDAboutBox = 0;
 };

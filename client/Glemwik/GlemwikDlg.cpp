@@ -26,13 +26,11 @@ inline constexpr const char* kCommentMark = "@@";
 } // namespace
 
 BEGIN_MESSAGE_MAP(CGlemwikDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_FINISH, OnButtonFinish)
     ON_EN_CHANGE(IDC_MESSAGE, OnChangeMessage)
 END_MESSAGE_MAP()
 
-CGlemwikDlg::CGlemwikDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+CGlemwikDlg::CGlemwikDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
 
 CGlemwikDlg::~CGlemwikDlg()
 {
@@ -56,17 +54,6 @@ BOOL CGlemwikDlg::OnInitDialog()
     CreateSocket();
     ReadLeaveWordRequestMapping();
     return TRUE;
-}
-
-void CGlemwikDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CGlemwikDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CGlemwikDlg::ReadLeaveWordRequestMapping()

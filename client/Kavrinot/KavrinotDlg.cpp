@@ -37,7 +37,6 @@ inline constexpr const char* kBreakQuestion = "提示：是否确定中断？";
 
 BEGIN_MESSAGE_MAP(CKavrinotDlg, CProgramDialog)
     ON_WM_TIMER()
-    ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CKavrinotDlg::CKavrinotDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
@@ -68,11 +67,6 @@ BOOL CKavrinotDlg::OnInitDialog()
     ReadOutgoingFileMapping();
     SetTimer(kTimerId, kTimerMs, nullptr);
     return TRUE;
-}
-
-HCURSOR CKavrinotDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CKavrinotDlg::CreateSocket()

@@ -55,7 +55,6 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg HCURSOR OnQueryDragIcon();
     DECLARE_MESSAGE_MAP()
 
 private:

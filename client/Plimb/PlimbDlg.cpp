@@ -21,8 +21,6 @@ constexpr COLORREF kButtonHoverText = RGB(0, 0, 255);
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPlimbDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
     ON_WM_TIMER()
     ON_WM_MOVE()
     ON_BN_CLICKED(IDC_DETAILS, OnButtonDetails)
@@ -35,7 +33,7 @@ BEGIN_MESSAGE_MAP(CPlimbDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_CHAT_MODE, OnButtonChatMode)
 END_MESSAGE_MAP()
 
-CPlimbDlg::CPlimbDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+CPlimbDlg::CPlimbDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
 
 CPlimbDlg::~CPlimbDlg() = default;
 
@@ -69,17 +67,6 @@ BOOL CPlimbDlg::OnInitDialog()
     SubclassButtons();
     SetTimer(kPlimbTimerId, kPlimbTimerMs, nullptr);
     return TRUE;
-}
-
-void CPlimbDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CPlimbDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CPlimbDlg::CreateSocket()

@@ -30,12 +30,10 @@ constexpr int kReceiveBufferSize = 10026;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CRenduskoDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CRenduskoDlg::CRenduskoDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+CRenduskoDlg::CRenduskoDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
 
 CRenduskoDlg::~CRenduskoDlg()
 {
@@ -60,17 +58,6 @@ BOOL CRenduskoDlg::OnInitDialog()
     ApplyTransport();
     SetTimer(kTickTimer, kTickMs);
     return TRUE;
-}
-
-void CRenduskoDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CRenduskoDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CRenduskoDlg::ReadIncomingFileMapping()

@@ -13,8 +13,6 @@
 CString g_strProgramFolder;
 
 BEGIN_MESSAGE_MAP(CTarvoltaDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_SAVE, OnButtonSave)
     ON_BN_CLICKED(IDC_SITE_HELP, OnButtonHelp)
 END_MESSAGE_MAP()
@@ -26,7 +24,7 @@ inline constexpr const char* kMarksRefused = "提示：不能含有“]]”符�
 
 } // namespace
 
-CTarvoltaDlg::CTarvoltaDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+CTarvoltaDlg::CTarvoltaDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
 
 CTarvoltaDlg::~CTarvoltaDlg()
 {
@@ -51,17 +49,6 @@ BOOL CTarvoltaDlg::OnInitDialog()
     LookUpLocalAddress(m_strHubAddress);
     ReadCardEditMapping();
     return TRUE;
-}
-
-void CTarvoltaDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CTarvoltaDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CTarvoltaDlg::ReadCardEditMapping()

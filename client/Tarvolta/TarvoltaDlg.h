@@ -49,8 +49,6 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-    afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnButtonSave();
     afx_msg void OnButtonHelp();
     DECLARE_MESSAGE_MAP()

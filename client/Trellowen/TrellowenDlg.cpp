@@ -59,14 +59,12 @@ CString LeaveWordView(const LeaveWordRecord& record)
 }
 
 BEGIN_MESSAGE_MAP(CTrellowenDlg, CProgramDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_DELETE, OnButtonDelete)
     ON_BN_CLICKED(IDC_ADD_FRIEND, OnButtonAddFriend)
     ON_BN_CLICKED(IDC_REPLY, OnButtonReply)
 END_MESSAGE_MAP()
 
-CTrellowenDlg::CTrellowenDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME) {}
+CTrellowenDlg::CTrellowenDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
 
 void CTrellowenDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -84,17 +82,6 @@ BOOL CTrellowenDlg::OnInitDialog()
     LookUpLocalAddress(m_strLocalAddress);
     ReadLeaveWordMapping();
     return TRUE;
-}
-
-void CTrellowenDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    if (!ShowAboutBoxFor(nID, IDD_ABOUTBOX))
-        CDialog::OnSysCommand(nID, lParam);
-}
-
-HCURSOR CTrellowenDlg::OnQueryDragIcon()
-{
-    return (HCURSOR)m_hIcon;
 }
 
 void CTrellowenDlg::ReadLeaveWordMapping()

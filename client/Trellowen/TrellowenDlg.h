@@ -73,8 +73,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
-    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-    afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnButtonDelete();
     afx_msg void OnButtonAddFriend();
     afx_msg void OnButtonReply();
