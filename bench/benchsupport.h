@@ -1,8 +1,11 @@
-// What the benchmarks share: a monotonic clock and the search answers they feed the page.
+// What the benchmarks share: a monotonic clock, medians, and the search answers they feed
+// the page.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -10,6 +13,19 @@ namespace bench {
 inline double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Seconds since from.
+inline double Seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The median of v (the upper middle of an even count); 0 for none.
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // One card record of a search answer (19 fields, each ended by "~@"), card number n.

@@ -24,9 +24,12 @@
 #include <vector>
 
 #include "Harness.h"
+#include "benchsupport.h"
 
 namespace {
 
+using bench::Median;
+using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 using platform::json::Value;
 
@@ -37,17 +40,6 @@ constexpr int kMessages = 20;
 constexpr int kEnvelopes = 50000;
 constexpr int kInFlight = 32;
 constexpr int kRounds = 3;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A datagram socket of the bench on address:port (0: any).
 int OpenSocket(const std::string& address, int port = 0)

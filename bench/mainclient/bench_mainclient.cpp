@@ -23,9 +23,12 @@
 #include <vector>
 
 #include "Harness.h"
+#include "benchsupport.h"
 
 namespace {
 
+using bench::Median;
+using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPolls = 100000;
@@ -87,12 +90,6 @@ long ResidentKiB(int pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 size_t Count(harness::Harness& h, const std::string& code)

@@ -6,9 +6,9 @@
 //    as the one before has arrived and repeats its request after 200 ms without an answer,
 //    and the sender answers each request with one block of at most 1000 data bytes. So the
 //    most a transfer can reach on loopback is what a plain loop reaches doing the same in
-//    turn (request, block, next request, repeated at 200 ms): a plain block server
-//    answering from memory, directly and through three plain relays standing for the hubs
-//    and the server. Goal: at least 0.9 of it. The relayed way also carries the stand-in
+//    turn (request, block written to the kept file, next request, repeated at 200 ms): a
+//    plain block server answering from memory, directly and through three plain relays
+//    standing for the hubs and the server. Goal: at least 0.9 of it. The relayed way also carries the stand-in
 //    server's own cost, its log of every datagram included; the plain relays log nothing.
 //  - the sender's memory: its resident size while its file dialog is open (the window's
 //    buffer is allocated then but not yet touched), its peak while it sends a 10 MB and a
@@ -21,11 +21,12 @@
 // by watching the kept file grow (the receiver writes each block as it comes), so the
 // drive's own cost stays out of the figure.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 91).
-// Options: --rounds N (plain loop rounds, median taken; default 3), --memory-mb N (the
+// Options: --rounds N (rounds of the plain loop and the transfer, medians taken; default 5), --memory-mb N (the
 // larger file of the memory figure; default 100, 0 leaves it out).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -42,9 +43,12 @@
 #include <vector>
 
 #include "Harness.h"
+#include "benchsupport.h"
 
 namespace {
 
+using bench::Median;
+using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 using platform::json::Value;
 
@@ -58,17 +62,6 @@ constexpr long long kFileSize = 10 * 1000 * 1000;
 constexpr long long kWindowBytes = 10000LL * 1026;
 // The receiver's repeat of an unanswered request.
 constexpr int kRepeatMs = 200;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A field of /proc/<pid>/status in KiB (0 when it cannot be read).
 long StatusKiB(int pid, const char* field)
@@ -155,10 +148,14 @@ public:
         return false;
     }
 
-    // One file's worth of blocks; its bytes per second (0 when the loop did not start).
-    double Round()
+    // One file's worth of blocks, each written to the file at keep as it comes, as the
+    // receiver keeps its file; its bytes per second (0 when the loop did not start).
+    double Round(const std::string& keep)
     {
         if (m_fd < 0)
+            return 0;
+        int file = open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (file < 0)
             return 0;
         while (recv(m_fd, m_buf, sizeof m_buf, MSG_DONTWAIT) > 0) {
         }
@@ -177,12 +174,17 @@ public:
                 if (n < 26 || std::memcmp(m_buf, "file_data_blocks_num", 20) != 0
                     || std::atoi(std::string(m_buf + 20, 6).c_str()) != block % 10000)
                     continue;
+                if (write(file, m_buf + 26, (size_t)(n - 26)) != n - 26)
+                    return 0;
                 bytes += n - 26;
                 block++;
                 break;
             }
         }
-        return bytes / Seconds(start);
+        double rate = bytes / Seconds(start);
+        close(file);
+        unlink(keep.c_str());
+        return rate;
     }
 
     int repeats = 0; // requests sent again after 200 ms
@@ -308,8 +310,9 @@ public:
                 firstSize = now;
                 first = Clock::now();
             }
+            // Looked at every 2 ms: looking more often takes the processor from the programs.
             if (now < size)
-                usleep(200);
+                usleep(2000);
         }
         if (now < size)
             return Fail(t, "the kept file stopped at " + std::to_string(now) + " bytes");
@@ -409,7 +412,7 @@ void PrintRates(const char* way, const Transfer& t, double plain, int rounds, in
         return;
     }
     double ratio = plain > 0 ? t.bytesPerSecond / plain : 0;
-    std::printf("    through the programs   %8.2f MB/s%s\n", MB(t.bytesPerSecond),
+    std::printf("    through the programs   %8.2f MB/s (median of %d)%s\n", MB(t.bytesPerSecond), rounds,
                 t.identical ? "" : " (the kept file differs from the sent one!)");
     std::printf("    %-22s %8.2f MB/s (median of %d, %d requests repeated)\n", plainWay, MB(plain), rounds, repeats);
     std::printf("    ratio                  %8.2f (goal: at least 0.9, %s)\n", ratio, ratio >= 0.9 ? "met" : "not met");
@@ -419,7 +422,7 @@ void PrintRates(const char* way, const Transfer& t, double plain, int rounds, in
 
 int main(int argc, char** argv)
 {
-    int rounds = 3;
+    int rounds = 5;
     long long memoryMb = 100;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
@@ -429,18 +432,29 @@ int main(int argc, char** argv)
     }
     const std::string tenMegabytes = FileBytes(kFileSize);
 
-    // The plain loop runs as many rounds before the transfer through the programs as after
-    // it, so both see the machine alike.
+    // Each round plays the plain loop and then a transfer through the programs, so both see
+    // the machine alike; the medians are compared. The figures of the first transfer that
+    // went through stand for memory and the kept file.
     auto sideBySide = [&](Members& m, int relays, std::vector<double>& plain, int& repeats) {
         PlainLoop loop;
         bool started = loop.Start(m.h, relays);
-        for (int i = 0; started && i < rounds / 2; i++)
-            plain.push_back(loop.Round());
-        Transfer t = m.Send(tenMegabytes);
-        for (int i = rounds / 2; started && i < rounds; i++)
-            plain.push_back(loop.Round());
+        Transfer first;
+        std::vector<double> rates;
+        for (int i = 0; i < rounds; i++) {
+            if (started)
+                plain.push_back(loop.Round(m.h.ProgramFolder(m.b) + "plain.bin"));
+            Transfer t = m.Send(tenMegabytes);
+            if (!t.ok)
+                return t;
+            if (!first.ok)
+                first = t;
+            first.identical = first.identical && t.identical;
+            rates.push_back(t.bytesPerSecond);
+        }
+        if (first.ok)
+            first.bytesPerSecond = Median(rates);
         repeats = loop.repeats;
-        return t;
+        return first;
     };
     Transfer direct, relayed, large;
     std::vector<double> plainDirect, plainRelayed;

@@ -185,6 +185,8 @@ void CRenduskoDlg::SendRequest(int block)
 {
     m_nExpectedBlock = block;
     m_nIdleTicks = 0;
+    // A request is repeated only after 200 ms without an answer.
+    m_nResendTicks = 0;
     m_strLastRequest = BlockRequest(block);
     SendToPeer(m_strLastRequest);
 }

@@ -157,9 +157,28 @@ std::string SlashPath(const std::string& path)
     return out;
 }
 
+namespace {
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+} // namespace
+
+std::string SystemText(const std::string& gbk)
+{
+    return IsAscii(gbk) ? gbk : AfxGbkToUtf8(gbk);
+}
+
+std::string ProgramText(const std::string& native)
+{
+    return IsAscii(native) ? native : AfxUtf8ToGbk(native);
+}
+
 std::string NativePath(const char* path)
 {
-    std::string written = path ? path : "";
+    std::string written = SystemText(path ? path : "");
     std::string slashed = SlashPath(written);
     if (slashed == written)
         return written;
@@ -427,8 +446,9 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     std::string pattern = platform::NativePath(pstrName && *pstrName ? pstrName : "*.*");
     size_t slash = pattern.rfind('/');
     std::string root = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-    std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-    m_root = root;
+    // Names are matched as the program reads them, a GBK character to a '?'.
+    std::string namePattern = platform::ProgramText(slash == std::string::npos ? pattern : pattern.substr(slash + 1));
+    m_root = CString(platform::ProgramText(root));
     DIR* dir = opendir(root.empty() ? "." : root.c_str());
     if (!dir) {
         platform::SetLastErrorFromErrno();
@@ -436,7 +456,7 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     }
     int dfd = dirfd(dir);
     while (struct dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
+        std::string name = platform::ProgramText(e->d_name);
         if (namePattern.empty() || !platform::WildcardMatch(namePattern, name))
             continue;
         Entry entry;
@@ -622,7 +642,7 @@ BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName)
 
 DWORD GetModuleFileName(HINSTANCE, LPSTR lpFilename, DWORD nSize)
 {
-    std::string path = platform::ModulePath();
+    std::string path = platform::ProgramText(platform::ModulePath());
     if (!lpFilename || nSize == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -640,7 +660,7 @@ DWORD GetModuleFileName(HINSTANCE, LPSTR lpFilename, DWORD nSize)
 
 CString AfxGetProgramFolder()
 {
-    std::string path = platform::ModulePath();
+    std::string path = platform::ProgramText(platform::ModulePath());
     size_t slash = path.rfind('/');
     return CString(slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
 }

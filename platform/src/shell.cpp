@@ -218,11 +218,12 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR l
     if (StartsWithNoCase(file, "http:") || StartsWithNoCase(file, "https:") || HasScheme(file))
         return OpenWebAddress(file);
 
-    std::string slashed = platform::SlashPath(file);
+    // Found and started under the names the file system gives (UTF-8).
+    std::string slashed = platform::SystemText(platform::SlashPath(file));
     size_t slash = slashed.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : slashed.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? slashed : slashed.substr(slash + 1);
-    std::string dir = lpDirectory ? platform::SlashPath(lpDirectory) : std::string();
+    std::string dir = lpDirectory ? platform::SystemText(platform::SlashPath(lpDirectory)) : std::string();
     if (folder.empty() && !dir.empty())
         folder = dir.back() == '/' ? dir : dir + "/";
     std::string stem = name;
@@ -232,8 +233,10 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR l
         return Result(SE_ERR_FNF);
 
     // The folder and name as the caller wrote them, for the records and the trace.
-    std::string givenName = file.substr(file.size() - name.size());
-    std::string givenFolder = file.substr(0, file.size() - name.size());
+    size_t nameAt = platform::SlashPath(file).rfind('/');
+    nameAt = nameAt == std::string::npos ? 0 : nameAt + 1;
+    std::string givenName = file.substr(nameAt);
+    std::string givenFolder = file.substr(0, nameAt);
     if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
         desk->launches.push_back({givenName, givenFolder});
         platform::trace::Write("program_started", {{"name", AfxGbkToUtf8(givenName)}, {"folder", AfxGbkToUtf8(givenFolder)}});

@@ -1,8 +1,6 @@
 // A stand-in service's datagram socket.
 #include "ServiceSocket.h"
 
-#include <vector>
-
 namespace standin {
 
 ServiceSocket::ServiceSocket(const char* service, DatagramLog& log, Handler handler, bool readsBytes)
@@ -25,13 +23,13 @@ void ServiceSocket::SendText(const CString& text, const CString& address, UINT p
 void ServiceSocket::OnReceive(int nErrorCode)
 {
     (void)nErrorCode;
-    std::vector<char> buf(65536);
+    m_buffer.resize(65536);
     CString address;
     UINT port = 0;
-    int n = ReceiveFrom(buf.data(), (int)buf.size(), address, port);
+    int n = ReceiveFrom(m_buffer.data(), (int)m_buffer.size(), address, port);
     if (n == SOCKET_ERROR)
         return;
-    CString text(buf.data(), n);
+    CString text(m_buffer.data(), n);
     size_t nul = text.str().find('\0');
     if (!m_readsBytes && nul != std::string::npos)
         text = text.Left((int)nul);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "DatagramLog.h"
 #include "afxsock.h"
@@ -34,6 +35,7 @@ private:
     Handler m_handler;
     UINT m_port = 0;
     bool m_readsBytes = false;
+    std::vector<char> m_buffer; // one datagram; kept between receives
 };
 
 } // namespace standin

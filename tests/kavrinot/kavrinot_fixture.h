@@ -25,20 +25,7 @@ inline const std::string kFileName = "报价单.bin";  // GBK at run time
 inline const UINT kWindowPort = 90;
 inline const UINT kReceiverPort = 91;
 
-// Bytes of a file: zero bytes, GBK text and every other byte value.
-inline std::string FileBytes(size_t size)
-{
-    const std::string gbk = "价格表：龙井茶";
-    std::string out;
-    for (size_t i = 0; out.size() < size; ++i) {
-        if (i % 7 == 0)
-            out += gbk;
-        out += std::string(1, '\0');
-        out += (char)(i * 37 % 256);
-    }
-    out.resize(size);
-    return out;
-}
+using testsupport::FileBytes;
 
 // The block datagram a sender must send for block k of bytes.
 inline std::string ExpectedBlock(const std::string& bytes, int block)

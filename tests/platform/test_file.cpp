@@ -13,7 +13,9 @@ namespace {
 
 class FileTest : public ::testing::Test {
 protected:
+    // A name the program writes (GBK), and the one the file system holds (UTF-8).
     std::string Path(const std::string& name) const { return m_dir / name; }
+    std::filesystem::path OnDisk(const char8_t* name) const { return std::filesystem::path(m_dir.Folder()) / name; }
     ptest::TempDir m_dir;
 };
 
@@ -162,8 +164,9 @@ TEST_F(FileTest, ExclusiveHoldsAgainstAnotherProcess)
 
 TEST_F(FileTest, FindFilePatterns)
 {
-    for (const char* name : {"a.txt", "B.TXT", "ab_1.txt", "c.txt.bak", "note.ini", "中文.txt"})
+    for (const char* name : {"a.txt", "B.TXT", "ab_1.txt", "c.txt.bak", "note.ini"})
         ptest::WriteFile(Path(name), "1234");
+    ptest::WriteFile(OnDisk(u8"中文.txt").string(), "1234");
     std::filesystem::create_directory(Path("sub.txt"));
 
     auto find = [&](const std::string& pattern) {
@@ -217,11 +220,37 @@ TEST_F(FileTest, BackslashIsSeparatorOnlyWhereNeeded)
     // 0x5C as the second byte of a GBK character is part of the name.
     ASSERT_TRUE(f.Open(Path("乗.ini").c_str(), CFile::modeCreate | CFile::modeWrite));
     f.Close();
-    EXPECT_TRUE(std::filesystem::exists(Path("乗.ini")));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk(u8"乗.ini")));
     CFileFind finder;
     ASSERT_TRUE(finder.FindFile((m_dir.Folder().substr(0, m_dir.Folder().size() - 1) + "\\sub\\*.ini").c_str()));
     finder.FindNextFile();
     EXPECT_EQ(finder.GetFilePath(), Path("sub/a.ini").c_str());
+}
+
+TEST_F(FileTest, ChineseNamesAreTheFileSystemsUtf8Names)
+{
+    // Written by the program in GBK, named on disk in UTF-8, and read back in GBK.
+    std::filesystem::create_directory(OnDisk(u8"资料"));
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("资料\\报告.txt").c_str(), CFile::modeCreate | CFile::modeWrite));
+    f.Write("abc", 3);
+    f.Close();
+    EXPECT_EQ(std::filesystem::file_size(OnDisk(u8"资料/报告.txt")), 3u);
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(Path("资料/*.txt").c_str()));
+    finder.FindNextFile();
+    EXPECT_EQ(finder.GetFileName(), "报告.txt");
+    EXPECT_EQ(finder.GetFilePath(), Path("资料/报告.txt").c_str());
+    EXPECT_TRUE(MoveFile(Path("资料/报告.txt").c_str(), Path("资料/旧报告.txt").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(OnDisk(u8"资料/旧报告.txt")));
+    EXPECT_TRUE(DeleteFile(Path("资料/旧报告.txt").c_str()));
+    EXPECT_TRUE(std::filesystem::is_empty(OnDisk(u8"资料")));
+
+    // A program folder named in Chinese reads as GBK.
+    const std::string folder = (OnDisk(u8"资料") / "").string();
+    platform::SetTestProgramFolder(folder.c_str());
+    EXPECT_EQ(std::string(AfxGetProgramFolder()), Path("资料/"));
+    platform::SetTestProgramFolder(nullptr);
 }
 
 TEST_F(FileTest, CopyAndMoveRefuseToOverwrite)

@@ -93,11 +93,11 @@ TEST(FileDialogTest, ChecksAskBeforeTakingAPathAndARefusedPathLeavesTheDialogOpe
 {
     ptest::TempDir dir;
     std::string existing = dir / "旧.txt";
-    std::ofstream(existing) << "kept";
+    std::ofstream(U(existing.c_str())) << "kept"; // named on disk in UTF-8
     std::string missing = dir / "新.txt";
     std::string other = dir / "另一个.txt";
     std::string folder = dir.Folder() + "子目录";
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(U(folder.c_str()));
     struct Case {
         const char* what;
         BOOL open;
@@ -132,7 +132,7 @@ TEST(FileDialogTest, ChecksAskBeforeTakingAPathAndARefusedPathLeavesTheDialogOpe
         ASSERT_EQ(desk.fileDialogs.size(), 1u);
         EXPECT_EQ(desk.fileDialogs[0].path, c.want);
     }
-    std::ifstream in(existing);
+    std::ifstream in(U(existing.c_str()));
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "kept");
@@ -214,7 +214,7 @@ TEST(FileDialogTest, ToolkitDialogShowsTheProgramsSettingsAndTakesWhatTheMemberT
 
     // An existing file: the layer's own question, answered no, leaves the dialog open.
     std::string existing = dir / "旧.txt";
-    std::ofstream(existing) << "kept";
+    std::ofstream(U(existing.c_str())) << "kept"; // named on disk in UTF-8
     platform::MessageBoxView box;
     bool stillOpen = false;
     platform::PostCall([&] {

@@ -91,6 +91,10 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
         }
     }
     EXPECT_EQ(Open(m_dir / "Missing.exe"), SE_ERR_FNF);
+    // A name the program writes in GBK finds the file the system names in UTF-8.
+    Program(Utf8(u8"查找"));
+    EXPECT_GT(Open(m_dir / "查找.exe"), 32);
+    EXPECT_TRUE(ptest::WaitFor([&] { return std::filesystem::exists(Started(Utf8(u8"查找"))); }));
 
     // In its own folder, with no arguments, input and output on /dev/null, the caller's
     // environment, no child of ours and in a session of its own.
@@ -108,7 +112,7 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
     for (const auto& e : std::filesystem::directory_iterator(m_dir.Folder()))
         if (e.path().filename().string().rfind("started.", 0) == 0)
             started.push_back(e.path().filename().string());
-    EXPECT_EQ(started.size(), 3u);
+    EXPECT_EQ(started.size(), 4u);
 }
 
 TEST_F(ShellTest, TestDesktopRecordsInsteadOfStartingAndTraces)

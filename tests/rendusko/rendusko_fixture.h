@@ -37,20 +37,7 @@ struct Record {
     }
 };
 
-// Bytes of a file: zero bytes, GBK text and every other byte value.
-inline std::string FileBytes(size_t size)
-{
-    const std::string gbk = "价格表：龙井茶";
-    std::string out;
-    for (size_t i = 0; out.size() < size; ++i) {
-        if (i % 7 == 0)
-            out += gbk;
-        out += std::string(1, '\0');
-        out += (char)(i * 37 % 256);
-    }
-    out.resize(size);
-    return out;
-}
+using testsupport::FileBytes;
 
 // A block datagram as a sender makes it: the head with the block's index in its window.
 inline std::string Block(int block, const std::string& data)

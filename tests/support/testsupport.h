@@ -1,5 +1,5 @@
-// What every test program shares: environment variables set for a scope, and loopback
-// addresses of the test process's own.
+// What every test program shares: environment variables set for a scope, loopback
+// addresses of the test process's own, and the bytes of a file to send.
 #pragma once
 
 #include <cstdlib>
@@ -8,6 +8,21 @@
 #include <string>
 
 namespace testsupport {
+
+// Bytes of a file: zero bytes, GBK text and every other byte value.
+inline std::string FileBytes(size_t size)
+{
+    const std::string gbk = "价格表：龙井茶";
+    std::string out;
+    for (size_t i = 0; out.size() < size; ++i) {
+        if (i % 7 == 0)
+            out += gbk;
+        out += std::string(1, '\0');
+        out += (char)(i * 37 % 256);
+    }
+    out.resize(size);
+    return out;
+}
 
 // Sets (or, with nullopt, removes) an environment variable for the life of the object.
 class ScopedEnv {

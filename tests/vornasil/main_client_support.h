@@ -63,17 +63,19 @@ public:
 
     // The folder with its trailing separator, as the program folder is kept.
     CString Folder() const { return CString(m_path.string() + "/"); }
+    // A file's path as a program writes it (GBK), and as the file system names it (UTF-8).
     std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(m_path / name); }
+    std::filesystem::path OnDisk(const std::string& name) const { return m_path / AfxGbkToUtf8(name); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(OnDisk(name)); }
 
     void Write(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+        std::ofstream out(OnDisk(name), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(Path(name), std::ios::binary);
+        std::ifstream in(OnDisk(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 

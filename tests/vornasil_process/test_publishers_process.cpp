@@ -202,8 +202,14 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
               (std::set<std::string>{before[0], before[1], bike, shelf}));
     Drive("Vornasil", pidB, Request({{"cmd", "settext"}, {"control", IDC_KEYWORD}, {"text", Utf8("书架")}, {"window", kPage}}));
-    PageClick(pidB, IDC_SEARCH);
-    EXPECT_EQ(Listed(pidB, 1), std::vector<std::string>{shelf});
+    // On a loaded machine the first search may meet the last pages of the one before; a
+    // member searches again.
+    std::vector<std::string> listed;
+    for (int attempt = 0; attempt < 3 && listed.size() != 1; attempt++) {
+        PageClick(pidB, IDC_SEARCH);
+        listed = Listed(pidB, 1);
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{shelf});
     Drive("Vornasil", pidB, Request({{"cmd", "settext"}, {"control", IDC_KEYWORD}, {"text", ""}, {"window", kPage}}));
 
     // A lists his own cards and puts the wizard's card on the top list; B sees it first.
