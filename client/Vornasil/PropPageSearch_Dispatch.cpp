@@ -3,6 +3,9 @@
 // are compared whole, and anything else is dropped.
 #include "PropPageSearch.h"
 
+#include "OwnUser.h"
+#include "afxenv.h"
+
 namespace {
 
 // The handler families.
@@ -108,8 +111,14 @@ void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& pa
     HandleNotesCardCode(code, payload);
 }
 
-void CPropPageSearch::HandleMemberSearch(const CString&, const CString&, UINT, const CString&)
+void CPropPageSearch::HandleMemberSearch(const CString&, const CString& payload, UINT, const CString&)
 {
-    // Seam: the find program's member search; it will send the card query for the
-    // matching members' member cards.
+    // The find program says whom it wants; the clause is ours, never the sender's text.
+    cardquery::MemberSearch search;
+    if (!cardquery::ParseMemberSearch(payload, search))
+        return;
+    char code[64] = {};
+    DWORD n = GetEnvironmentVariable(cardquery::kStaffCodeSetting, code, sizeof code);
+    CString accessCode = n > 0 && n < sizeof code ? CString(code) : CString(cardquery::kDefaultStaffCode);
+    StartQuery(cardquery::MemberSearchClause(search, g_ownUser.id, accessCode), cardquery::kSortServer, TRUE);
 }

@@ -212,4 +212,47 @@ CString Request(const CString& ownId, int offset, const CString& where, const CS
     return text;
 }
 
+bool ParseMemberSearch(const CString& payload, MemberSearch& out)
+{
+    std::vector<CString> fields;
+    CString rest = payload;
+    for (int i = 0; i < 3; i++) {
+        int mark = rest.Find("]]");
+        if (mark < 0)
+            return false;
+        fields.push_back(rest.Left(mark));
+        rest = rest.Mid(mark + 2);
+    }
+    if (!rest.IsEmpty())
+        return false;
+    const CString online = OnlinePrefix(true);
+    if (!fields[0].IsEmpty() && fields[0] != online)
+        return false;
+    const CString& id = fields[1];
+    if (id.GetLength() > 6)
+        return false;
+    for (int i = 0; i < id.GetLength(); i++)
+        if (id[i] < '0' || id[i] > '9')
+            return false;
+    if (id.IsEmpty() && fields[2].IsEmpty())
+        return false;
+    out.onlineOnly = !fields[0].IsEmpty();
+    out.id = id;
+    out.name = fields[2];
+    return true;
+}
+
+CString MemberSearchClause(const MemberSearch& search, const CString& ownId, const CString& accessCode)
+{
+    const CString memberCards = CString(kPublished) + "[psconfigure] like '团队成员——我是%";
+    bool staff = false;
+    for (const char* s : kStaffIds)
+        staff = staff || ownId == s;
+    if (staff && !accessCode.IsEmpty() && search.id == accessCode)
+        return OnlinePrefix(true) + memberCards + Quote(search.name) + "%'";
+    if (!search.id.IsEmpty())
+        return OnlinePrefix(search.onlineOnly) + memberCards + "' and [psID] = '" + search.id + "-0'";
+    return OnlinePrefix(search.onlineOnly) + memberCards + Quote(search.name) + "%'";
+}
+
 } // namespace cardquery

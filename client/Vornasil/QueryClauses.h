@@ -76,6 +76,26 @@ CString FriendsCardsClause(const Scope& scope, FriendsCards kind);
 // The member card (slot 0) of one member.
 CString MemberCardClause(const CString& memberId);
 
+// What the find program asks for: members by ID or by name, online or all.
+struct MemberSearch {
+    bool onlineOnly = false;
+    CString id;   // digits, or empty
+    CString name; // as typed, or empty
+};
+// The staff accounts that may list every online member with the access code, and the
+// setting that holds the code.
+inline constexpr const char* kStaffIds[] = {"200302", "000002", "000003"};
+inline constexpr const char* kStaffCodeSetting = "VORNASIL_STAFF_CODE";
+inline constexpr const char* kDefaultStaffCode = "470325";
+// Reads the request "filter]]ID]]name]]". The filter is a scope, never a clause: it must
+// be the online prefix or empty. The ID must be one to six digits or empty, and an ID
+// or a name must be given. False when the request is none of these.
+bool ParseMemberSearch(const CString& payload, MemberSearch& out);
+// The clause of the member cards the search asks for: for a staff account whose ID
+// field holds the access code, every online member's card whose text holds the name;
+// else the card of the member with that ID, or the cards whose text holds the name.
+CString MemberSearchClause(const MemberSearch& search, const CString& ownId, const CString& accessCode);
+
 // The message and private-card lists of the card menus, each for the member ownId.
 // Unread leave words and group messages; read leave words only.
 CString NewLeaveWordsClause(const CString& ownId);

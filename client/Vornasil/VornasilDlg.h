@@ -83,6 +83,10 @@ public:
     virtual BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual BOOL HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
                                        const CString& address);
+    // The profile program's save: kept in my_data.ini, then confirmed to the program.
+    void SaveProfile(const CString& payload, UINT port, const CString& address);
+    // Reads my_data.ini again, the signed-in member's ID kept.
+    void ReloadOwnProfile();
 
     // Chat windows (VornasilDlg_ChatSlots.cpp).
 

@@ -1,17 +1,110 @@
-// The profile, settings and account statement relays. Not built yet: the hub takes none
-// of these codes.
+// The profile, settings and account statement relays. The profile program saves the
+// member's profile through the hub, which keeps it in my_data.ini and, when the program
+// finishes, sends it to the server; the settings program tells the hub its six
+// characters; the statement program's queries and answers pass through the hub.
 #include "VornasilDlg.h"
+
+#include "CommandDatagram.h"
+#include "FileReplace.h"
+#include "Globals.h"
+#include "LocalAddress.h"
+#include "OwnUser.h"
+#include "ProfileRules.h"
+#include "RemoteBox.h"
+#include "ServerLink.h"
+
+namespace {
+
+// The statement program's fixed port.
+constexpr UINT kStatementPort = 98;
+
+// True when the datagram came from the member's own machine as the hub knows it.
+bool FromOwnLanAddress(const CString& address)
+{
+    return !g_ownUser.ownIp.IsEmpty() && address == g_ownUser.ownIp;
+}
+
+} // namespace
 
 BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
                                          const CString& address)
 {
-    (void)code, (void)payload, (void)port, (void)address;
+    if (code == "Selvonyra_save_all__") {
+        SaveProfile(payload, port, address);
+        return TRUE;
+    }
+    if (code == "Selvonyra_and_cancel") {
+        if (FromOwnLanAddress(address) && payload == g_ownUser.id) {
+            ReloadOwnProfile();
+            SendToServer(profile::RefurbishDatagram(g_ownUser), kServerPortStore);
+        }
+        return TRUE;
+    }
+    if (code == "user_Refurbish_ok___") {
+        CString rest = payload;
+        CString id = TakeField(rest, "~@");
+        CString answered = TakeField(rest, "~@");
+        if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
+            MessageBoxOnce("user_Refurbish_ok___", m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
+            return TRUE;
+        }
+        ReloadOwnProfile();
+        UpdateTitle();
+        m_page.AddSelfAsFriend();
+        MessageBoxOnce("user_Refurbish_ok___", m_hWnd, "更新成功,欢迎使用Dastra互动商务系统！", "更新",
+                       MB_OK | MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    if (code == "Hoskandel_change____") {
+        // Only the settings program of this machine, and only six '0' or '1'.
+        if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
+            profile::ApplySettings(g_ownUser, payload);
+        return TRUE;
+    }
     return FALSE;
+}
+
+void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString& address)
+{
+    profile::ProfileSave save;
+    if (!FromOwnLanAddress(address) || !profile::ParseProfileSave(payload, save) || save.id != g_ownUser.id)
+        return;
+    const OwnUserRecord next = profile::ApplySave(g_ownUser, save);
+    const CString line = profile::MyDataLine(next);
+    // The file first: the program is told the profile is kept only once it is, and a
+    // profile the file cannot hold is refused whole rather than cut.
+    if (line.IsEmpty() || !ReplaceFileBytes(g_strProgramFolder + "my_data.ini", line)) {
+        MessageBoxOnce("Selvonyra_save_all__", m_hWnd, "my_data.ini文件初始化文件无法读取！", "提示信息",
+                       MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    g_ownUser = next;
+    if (g_pSocket)
+        SendText(*g_pSocket, "Selvonyra_save_ok___" + g_ownUser.id, port, address);
+}
+
+void CVornasilDlg::ReloadOwnProfile()
+{
+    // The signed-in member stays who he is whatever the file says.
+    const CString id = g_ownUser.id;
+    LoadMyData();
+    g_ownUser.id = id;
 }
 
 BOOL CVornasilDlg::HandleAccountQueryDatagram(const CString& code, const CString& payload, UINT port,
                                               const CString& address)
 {
-    (void)code, (void)payload, (void)port, (void)address;
+    (void)port;
+    if (code == "Money_search_inOut__") {
+        // Only this machine's statement program, and only for the member's own day.
+        if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
+            SendToServer(code + payload, kServerPortStore);
+        return TRUE;
+    }
+    if (code == "Money_search_inOutOk") {
+        if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
+            SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
+        return TRUE;
+    }
     return FALSE;
 }
