@@ -104,6 +104,13 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
 DirectoryServer::DirectoryServer(MemberTable& members, CardStore& cards, DatagramLog& log)
     : m_members(members), m_cards(cards), m_log(log)
 {
+    const CString today = CTime::GetCurrentTime().Format("%y-%m-%d");
+    for (const Member& m : m_members.Members())
+        for (const CString& line : m.paid) {
+            Payment p;
+            if (ParseSamplePayment(m.id, line, today, p))
+                m_statement.Add(std::move(p));
+        }
 }
 
 bool DirectoryServer::Start(const CString& address, std::string& error)
@@ -154,6 +161,10 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnChatAcknowledgement(payload, address);
     else if (code == "search_good_i_am____")
         OnTransfer(payload, address, port);
+    else if (code == "user_Refurbish_all__")
+        OnProfileUpdate(socket, payload, address, port);
+    else if (code == "Money_search_inOut__")
+        OnStatementQuery(socket, payload, address, port);
     else if (code == "psm_data_publish_all")
         OnPublish(socket, payload, address, port);
     else if (code == "user_record_manage__")
@@ -410,6 +421,10 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
 
     payer->balance = Number(payerBalance - amount);
     payee->balance = Number(payeeBalance + amount);
+    CString goods = kind == "c" && f.size() > 4 ? f[4] : CString();
+    CString content = kind == "b" ? CString("洽谈计费") : goods.IsEmpty() ? CString("对话转帐") : "对话转帐：" + goods;
+    m_statement.Add(Payment{payerId, payeeId, PaymentAmount(amount), content,
+                            CTime::GetCurrentTime().Format("%y-%m-%d %H:%M:%S")});
     m_log.Note(kService, "transfer",
                payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
                    + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
@@ -421,6 +436,54 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
         Send(*m_port80, CString("search_good_get_mem_") + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
              seat.address, seat.port);
     }
+}
+
+void DirectoryServer::OnProfileUpdate(ServiceSocket& socket, const CString& payload, const CString& address,
+                                      UINT port)
+{
+    // The payload carries the password: the notes name the member and the reason only.
+    ProfileUpdate update;
+    std::string why;
+    if (!ParseProfileUpdate(payload, update, why)) {
+        m_log.Note(kService, "profile refused", CString(why));
+        return;
+    }
+    Member* member = m_members.Find(update.id);
+    if (!member || !SpeaksFrom(update.id, address)) {
+        m_log.Note(kService, "profile refused", update.id + " is not signed in from " + address);
+        return;
+    }
+    member->ApplyProfile(update);
+    m_log.Note(kService, "profile",
+               update.id + " updated" + (update.password.IsEmpty() ? "; password kept" : "; password changed"));
+    Send(socket, "user_Refurbish_ok___" + update.id + "~@" + update.publicAddress + "~@", address, port);
+}
+
+void DirectoryServer::OnStatementQuery(ServiceSocket& socket, const CString& payload, const CString& address,
+                                       UINT port)
+{
+    // start row ~@ page size ~@ WHERE ~@
+    std::vector<CString> f = EndedFields(payload, "~@");
+    StatementQuery query;
+    CString why;
+    if (f.size() != 3 || payload.Right(2) != "~@")
+        why = "a statement query wants a start row, a page size and a condition";
+    else if (!IsDecimal(f[0]) || !IsDecimal(f[1]))
+        why = "the start row or the page size is not a number";
+    else if (!ParseStatementQuery(f[2], query))
+        why = "not a statement condition";
+    else if (!SpeaksFrom(query.member, address))
+        why = query.member + " is not signed in from " + address;
+    if (!why.IsEmpty()) {
+        m_log.Note(kService, "statement refused", why + ": " + payload);
+        return;
+    }
+    std::vector<const Payment*> found = m_statement.Select(query);
+    CString page = StatementPage(found, AfxAtoi(f[0]), AfxAtoi(f[1]));
+    m_log.Note(kService, "statement",
+               CString(query.income ? "income of " : "expense of ") + query.member + " on " + query.day + ": "
+                   + Number((long long)found.size()) + " payments, from row " + f[0]);
+    Send(socket, page, address, port);
 }
 
 void DirectoryServer::SendGreetings(const CString& id)

@@ -77,6 +77,23 @@
 //                          in from the datagram's address
 //                               -> "get_ps_to_online_ok_" + the 20 fields, from port 83 to
 //                                  the owner's main client when he is signed in
+// and keeps the members' profiles and answers their day's account statements:
+//   "user_Refurbish_all__" id~@name~@phone~@address~@mail~@web~@company~@publicAddress~@
+//                          privacy~@password~@ (port 80), from the member signed in from
+//                          the datagram's address: his name and profile are replaced, and
+//                          his password too when the field is not empty (the next sign-in
+//                          answer carries it)
+//                               -> "user_Refurbish_ok___" id~@publicAddress~@ (the address
+//                                  field as received) from port 80
+//   "Money_search_inOut__" start~@size~@WHERE~@ (port 80; see AccountStatement.h for the
+//                          two forms of WHERE), from the member the WHERE names, signed in
+//                          from the datagram's address
+//                               -> "Money_search_inOutOk" 0~@N~@ + N payment records (at
+//                                  most ten) of that day from the start row on, from the
+//                                  port it reached. The statement holds the sample payments
+//                                  of the member file, dated the day the server started,
+//                                  and every transfer the server made ("对话转帐" and the
+//                                  goods, or "洽谈计费" for a charge).
 // and keeps what the members' clients save and what the administrators grant:
 //   "save_my_friends_____" ID~@lists (group-list text, "]]", friend entries)
 //                               -> stored (see Member::SaveLists); the member's next sign-in
@@ -118,6 +135,9 @@
 //   "chat dropped"      one for a member who is unknown, not signed in or held offline
 //   "transfer refused"  a transfer that was not made (no answer is sent)
 //   "transfer"          a transfer made, with both new balances
+//   "profile", "profile refused"        a profile updated (saying whether the password
+//                                       changed, never what it is), or not
+//   "statement", "statement refused"    a statement page answered, or a query refused
 //   "publish refused"   a publication or record request that is malformed or not the
 //                       sender's own card
 //   "publish", "record" a card stored, ranked or deleted
@@ -154,6 +174,7 @@
 #include <set>
 #include <string>
 
+#include "AccountStatement.h"
 #include "CardStore.h"
 #include "DatagramLog.h"
 #include "MemberTable.h"
@@ -184,8 +205,10 @@ constexpr int kChargeAmount = 10;
 
 class DirectoryServer {
 public:
-    // The server changes the members' balances in the table as transfers are made, and
-    // the card store as members publish, rank and delete their cards.
+    // The server changes the members' balances in the table as transfers are made (and
+    // their profiles and passwords as they update them), and the card store as members
+    // publish, rank and delete their cards. The members' sample payments become today's
+    // statement.
     DirectoryServer(MemberTable& members, CardStore& cards, DatagramLog& log);
 
     // Binds UDP 80 and 83 of address; false, with the reason, when a port cannot be bound.
@@ -230,6 +253,8 @@ private:
     void OnChatMessage(const CString& payload, const CString& address);
     void OnChatAcknowledgement(const CString& payload, const CString& address);
     void OnTransfer(const CString& payload, const CString& address, UINT port);
+    void OnProfileUpdate(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
+    void OnStatementQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnPublish(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnRecordManage(ServiceSocket& socket, const CString& payload, const CString& address, UINT port);
     void OnSaveLists(const CString& payload, const CString& address);
@@ -281,6 +306,7 @@ private:
     std::vector<std::pair<CString, bool>> m_commentAnswers; // member -> published, until sent
     std::set<std::pair<CString, CString>> m_fileOffers;      // (sender, receiver) of every offer delivered
     std::set<CString> m_serverNetwork;
+    AccountStatement m_statement;
 };
 
 } // namespace standin

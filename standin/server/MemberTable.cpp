@@ -1,6 +1,7 @@
 // The member table.
 #include "MemberTable.h"
 
+#include "AccountStatement.h"
 #include "StandinText.h"
 
 namespace standin {
@@ -68,6 +69,39 @@ bool Member::GrantCategoryRight(int position, int bit)
     return true;
 }
 
+bool ParseProfileUpdate(const CString& payload, ProfileUpdate& out, std::string& why)
+{
+    std::vector<CString> f = EndedFields(payload, "~@");
+    if (payload.Right(2) != "~@" || f.size() != 10) {
+        why = "a profile wants ten fields, each ended by \"~@\"";
+        return false;
+    }
+    if (f[0].IsEmpty() || f[1].IsEmpty()) {
+        why = "a profile wants a member ID and a name";
+        return false;
+    }
+    if (f[9].Find(']') >= 0) {
+        why = "the password holds \"]\"";
+        return false;
+    }
+    out = ProfileUpdate{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+    return true;
+}
+
+void Member::ApplyProfile(const ProfileUpdate& update)
+{
+    name = update.name;
+    phone = update.phone;
+    address = update.address;
+    mail = update.mail;
+    web = update.web;
+    company = update.company;
+    privacy = update.privacy;
+    // An empty password field keeps the password: the member did not change it.
+    if (!update.password.IsEmpty())
+        password = update.password;
+}
+
 bool MemberTable::Load(const char* path, std::string& error)
 {
     CString text;
@@ -129,6 +163,26 @@ bool MemberTable::LoadText(const CString& text, std::string& error)
             m.groups = value;
         else if (key == "friends")
             m.friends = value;
+        else if (key == "phone")
+            m.phone = value;
+        else if (key == "address")
+            m.address = value;
+        else if (key == "mail")
+            m.mail = value;
+        else if (key == "web")
+            m.web = value;
+        else if (key == "company")
+            m.company = value;
+        else if (key == "privacy")
+            m.privacy = value;
+        else if (key == "paid") {
+            Payment checked;
+            if (!ParseSamplePayment(m.id, value, "00-00-00", checked)) {
+                error = where + "a payment is receiver]]amount]]content]]hh:mm:ss";
+                return false;
+            }
+            m.paid.push_back(value);
+        }
         else {
             error = where + "unknown key " + key.str();
             return false;

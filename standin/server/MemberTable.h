@@ -15,10 +15,16 @@
 //   groups      group-list text: "]]", the entries (name, leader ID, level, "]"), "]"
 //   friends     friend-list text: "]]", then per friend ID "]" name "]" server "]" kind
 //               "]" marks "]]"
+//   phone, address, mail, web, company, privacy
+//               the member's profile as his last update left it (empty when missing)
+//   paid        one payment the member made today, for the day's account statement (the
+//               key may come again): receiver "]]" amount "]]" content "]]" time of day
+//               (see ParseSamplePayment)
 // Lines that begin with "#" are comments.
 //
 // The server changes members while it runs: balances (transfers), the two lists (a
-// member's client saves them) and the category rights of the attributes (an approval).
+// member's client saves them), the category rights of the attributes (an approval) and
+// the profile and password (a profile update).
 // These live in memory only; the file is never written, so every start of the stand-in
 // begins again from the file.
 #pragma once
@@ -33,6 +39,8 @@ namespace standin {
 // The home-server text of a member whose entry names none: the service's own host name.
 inline constexpr const char* kDefaultHomeServer = "server.vornasil.invalid";
 
+struct ProfileUpdate;
+
 struct Member {
     CString id;
     CString password;
@@ -44,6 +52,12 @@ struct Member {
     CString server;
     CString groups;
     CString friends;
+    CString phone, address, mail, web, company, privacy;
+    std::vector<CString> paid; // the "paid" lines as written
+
+    // Takes a profile update: name, profile and, when the update carries one, the
+    // password, which the next sign-in answer then carries.
+    void ApplyProfile(const ProfileUpdate& update);
 
     // The star level digit (attribute position 38), '0' when the attributes are shorter.
     char StarDigit() const;
@@ -63,6 +77,18 @@ struct Member {
     // bit.
     bool GrantCategoryRight(int position, int bit);
 };
+
+// A member's profile update as his main client sends it: id, name, phone, address, mail,
+// web, company, publicAddress, privacy and password, each ended by "~@".
+struct ProfileUpdate {
+    CString id, name, phone, address, mail, web, company, publicAddress, privacy, password;
+};
+
+// Reads a profile update; false, with the reason (which never quotes the password), for
+// a payload of another number of fields, an empty ID or name, or a password holding "]"
+// (the sign-in answer's fields are parted by "]]", which a "]" in the password would
+// shift).
+bool ParseProfileUpdate(const CString& payload, ProfileUpdate& out, std::string& why);
 
 // The longest list text a member may save: the sign-in answer that carries it must stay
 // within what the main client reads of a datagram (10000 bytes).
