@@ -244,6 +244,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
     }
 
     TickChatOpening();
+    TickMorvekSlots();
 
     CDialog::OnTimer(nIDEvent);
 }

@@ -99,6 +99,11 @@ public:
     // One tick of the chat-opening watch: the opening flag, and each slot reserved for a
     // window that has not registered, are given up after a few seconds.
     void TickChatOpening();
+    // Sends the message of a window's envelope ("peer address]" + inner datagram) to the
+    // server when it is the member's own chat message; false, sending nothing, otherwise.
+    bool RelayOwnMessage(const CString& envelope);
+    // Frees the flash-player slots whose player never registered.
+    void TickMorvekSlots();
 
     // Profile and settings programs (VornasilDlg_Launchers.cpp).
 
@@ -143,6 +148,7 @@ public:
     // Ticks the chat-opening flag has been up, and each slot has waited for its window.
     int m_nChatOpeningTicks = 0;
     int m_nSlotWaitTicks[kChatSlotCount] = {};
+    int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
 protected:
     // Exchanges nothing: the window has no controls of its own.

@@ -182,24 +182,30 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
     }
 
     if (code == "jxx_data_out_transmt") {
-        // The peer's address before the first "]" is not used: the server routes by ID.
-        CString peerAddress, inner;
-        SplitAtFirst(payload, kItemMark, peerAddress, inner);
-        // Only a message of this member leaves: the inner datagram is the chat window's
-        // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
-        const CString innerCode = "jxx_data_out_to_ser_";
-        if (inner.Left(kCommandCodeLength) != innerCode)
-            return TRUE;
-        CString fields = inner.Mid(kCommandCodeLength);
-        TakeField(fields, kFieldMark);
-        TakeField(fields, kFieldMark);
-        CString ownId = TakeField(fields, kFieldMark);
-        if (g_ownUser.id.IsEmpty() || ownId != g_ownUser.id)
-            return TRUE;
-        SendToServer(inner, kServerPortQuery, kServerHost);
         // The member is busy in a chat: nothing waits unseen.
-        m_bTrayBlink = 0;
+        if (RelayOwnMessage(payload))
+            m_bTrayBlink = 0;
         return TRUE;
     }
     return FALSE;
+}
+
+bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
+{
+    // The peer's address before the first "]" is not used: the server routes by ID.
+    CString peerAddress, inner;
+    SplitAtFirst(envelope, kItemMark, peerAddress, inner);
+    // Only a message of this member leaves: the inner datagram is the chat window's
+    // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
+    const CString innerCode = "jxx_data_out_to_ser_";
+    if (inner.Left(kCommandCodeLength) != innerCode)
+        return false;
+    CString fields = inner.Mid(kCommandCodeLength);
+    TakeField(fields, kFieldMark);
+    TakeField(fields, kFieldMark);
+    CString ownId = TakeField(fields, kFieldMark);
+    if (g_ownUser.id.IsEmpty() || ownId != g_ownUser.id)
+        return false;
+    SendToServer(inner, kServerPortQuery, kServerHost);
+    return true;
 }
