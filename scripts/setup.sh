@@ -7,7 +7,8 @@ build=${1:-$top/build}
 shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
-          libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n ${VORNASIL_EXTRA_PACKAGES:-})
+          libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n libasound2-dev python3
+          qt6-webengine-dev ${VORNASIL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +20,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# The real flash player, Ruffle's web player from the npm registry, into a folder outside the
+# repository that the flash control finds (VORNASIL_RUFFLE_DIR moves it at run time). Without
+# it the control is its stand-in, so a failed download only warns.
+ruffle_version=0.6.0
+ruffle_prefix=${VORNASIL_RUFFLE_PREFIX:-/opt/vornasil/ruffle}
+if [ ! -f "$ruffle_prefix/node_modules/@ruffle-rs/ruffle/ruffle.js" ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if ! command -v npm >/dev/null; then
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
+  fi
+  $sudo mkdir -p "$ruffle_prefix"
+  $sudo npm install --prefix "$ruffle_prefix" --no-audit --no-fund --silent "@ruffle-rs/ruffle@$ruffle_version" ||
+    echo "setup: Ruffle could not be installed; the flash control uses its stand-in" >&2
+fi
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null
 ninja -C "$build"

@@ -100,7 +100,8 @@ public:
     // TRUE while a file is open.
     BOOL IsOpen() const { return m_fd >= 0; }
     // Puts the file replacement has open in place of this object's file, under this
-    // object's path, in one rename; afterwards this object holds the new file (with the
+    // object's path, in one rename, with the old file's permissions (a replaced program
+    // stays runnable); afterwards this object holds the new file (with the
     // share mode replacement opened it with) and replacement is closed. Both must be
     // open. With both held exclusively, no other open of the path succeeds at any moment:
     // it meets the old file's lock before the rename and the new one's after. FALSE (and

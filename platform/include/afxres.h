@@ -96,8 +96,9 @@
 
 namespace platform {
 
-// The kinds of control a dialog template can hold.
-enum class Ctl { Button, Edit, Static, ComboBox, ListView };
+// The kinds of control a dialog template can hold. A Flash item names the hosted
+// control's class identifier as its text (afxflash.h).
+enum class Ctl { Button, Edit, Static, ComboBox, ListView, Flash };
 
 // One control of a dialog template; position and size in dialog units.
 struct DlgItem {

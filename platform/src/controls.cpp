@@ -6,13 +6,44 @@
 #include <algorithm>
 #include <cstring>
 
+#include "afxflash.h"
 #include "afxloop.h"
 
 namespace platform {
 
 namespace {
 const char* kColorKey = "vornasilCtlColor";
+HostedMaker g_flashMaker = nullptr;
+
+// What a Flash item is in a program without the control: an area that shows nothing and
+// takes no input, as a control that failed to load.
+class EmptyOps : public WindowOps {
+public:
+    std::string Kind() const override { return "empty"; }
+    CString GetText() const override { return CString(); }
+    void SetText(const CString&) override {}
+};
+
+ControlParts MakeEmpty(QWidget* parent)
+{
+    ControlParts parts;
+    parts.widget = new Bridge<QWidget>(parent);
+    parts.widget->setFocusPolicy(Qt::NoFocus);
+    parts.ops = std::make_unique<EmptyOps>();
+    parts.object = std::make_unique<CWnd>();
+    return parts;
+}
 } // namespace
+
+void SetFlashMaker(HostedMaker maker)
+{
+    g_flashMaker = maker;
+}
+
+bool MovieStateOf(HWND h, MovieState& state)
+{
+    return IsLiveRecord(h) && h->ops && h->ops->Movie(state);
+}
 
 HWND__* CreateControl(const DlgItem& item, QWidget* parent, const QFont& font, const QRect& pixels)
 {
@@ -24,6 +55,7 @@ HWND__* CreateControl(const DlgItem& item, QWidget* parent, const QFont& font, c
     case Ctl::Static: parts = MakeStatic(item, parent); break;
     case Ctl::ComboBox: parts = MakeComboBox(item, parent); break;
     case Ctl::ListView: parts = MakeListView(item, parent); break;
+    case Ctl::Flash: parts = g_flashMaker ? g_flashMaker(item, parent) : MakeEmpty(parent); break;
     }
     if (!parts.widget)
         return nullptr;

@@ -25,6 +25,10 @@ ControlParts MakeEdit(const DlgItem& item, QWidget* parent);
 ControlParts MakeStatic(const DlgItem& item, QWidget* parent);
 ControlParts MakeComboBox(const DlgItem& item, QWidget* parent);
 ControlParts MakeListView(const DlgItem& item, QWidget* parent);
+// The maker of Flash items, set by the library that hosts the control when a program
+// links it; without one such an item is an empty area.
+using HostedMaker = ControlParts (*)(const DlgItem& item, QWidget* parent);
+void SetFlashMaker(HostedMaker maker);
 
 // The operations of a live control of kind Ops, or null.
 template <class Ops>

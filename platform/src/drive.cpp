@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
+#include "afxflash.h"
 #include "afxloop.h"
 #include "afxmenu.h"
 #include "json.h"
@@ -183,6 +184,17 @@ Value ControlValue(HWND__* c)
     for (const CString& item : c->ops->Items())
         items.push_back(Utf8(item));
     v.Set("items", std::move(items));
+    MovieState movie;
+    if (c->ops->Movie(movie)) {
+        Value m = Value::MakeObject();
+        m.Set("path", Utf8(CString(movie.path.c_str())));
+        m.Set("loaded", movie.loaded);
+        m.Set("playing", movie.playing);
+        m.Set("frame", (long long)movie.frame);
+        m.Set("frames", (long long)movie.frames);
+        m.Set("player", movie.player);
+        v.Set("movie", std::move(m));
+    }
     return v;
 }
 

@@ -419,7 +419,8 @@ BOOL CFile::ReplaceWith(CFile& replacement)
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }
-    if (rename(from.c_str(), to.c_str()) != 0) {
+    // The new file takes the old one's permissions, so a replaced program still runs.
+    if (fchmod(replacement.m_fd, held.st_mode & 07777) != 0 || rename(from.c_str(), to.c_str()) != 0) {
         platform::SetLastErrorFromErrno();
         return FALSE;
     }

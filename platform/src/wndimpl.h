@@ -20,6 +20,8 @@ class QFont;
 
 namespace platform {
 
+struct MovieState;
+
 // What the drive socket and the data exchange need of a window beyond the toolkit's
 // widget: its kind, text and contents, and how a test clicks or selects in it.
 struct WindowOps {
@@ -39,6 +41,8 @@ struct WindowOps {
     virtual std::vector<CString> Items() const { return {}; }
     // The point (client coordinates) a click on row `row` lands on; false when none.
     virtual bool RowPoint(int row, POINT& pt) const { (void)row; (void)pt; return false; }
+    // A Flash control's movie; false for other windows.
+    virtual bool Movie(MovieState& state) const { (void)state; return false; }
 };
 
 // One stacked entry per toolkit event being turned into a message right now.

@@ -23,9 +23,9 @@ const SecretField kSecretFields[] = {
     {"Selvonyra_save_all__", "~@", 9}, // profile save: id ... privacy, password
 };
 
-// A file envelope's payload as the log shows it: the member ID, "~@" and the inner
-// datagram's head (a block's code and number, not its data, which is binary and may be
-// a thousand bytes long); other payloads whole.
+// A payload as the log shows it: a block's number, not its data, which is binary and may
+// be ten thousand bytes long; a file envelope's member ID, "~@" and the inner datagram's
+// head (for a block its code and number); other payloads whole.
 CString ShownPayload(const CString& code, const CString& payload)
 {
     static const char* const kEnvelopes[4] = {"file_command_data___", "receive_file_comm___",
@@ -33,6 +33,9 @@ CString ShownPayload(const CString& code, const CString& payload)
     bool envelope = false;
     for (const char* e : kEnvelopes)
         envelope = envelope || code == e;
+    // A download server's block: its number, not its data.
+    if (code == "file_data_blocks_num")
+        return payload.Left(6);
     size_t mark = payload.str().find("~@");
     if (!envelope || mark == std::string::npos)
         return payload;

@@ -6,9 +6,9 @@
 // its code) for a datagram a test asked the service to lose instead of sending it,
 // and one line {"dir":"note","service":...,"note":...,"detail":...} for what the service
 // decided not to do (a refused query, an unknown member). A password never reaches the
-// log: the password field of every datagram that carries one reads "***". A file
-// envelope's payload is logged as its member ID and its inner datagram's head (for a
-// block its code and number); "bytes" counts the whole datagram.
+// log: the password field of every datagram that carries one reads "***". A block's
+// payload is logged as its number alone, a file envelope's as its member ID and its inner
+// datagram's head (for a block its code and number); "bytes" counts the whole datagram.
 #pragma once
 
 #include <memory>

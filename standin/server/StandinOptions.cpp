@@ -87,6 +87,91 @@ bool ParseGreet(const std::string& v, GreetOption& out)
     return IsMemberId(out.from) && IsMemberId(out.to) && out.from != out.to && !out.text.empty();
 }
 
+// A decimal count of one to nine digits; false for anything else.
+bool ParseCount(const std::string& text, int& out)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoi(text);
+    return true;
+}
+
+// "SERVER:REST" (or "SERVER" alone when the rest may be missing): the download server it
+// names and the rest; null for another name.
+DownloadServerOptions* DownloadServerNamed(StandinOptions& out, const std::string& v, std::string& rest,
+                                           bool restOptional = false)
+{
+    size_t colon = v.find(':');
+    if (colon == std::string::npos && !restOptional)
+        return nullptr;
+    std::string name = v.substr(0, colon);
+    rest = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+    if (colon != std::string::npos && rest.empty())
+        return nullptr;
+    if (name == "content")
+        return &out.content;
+    if (name == "update")
+        return &out.update;
+    return nullptr;
+}
+
+// "VERSION:DIR": five printable characters (no "~", which would cut the announcement)
+// and a folder.
+bool ParseServedFolder(const std::string& v, DownloadServerOptions& out)
+{
+    if (v.size() < kVersionLength + 2 || v[kVersionLength] != ':')
+        return false;
+    out.version = v.substr(0, kVersionLength);
+    out.folder = v.substr(kVersionLength + 1);
+    for (char c : out.version)
+        if (c <= ' ' || c > '~' || c == '~')
+            return false;
+    out.enabled = true;
+    return true;
+}
+
+// One control of a download server; false, with the reason, for a bad value.
+bool ParseDownloadControl(const std::string& a, const std::string& v, StandinOptions& out, std::string& error)
+{
+    std::string rest;
+    DownloadServerOptions* server = DownloadServerNamed(out, v, rest, a == "--silent");
+    int n = 0;
+    if (a == "--block-size") {
+        const int largest = server == &out.content ? kContentBlockDataMax : kUpdateBlockDataMax;
+        if (server && ParseCount(rest, n) && n >= 1 && n <= largest) {
+            server->blockSize = n;
+            return true;
+        }
+        error = "--block-size wants SERVER:N (1 to 9974 for content, to 10000 for update), got " + v;
+    } else if (a == "--drop-block") {
+        if (server && ParseCount(rest, n) && n < kLargestDownloadBlocks) {
+            server->dropBlocks.push_back(n);
+            return true;
+        }
+        error = "--drop-block wants SERVER:N (a block number from 0), got " + v;
+    } else if (a == "--silent") {
+        if (server && (rest.empty() || ParseCount(rest, n))) {
+            server->silentAfter = n;
+            return true;
+        }
+        error = "--silent wants SERVER or SERVER:N, got " + v;
+    } else if (a == "--notice") {
+        if (server) {
+            server->notice = rest;
+            return true;
+        }
+        error = "--notice wants SERVER:TEXT, got " + v;
+    } else if (a == "--announce-as") {
+        size_t eq = rest.find('=');
+        if (server && eq != std::string::npos && eq > 0 && eq + 1 < rest.size()) {
+            server->announceAs[rest.substr(0, eq)] = rest.substr(eq + 1);
+            return true;
+        }
+        error = "--announce-as wants SERVER:FILE=NAME, got " + v;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& out, std::string& error)
@@ -176,6 +261,16 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
                 error = "--server-network wants one or two dotted addresses A[,B], got " + v;
                 return false;
             }
+        } else if (a == "--content" || a == "--update") {
+            DownloadServerOptions& server = a == "--content" ? out.content : out.update;
+            if (!ParseServedFolder(v, server)) {
+                error = a + " wants VERSION:DIR (a five-character version and a folder), got " + v;
+                return false;
+            }
+        } else if (a == "--block-size" || a == "--drop-block" || a == "--silent" || a == "--notice"
+                   || a == "--announce-as") {
+            if (!ParseDownloadControl(a, v, out, error))
+                return false;
         } else {
             error = "unknown option " + a;
             return false;
@@ -186,6 +281,16 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
             || !out.serverNetwork.empty())) {
         error = "--drop, --offline, --greet, --comment and --server-network control the server: give --address too";
         return false;
+    }
+    for (const auto& [name, server] : {std::pair{"content", &out.content}, std::pair{"update", &out.update}}) {
+        if (!server->enabled && !(*server == DownloadServerOptions())) {
+            error = std::string("the ") + name + " server's controls want --" + name + " VERSION:DIR too";
+            return false;
+        }
+        if (server->enabled && out.address.empty()) {
+            error = std::string("the ") + name + " server runs on the server's address: give --address too";
+            return false;
+        }
     }
     return true;
 }

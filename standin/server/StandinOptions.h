@@ -2,7 +2,8 @@
 //   vornasil_standin [--address A] [--members FILE] [--cards FILE] [--log FILE]
 //                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--offline ID]...
 //                    [--greet FROM:TO:TEXT]... [--comment ID:ok|error]...
-//                    [--server-network A[,B]]
+//                    [--server-network A[,B]] [--content VERSION:DIR] [--update VERSION:DIR]
+//                    [--block-size|--drop-block|--silent|--notice|--announce-as SERVER:...]...
 //   --address A      run the service's server on UDP 80 and 83 of loopback address A
 //   --members FILE   the member table (needed by the server and the sign-in services)
 //   --cards FILE     the card store (the server answers no card with none)
@@ -27,6 +28,22 @@
 //                    service's own network. The file receivers take the same list from
 //                    VORNASIL_SERVER_NETWORK to choose a transfer's transport; the server
 //                    notes, with every file offer it delivers, whether the sender is on it.
+// The content server (UDP 84) and the update server (UDP 85) on the server's address:
+//   --content VERSION:DIR, --update VERSION:DIR
+//                    serve every plain file of folder DIR, in name order, as version
+//                    VERSION (five characters): a client that asks with that version is
+//                    told nothing is new, any other gets the files announced
+// and their controls for tests, SERVER being "content" or "update" (each may be given
+// again):
+//   --block-size SERVER:N   data bytes per block (default 1000; at most 10000 for the
+//                    update server and 9974 for the content server)
+//   --drop-block SERVER:N   lose the first sending of block N (from 0) of the download;
+//                    the client's repeated request gets it
+//   --silent SERVER[:N]     answer the first N datagrams (default none; a lost block
+//                    counts), then nothing
+//   --notice SERVER:TEXT    the announcement's closing text (UTF-8 here, sent as GBK)
+//   --announce-as SERVER:FILE=NAME
+//                    announce the folder's FILE under NAME (a hostile name, say)
 // Member IDs are one to six letters or digits; TEXT is the rest after the second colon.
 // Sockets bind to the address they are given, unless VORNASIL_ADDRESS is set: the layer
 // then binds every socket there, so a stand-in that serves several addresses must be
@@ -36,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadServer.h"
 #include "SignOnService.h"
 
 namespace standin {
@@ -76,6 +94,8 @@ struct StandinOptions {
     std::vector<GreetOption> greetings;
     std::vector<CommentAnswerOption> commentAnswers;
     std::vector<std::string> serverNetwork;
+    DownloadServerOptions content;
+    DownloadServerOptions update;
 };
 
 // Reads the arguments (without the program name); false, with the reason, for a bad one.

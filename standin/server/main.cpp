@@ -1,13 +1,16 @@
-// vornasil_standin: the service's server and the local sign-in services, in one process
-// on the layer's event loop, without a window. See StandinOptions.h for the command line.
+// vornasil_standin: the service's server, its content and update servers and the local
+// sign-in services, in one process on the layer's event loop, without a window. See
+// StandinOptions.h for the command line.
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "CardStore.h"
 #include "DatagramLog.h"
 #include "DirectoryServer.h"
+#include "DownloadServer.h"
 #include "MemberTable.h"
 #include "SignOnService.h"
 #include "StandinOptions.h"
@@ -59,6 +62,17 @@ int main(int argc, char** argv)
         for (const std::string& address : options.serverNetwork)
             server->AddServerNetworkAddress(CString(address));
         if (!server->Start(CString(options.address), error)) {
+            std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::unique_ptr<DownloadServer>> downloads;
+    for (auto [service, port, served] : {std::tuple{"content", (UINT)kContentServerPort, &options.content},
+                                         std::tuple{"update", (UINT)kUpdateServerPort, &options.update}}) {
+        if (!served->enabled)
+            continue;
+        downloads.push_back(std::make_unique<DownloadServer>(service, port, *served, log));
+        if (!downloads.back()->Start(CString(options.address), error)) {
             std::fprintf(stderr, "vornasil_standin: %s\n", error.c_str());
             return 1;
         }

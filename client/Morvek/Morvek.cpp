@@ -1,0 +1,14 @@
+// The flash player's application object.
+#include "Morvek.h"
+
+#include "DialogProgram.h"
+#include "MorvekDlg.h"
+
+CMorvekApp theApp;
+
+CMorvekApp::CMorvekApp() : CWinApp("Morvek") {}
+
+BOOL CMorvekApp::InitInstance()
+{
+    return RunDialogProgram<CMorvekDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+}

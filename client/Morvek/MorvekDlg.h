@@ -1,0 +1,106 @@
+// The flash player's window. It asks the content server which movies there are, takes
+// up to ten of the announced list and downloads them one at a time, block by block, into
+// the program folder; until the first is there it plays the start movie "001.swf". Two
+// buttons step through the list (the even and the odd entries), downloading each movie on
+// first use. It registers with the main client's hub, tells it when it closes, keeps a
+// log of the comments that reach it, and opens the full-screen window from the movie's
+// zoom menu.
+#pragma once
+
+#include "MorvekFiles.h"
+#include "MovieControl.h"
+#include "ProgramDialog.h"
+#include "afxfile.h"
+#include "resource.h"
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+
+// One movie of the announced list.
+struct MovieEntry {
+    CString name;     // the plain name the list gave
+    int end = -1;     // one past its last block over the whole list; -1 until announced
+    char downloaded = '0';
+};
+// The list, shared with the full-screen window.
+extern MovieEntry g_movieTable[kMovieEntries];
+
+class CMorvekDlg : public CProgramDialog {
+public:
+    explicit CMorvekDlg(CWnd* pParent = nullptr);
+    ~CMorvekDlg() override;
+
+    enum { IDD = IDD_MORVEK_DIALOG };
+
+    void OnSocketReceive() override;
+    // The close box and Escape; Enter closes the same way.
+    void OnCancel() override;
+    void OnOK() override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnNews();
+    afx_msg void OnBroadband();
+
+    // The local path of entry k.
+    CString EntryPath(int k) const;
+
+    CString m_strSlot, m_strHubAddress, m_strKey, m_strName, m_strLayout;
+    CString m_strVersion;
+    // The content server's address (resolved once at start) and whether the hub has
+    // answered the registration.
+    CString m_strServerAddress;
+    char m_bRegistered = 0;
+    char m_bShown = 0;
+    int m_nShowTicks = 0;
+    CString m_strNewVersion;
+    int m_nFileCount = 0;
+    int m_nCurrentEntry = -1;
+    int m_nNewsPos = 0;
+    int m_nBroadbandPos = 1;
+    int m_nExpectedBlock = -1;
+    int m_nFileEnd = 0;
+    int m_nListEnd = 0;
+    char m_bDownloading = 0;
+    CString m_strLastRequest;
+    int m_nResendTicks = 0;
+    CString m_strLog;
+    int m_nScreenWidth = 0, m_nScreenHeight = 0;
+    // The window has closed (or is closing): nothing more is read or sent.
+    char m_bClosed = 0;
+    CMovieControl m_flash;
+    // The full-screen window while it is open, else null.
+    class CMaxDlg* m_pFullScreen = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CreateSocket();
+    void ReadLaunchFile();
+    // Writes at a position of set_att.ini; a box when it cannot.
+    void WriteLaunchFileAt(const CString& text, int position);
+    void SendToContentServer(const CString& text);
+    void SendToHub(const char* code);
+    // Moves the window to its working place (shown := yes).
+    void ShowAtPlace();
+    void PlayEntry(int k);
+    // The datagram handlers.
+    void OnAnnouncement(const CString& payload);
+    void OnBlock(const char* bytes, int length);
+    void OnComment(const CString& text);
+    // Starts the download of entry k; fromButton for the two buttons. False when the
+    // movie's file could not be made.
+    bool StartDownload(int k, bool fromButton);
+    void CompleteDownload();
+    // Stops a running download and drops what arrived of it.
+    void AbandonDownload();
+    // Plays entry k when it is there, else starts its download.
+    void ShowOrDownload(int k);
+    void EnableMovieButtons(BOOL enable);
+    void OpenFullScreen();
+
+    CFile m_file;
+    CString m_strPartialPath;
+    CString m_strLaunchPath;
+};

@@ -1,0 +1,87 @@
+// setup.ini, read, made and rewritten whole.
+#include "SetupRecord.h"
+
+#include <vector>
+
+#include "FileReplace.h"
+#include "afxfile.h"
+
+CString g_setupRecord;
+
+CString NewSetupRecord()
+{
+    // A fixed generator with a fixed start: every new file holds the same filler.
+    CString record = kFirstVersionText;
+    unsigned state = 1;
+    while (record.GetLength() < kSetupRecordLength) {
+        state = state * 214013u + 2531011u;
+        record += (char)('0' + ((state >> 16) & 0x7fff) % 10);
+    }
+    // The chat window's send key: Enter sends until the member chooses otherwise.
+    record.SetAt(40, '0');
+    return record;
+}
+
+bool LoadSetupRecord(const CString& path, CString& record, CString& failure)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        CFile made;
+        if (!made.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone)) {
+            failure = path + "文件无法产生！";
+            return false;
+        }
+        // Made only when it is empty: another shell may have written it meanwhile.
+        if (made.GetLength() == 0) {
+            const CString fresh = NewSetupRecord();
+            made.Write((LPCTSTR)fresh, (UINT)fresh.GetLength());
+        }
+        made.Close();
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+            failure = path + "文件无法读取！";
+            return false;
+        }
+    }
+    std::vector<char> bytes(kSetupRecordLength, '0');
+    UINT got = 0;
+    while (got < (UINT)kSetupRecordLength) {
+        UINT n = file.Read(bytes.data() + got, (UINT)kSetupRecordLength - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    record = CString(bytes.data(), kSetupRecordLength);
+    return true;
+}
+
+CString SetupVersionText(const CString& record)
+{
+    CString text = record.Left(kSetupVersionTextLength);
+    const int zero = (int)text.str().find('\0');
+    return zero >= 0 ? text.Left(zero) : text;
+}
+
+CString WithVersion(const CString& record, const CString& version)
+{
+    CString out = record;
+    for (int i = 0; i < 5 && i < version.GetLength(); i++)
+        out.SetAt(kSetupVersionOffset + i, version[i]);
+    return out;
+}
+
+CString WithSeconds(const CString& record, int seconds)
+{
+    CString out = record;
+    out.SetAt(kSetupSecondsOffset, (char)('0' + seconds / 10 % 10));
+    out.SetAt(kSetupSecondsOffset + 1, (char)('0' + seconds % 10));
+    return out;
+}
+
+bool RewriteSetupRecord(const CString& path, const CString& record, CString& failure)
+{
+    if (!ReplaceFileBytes(path, record)) {
+        failure = "文件" + path + "产生失败";
+        return false;
+    }
+    return true;
+}

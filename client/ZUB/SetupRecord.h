@@ -1,0 +1,39 @@
+// setup.ini: the version file of the program folder, 100 bytes at fixed offsets with no
+// line structure. The update shell makes it on the first run, sends its first 20 bytes
+// ("version number=" and the version) as its version query, and rewrites it whole after
+// every check; the other programs only patch their own bytes of it.
+#pragma once
+
+#include "afxstr.h"
+
+inline constexpr const char* kSetupFileName = "setup.ini";
+constexpr int kSetupRecordLength = 100;
+constexpr int kSetupVersionOffset = 15;   // five characters
+constexpr int kSetupSecondsOffset = 20;   // two digits
+constexpr int kSetupVersionTextLength = 20;
+inline constexpr const char* kFirstVersionText = "version number=2.000";
+
+// The record as read at start, with the version and seconds changed before the rewrite.
+extern CString g_setupRecord;
+
+// The record of a new setup.ini: the first version text and 80 filler digits, the same
+// digits on every machine (the chat window reads its send key at byte 40: '0' here).
+CString NewSetupRecord();
+
+// Reads setup.ini at path into record, always 100 bytes: a file shorter than that reads
+// its missing bytes as '0', and extra bytes are not read. When the file is missing it is
+// made with NewSetupRecord first. False, with the box text in failure, when it can be
+// neither read nor made.
+bool LoadSetupRecord(const CString& path, CString& record, CString& failure);
+
+// The version text the query carries: the record's first 20 bytes, up to a zero byte.
+CString SetupVersionText(const CString& record);
+
+// The record with the announced version at bytes 15-19 (its first five characters).
+CString WithVersion(const CString& record, const CString& version);
+// The record with seconds (0-59) as two digits at bytes 20-21.
+CString WithSeconds(const CString& record, int seconds);
+
+// Writes the record whole through a temporary file and one rename, so a reader finds the
+// old record or the new one, never a cut one. False, with the box text in failure.
+bool RewriteSetupRecord(const CString& path, const CString& record, CString& failure);

@@ -1,0 +1,98 @@
+// The update shell's window: it holds UDP 80 while it runs (so it never runs beside the
+// main client or a second copy of itself), asks the update server for the current
+// version and takes the first answer as proof that the network works, counting down five
+// seconds meanwhile. When the server announces a new version it downloads the announced
+// files block by block into the program folder, each into a temporary file that replaces
+// the old one only when it is whole, then records the new version in setup.ini and starts
+// Login. Announcements and blocks are taken only from the update server's address and
+// port, and a file is written only under a plain name inside the program folder.
+#pragma once
+
+#include "Download.h"
+#include "ProgramDialog.h"
+#include "afxfile.h"
+#include "resource.h"
+
+// Timer 1 ticks every 10 ms; the last request goes again every 20 ticks.
+constexpr UINT kZubTickTimer = 1;
+constexpr UINT kZubTickMs = 10;
+constexpr int kZubResendTicks = 20;
+// The network test gives up after 500 ticks (5 seconds); the counter then stands at 600.
+constexpr int kNetTestLimitTicks = 500;
+constexpr int kNetTestDoneTicks = 600;
+// The shell's own port: its guard against a second copy and the main client.
+constexpr UINT kZubPort = 80;
+// Extension of the file a download is written to until it is whole.
+inline constexpr const char* kDownloadTempSuffix = ".zubpart";
+inline constexpr const char* kLoginProgram = "Login.exe";
+
+// The program folder, with its trailing separator.
+extern CString g_strProgramFolder;
+
+class CZUBDlg : public CProgramDialog {
+public:
+    explicit CZUBDlg(CWnd* pParent = nullptr);
+    ~CZUBDlg() override;
+
+    enum { IDD = IDD_ZUB_DIALOG };
+
+    // Reads one datagram and handles it.
+    void OnSocketReceive() override;
+    // "退出", Escape and the close box: ends the shell without Login.
+    void OnCancel() override;
+    void OnOK() override;
+
+    int m_nExpectedBlock = -1;
+    CString m_strNewVersion;
+    CString m_strCurrentPath;
+    int m_nFileEnd = 0;
+    CString m_strNotice;
+    int m_nTotalBlocks = 0;
+    CString m_strNetState = "off";
+    int m_nTestTicks = 0;
+    CString m_strLastRequest;
+    int m_nResendTicks = 0;
+    int m_nShownPercent = 0;
+    int m_nPercent = 0;
+    int m_bSocketFailed = 0;
+    CString m_strPercentText;
+    CString m_strSecondsText;
+    // The announcement being downloaded and the index of its current file.
+    FileListAnnouncement m_announcement;
+    int m_nCurrentFile = -1;
+    // The update server's address as resolved at start (empty: nothing is taken).
+    CString m_strServerAddress;
+    int m_bClosed = 0;
+    int m_bLoginStarted = 0;
+    // A closing box is open: nothing more is taken, the window goes when it is answered.
+    int m_bEnding = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Binds UDP 80; false (after its box) when it cannot.
+    bool OpenSocket();
+    void SendToUpdateServer(const CString& text);
+    void SendRequest(int block);
+    void StartDownload(const CString& payload);
+    void OnBlock(const char* bytes, int length);
+    // Opens the temporary file of announced file i; false after the failure box.
+    bool BeginFile(int file);
+    // Puts the finished temporary file in place of the announced one; false after the box.
+    bool CommitFile();
+    void Refresh();
+    void Finish();
+    void RewriteSetupFile();
+    void StartLogin();
+    // Ends the window without Login; a half-downloaded file is thrown away.
+    void CloseWindow();
+    // Shows a box, then closes the window, unless it closed meanwhile.
+    void FailWith(const CString& text, const char* caption, UINT type);
+
+    CFile m_file;
+    CString m_strTempPath;
+};

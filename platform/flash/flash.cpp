@@ -1,0 +1,526 @@
+// The Shockwave Flash control. Its state (movie, frame, playing) is the control's own: the
+// frame advances on a timer at the movie's frame rate, which is what the program asks for
+// with CurrentFrame and sets with GotoFrame. What the member sees comes from the real
+// player, Ruffle's web player in a browser view, when it is installed; otherwise the control
+// paints the movie's background with a bar for the frame reached (the stand-in).
+#include <QFile>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <map>
+#include <unistd.h>
+
+#include "afxflash.h"
+#include "controlsimpl.h"
+#include "winpath.h"
+
+#ifdef VORNASIL_HAVE_WEBENGINE
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine frees some of its objects with a size other than the one they were
+// made with; that is its own affair, and only programs with this control run it.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
+namespace platform {
+
+namespace {
+
+bool g_standIn = false;
+
+std::string ReadWhole(const std::string& nativePath)
+{
+    QFile f(QString::fromStdString(nativePath));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::string();
+    QByteArray b = f.readAll();
+    return std::string(b.constData(), (size_t)b.size());
+}
+
+QColor ColourOf(COLORREF c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+#ifdef VORNASIL_HAVE_WEBENGINE
+
+// Serves the player's page, its scripts and the loaded movies to the browser views of this
+// program, on a loopback port: the browser fetches the player's code, which it does not do
+// from files.
+class PlayerServer : public QObject {
+public:
+    static PlayerServer& Get()
+    {
+        static PlayerServer* server = new PlayerServer(); // lives as long as the program
+        return *server;
+    }
+    bool Listening() const { return m_server.isListening(); }
+    QString Base() const { return QString("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    void SetMovie(const QString& name, const QByteArray& bytes) { m_movies[name] = bytes; }
+    void DropMovie(const QString& name) { m_movies.erase(name); }
+
+private:
+    PlayerServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { Serve(s); });
+            }
+        });
+    }
+
+    void Serve(QTcpSocket* s)
+    {
+        QByteArray& request = m_requests[s];
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        m_requests.erase(s);
+        QByteArray path = words.size() >= 2 ? words[1] : QByteArray();
+        int query = path.indexOf('?');
+        if (query >= 0)
+            path.truncate(query);
+        QByteArray type, body;
+        bool found = Find(QString::fromUtf8(path), type, body);
+        QByteArray head = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+        head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
+        s->write(head);
+        s->write(body);
+        s->disconnectFromHost();
+    }
+
+    bool Find(const QString& path, QByteArray& type, QByteArray& body)
+    {
+        type = "text/plain";
+        if (path == "/player.html") {
+            type = "text/html; charset=utf-8";
+            body = Page();
+            return true;
+        }
+        if (path.startsWith("/movie/")) {
+            auto it = m_movies.find(path.mid(7));
+            if (it == m_movies.end())
+                return false;
+            type = "application/x-shockwave-flash";
+            body = it->second;
+            return true;
+        }
+        if (path.startsWith("/ruffle/")) {
+            // Only plain names from the player's own folder.
+            QString name = path.mid(8);
+            if (name.isEmpty() || name.contains('/') || name.contains("..") || name.contains('\\'))
+                return false;
+            QFile f(QString::fromStdString(RufflePlayerFolder()) + "/" + name);
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            body = f.readAll();
+            type = name.endsWith(".wasm") ? "application/wasm" : name.endsWith(".js") ? "text/javascript" : "application/octet-stream";
+            return true;
+        }
+        return false;
+    }
+
+    static QByteArray Page()
+    {
+        // show(url, playing, colour): a new url loads that movie from its first frame;
+        // the same url only plays or pauses it.
+        return R"(<!doctype html><html><head><meta charset="utf-8"><style>
+html,body{margin:0;padding:0;width:100%;height:100%;overflow:hidden;background:#fff}
+ruffle-player{display:block;width:100%;height:100%}</style>
+<script>window.RufflePlayer={config:{autoplay:"on",unmuteOverlay:"hidden",splashScreen:false,
+contextMenu:"off",letterbox:"off",warnOnUnsupportedContent:false,showSwfDownload:false,
+polyfills:false,logLevel:"error",publicPath:"/ruffle/"}};</script>
+<script src="/ruffle/ruffle.js"></script></head><body><script>
+var player=null,current="",wantPlay=true;
+window.vornasilShow=function(url,playing,colour){
+  wantPlay=playing;document.body.style.background=colour;
+  if(!player){player=window.RufflePlayer.newest().createPlayer();document.body.appendChild(player);}
+  if(url!==current){current=url;if(!url)return;
+    player.load({url:url,backgroundColor:colour}).then(function(){if(!wantPlay)player.pause();}).catch(function(){});
+  }else if(url){if(playing)player.play();else player.pause();}
+};
+</script></body></html>)";
+    }
+
+    QTcpServer m_server;
+    std::map<QTcpSocket*, QByteArray> m_requests;
+    std::map<QString, QByteArray> m_movies;
+};
+
+// The browser engine's settings, before its first view: no sandbox for a program run as
+// root (the engine refuses to start otherwise), no graphics processor on a screen without
+// one, and sound without a click first, as the movies start by themselves.
+void PrepareEngine()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (getuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --autoplay-policy=no-user-gesture-required";
+    QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
+    if (qpa.startsWith("offscreen") || qpa.startsWith("minimal"))
+        flags += " --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+// A pane over the browser view that gives mouse input to the control (it ignores it, so it
+// goes on to its parent): the control's messages reach the program as on any window.
+class MousePane : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+#endif
+
+class FlashWidget;
+
+class FlashOps : public WindowOps {
+public:
+    explicit FlashOps(FlashWidget* w);
+    ~FlashOps() override;
+    std::string Kind() const override { return "flash"; }
+    CString GetText() const override { return CString(); }
+    void SetText(const CString&) override {}
+    bool Movie(MovieState& state) const override
+    {
+        state.path = m_path.str();
+        state.loaded = m_loaded;
+        state.playing = m_playing;
+        state.frame = m_frame;
+        state.frames = m_info.frameCount;
+        state.frameRate = m_info.frameRate;
+        state.background = m_info.background;
+        state.player = m_real ? "ruffle" : "stand-in";
+        return true;
+    }
+
+    void Load(const CString& path);
+    void Play();
+    void Stop();
+    void Goto(long frame);
+    long Frame() const { return m_frame; }
+    long Frames() const { return m_info.frameCount; }
+    bool Playing() const { return m_playing; }
+    CString Path() const { return m_path; }
+    bool Loaded() const { return m_loaded; }
+    COLORREF Background() const { return m_info.background; }
+    void Tick();
+
+private:
+    void Show(bool restart);
+
+    QPointer<FlashWidget> m_widget;
+    QTimer* m_timer = nullptr;
+    CString m_path;
+    bool m_loaded = false;
+    SwfInfo m_info;
+    long m_frame = 0;
+    bool m_playing = false;
+    bool m_real = false;
+#ifdef VORNASIL_HAVE_WEBENGINE
+    QPointer<QWebEngineView> m_view;
+    bool m_pageReady = false;
+    QString m_url;
+    int m_serial = 0;
+    QString m_movieName;
+#endif
+    friend class FlashWidget;
+};
+
+class FlashWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    FlashOps* ops = nullptr;
+#ifdef VORNASIL_HAVE_WEBENGINE
+    QPointer<QWebEngineView> view;
+    QPointer<MousePane> pane;
+#endif
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+#ifdef VORNASIL_HAVE_WEBENGINE
+        if (view)
+            view->setGeometry(rect());
+        if (pane)
+            pane->setGeometry(rect());
+#endif
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (!ops || !ops->Loaded()) {
+            p.fillRect(rect(), Qt::white);
+            return;
+        }
+        QColor back = ColourOf(ops->Background());
+        p.fillRect(rect(), back);
+        // How far the movie has come, along the bottom edge.
+        long frames = ops->Frames();
+        if (frames > 0) {
+            QColor bar = back.lightness() > 128 ? back.darker(180) : back.lighter(180);
+            int w = (int)((long long)width() * (ops->Frame() + 1) / frames);
+            p.fillRect(0, height() - 3, w, 3, bar);
+        }
+    }
+};
+
+FlashOps::FlashOps(FlashWidget* w) : m_widget(w)
+{
+    m_timer = new QTimer(w);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_timer, &QTimer::timeout, w, [this] { Tick(); });
+#ifdef VORNASIL_HAVE_WEBENGINE
+    m_real = !g_standIn && !RufflePlayerFolder().empty() && PlayerServer::Get().Listening();
+    if (m_real) {
+        PrepareEngine();
+        m_view = new QWebEngineView(w);
+        m_view->setFocusPolicy(Qt::NoFocus);
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        m_view->page()->setBackgroundColor(Qt::white);
+        m_view->setGeometry(w->rect());
+        w->view = m_view;
+        w->pane = new MousePane(w);
+        w->pane->setGeometry(w->rect());
+        w->pane->raise();
+        QObject::connect(m_view.data(), &QWebEngineView::loadFinished, w, [this](bool) {
+            m_pageReady = true;
+            Show(false);
+        });
+        m_view->load(QUrl(PlayerServer::Get().Base() + "player.html"));
+    }
+#endif
+}
+
+FlashOps::~FlashOps()
+{
+#ifdef VORNASIL_HAVE_WEBENGINE
+    if (!m_movieName.isEmpty())
+        PlayerServer::Get().DropMovie(m_movieName);
+#endif
+}
+
+void FlashOps::Load(const CString& path)
+{
+    m_path = path;
+    std::string bytes = ReadWhole(NativePath(path.str().c_str()));
+    m_loaded = ReadSwfHeader(bytes, m_info);
+    if (!m_loaded)
+        m_info = SwfInfo();
+    m_frame = 0;
+#ifdef VORNASIL_HAVE_WEBENGINE
+    if (m_real) {
+        if (!m_movieName.isEmpty())
+            PlayerServer::Get().DropMovie(m_movieName);
+        m_movieName.clear();
+        if (m_loaded) {
+            // A name of its own for each load, so the browser never shows an older one.
+            m_movieName = QString("%1-%2.swf").arg((quintptr)this).arg(++m_serial);
+            PlayerServer::Get().SetMovie(m_movieName, QByteArray(bytes.data(), (qsizetype)bytes.size()));
+        }
+    }
+#endif
+    m_playing = false;
+    if (m_loaded)
+        Play();
+    Show(true);
+}
+
+void FlashOps::Play()
+{
+    if (!m_loaded || m_playing)
+        return;
+    m_playing = true;
+    double rate = m_info.frameRate > 0.01 ? m_info.frameRate : 1.0;
+    m_timer->start(std::max(1, (int)std::lround(1000.0 / rate)));
+    Show(false);
+}
+
+void FlashOps::Stop()
+{
+    m_playing = false;
+    m_timer->stop();
+    Show(false);
+}
+
+void FlashOps::Goto(long frame)
+{
+    if (!m_loaded)
+        return;
+    long last = std::max(0L, Frames() - 1);
+    long to = std::min(std::max(frame, 0L), last);
+    if (to == m_frame)
+        return;
+    m_frame = to;
+    Show(true);
+}
+
+void FlashOps::Tick()
+{
+    if (!m_playing || Frames() <= 0)
+        return;
+    // A movie starts again after its last frame.
+    m_frame = (m_frame + 1) % Frames();
+    if (m_widget)
+        m_widget->update();
+}
+
+void FlashOps::Show(bool restart)
+{
+    if (m_widget)
+        m_widget->update();
+#ifdef VORNASIL_HAVE_WEBENGINE
+    if (!m_real || !m_view)
+        return;
+    // The web player has no way to go to a frame: a new position starts the movie again.
+    if (restart && m_loaded)
+        m_url = PlayerServer::Get().Base() + "movie/" + m_movieName + QString("?at=%1").arg(++m_serial);
+    else if (!m_loaded)
+        m_url.clear();
+    if (!m_pageReady)
+        return;
+    QColor c = ColourOf(m_info.background);
+    m_view->page()->runJavaScript(QString("window.vornasilShow && vornasilShow('%1', %2, '%3')")
+                                      .arg(m_url, m_playing ? "true" : "false", c.name()));
+#else
+    (void)restart;
+#endif
+}
+
+ControlParts MakeFlash(const DlgItem&, QWidget* parent)
+{
+    ControlParts parts;
+    auto* w = new Bridge<FlashWidget>(parent);
+    w->setFocusPolicy(Qt::NoFocus);
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto ops = std::make_unique<FlashOps>(w);
+    w->ops = ops.get();
+    parts.widget = w;
+    parts.ops = std::move(ops);
+    parts.object = std::make_unique<CShockwaveFlash>();
+    return parts;
+}
+
+// Programs that link this library get the control in their templates.
+struct Registrar {
+    Registrar() { SetFlashMaker(&MakeFlash); }
+} g_registrar;
+
+FlashOps* OpsOfFlash(const CWnd* w)
+{
+    return OpsOf<FlashOps>(w->m_hWnd);
+}
+
+} // namespace
+
+void UseFlashStandIn(bool standIn)
+{
+    g_standIn = standIn;
+}
+
+std::string RufflePlayerFolder()
+{
+#ifdef VORNASIL_HAVE_WEBENGINE
+    QByteArray kind = qgetenv("VORNASIL_FLASH_PLAYER");
+    if (kind == "stand-in")
+        return std::string();
+    QByteArray dir = qgetenv("VORNASIL_RUFFLE_DIR");
+    if (dir.isEmpty())
+        dir = VORNASIL_RUFFLE_DEFAULT_DIR;
+    if (QFile::exists(QString::fromLocal8Bit(dir) + "/ruffle.js"))
+        return dir.toStdString();
+#endif
+    return std::string();
+}
+
+} // namespace platform
+
+using namespace platform;
+
+CShockwaveFlash::CShockwaveFlash()
+{
+    SetFlashMaker(&MakeFlash);
+}
+
+CShockwaveFlash::~CShockwaveFlash() = default;
+
+BOOL CShockwaveFlash::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    (void)lpszWindowName;
+    return CreateControlFor(this, Ctl::Flash, CLSID_SHOCKWAVE_FLASH, dwStyle, rect, pParentWnd, nID);
+}
+
+void CShockwaveFlash::LoadMovie(long layer, LPCTSTR url)
+{
+    FlashOps* ops = OpsOfFlash(this);
+    if (ops && layer == 0)
+        ops->Load(CString(url ? url : ""));
+}
+
+void CShockwaveFlash::Rewind()
+{
+    if (FlashOps* ops = OpsOfFlash(this))
+        ops->Goto(0);
+}
+
+void CShockwaveFlash::Play()
+{
+    if (FlashOps* ops = OpsOfFlash(this))
+        ops->Play();
+}
+
+void CShockwaveFlash::Stop()
+{
+    if (FlashOps* ops = OpsOfFlash(this))
+        ops->Stop();
+}
+
+void CShockwaveFlash::GotoFrame(long frameNum)
+{
+    if (FlashOps* ops = OpsOfFlash(this))
+        ops->Goto(frameNum);
+}
+
+long CShockwaveFlash::CurrentFrame()
+{
+    FlashOps* ops = OpsOfFlash(this);
+    return ops ? ops->Frame() : 0;
+}
+
+long CShockwaveFlash::GetTotalFrames()
+{
+    FlashOps* ops = OpsOfFlash(this);
+    return ops ? ops->Frames() : 0;
+}
+
+BOOL CShockwaveFlash::IsPlaying()
+{
+    FlashOps* ops = OpsOfFlash(this);
+    return ops && ops->Playing();
+}
+
+CString CShockwaveFlash::GetMovie()
+{
+    FlashOps* ops = OpsOfFlash(this);
+    return ops ? ops->Path() : CString();
+}

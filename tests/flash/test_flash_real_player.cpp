@@ -1,0 +1,101 @@
+// The real player: a generated movie shown by Ruffle in the control, moving while it plays
+// and still while it is stopped, with a picture of it kept in the test output. Skipped where
+// set-up has not installed the player.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "afxdlg.h"
+#include "afxflash.h"
+#include "afxgrab.h"
+#include "afxloop.h"
+#include "afxres.h"
+#include "movies.h"
+#include "screenshot.h"
+#include "testdesktop.h"
+
+namespace {
+
+using flashtest::MovieFolder;
+using platform::Ctl;
+
+#define IDD_FLASH_REAL 9702
+#define IDC_MOVIE 1000
+
+// The movie over a line of text and a button, as a player window shows it.
+AFX_RESOURCE(platform::DialogResource{
+    IDD_FLASH_REAL, WS_POPUP | WS_CAPTION | WS_VISIBLE, "movie", 0, 0, 270, 182, "宋体", 9,
+    {{Ctl::Flash, IDC_MOVIE, CLSID_SHOCKWAVE_FLASH, 0, 0, 269, 162, WS_VISIBLE},
+     {Ctl::Static, 1001, "正在播放 001.swf（Ruffle）", 4, 167, 150, 10, WS_VISIBLE | SS_LEFT},
+     {Ctl::Button, 1002, "关闭", 220, 164, 46, 15, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON}}});
+
+class CRealDlg : public CDialog {
+public:
+    CRealDlg() : CDialog(IDD_FLASH_REAL) {}
+    CShockwaveFlash movie;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_MOVIE, movie);
+    }
+};
+
+bool Near(COLORREF a, COLORREF b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 4)
+            return false;
+    return true;
+}
+
+platform::WindowPixels Grab(CWnd* w)
+{
+    platform::WindowPixels px;
+    EXPECT_TRUE(platform::GrabWindowPixels(w, px));
+    return px;
+}
+
+TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
+{
+    if (platform::RufflePlayerFolder().empty())
+        GTEST_SKIP() << "the real player is not installed (scripts/setup.sh installs it)";
+    platform::TestDesktop desktop;
+    MovieFolder dir;
+    auto dlg = std::make_unique<CRealDlg>();
+    ASSERT_TRUE(dlg->Create(IDD_FLASH_REAL));
+    dlg->movie.LoadMovie(0, dir.Make("001.swf", "--kind CWS --width 400 --height 240 --rate 12 --frames 48 "
+                                                "--colour 336699 --box")
+                                .c_str());
+    platform::MovieState s;
+    ASSERT_TRUE(platform::MovieStateOf(dlg->movie.m_hWnd, s));
+    EXPECT_EQ(s.player, "ruffle");
+
+    // The page, the player and the movie load: the stage shows the movie's background.
+    const COLORREF back = RGB(0x33, 0x66, 0x99);
+    ASSERT_TRUE(platform::PumpUntil(
+        [&] {
+            platform::WindowPixels px = Grab(&dlg->movie);
+            return Near(px.At(4, 4), back);
+        },
+        60000))
+        << "the real player never showed the movie";
+    // The box moves while the movie plays.
+    platform::WindowPixels before = Grab(&dlg->movie);
+    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; }, 5000));
+    testsupport::KeepScreenshot(dlg.get(), "flash_playing.png");
+
+    // Stopped, it stays as it is.
+    dlg->movie.Stop();
+    platform::PumpEvents(500);
+    platform::WindowPixels still = Grab(&dlg->movie);
+    platform::PumpEvents(400);
+    EXPECT_EQ(Grab(&dlg->movie).pixels, still.pixels);
+    EXPECT_FALSE(dlg->movie.IsPlaying());
+
+    dlg->DestroyWindow();
+}
+
+} // namespace

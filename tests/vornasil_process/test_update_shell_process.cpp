@@ -1,0 +1,105 @@
+// The update shell against the stand-in's update server: a new version downloaded whole,
+// a silent server, and a hostile file list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Harness.h"
+
+namespace {
+
+using harness::Utf8;
+using platform::json::Value;
+
+const char kServedVersion[] = "2.002";
+
+class UpdateShellProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine = h.NewMachineAddress();
+        h.GiveOwnFolder(machine);
+        // The installed version, and the rest of the record as a member's machine has it.
+        h.WriteMachineFile(machine, "setup.ini", "version number=2.000" + std::string(80, '0'));
+        // Login is outside the system: a stand-in that only records its start.
+        h.CopyProgramAs(machine, "Sarnite", "Login");
+        served = h.Root() + "/served/";
+        std::filesystem::create_directories(served);
+        Write(served + "readme.txt", std::string("新版本说明：修正了若干问题。\r\n") + std::string(2500, 'a'));
+        std::string tool;
+        for (int i = 0; i < 25000; i++)
+            tool += (char)(i % 7 == 0 ? 0 : i * 31 % 256);
+        Write(served + "tool.bin", tool);
+    }
+    static void Write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    bool StartServer(std::vector<std::string> options)
+    {
+        options.insert(options.begin(), {"--update", std::string(kServedVersion) + ":" + served});
+        return h.StartStandin({}, true, options);
+    }
+    // How often the trace recorded a program of that name started.
+    size_t Started(const char* name)
+    {
+        size_t n = 0;
+        for (const Value& line : h.TraceLines())
+            n += line["event"].AsString() == "program_started" && line["name"].AsString() == name;
+        return n;
+    }
+
+    harness::Harness h;
+    std::string machine, served;
+};
+
+TEST_F(UpdateShellProcess, ANewVersionArrivesWholeAndTheSignInStarts)
+{
+    ASSERT_TRUE(StartServer({"--drop-block", "update:3"}));
+    int shell = h.Start("ZUB", machine);
+    ASSERT_NE(shell, 0);
+    EXPECT_EQ(h.WaitExit(shell, 20000), 0);
+    for (const char* name : {"readme.txt", "tool.bin"})
+        EXPECT_EQ(h.ReadMachineFile(machine, name), harness::ReadFile(served + name)) << name;
+    const std::string setup = h.ReadMachineFile(machine, "setup.ini");
+    ASSERT_EQ(setup.size(), 100u);
+    EXPECT_EQ(setup.substr(0, 20), std::string("version number=") + kServedVersion);
+    EXPECT_EQ(setup.substr(22), std::string(78, '0'));
+    EXPECT_TRUE(harness::WaitFor([&] { return Started("Login.exe") == 1; })) << Started("Login.exe");
+    // The lost block was asked for again.
+    size_t asked = 0;
+    for (const Value& line : h.ServerLogLines())
+        asked += line["dir"].AsString() == "in" && line["addr"].AsString() == machine
+                 && line["code"].AsString() == "Give_me_file_data_ok" && line["payload"].AsString() == "3";
+    EXPECT_GE(asked, 2u);
+}
+
+TEST_F(UpdateShellProcess, ASilentServerEndsTheShellAfterItsCount)
+{
+    ASSERT_TRUE(StartServer({"--silent", "update"}));
+    int shell = h.Start("ZUB", machine);
+    ASSERT_NE(shell, 0);
+    EXPECT_TRUE(h.AnswerBox("ZUB", shell, Utf8("网络不通，无法进入系统！"), "ok", 10000));
+    EXPECT_EQ(h.WaitExit(shell, 5000), 0);
+    EXPECT_EQ(Started("Login.exe"), 0u);
+    EXPECT_EQ(h.ReadMachineFile(machine, "setup.ini").substr(0, 20), "version number=2.000");
+}
+
+TEST_F(UpdateShellProcess, AHostileFileListWritesNothingOutsideTheFolder)
+{
+    ASSERT_TRUE(StartServer({"--announce-as", "update:tool.bin=../Login"}));
+    const std::string folder = h.ProgramFolder(machine);
+    const std::string parent = std::filesystem::path(folder).parent_path().parent_path().string() + "/";
+    const std::string loginBefore = h.ReadMachineFile(machine, "Login");
+    int shell = h.Start("ZUB", machine);
+    ASSERT_NE(shell, 0);
+    EXPECT_TRUE(h.AnswerBox("ZUB", shell, Utf8("升级失败：服务器发来的文件清单无效！"), "ok", 10000));
+    EXPECT_EQ(h.WaitExit(shell, 5000), 0);
+    EXPECT_FALSE(std::filesystem::exists(parent + "Login"));
+    EXPECT_EQ(h.ReadMachineFile(machine, "Login"), loginBefore);
+    EXPECT_FALSE(std::filesystem::exists(folder + "readme.txt"));
+    EXPECT_EQ(Started("Login.exe"), 0u);
+}
+
+} // namespace

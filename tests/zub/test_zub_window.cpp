@@ -1,0 +1,216 @@
+// The update shell's window against the update server: the version check, the download
+// of a new version, the network test and the shell's refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "screenshot.h"
+#include "zub_fixture.h"
+
+namespace {
+
+using gtest_zub::Offer;
+using gtest_zub::ZubTest;
+using vtest::Utf8;
+namespace fs = std::filesystem;
+
+const std::string kSetup = "version number=2.000" + std::string(80, '4');
+
+std::string Bytes(size_t n, int seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; i++)
+        s[i] = (char)((i * 131 + (size_t)seed * 17 + i / 251) & 0xff);
+    return s;
+}
+
+TEST_F(ZubTest, CurrentVersionRewritesSetupAndStartsLogin)
+{
+    dir.Write("setup.ini", kSetup);
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    EXPECT_EQ(server.got[0].text, "MyVer" + kSetup.substr(0, 20));
+    Deliver(server, "not_New_Version_ok__whatever");
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(LoginStarted());
+    const std::string after = dir.Read("setup.ini");
+    ASSERT_EQ(after.size(), 100u);
+    EXPECT_EQ(after.substr(0, 20), kSetup.substr(0, 20));
+    EXPECT_TRUE(isdigit((unsigned char)after[20]) && after[20] <= '5' && isdigit((unsigned char)after[21]));
+    EXPECT_EQ(after.substr(22), kSetup.substr(22));
+}
+
+TEST_F(ZubTest, NewVersionIsDownloadedWholeKeepingPermissions)
+{
+    dir.Write("setup.ini", kSetup);
+    dir.Write("talk", "old program");
+    fs::permissions(dir.OnDisk("talk"), fs::perms(0750));
+    Offer offer;
+    offer.files = {{"talk", Bytes(18000, 1)}, {"说明.dat", Bytes(5000, 2)}};  // blocks 0-4 and 5-6
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    // A forger's list and block from a foreign address are not taken.
+    Deliver(forger, std::string(kCodeFileList) + "6.666__~__evil]__~__1]1]__~__");
+    EXPECT_EQ(dlg->m_nExpectedBlock, -1);
+    Deliver(server, offer.Announcement("2.001", "新版本已下载"));
+    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+    EXPECT_TRUE(dir.Exists("talk.zubpart"));
+    EXPECT_EQ(dir.Read("talk"), "old program");  // the old file stays until the new one is whole
+    Deliver(forger, BlockDatagram(0, "XXXX", 4).str());
+    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+
+    desk.QueueAnswer(IDOK);  // the notice
+    bool dropped = false;
+    Serve(offer, 8000, [&](int n) {
+        if (n == 3 && !dropped) {
+            dropped = true;
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(dlg->m_bClosed);
+    // Every block asked for in turn, block 3 again after it was lost.
+    std::vector<int> asked = Requests();
+    EXPECT_GE(std::count(asked.begin(), asked.end(), 3), 2);
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(dir.Read("talk"), offer.files[0].content);
+    EXPECT_EQ(dir.Read("说明.dat"), offer.files[1].content);
+    EXPECT_EQ(Mode("talk") & fs::perms::all, fs::perms(0750));
+    EXPECT_EQ(Mode("说明.dat") & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+              fs::perms::none);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"setup.ini", "talk", Utf8("说明.dat")}));
+    ASSERT_FALSE(desk.messageBoxes.empty());
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("新版本已下载"));
+    EXPECT_EQ(desk.messageBoxes.back().caption, Utf8("升级提示"));
+    EXPECT_EQ(dlg->m_strPercentText, "100");
+    const std::string after = dir.Read("setup.ini");
+    EXPECT_EQ(after.substr(0, 20), "version number=2.001");
+    EXPECT_EQ(after.substr(22), kSetup.substr(22));
+    EXPECT_TRUE(LoginStarted());
+}
+
+TEST_F(ZubTest, HostileOrBrokenListsWriteNothing)
+{
+    const char* lists[] = {
+        "2.001__~__../Login]__~__1]1]__~__",
+        "2.001__~__ok.dat]/tmp/zub-evil]__~__2]1]2]__~__",
+        "2.001__~__ok.dat]__~__0]0]__~__",
+        "2.0__~__ok.dat]__~__1]1]__~__",
+    };
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        dir.Write("setup.ini", kSetup);
+        Open();
+        ASSERT_TRUE(server.WaitFor(1));
+        desk.QueueAnswer(IDOK);
+        Deliver(server, std::string(kCodeFileList) + list);
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(LastBox(), Utf8("升级失败：服务器发来的文件清单无效！"));
+        EXPECT_FALSE(LoginStarted());
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"setup.ini"}));
+        EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+        EXPECT_FALSE(fs::exists(dir.OnDisk("").parent_path() / "Login"));
+        EXPECT_FALSE(fs::exists("/tmp/zub-evil"));
+        dlg.reset();
+        server.got.clear();
+        platform::PumpEvents(20);
+    }
+}
+
+TEST_F(ZubTest, AFileThatCannotBeReplacedEndsWithoutLogin)
+{
+    dir.Write("setup.ini", kSetup);
+    fs::create_directory(dir.OnDisk("movies"));
+    Offer offer;
+    offer.files = {{"movies", Bytes(100, 3)}};
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    desk.QueueAnswer(IDOK);
+    Deliver(server, offer.Announcement("2.001", ""));
+    Serve(offer, 3000);
+    ASSERT_TRUE(dlg->m_bClosed);
+    EXPECT_EQ(LastBox(), AfxGbkToUtf8(std::string("升级失败：") + dir.Folder().str() + "movies无法写入！"));
+    EXPECT_FALSE(LoginStarted());
+    EXPECT_TRUE(fs::is_directory(dir.OnDisk("movies")));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"movies", "setup.ini"}));
+    EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+}
+
+TEST_F(ZubTest, AnyAnswerStopsTheNetworkTestButAShortDatagramDoesNot)
+{
+    Open();  // first run: setup.ini is made
+    ASSERT_TRUE(server.WaitFor(1));
+    EXPECT_EQ(server.got[0].text, "MyVerversion number=2.000");
+    EXPECT_EQ(dlg->m_strSecondsText, "5");
+    Deliver(forger, std::string(19, 'x'));
+    EXPECT_EQ(dlg->m_strNetState, "off");
+    Deliver(forger, "someone_else_______x");  // a foreign sender, an unknown code
+    EXPECT_EQ(dlg->m_strNetState, "on");
+    const int ticks = dlg->m_nTestTicks;
+    platform::PumpEvents(100);
+    EXPECT_EQ(dlg->m_nTestTicks, ticks);
+    EXPECT_FALSE(dlg->m_bClosed);
+    ASSERT_TRUE(Click(IDCANCEL));
+    EXPECT_TRUE(dlg->m_bClosed);
+    EXPECT_FALSE(LoginStarted());
+}
+
+TEST_F(ZubTest, SilentServerEndsTheShellAfterItsCountdown)
+{
+    dir.Write("setup.ini", kSetup);
+    desk.QueueAnswer(IDOK);
+    Open();
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_strSecondsText == "1"; }, 6000));
+    EXPECT_FALSE(dlg->m_bClosed);
+    ASSERT_TRUE(Closed(3000));
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("网络不通，无法进入系统！"));
+    EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("网络错误"));
+    EXPECT_EQ(dlg->m_nTestTicks, kNetTestDoneTicks);
+    EXPECT_FALSE(LoginStarted());
+    EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+}
+
+TEST_F(ZubTest, SecondShellOnATakenPortSaysTheSystemIsOpen)
+{
+    vtest::PeerSocket holder;
+    ASSERT_TRUE(holder.Open(own, kZubPort));
+    dir.Write("setup.ini", kSetup);
+    desk.QueueAnswer(IDOK);
+    CString failure;
+    ASSERT_TRUE(LoadSetupRecord(dir.Folder() + kSetupFileName, g_setupRecord, failure));
+    dlg = std::make_unique<testsupport::Probe<CZUBDlg>>();
+    dlg->Create(CZUBDlg::IDD, nullptr);
+    EXPECT_TRUE(dlg->m_bSocketFailed);
+    EXPECT_TRUE(dlg->m_bClosed);
+    EXPECT_EQ(LastBox(), Utf8("系统已打开！"));
+    EXPECT_TRUE(server.got.empty());
+}
+
+TEST_F(ZubTest, PictureOfTheWindowDuringADownloadIsKept)
+{
+    dir.Write("setup.ini", kSetup);
+    Offer offer;
+    offer.files = {{"a.dat", Bytes(40000, 4)}};  // ten blocks
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    Deliver(server, offer.Announcement("2.001", ""));
+    std::vector<int> ends;
+    const std::vector<std::string> blocks = offer.Blocks(ends);
+    for (int n = 0; n < 4; n++)
+        Deliver(server, BlockDatagram(n, blocks[(size_t)n].data(), (int)blocks[(size_t)n].size()).str());
+    EXPECT_EQ(dlg->m_strPercentText, "40");
+    platform::PumpEvents(50);
+    testsupport::KeepScreenshot(dlg.get(), "zub_window.png");
+    ASSERT_TRUE(Click(IDCANCEL));
+    EXPECT_TRUE(dlg->m_bClosed);
+    // The partial file is thrown away; the old version stays.
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"setup.ini"}));
+    EXPECT_FALSE(LoginStarted());
+}
+
+} // namespace
