@@ -5,7 +5,8 @@
 # member in, starts the main client Vornasil and stays with a small window "登录 <ID>" from
 # which the member enters again after leaving). Each machine is a loopback address of
 # its own with a program folder of its own:
-#   server    127.0.0.2   (UDP 80 and 83; its host name server.vornasil.invalid)
+#   server    127.0.0.2   (UDP 80 and 83, the content server's 84 with two movies for the
+#                          flash player; its host name server.vornasil.invalid)
 #   member A  127.0.0.3   100001, program folder build/run/memberA (UDP 80, 81, 83 at start)
 #   member B  127.0.0.4   100002, program folder build/run/memberB
 # A program folder starts with the member's files from standin/data/machines/<ID>/ (each
@@ -180,6 +181,13 @@ fi
 
 log=$run/standin.jsonl
 : >"$log"
+# The content server's movies for the flash player ("新闻" in the page's system menu), made
+# by our own generator.
+movies=$run/movies
+mkdir -p "$movies"
+python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
+  python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
+  fail "the movies for the content server could not be made"
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
@@ -187,6 +195,7 @@ QT_QPA_PLATFORM=offscreen "$build/bin/vornasil_standin" --address "$server" \
   --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
   --signon "${machines[0]}=${members[0]}" --signon "${machines[1]}=${members[1]}" \
   --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
+  --content "1.000:$movies" \
   2>>"$run/standin.err" 9>&- &
 pids+=($!)
 for _ in $(seq 50); do grep -q '"ready"' "$log" 2>/dev/null && break; sleep 0.1; done

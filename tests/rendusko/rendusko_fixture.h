@@ -46,17 +46,7 @@ inline std::string Block(int block, const std::string& data)
     return d.str();
 }
 
-// A peer that can act the moment a datagram arrives, in its own read notification.
-class ServingPeer : public vtest::PeerSocket {
-public:
-    void OnReceive(int nErrorCode) override
-    {
-        vtest::PeerSocket::OnReceive(nErrorCode);
-        if (onGot)
-            onGot();
-    }
-    std::function<void()> onGot;
-};
+using vtest::ServingPeer;
 
 class RenduskoTest : public testsupport::DialogTest<testsupport::Probe<CRenduskoDlg>> {
 protected:

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -152,6 +153,18 @@ public:
     std::vector<Received> got;
     // Codes this peer does not keep.
     std::set<std::string> ignored;
+};
+
+// A peer that can act the moment a datagram arrives, in its own read notification.
+class ServingPeer : public PeerSocket {
+public:
+    void OnReceive(int nErrorCode) override
+    {
+        PeerSocket::OnReceive(nErrorCode);
+        if (onGot)
+            onGot();
+    }
+    std::function<void()> onGot;
 };
 
 // The desktop the main client's windows meet in tests: in member mode, so every box stays

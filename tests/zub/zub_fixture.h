@@ -19,17 +19,7 @@ namespace gtest_zub {
 
 inline const std::string kRequestCode = "Give_me_file_data_ok";
 
-// A peer that can act the moment a datagram arrives, in its own read notification.
-class ServingPeer : public vtest::PeerSocket {
-public:
-    void OnReceive(int nErrorCode) override
-    {
-        vtest::PeerSocket::OnReceive(nErrorCode);
-        if (onGot)
-            onGot();
-    }
-    std::function<void()> onGot;
-};
+using vtest::ServingPeer;
 
 // What the update server offers: files in order, each cut into blocks of blockSize.
 struct Offer {
