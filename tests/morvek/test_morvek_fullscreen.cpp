@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "afxgrab.h"
 #include "morvek_fixture.h"
 #include "screenshot.h"
 
@@ -186,6 +187,18 @@ TEST_F(MorvekTest, PictureOfThePlayerPlayingIsKept)
     platform::PumpEvents(300);
     EXPECT_TRUE(dlg->m_flash.IsPlaying());
     EXPECT_GT(dlg->m_flash.CurrentFrame(), 0);
+    // The picture is kept once the player shows the movie's red stage (the real player
+    // takes a moment to load).
+    EXPECT_TRUE(platform::PumpUntil(
+        [&] {
+            platform::WindowPixels px;
+            if (!platform::GrabWindowPixels(&dlg->m_flash, px))
+                return false;
+            const COLORREF c = px.At(4, 4);
+            return GetRValue(c) > 0xb0 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60;
+        },
+        30000))
+        << "the movie never showed";
     testsupport::KeepScreenshot(dlg.get(), "morvek_window.png");
 }
 
