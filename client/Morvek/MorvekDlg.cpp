@@ -2,6 +2,7 @@
 #include "MorvekDlg.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "BlockTransfer.h"
 #include "CommandDatagram.h"
@@ -277,8 +278,10 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
     if (!failure.IsEmpty()) {
         DeleteFile(m_strPartialPath);
         m_strPartialPath.Empty();
+        // Datagrams and ticks run while the box is open: the window may be gone after it.
+        std::weak_ptr<void> alive = LifeToken();
         AfxMessageBox(CString(kFailedPrefix) + path + failure);
-        if (!fromButton)
+        if (!alive.expired() && !fromButton)
             OnCancel();
         return false;
     }
@@ -327,8 +330,10 @@ void CMorvekDlg::CompleteDownload()
     m_nExpectedBlock = -1;
     if (!placed) {
         AbandonDownload();
+        std::weak_ptr<void> alive = LifeToken();
         AfxMessageBox(CString(kFailedPrefix) + path + kNotWrittenText);
-        EnableMovieButtons(TRUE);
+        if (!alive.expired())
+            EnableMovieButtons(TRUE);
         return;
     }
     m_strPartialPath.Empty();

@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "RemoteBox.h"
 #include "afxctrl.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
@@ -229,7 +230,8 @@ void CSelvonyraDlg::OnSocketReceive()
     SetDlgItemText(IDC_STATUS, m_strStatus);
     if (CWnd* finish = GetDlgItem(IDOK))
         finish->EnableWindow(TRUE);
-    Box(kSavedBox);
+    // Saves pressed quickly one after another are confirmed one after another: one box.
+    MessageBoxOnce(kProfileSavedCode, m_hWnd, kSavedBox, kProgramTitle, MB_OK);
 }
 
 void CSelvonyraDlg::OnOK()

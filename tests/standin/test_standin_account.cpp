@@ -98,8 +98,8 @@ TEST_F(StandinAccount, ProfileUpdateChangesTheNextSignInAndAnswersOnlyItsMember)
     EXPECT_EQ(SignOnAnswer(machineA).substr(0, 40), "go_to_system_now_ok_100001]]" + secret + "]]");
 
     // An empty password field keeps the password; the address field is echoed as received.
-    a.Send(Profile("100001", "10.1.2.3", ""), h.ServerAddress(), 80);
-    EXPECT_EQ(Next(a), "user_Refurbish_ok___100001~@10.1.2.3~@");
+    a.Send(Profile("100001", "127.1.2.3", ""), h.ServerAddress(), 80);
+    EXPECT_EQ(Next(a), "user_Refurbish_ok___100001~@127.1.2.3~@");
     EXPECT_EQ(SignOnAnswer(machineA).substr(0, 40), "go_to_system_now_ok_100001]]" + secret + "]]");
 
     struct Case {

@@ -103,9 +103,9 @@ TEST(StandinOptions, ServiceNetworkAddresses)
 {
     StandinOptions o;
     std::string error;
-    ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--server-network", "127.0.0.3,10.20.30.40"}, o, error))
+    ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--server-network", "127.0.0.3,127.20.30.40"}, o, error))
         << error;
-    EXPECT_EQ(o.serverNetwork, (std::vector<std::string>{"127.0.0.3", "10.20.30.40"}));
+    EXPECT_EQ(o.serverNetwork, (std::vector<std::string>{"127.0.0.3", "127.20.30.40"}));
     for (const char* refused : {"127.0.0.3,127.0.0.4,127.0.0.5", "127.0.0.3,", "", "server.vornasil.invalid"})
         EXPECT_FALSE(ParseStandinOptions({"--address", "127.0.0.2", "--server-network", refused}, o, error)) << refused;
     EXPECT_FALSE(ParseStandinOptions({"--server-network", "127.0.0.3"}, o, error)) << "a setting of the server";
