@@ -105,14 +105,22 @@ cleanup() {
   trap - EXIT INT TERM
   set +e
   # The main clients run detached from Login; they carry their machine's scope.
+  local env pid left=() tries
   if [ ${#scopes[@]} -gt 0 ]; then
-    local env pid
     for env in $(grep -lzxE "VORNASIL_SCOPE=($(IFS='|'; echo "${scopes[*]}"))" /proc/[0-9]*/environ 2>/dev/null); do
       pid=${env#/proc/}; pid=${pid%/environ}
-      kill "$pid" 2>/dev/null
+      kill "$pid" 2>/dev/null && left+=("$pid")
     done
   fi
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null && left+=("${pids[$i]}"); done
+  # A program that has not ended after a few seconds (one held up in its own ending) is
+  # stopped outright, so that no member's program outlives the run.
+  for ((tries = 0; tries < 30; tries++)); do
+    for pid in "${left[@]}"; do kill -0 "$pid" 2>/dev/null && break; pid=; done
+    [ -z "${pid:-}" ] && break
+    sleep 0.1
+  done
+  for pid in "${left[@]}"; do kill -9 "$pid" 2>/dev/null; done
   rm -f "$run/run.pid"
   say "stopped."
 }

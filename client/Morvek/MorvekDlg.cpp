@@ -9,6 +9,7 @@
 #include "DialogProgram.h"
 #include "Download.h"
 #include "MaxDlg.h"
+#include "RemoteBox.h"
 #include "ServiceHost.h"
 #include "afxmsgbox.h"
 #include "afxtime.h"
@@ -280,8 +281,7 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
         m_strPartialPath.Empty();
         // Datagrams and ticks run while the box is open: the window may be gone after it.
         std::weak_ptr<void> alive = LifeToken();
-        AfxMessageBox(CString(kFailedPrefix) + path + failure);
-        if (!alive.expired() && !fromButton)
+        if (FailureBox(CString(kFailedPrefix) + path + failure) && !alive.expired() && !fromButton)
             OnCancel();
         return false;
     }
@@ -298,6 +298,14 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
     m_nResendTicks = 0;
     SendToContentServer(m_strLastRequest);
     return true;
+}
+
+int CMorvekDlg::FailureBox(const CString& text)
+{
+    // A list the server repeats while the box is open fails the same way: one box is
+    // enough, and the one open does what follows it.
+    CWinApp* app = AfxGetApp();
+    return MessageBoxOnce("Morvek-download-failed", m_hWnd, text, app ? app->m_pszAppName : "", MB_OK);
 }
 
 void CMorvekDlg::OnBlock(const char* bytes, int length)
@@ -331,8 +339,7 @@ void CMorvekDlg::CompleteDownload()
     if (!placed) {
         AbandonDownload();
         std::weak_ptr<void> alive = LifeToken();
-        AfxMessageBox(CString(kFailedPrefix) + path + kNotWrittenText);
-        if (!alive.expired())
+        if (FailureBox(CString(kFailedPrefix) + path + kNotWrittenText) && !alive.expired())
             EnableMovieButtons(TRUE);
         return;
     }

@@ -92,6 +92,8 @@ private:
     // Starts the download of entry k; fromButton for the two buttons. False when the
     // movie's file could not be made.
     bool StartDownload(int k, bool fromButton);
+    // A download's failure box, open at most once at a time; 0 when one was open already.
+    int FailureBox(const CString& text);
     void CompleteDownload();
     // Stops a running download and drops what arrived of it.
     void AbandonDownload();

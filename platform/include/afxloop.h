@@ -9,6 +9,12 @@ namespace platform {
 // from their start-up, tests from their fixture).
 void EnsureApplication();
 
+// Deletes the toolkit's application object, once the program's windows are gone and
+// before anything static is torn down. Engines with threads of their own stop with it in
+// order (the browser behind the flash control); left running into the exit, their
+// threads touch what the exit has already destroyed.
+void EndApplication();
+
 // Runs the event loop until done() holds or timeoutMs passes; true when done() held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 

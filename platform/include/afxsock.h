@@ -88,6 +88,11 @@ void WSASetLastError(int nError);
 // Initialises the framework's socket support; FALSE only when a test made it fail.
 BOOL AfxSocketInit(WSADATA* lpwsaData = nullptr);
 
+class CAsyncSocket;
+namespace platform {
+bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const char* fromAddress, UINT fromPort);
+} // namespace platform
+
 // A nonblocking socket whose events arrive as calls of its virtual handlers on the
 // user-interface thread's event loop. Only datagram sockets are supported.
 //
@@ -143,6 +148,7 @@ protected:
 private:
     struct Impl;
     friend struct Impl;
+    friend bool platform::InjectDatagram(CAsyncSocket*, const void*, int, const char*, UINT);
     std::unique_ptr<Impl> m_impl;
     std::shared_ptr<void> m_life;
 };
@@ -156,6 +162,16 @@ void SetSocketInitFails(bool fails);
 // and the error code (tests of classes that must pass the notification on); an empty
 // function removes it.
 void SetBaseReceiveObserver(std::function<void(CAsyncSocket*, int)> observer);
+
+// Hands a datagram to an open socket as if it had arrived from fromAddress:fromPort and
+// calls its OnReceive at once: the next receive call on it returns these bytes (a buffer
+// too small for them fails as a truncated datagram does). For fuzzing a program's receive
+// path without the network; false when the socket is not open.
+bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const char* fromAddress, UINT fromPort);
+
+// While on, every send of every socket reports success and sends nothing (fuzzing, where
+// a program answers what it is fed).
+void SetSendsSwallowed(bool swallowed);
 
 // Resolves a host to dotted IPv4 text: names listed in VORNASIL_HOSTS
 // ("name=address,name=address", names without regard to case) first, then the local

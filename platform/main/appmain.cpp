@@ -1,7 +1,8 @@
 // The entry point of every program, as WinMain runs an application: makes the toolkit's
 // application, runs the application object's InitInstance and then, when that returned
 // TRUE, its message loop (Run) until WM_QUIT. A program whose InitInstance returns FALSE
-// ends there, after its ExitInstance.
+// ends there, after its ExitInstance. The toolkit's application object goes before main
+// returns.
 #include "afxwnd.h"
 #include "afxloop.h"
 
@@ -21,5 +22,6 @@ int main()
     if (app)
         code = app->InitInstance() ? app->Run() : app->ExitInstance();
     platform::StopProgramServices();
+    platform::EndApplication();
     return code;
 }

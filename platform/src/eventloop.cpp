@@ -105,6 +105,13 @@ void EnsureApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void EndApplication()
+{
+    // Windows destroyed late are deleted first, so nothing of theirs outlives the object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete QCoreApplication::instance();
+}
+
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
     EnsureApplication();

@@ -29,6 +29,7 @@ namespace {
 
 bool g_socketInitFails = false;
 std::function<void(CAsyncSocket*, int)> g_baseReceiveObserver;
+bool g_sendsSwallowed = false;
 int g_startups = 0;
 
 constexpr WORD kHighestVersion = MAKEWORD(2, 2);
@@ -358,6 +359,10 @@ struct CAsyncSocket::Impl {
     QSocketNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
+    // A datagram handed in by InjectDatagram, returned by the next receive call.
+    bool hasInjected = false;
+    std::string injected;
+    sockaddr_in injectedFrom{};
 
     // Called by the read notifier: true when OnReceive is due.
     bool TakeReadNotification()
@@ -417,6 +422,18 @@ struct CAsyncSocket::Impl {
         if (len < 0 || (!buf && len > 0))
             return Fail(WSAEFAULT);
         ArmRead();
+        if (hasInjected) {
+            if (!(flags & MSG_PEEK))
+                hasInjected = false;
+            if (from)
+                *from = injectedFrom;
+            if ((size_t)len < injected.size()) {
+                std::memcpy(buf, injected.data(), (size_t)len);
+                return Fail(WSAEMSGSIZE);
+            }
+            std::memcpy(buf, injected.data(), injected.size());
+            return (int)injected.size();
+        }
         iovec iov{buf, (size_t)len};
         msghdr msg{};
         msg.msg_name = from;
@@ -519,6 +536,8 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
     to.sin_port = htons((uint16_t)nHostPort);
     if (nHostPort > 0xffff || !Resolve(lpszHostAddress, to.sin_addr))
         return Fail(WSAEINVAL);
+    if (g_sendsSwallowed)
+        return nBufLen;
     int sysFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
     if (nFlags & MSG_OOB)
         sysFlags |= MSG_OOB;
@@ -581,6 +600,27 @@ void SetSocketInitFails(bool fails)
 void SetBaseReceiveObserver(std::function<void(CAsyncSocket*, int)> observer)
 {
     g_baseReceiveObserver = std::move(observer);
+}
+
+bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const char* fromAddress, UINT fromPort)
+{
+    if (!socket || socket->m_impl->fd < 0 || length < 0 || (!data && length > 0))
+        return false;
+    CAsyncSocket::Impl& impl = *socket->m_impl;
+    impl.injected.assign(static_cast<const char*>(data), (size_t)length);
+    impl.injectedFrom = sockaddr_in{};
+    impl.injectedFrom.sin_family = AF_INET;
+    impl.injectedFrom.sin_port = htons((uint16_t)fromPort);
+    if (!Resolve(fromAddress, impl.injectedFrom.sin_addr))
+        return false;
+    impl.hasInjected = true;
+    socket->OnReceive(0);
+    return true;
+}
+
+void SetSendsSwallowed(bool swallowed)
+{
+    g_sendsSwallowed = swallowed;
 }
 
 bool ResolveHost(const char* name, CString& dotted)

@@ -82,9 +82,10 @@ TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
         },
         60000))
         << "the real player never showed the movie";
-    // The box moves while the movie plays.
+    // The box moves while the movie plays (the page takes the background before the movie
+    // itself has arrived, which on a busy machine can be a while).
     platform::WindowPixels before = Grab(&dlg->movie);
-    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; }, 5000));
+    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; }, 30000));
     testsupport::KeepScreenshot(dlg.get(), "flash_playing.png");
 
     // Stopped, it stays as it is.

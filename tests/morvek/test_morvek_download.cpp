@@ -295,12 +295,21 @@ TEST_F(MorvekTest, MovieThatCannotBeCreatedClosesTheWindow)
     WriteLaunch(Record());
     std::filesystem::create_directories(dir.OnDisk("news001.swf.part"));
     ASSERT_TRUE(Start());
-    desk.QueueAnswer(IDOK);
+    // The server repeats its list while the box is open: it fails the same way, without
+    // a second box.
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        Deliver(server, TwoMovies().Announcement());
+        platform::PumpEvents(200);
+        return IDOK;
+    };
     Announce(TwoMovies());
     EXPECT_EQ(LastBox(), Utf8("升级失败：") + dir.Folder().str() + "news001.swf" + Utf8("无法产生！"));
+    EXPECT_EQ(desk.messageBoxes.size(), 1u);
     ASSERT_TRUE(Closed());
     ASSERT_TRUE(hub.WaitFor(2));
     EXPECT_EQ(hub.got[1].text, "set_attrib__Cancel__" + kSlot + "~@" + kKey + "~@");
+    platform::PumpEvents(100);
+    EXPECT_EQ(hub.got.size(), 2u);
 }
 
 TEST_F(MorvekTest, EveryWayOfClosingFreesTheHubSlotAndDropsAHalfMovie)

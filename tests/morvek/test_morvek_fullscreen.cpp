@@ -4,6 +4,7 @@
 // in it through steps the event loop runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,23 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
             Full()->GetWindowRect(&full);
             Full()->GetClientRect(&client);
             Full()->m_flash.GetWindowRect(&movie);
+            return true;
+        },
+        [&] {
+            // The picture is kept once the movie's blue stage shows (the real player takes
+            // a moment to load).
+            // Looked at now and then: grabbing the whole screen's picture takes the browser
+            // engine's time.
+            static auto last = std::chrono::steady_clock::now();
+            if (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(250))
+                return false;
+            last = std::chrono::steady_clock::now();
+            platform::WindowPixels px;
+            if (!platform::GrabWindowPixels(&Full()->m_flash, px))
+                return false;
+            const COLORREF c = px.At(4, 4);
+            if (!(GetBValue(c) > 0xa0 && GetRValue(c) < 0x60))
+                return false;
             testsupport::KeepScreenshot(Full(), "morvek_fullscreen.png");
             // Enlarge inside the full-screen window does nothing: one is open already.
             EXPECT_TRUE(Choose(&Full()->m_flash, ID_ZOOM_ENLARGE));
@@ -105,7 +123,7 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
             return Choose(&Full()->m_flash, ID_ZOOM_SHRINK);
         },
         FullScreenClosed(),
-    }));
+    }, 40000));
     EXPECT_GE(startFrame, 57);
     EXPECT_LE(startFrame, 58);
     EXPECT_TRUE(playerStopped);

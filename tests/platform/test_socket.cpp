@@ -141,6 +141,32 @@ TEST_F(SocketTest, DatagramLongerThanBufferIsDroppedWholeAndNextOneStillArrives)
     EXPECT_EQ(Read(b).error, WSAEWOULDBLOCK);
 }
 
+TEST_F(SocketTest, InjectedDatagramIsReadOnceFromItsSenderAndSendsCanBeSwallowed)
+{
+    ProbeSocket a, b;
+    Open(a, 21015, 0);
+    Open(b, 21016, 1);
+    std::vector<Datagram> got;
+    a.onReceive = [&](ProbeSocket& s) { got.push_back(Read(s, 8)); };
+    const char bytes[] = {'a', 'b', '\0', 'c'};
+    ASSERT_TRUE(platform::InjectDatagram(&a, bytes, 4, addrB.c_str(), 84));
+    ASSERT_TRUE(platform::InjectDatagram(&a, "twelve bytes", 12, addrB.c_str(), 85));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].text, std::string(bytes, 4));
+    EXPECT_EQ(got[0].from, addrB.c_str());
+    EXPECT_EQ(got[0].port, 84u);
+    EXPECT_EQ(got[1].error, WSAEMSGSIZE);
+    EXPECT_EQ(Read(a).error, WSAEWOULDBLOCK);
+    CAsyncSocket closed;
+    EXPECT_FALSE(platform::InjectDatagram(&closed, "x", 1, addrB.c_str(), 84));
+
+    platform::SetSendsSwallowed(true);
+    EXPECT_EQ(a.SendTo("gone", 4, 21016, addrB.c_str()), 4);
+    platform::SetSendsSwallowed(false);
+    Send(a, "arrives", 21016);
+    EXPECT_EQ(ReadArrived(b).text, "arrives");
+}
+
 TEST_F(SocketTest, ReadWithNothingWaitingWouldBlock)
 {
     CAsyncSocket s;
