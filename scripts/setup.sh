@@ -37,6 +37,9 @@ if [ ! -f "$ruffle_prefix/node_modules/@ruffle-rs/ruffle/ruffle.js" ]; then
     echo "setup: Ruffle could not be installed; the flash control uses its stand-in" >&2
 fi
 
+# The fuzz command installs through here and builds on its own.
+[ -n "${VORNASIL_INSTALL_ONLY:-}" ] && exit 0
+
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null
 ninja -C "$build"

@@ -4,6 +4,7 @@
 // and then WM_QUIT leaves every loop, so the program ends through its usual exit:
 // ExitInstance, the layer's services stopped, the named blocks and sockets it made removed.
 // A second signal while it ends ends it at once.
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <atomic>

@@ -1,0 +1,121 @@
+// What the fuzz targets share: the offscreen toolkit with the test desktop (every box
+// answered at once with its first button, nothing opened or started), sends swallowed
+// (a program answers what it is fed, and nothing leaves the process), a program folder
+// of the target's own, the member's machine and the service on fixed loopback addresses,
+// and the cut of one input into several datagrams, each from a sender the input chooses.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ServiceHost.h"
+#include "afxenv.h"
+#include "afxloop.h"
+#include "afxsock.h"
+#include "afxstr.h"
+#include "testdesktop.h"
+
+namespace fuzzsupport {
+
+// The addresses of the fuzzed machine, the service's server and a stranger.
+inline constexpr const char* kOwnAddress = "127.77.0.1";
+inline constexpr const char* kServerAddress = "127.77.0.2";
+inline constexpr const char* kStrangerAddress = "127.77.0.3";
+
+// The target's program folder, with its trailing separator as programs keep it.
+inline const std::string& Folder()
+{
+    static const std::string folder = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / "vornasil-fuzz";
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }();
+    return folder;
+}
+
+// Once per process: the environment, the toolkit and the test desktop.
+inline void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    SetEnvironmentVariable("QT_QPA_PLATFORM", "offscreen");
+    SetEnvironmentVariable("VORNASIL_ADDRESS", kOwnAddress);
+    SetEnvironmentVariable("VORNASIL_HOSTS", (std::string(kServerHost) + "=" + kServerAddress).c_str());
+    SetEnvironmentVariable("VORNASIL_FLASH_PLAYER", "stand-in");
+    platform::EnsureApplication();
+    new platform::TestDesktop(); // lives as long as the process
+    platform::SetSendsSwallowed(true);
+    Folder();
+}
+
+// Writes (or with remove, removes) a file of the program folder; names are plain.
+inline void WriteFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(Folder() + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+inline std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(Folder() + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// Empties the program folder (between inputs).
+inline void ClearFolder()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
+
+// Who sends a datagram of an input.
+enum class Sender { Server, Hub, Stranger, OwnOther };
+
+struct Datagram {
+    Sender sender = Sender::Server;
+    std::string bytes;
+};
+
+// One input as datagrams: each is a sender byte (its value modulo 4), two length bytes
+// (high, low; modulo 10,002, so up to one byte over the receive buffer) and that many
+// bytes (fewer at the end of the input). At most max datagrams.
+inline std::vector<Datagram> Split(const uint8_t* data, size_t size, size_t max = 16)
+{
+    std::vector<Datagram> out;
+    size_t at = 0;
+    while (at + 3 <= size && out.size() < max) {
+        Datagram d;
+        d.sender = static_cast<Sender>(data[at] % 4);
+        size_t length = ((size_t)data[at + 1] << 8 | data[at + 2]) % 10002;
+        at += 3;
+        length = std::min(length, size - at);
+        d.bytes.assign(reinterpret_cast<const char*>(data + at), length);
+        at += length;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// The sender's address and port for a datagram: the server at serverPort, the hub on the
+// own machine's port 80, a stranger and another port of the own machine at serverPort.
+inline const char* AddressOf(Sender s)
+{
+    return s == Sender::Server ? kServerAddress : s == Sender::Stranger ? kStrangerAddress : kOwnAddress;
+}
+inline UINT PortOf(Sender s, UINT serverPort)
+{
+    return s == Sender::Hub ? 80 : s == Sender::OwnOther ? 4321 : serverPort;
+}
+
+// Hands one datagram to socket as arriving from its sender.
+inline void Feed(CAsyncSocket* socket, const Datagram& d, UINT serverPort)
+{
+    platform::InjectDatagram(socket, d.bytes.data(), (int)d.bytes.size(), AddressOf(d.sender), PortOf(d.sender, serverPort));
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/) with clang, libFuzzer and the address and undefined-
+# behaviour sanitizers into build-fuzz/, and runs each on its corpus, side by side.
+#   scripts/fuzz.sh                    every target for 10 seconds
+#   scripts/fuzz.sh --seconds N        every target for N seconds
+#   scripts/fuzz.sh --runs N           every target for N runs (no time limit)
+#   scripts/fuzz.sh --jobs J           J targets at a time (default: the number of cores)
+#   scripts/fuzz.sh NAME...            only these targets (fuzz_NAME)
+# The seeds are fuzz/corpus/NAME/ (kept in the repository); what a run finds new is kept in
+# build-fuzz/corpus/NAME/, a crash's input in build-fuzz/findings/NAME/. Prints one line per
+# target (runs, seconds, result) and fails when any target found something.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${VORNASIL_FUZZ_BUILD:-$top/build-fuzz}
+seconds=10 runs="" jobs=$(nproc) names=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    *) names+=("${1#fuzz_}"); shift ;;
+  esac
+done
+
+VORNASIL_EXTRA_PACKAGES="clang libclang-rt-14-dev" VORNASIL_INSTALL_ONLY=1 "$top/scripts/setup.sh"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DVORNASIL_FUZZ=ON >/dev/null
+ninja -C "$build" fuzz_targets
+
+if [ ${#names[@]} -eq 0 ]; then
+  for t in "$build"/fuzz/fuzz_*; do names+=("$(basename "${t#"$build"/fuzz/fuzz_}")"); done
+fi
+limit=(-max_total_time="$seconds")
+[ -n "$runs" ] && limit=(-runs="$runs")
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+logs=$build/logs
+mkdir -p "$logs"
+
+run_one() {
+  local name=$1 corpus=$build/corpus/$1 findings=$build/findings/$1/
+  mkdir -p "$corpus" "$findings" "$top/fuzz/corpus/$name"
+  local start=$SECONDS status=0
+  "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$findings" "$corpus" "$top/fuzz/corpus/$name" >"$logs/$name.log" 2>&1 || status=$?
+  local count
+  count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$name.log" | tail -1)
+  printf '%-28s %12s runs %6s s  %s\n' "fuzz_$name" "${count:-?}" "$((SECONDS - start))" \
+    "$([ $status -eq 0 ] && echo ok || echo "FOUND (exit $status): $logs/$name.log, $findings")"
+  return $status
+}
+export -f run_one
+export build top logs
+export limit_text="${limit[*]}"
+
+status=0
+printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'limit=($limit_text); run_one "$@"' _ {} || status=$?
+exit $status
