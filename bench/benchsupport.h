@@ -1,9 +1,10 @@
-// What the benchmarks share: a monotonic clock, medians, and the search answers they feed
-// the page.
+// What the benchmarks share: a monotonic clock, medians, the search answers they feed the
+// page, and the rows of the one table scripts/bench.sh prints.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,38 @@ inline std::string CardRecordText(int n)
     for (const std::string& f : fields)
         text += f + "~@";
     return text;
+}
+
+// A measured value with its unit, "12.35 ms"; "-" when it was not measured (negative).
+inline std::string Value(double v, int decimals, const char* unit)
+{
+    if (v < 0)
+        return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", decimals, v, unit);
+    return text;
+}
+
+// One row of the benchmark table, a line of its own beside the benchmark's human output,
+// which scripts/bench.sh gathers from every benchmark:
+//   ROW <figure> TAB <this system> TAB <the reference, "value (what it is)"> TAB <ratio> TAB <goal>
+// The goal bounds the ratio: ">= 0.5", "<= 1.3", "0.95..1.05", or "none" where no goal is
+// set. A ratio that could not be measured (negative) is printed as "-".
+inline void Row(const std::string& figure, const std::string& system, const std::string& reference,
+                const std::string& referenceIs, double ratio, const std::string& goal, int decimals = 2)
+{
+    char ratioText[32] = "-";
+    if (ratio >= 0)
+        std::snprintf(ratioText, sizeof ratioText, "%.*f", decimals, ratio);
+    std::printf("ROW\t%s\t%s\t%s (%s)\t%s\t%s\n", figure.c_str(), system.c_str(), reference.c_str(),
+                referenceIs.c_str(), ratioText, goal.c_str());
+    std::fflush(stdout);
+}
+
+// The ratio a / b, or -1 (not measured) when either is missing.
+inline double Ratio(double a, double b)
+{
+    return a > 0 && b > 0 ? a / b : -1;
 }
 
 } // namespace bench

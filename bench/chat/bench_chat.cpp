@@ -7,6 +7,10 @@
 //    looking (one click's and half a look's round trip). Goal: at most 1.2.
 //  - chat envelopes one hub relays per second from a window to the server, against a plain
 //    relay program doing the same cut and send. Goal: at least 0.5.
+//  - the chat window's resends of a message nobody acknowledges, as they reach the server
+//    through the hub: at ticks 150, 250 and 350 of its 70 ms timer (10.5, 17.5 and 24.5 s
+//    after the first sending) and none after, against those bounds. Goal: within 5 %. This
+//    part takes about 30 s.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
@@ -264,6 +268,33 @@ int main()
         plainRates.push_back(RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"));
     }
 
+    // The resends: the stand-in is gone and the bench holds the server's port, so nothing
+    // acknowledges a message from A's window; every sending of it reaches the bench.
+    const double kResendBounds[] = {10.5, 17.5, 24.5};
+    std::vector<double> sendings; // seconds after the first
+    {
+        char buf[10000];
+        while (recv(server, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+        }
+        const std::string text = "unanswered";
+        m.Type(talkA, text);
+        m.Click(talkA, 1031);
+        Clock::time_point first{};
+        auto start = Clock::now();
+        // Up to 3 s past the last resend's bound: the slot is freed at 28 s, no fifth sending.
+        while (Seconds(start) < 5 + kResendBounds[2] + 3) {
+            pollfd p{server, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            ssize_t n = recv(server, buf, sizeof buf, 0);
+            if (n <= 0 || std::string(buf, (size_t)n).find(text) == std::string::npos)
+                continue;
+            if (sendings.empty())
+                first = Clock::now();
+            sendings.push_back(Seconds(first));
+        }
+    }
+
     double wayMs = Median(way) * 1000, boundMs = bound * 1000;
     std::printf("a message from A's send button to its line in B's window, median of %d\n", kMessages);
     std::printf("  through both hubs and the stand-in  %8.2f ms\n", wayMs);
@@ -278,5 +309,24 @@ int main()
     std::printf("  main client's hub   %10.0f /s\n", hubRate);
     std::printf("  plain UDP relay     %10.0f /s\n", plainRate);
     std::printf("  ratio               %10.2f (goal: at least 0.5)\n", plainRate > 0 ? hubRate / plainRate : 0.0);
+    std::printf("an unacknowledged message's sendings from A's window, seconds after the first (goal: within 5 %%\n"
+                "of the bounds of the window's 70 ms timer; four sendings in all)\n");
+    for (size_t i = 1; i < sendings.size(); i++)
+        std::printf("  sending %zu  %8.2f s%s\n", i + 1, sendings[i],
+                    i <= 3 ? (", bound " + bench::Value(kResendBounds[i - 1], 2, "s")).c_str() : " (one too many)");
+    std::printf("  %zu sendings in all\n", sendings.size());
+
+    bench::Row("message from send button to the peer's line, chat", bench::Value(wayMs, 2, "ms"),
+               bench::Value(boundMs, 2, "ms"), "4 plain relays + drive", bench::Ratio(wayMs, boundMs), "<= 1.2");
+    bench::Row("chat envelopes relayed per second, hub", bench::Value(hubRate, 0, "/s"),
+               bench::Value(plainRate, 0, "/s"), "plain UDP relay", bench::Ratio(hubRate, plainRate), ">= 0.5");
+    for (int i = 0; i < 3; i++) {
+        double at = (size_t)i + 1 < sendings.size() ? sendings[i + 1] : -1;
+        bench::Row("unanswered message's resend " + std::to_string(i + 1) + ", chat window", bench::Value(at, 2, "s"),
+                   bench::Value(kResendBounds[i], 2, "s"), std::to_string(150 + 100 * i) + " ticks of 70 ms",
+                   bench::Ratio(at, kResendBounds[i]), "0.95..1.05");
+    }
+    bench::Row("sendings of an unanswered message, chat window", std::to_string(sendings.size()), "4",
+               "first sending and 3 resends", sendings.empty() ? -1 : sendings.size() / 4.0, "1.00..1.00");
     return 0;
 }

@@ -4,6 +4,11 @@
 //    against the same peer and datagrams with a plain UDP echo program (goal: at least 0.5);
 //  - resident memory of the main client after sign-in against a bare Qt dialog program's
 //    (goal: at most 1.5).
+//  - the periods of the main window's 70 ms tick machine, watched in the stand-in's log while
+//    the client is otherwise idle: the keep-alive pair every 300 ticks (21 s) and the
+//    leave-word poll every 900 ticks (63 s; the first leaves 30 ticks after the start), against
+//    those bounds (goal: within 5 %). A tick that comes late, or one the event loop drops,
+//    shows as a longer period. This part takes about 65 s; --no-timers leaves it out.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
@@ -20,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
@@ -106,6 +112,47 @@ void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// The periods of the hub's timed datagrams to the server, from the moments they show in the
+// stand-in's log (looked at every 10 ms): the keep-alive's first of a pair (port 80) and the
+// leave-word poll. Watches until two polls and three keep-alives have come or timeoutS
+// passed; the medians of the intervals seen, -1 where fewer than two came.
+struct Periods {
+    double keepAlive = -1;
+    double poll = -1;
+};
+
+Periods WatchTimedDatagrams(harness::Harness& h, double timeoutS)
+{
+    std::vector<double> keepAlives, polls;
+    size_t seenKeepAlive = 0, seenPoll = 0;
+    auto start = Clock::now();
+    while ((polls.size() < 2 || keepAlives.size() < 3) && Seconds(start) < timeoutS) {
+        size_t keepAlive = 0, poll = 0;
+        for (const platform::json::Value& line : h.ServerLogLines()) {
+            if (line["dir"].AsString() != "in")
+                continue;
+            const std::string code = line["code"].AsString();
+            keepAlive += code == "My_Ipadd_Change_____" && line["local_port"].AsInt() == 80;
+            poll += code == "if_have_leave_word__";
+        }
+        double now = Seconds(start);
+        if (keepAlive > seenKeepAlive)
+            keepAlives.push_back(now);
+        if (poll > seenPoll)
+            polls.push_back(now);
+        seenKeepAlive = keepAlive;
+        seenPoll = poll;
+        usleep(10 * 1000);
+    }
+    auto period = [](const std::vector<double>& at) {
+        std::vector<double> intervals;
+        for (size_t i = 1; i < at.size(); i++)
+            intervals.push_back(at[i] - at[i - 1]);
+        return intervals.empty() ? -1.0 : Median(intervals);
+    };
+    return {period(keepAlives), period(polls)};
+}
+
 bool TraceHas(const std::string& path, const char* event)
 {
     std::ifstream in(path);
@@ -116,11 +163,14 @@ bool TraceHas(const std::string& path, const char* event)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool timers = !(argc > 1 && std::strcmp(argv[1], "--no-timers") == 0);
     harness::Harness h;
     std::string machine = h.NewMachineAddress();
     WriteFile(h.ProgramFolder() + "hoskandel.ini", std::string(20, '0'));
+    // An empty card-slot file: without one the main window stops at a box before its timer runs.
+    WriteFile(h.ProgramFolder() + "ps_data.ini", "");
     WriteFile(h.ProgramFolder() + "my_data.ini", std::string("bench]]]]]]]]]]]]") + kMember + "]]]]" + harness::kServerHost
                                                      + "]]]]]]" + machine + "]]]]]]/1/]]");
     if (!h.StartStandin({machine + "=" + kMember})) {
@@ -133,6 +183,13 @@ int main()
         std::fprintf(stderr, "the main client did not sign in\n");
         return 1;
     }
+    // The tick machine's periods are watched from the start, and the polls wait for them, so
+    // nothing but the memory figure's bare dialog runs beside the client meanwhile.
+    Periods periods;
+    std::thread watcher;
+    if (timers)
+        watcher = std::thread([&] { periods = WatchTimedDatagrams(h, 75); });
+
     std::string echoAddress = h.NewMachineAddress();
     int echo = h.Start("bench_udp_echo", echoAddress, {echoAddress, std::to_string(kEchoPort)});
 
@@ -142,6 +199,8 @@ int main()
     usleep(500 * 1000);
     long clientKiB = ResidentKiB(client);
     long bareKiB = ResidentKiB(bare);
+    if (watcher.joinable())
+        watcher.join();
 
     // The questions come from the server's address, as the main client accepts them only
     // from there; the answers go back to the asking port.
@@ -169,5 +228,21 @@ int main()
     std::printf("  bare Qt dialog            %8ld KiB\n", bareKiB);
     std::printf("  ratio                     %8.2f (goal: at most 1.5)\n",
                 bareKiB > 0 ? (double)clientKiB / (double)bareKiB : 0.0);
+    if (timers) {
+        std::printf("periods of the main window's 70 ms tick machine (goal: within 5 %% of the ticks' bound)\n");
+        std::printf("  keep-alive        %8.2f s, bound 21.00 s (300 ticks)\n", periods.keepAlive);
+        std::printf("  leave-word poll   %8.2f s, bound 63.00 s (900 ticks)\n", periods.poll);
+    }
+    bench::Row("presence polls answered per second, main client", bench::Value(clientRate, 0, "/s"),
+               bench::Value(echoRate, 0, "/s"), "plain UDP echo", bench::Ratio(clientRate, echoRate), ">= 0.5");
+    bench::Row("resident memory after sign-in, main client", bench::Value((double)clientKiB, 0, "KiB"),
+               bench::Value((double)bareKiB, 0, "KiB"), "bare Qt dialog", bench::Ratio(clientKiB, bareKiB),
+               "<= 1.5");
+    if (timers) {
+        bench::Row("keep-alive period, main client", bench::Value(periods.keepAlive, 2, "s"), "21.00 s",
+                   "300 ticks of 70 ms", bench::Ratio(periods.keepAlive, 21.0), "0.95..1.05");
+        bench::Row("leave-word poll period, main client", bench::Value(periods.poll, 2, "s"), "63.00 s",
+                   "900 ticks of 70 ms", bench::Ratio(periods.poll, 63.0), "0.95..1.05");
+    }
     return 0;
 }

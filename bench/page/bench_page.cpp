@@ -103,6 +103,11 @@ int main()
                 listOne, pageOne / listOne);
     std::printf("100 records in six answers:        page %.1f us, list control alone %.1f us, ratio %.2f\n", pageAll,
                 listAll, pageAll / listAll);
+    // No goal is set for these: they show what the page adds to the list's own work.
+    bench::Row("18-record search answer to refilled list, page", bench::Value(pageOne, 1, "us"),
+               bench::Value(listOne, 1, "us"), "list control alone", bench::Ratio(pageOne, listOne), "none");
+    bench::Row("100 records in six search answers, page", bench::Value(pageAll, 1, "us"),
+               bench::Value(listAll, 1, "us"), "list control alone", bench::Ratio(pageAll, listAll), "none");
     page.DestroyWindow();
     return 0;
 }

@@ -146,5 +146,8 @@ int main()
     std::printf("plain recvfrom loop:       %.0f datagrams/s\n", bestPlain.Rate());
     std::printf("ratio layer/plain: %.2f (goal >= 0.50)\n",
                 bestPlain.Rate() > 0 ? bestLayer.Rate() / bestPlain.Rate() : 0.0);
+    bench::Row("datagrams received per second, layer socket", bench::Value(bestLayer.Rate(), 0, "/s"),
+               bench::Value(bestPlain.Rate(), 0, "/s"), "plain recvfrom loop",
+               bench::Ratio(bestLayer.Rate(), bestPlain.Rate()), ">= 0.5");
     return 0;
 }

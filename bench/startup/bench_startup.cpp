@@ -16,6 +16,7 @@
 
 #include "afxfile.h"
 #include "afxprocess.h"
+#include "benchsupport.h"
 
 namespace {
 
@@ -98,5 +99,7 @@ int main()
     std::printf("  layer program (vornasil_fixture): %8.1f ms\n", l);
     std::printf("  bare Qt dialog (bench_bare_qt):   %8.1f ms\n", b);
     std::printf("  ratio layer / bare: %.2f (goal: at most 1.3)\n", l / b);
+    bench::Row("start to first window, layer program", bench::Value(l, 1, "ms"), bench::Value(b, 1, "ms"),
+               "bare Qt dialog", bench::Ratio(l, b), "<= 1.3");
     return 0;
 }

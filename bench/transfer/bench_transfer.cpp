@@ -504,5 +504,23 @@ int main(int argc, char** argv)
                         large.identical ? "" : " (the kept file differs from the sent one!)");
     }
     std::printf("  goal: the growth stays about one window, whatever the file's size\n");
+
+    auto rateRow = [&](const char* figure, const Transfer& t, double plain, const char* plainIs) {
+        double rate = t.ok ? MB(t.bytesPerSecond) : -1;
+        bench::Row(figure, bench::Value(rate, 2, "MB/s"), bench::Value(MB(plain), 2, "MB/s"), plainIs,
+                   bench::Ratio(rate, MB(plain)), ">= 0.9");
+    };
+    rateRow("10 MB file sender to receiver, direct", direct, Median(plainDirect), "plain UDP loop");
+    rateRow("10 MB file sender to receiver, relayed", relayed, Median(plainRelayed), "plain loop, 3 relays");
+    // About one window: its growth is the window's blocks and what reading them costs.
+    auto memoryRow = [&](const std::string& figure, const Transfer& t) {
+        double growth = t.ok ? (double)(t.senderPeakKiB - t.senderBaseKiB) : -1;
+        bench::Row(figure, bench::Value(growth, 0, "KiB"), bench::Value(kWindowBytes / 1024.0, 0, "KiB"),
+                   "its window of 10,000 blocks", t.ok ? growth * 1024.0 / kWindowBytes : -1, "<= 1.1");
+    };
+    memoryRow("sender's memory growth, 10 MB file (direct)", direct);
+    memoryRow("sender's memory growth, 10 MB file (relayed)", relayed);
+    if (memoryMb > 0)
+        memoryRow("sender's memory growth, " + std::to_string(memoryMb) + " MB file (direct)", large);
     return 0;
 }
