@@ -81,6 +81,8 @@ public:
     virtual BOOL HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
                                         const CString& address);
     virtual BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Drops the oldest file-offer notifier from those counted as open.
+    void ForgetOldestOfferNotifier();
     virtual BOOL HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
                                        const CString& address);
     // The profile program's save: kept in my_data.ini, then confirmed to the program.
@@ -145,6 +147,10 @@ public:
     CTrayIcon m_trayIcon;
     // Keys of the chat messages seen last.
     CString m_strRecentMsgKeys;
+    // When each file-offer notifier still counted as open was started, oldest first.
+    static constexpr int kOfferNotifiersMax = 4;
+    CTime m_offerNotifierStarted[kOfferNotifiersMax];
+    int m_nOfferNotifiers = 0;
     // Ticks the chat-opening flag has been up, and each slot has waited for its window.
     int m_nChatOpeningTicks = 0;
     int m_nSlotWaitTicks[kChatSlotCount] = {};

@@ -154,7 +154,9 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         if (index < 0 || !IsPlainMemberId(peerId))
             return TRUE;
         ChatSlot& slot = g_chatSlots[index];
-        if (slot.inUse != 1 || slot.peerId != peerId)
+        // A registered slot keeps its window's port: another program registering over it
+        // could then close the slot while the window lives on, and a launch start another.
+        if (slot.inUse != 1 || slot.peerId != peerId || (slot.port != 0 && slot.port != (int)port))
             return TRUE;
         slot.port = (int)port;
         if (g_pSocket)
@@ -168,6 +170,9 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         SplitAtFirst(payload, kFieldMark, slotText, peerId);
         int index = SlotNumber(slotText);
         if (index < 0 || g_chatSlots[index].inUse != 1)
+            return TRUE;
+        // Only a registered window closes its own slot (from the port it registered from).
+        if (g_chatSlots[index].port != 0 && g_chatSlots[index].port != (int)port)
             return TRUE;
         // A window closing holds launches and messages back until its slot is free;
         // one that names its slot but not its peer leaves the flag to the tick's watch.

@@ -17,6 +17,10 @@ namespace {
 // The remembered message keys are cut from the front beyond this length.
 constexpr int kRecentKeysMax = 600;
 
+// How long a file-offer notifier counts as open when it does not refuse: it stays until
+// the member answers, about as long as the message notifier's notice.
+constexpr LONGLONG kOfferNotifierLifeSeconds = 60;
+
 // What an own activity puts do-not-disturb back to: a moment long past.
 CTime DndOff()
 {
@@ -91,6 +95,15 @@ CString WaitText(const CTimeSpan& left)
 }
 
 } // namespace
+
+void CVornasilDlg::ForgetOldestOfferNotifier()
+{
+    if (m_nOfferNotifiers <= 0)
+        return;
+    for (int i = 1; i < m_nOfferNotifiers; i++)
+        m_offerNotifierStarted[i - 1] = m_offerNotifierStarted[i];
+    m_nOfferNotifiers--;
+}
 
 BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
@@ -186,6 +199,15 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
                 return TRUE;
             rest = tail;
         }
+        // A few notifiers at a time: each stays open until the member answers, so a burst
+        // of offers would otherwise start a window apiece. One that has not refused counts
+        // as open for a minute (an accepted offer tells the hub nothing).
+        CTime now = CTime::GetCurrentTime();
+        while (m_nOfferNotifiers > 0
+               && (now - m_offerNotifierStarted[0]).GetTotalSeconds() >= kOfferNotifierLifeSeconds)
+            ForgetOldestOfferNotifier();
+        if (m_nOfferNotifiers >= kOfferNotifiersMax)
+            return TRUE;
         const CString& senderName = offer[5];
         const CString& fileName = offer[3];
         CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;
@@ -194,11 +216,16 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
             notice += value + kItemMark;
         notice += ":fl)提示：〖" + senderName + "〗发送来文件（" + fileName + "），是否接收？";
         m_page.WriteHandOverMapping("PondreloFile", notice, 'w');
-        ShellExecute(nullptr, "open", g_strProgramFolder + "PondreloFile.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        if ((INT_PTR)ShellExecute(nullptr, "open", g_strProgramFolder + "PondreloFile.exe", nullptr, nullptr,
+                                  SW_SHOWNORMAL)
+            > 32)
+            m_offerNotifierStarted[m_nOfferNotifiers++] = now;
         return TRUE;
     }
 
     if (code == "pondrelo_no_receive_") {
+        // A notifier refused and ends: the next offer may start one.
+        ForgetOldestOfferNotifier();
         CString senderAddress, senderPort;
         if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && g_pSocket)
             SendText(*g_pSocket, "please_no_receive___", (UINT)AfxAtoi(senderPort), senderAddress);

@@ -124,6 +124,20 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
     EXPECT_EQ(g_bChatOpening, 0);
 }
 
+TEST_F(ChatHubTest, AnotherProgramOfThisMachineNeitherTakesOverNorClosesARegisteredSlot)
+{
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    Deliver(window, "short_cent_ini_start0~@000777");
+    ASSERT_EQ(g_chatSlots[0].port, (int)windowPort);
+    vtest::PeerSocket other;
+    ASSERT_TRUE(other.Open(own, 0));
+    Deliver(other, "short_cent_ini_start0~@000777");
+    Deliver(other, "short_cent_Cancel___0~@000777");
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
+    EXPECT_TRUE(other.got.empty());
+}
+
 TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
 {
     Registered(0, "000888");

@@ -235,4 +235,17 @@ TEST_F(ChatTrafficTest, FileOffersGoToTheNotifierAndRefusalsToTheSender)
     EXPECT_EQ(sender.Texts(), Texts{"please_no_receive___"});
 }
 
+TEST_F(ChatTrafficTest, ABurstOfFileOffersStartsAFewNotifiersAndARefusalMakesRoom)
+{
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "chattraffic" + std::to_string(platform::CurrentProcessId()));
+    const std::string offer = "please_receive_file_000123~@" + foreign + "~@4567~@000777~@报告.doc~@1024~@李四~@" + foreign + "~@";
+    for (int i = 0; i < 10; i++)
+        Deliver(server80, offer);
+    EXPECT_EQ(desk.launches.size(), 4u);
+    Deliver(window, "pondrelo_no_receive_" + foreign + "]9");
+    Deliver(server80, offer);
+    Deliver(server80, offer);
+    EXPECT_EQ(desk.launches.size(), 5u);
+}
+
 } // namespace
