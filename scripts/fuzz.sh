@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh --runs N           every target for N runs (no time limit)
 #   scripts/fuzz.sh --jobs J           J targets at a time (default: the number of cores)
 #   scripts/fuzz.sh NAME...            only these targets (fuzz_NAME)
+#   VORNASIL_FUZZ_FLAGS="-detect_leaks=0" scripts/fuzz.sh ...   further libFuzzer flags
 # The seeds are fuzz/corpus/NAME/ (kept in the repository); what a run finds new is kept in
 # build-fuzz/corpus/NAME/, a crash's input in build-fuzz/findings/NAME/. Prints one line per
 # target (runs, seconds, result) and fails when any target found something.
@@ -44,7 +45,11 @@ run_one() {
   local name=$1 corpus=$build/corpus/$1 findings=$build/findings/$1/
   mkdir -p "$corpus" "$findings" "$top/fuzz/corpus/$name"
   local start=$SECONDS status=0
-  "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
+  # VORNASIL_FUZZ_FLAGS: further libFuzzer flags, such as -detect_leaks=0 for the window
+  # targets (the per-input leak scan runs after every input whose memory the toolkit frees
+  # later from its event loop, and costs them most of their speed; the exit's check stays).
+  # shellcheck disable=SC2086
+  "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 ${VORNASIL_FUZZ_FLAGS:-} \
     -artifact_prefix="$findings" "$corpus" "$top/fuzz/corpus/$name" >"$logs/$name.log" 2>&1 || status=$?
   local count
   count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$name.log" | tail -1)

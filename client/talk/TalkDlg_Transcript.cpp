@@ -11,8 +11,9 @@ constexpr int kLoadedEntries = 5;
 
 void CTalkDlg::LoadTranscript()
 {
-    // Only an ID of letters and digits may name a file.
-    if (!IsPlainMemberId(m_strPeerId)) {
+    // Only IDs of letters and digits may name a file: either one could otherwise lead
+    // the transcript out of the program folder.
+    if (!IsPlainMemberId(m_strPeerId) || !IsPlainMemberId(m_strMyId)) {
         Box("文件初始化文件出错！");
         return;
     }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,18 @@ inline constexpr const char* kStrangerAddress = "127.77.0.3";
 // The target's program folder, with its trailing separator as programs keep it.
 inline const std::string& Folder()
 {
+    // One of its own per process, so targets run side by side (ctest -j, fuzz.sh --jobs)
+    // never clear each other's files; removed when the process ends.
     static const std::string folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / "vornasil-fuzz";
+        std::filesystem::path p = std::filesystem::temp_directory_path()
+            / ("vornasil-fuzz-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(p);
+        // Its own copy: the exit handler runs after this string is gone.
+        static const std::string* removed = new std::string(p.string());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*removed, ec);
+        });
         return p.string() + "/";
     }();
     return folder;
@@ -49,7 +60,11 @@ inline void Start()
     SetEnvironmentVariable("VORNASIL_HOSTS", (std::string(kServerHost) + "=" + kServerAddress).c_str());
     SetEnvironmentVariable("VORNASIL_FLASH_PLAYER", "stand-in");
     platform::EnsureApplication();
-    new platform::TestDesktop(); // lives as long as the process
+    // Lives as long as the process, held where the leak check sees it.
+    // (volatile: an optimiser may drop the store of a pointer nothing reads, and then the
+    // check finds the desktop unreachable at exit).
+    static platform::TestDesktop* volatile desktop = new platform::TestDesktop();
+    (void)desktop;
     platform::SetSendsSwallowed(true);
     Folder();
 }
@@ -79,6 +94,9 @@ enum class Sender { Server, Hub, Stranger, OwnOther };
 struct Datagram {
     Sender sender = Sender::Server;
     std::string bytes;
+    // The rest of the sender byte (its value divided by 4), for a target to choose with,
+    // such as which of the server's ports the datagram comes from.
+    uint8_t choice = 0;
 };
 
 // One input as datagrams: each is a sender byte (its value modulo 4), two length bytes
@@ -91,6 +109,7 @@ inline std::vector<Datagram> Split(const uint8_t* data, size_t size, size_t max 
     while (at + 3 <= size && out.size() < max) {
         Datagram d;
         d.sender = static_cast<Sender>(data[at] % 4);
+        d.choice = (uint8_t)(data[at] / 4);
         size_t length = ((size_t)data[at + 1] << 8 | data[at + 2]) % 10002;
         at += 3;
         length = std::min(length, size - at);

@@ -201,3 +201,23 @@ TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ttest;
+
+// The member's own ID from ip.ini once named the transcript's path unchecked.
+TEST_F(TalkTest, AnOwnIdThatIsNoPlainMemberIdNamesNoTranscript)
+{
+    dir.Write("ip.ini", "0]]" + own + "]]" + kMyName + "]]../x]]home.a]]" + kPeerId + "]]" + kPeerName
+                            + "]]home.b]]4]]");
+    desk.QueueAnswer(IDOK);
+    CTalkDlg window;
+    ASSERT_TRUE(window.Create(CTalkDlg::IDD, nullptr));
+    EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
+    EXPECT_FALSE(window.m_transcriptFile.IsOpen());
+    EXPECT_FALSE(dir.Exists("../x_" + kPeerId + ".txt"));
+    window.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// What the window targets of this group share: each target's own machine address, its
+// own program folder and block scope (so that targets run side by side, as the tests run,
+// never share a port, a file or a block), the datagrams of an input fed to a window's
+// socket from the senders the input chooses, the window's timer ticked as the input says,
+// and the test desktop's records emptied between inputs.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "fuzz_support.h"
+
+namespace hubfuzz {
+
+// The process's own state: the machine address, the folder (with its trailing separator).
+struct Process {
+    std::string own;
+    std::string folder;
+};
+inline Process& State()
+{
+    static Process p;
+    return p;
+}
+
+// Once per process: the shared start, then this target's own machine address (a port
+// the window binds there is its alone), its program folder and its block scope.
+inline void Start(const char* ownAddress, const char* name)
+{
+    fuzzsupport::Start();
+    Process& p = State();
+    if (!p.own.empty())
+        return;
+    p.own = ownAddress;
+    SetEnvironmentVariable("VORNASIL_ADDRESS", ownAddress);
+    std::random_device seed;
+    const std::string unique = std::string(name) + "-" + std::to_string(seed()) + std::to_string(seed());
+    SetEnvironmentVariable("VORNASIL_SCOPE", ("fuzz-" + unique).c_str());
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vornasil-fuzz-" + unique);
+    std::filesystem::create_directories(folder);
+    p.folder = folder.string() + "/";
+    // The folder is the process's alone: it goes when the process ends normally.
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(State().folder, ec);
+    });
+}
+
+inline const std::string& Own()
+{
+    return State().own;
+}
+inline const std::string& Folder()
+{
+    return State().folder;
+}
+
+inline void WriteFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(Folder() + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+// Empties the program folder and the desktop's records (boxes, launches, addresses
+// opened, sounds): the records would otherwise grow with every input of a long run.
+inline void BeginInput()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
+    if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
+        desk->messageBoxes.clear();
+        desk->fileDialogs.clear();
+        desk->launches.clear();
+        desk->webAddresses.clear();
+        desk->sounds.clear();
+        desk->unexpected.clear();
+    }
+}
+
+// Lets the event loop run what the input's handlers and the window's end left to it
+// (deferred deletions, posted calls), so nothing of one input reaches the next.
+inline void EndInput()
+{
+    platform::PumpEvents(1);
+}
+
+// Where a datagram comes from, for a window of this machine: the server at serverPort,
+// the hub (this machine's port 80), a stranger at serverPort, or another program of this
+// machine at otherPort.
+inline const char* SenderAddress(fuzzsupport::Sender s)
+{
+    using fuzzsupport::Sender;
+    return s == Sender::Server ? fuzzsupport::kServerAddress
+                               : s == Sender::Stranger ? fuzzsupport::kStrangerAddress : Own().c_str();
+}
+inline UINT SenderPort(fuzzsupport::Sender s, UINT serverPort, UINT otherPort)
+{
+    using fuzzsupport::Sender;
+    return s == Sender::Hub ? 80 : s == Sender::OwnOther ? otherPort : serverPort;
+}
+
+// Hands one datagram to the socket through its real receive path; false when the socket
+// is not open.
+inline bool Feed(CAsyncSocket* socket, const fuzzsupport::Datagram& d, UINT serverPort, UINT otherPort = 4321)
+{
+    return platform::InjectDatagram(socket, d.bytes.data(), (int)d.bytes.size(), SenderAddress(d.sender),
+                                    SenderPort(d.sender, serverPort, otherPort));
+}
+
+// How many ticks of the window's timer follow a datagram: bits 1-4 of its choice.
+inline int TicksOf(const fuzzsupport::Datagram& d)
+{
+    return (d.choice >> 1) & 15;
+}
+
+} // namespace hubfuzz

@@ -1,0 +1,153 @@
+// What the small programs' receive-dispatch targets share: each input opens the program's
+// window afresh (its start files and hand-over block written first, as the main client
+// writes them before it starts the program), hands it the input's datagrams one after
+// another through its real socket, each from the sender the input chooses, and destroys
+// the window. A program's own process-wide values are set by its window's start, so a
+// fresh window is a fresh program; what the toolkit keeps of closed windows is let go
+// every few inputs.
+//
+// The first byte of an input is also the sender of its first datagram: Split reads it
+// modulo 4, so a target with more than one start (a transfer's mode, a file's size) takes
+// its start from the byte's upper six bits (Variant).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HandOverMapping.h"
+#include "afxprocscan.h"
+#include "afxwnd.h"
+#include "fuzz_support.h"
+
+// Every program keeps its folder here.
+extern CString g_strProgramFolder;
+
+namespace programfuzz {
+
+// Once per process: the fuzz support's start, the program folder, a hand-over scope of
+// this process's own (no other process reads or writes its blocks). With ownAddress, the
+// window's sockets bind to an address of this process's own: a program that holds a
+// fixed port (the update shell's UDP 80, the transfer's 90 and 91) then never meets
+// another process holding it on the fuzzed machine's address. Only programs that never
+// look up their own address take it; the senders stay those of the fuzz support.
+inline void Start(bool ownAddress = false)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    fuzzsupport::Start();
+    const unsigned pid = (unsigned)platform::CurrentProcessId();
+    SetEnvironmentVariable("VORNASIL_SCOPE", ("fuzz-programs-" + std::to_string(pid)).c_str());
+    if (ownAddress) {
+        std::string address = "127.78." + std::to_string((pid >> 8) % 250 + 1) + "." + std::to_string(pid % 250 + 1);
+        SetEnvironmentVariable("VORNASIL_ADDRESS", address.c_str());
+    }
+    g_strProgramFolder = fuzzsupport::Folder().c_str();
+}
+
+// The upper six bits of the input's first byte (0 for an empty input).
+inline unsigned Variant(const uint8_t* data, size_t size)
+{
+    return size ? data[0] >> 2 : 0u;
+}
+
+// Writes text into the hand-over block name, as the program's starter does.
+inline void HandOver(const char* name, const std::string& text)
+{
+    static CHandOverWriter writer; // keeps the blocks for the process, as a starter does
+    if (writer.Write(name, CString(text.data(), (int)text.size())) != HandOverResult::Done)
+        std::abort(); // the target could not set its start: no input would mean anything
+}
+
+// A new input: an empty program folder and empty desktop records (the records would
+// otherwise grow with every box and launch of every input).
+inline void FreshInput()
+{
+    fuzzsupport::ClearFolder();
+    if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
+        desk->messageBoxes.clear();
+        desk->fileDialogs.clear();
+        desk->launches.clear();
+        desk->webAddresses.clear();
+        desk->sounds.clear();
+        bool chosen = false;
+        std::string path;
+        while (desk->TakeFileAnswer(chosen, path)) {
+        }
+    }
+}
+
+// With VORNASIL_FUZZ_SHOW set, what an input did: the datagrams it held, whether the
+// window still reads, the boxes it opened and the programs it started (to see a seed
+// reach what it is for: fuzz_NAME FILE with the variable set).
+inline void Show(size_t datagrams, bool reading)
+{
+    static const bool show = std::getenv("VORNASIL_FUZZ_SHOW") != nullptr;
+    platform::TestDesktop* desk = platform::TestDesktop::Active();
+    if (!show || !desk)
+        return;
+    std::printf("%zu datagrams, %s\n", datagrams, reading ? "still reading" : "not reading");
+    for (const platform::MessageBoxRecord& box : desk->messageBoxes)
+        std::printf("  box: %s\n", box.text.c_str());
+    for (const platform::FileDialogRecord& dialog : desk->fileDialogs)
+        std::printf("  file dialog: %s %s\n", dialog.mode.c_str(), dialog.path.c_str());
+    for (const platform::LaunchRecord& launch : desk->launches)
+        std::printf("  started: %s\n", launch.program.c_str());
+}
+
+// The window's socket, or null once the window has let it go (or never had one).
+template <class Dlg>
+CAsyncSocket* SocketOf(Dlg& dlg)
+{
+    return dlg.GetSafeHwnd() ? dlg.m_pSocket : nullptr;
+}
+
+// One timer tick of the window's timer id, through its message map.
+inline void Tick(CWnd& wnd, UINT_PTR id)
+{
+    if (wnd.GetSafeHwnd())
+        wnd.SendMessage(WM_TIMER, id, 0);
+}
+
+// One input: the window made (after its start was written), started (afterCreate: the
+// first tick, a button the member presses before answers can come), each datagram fed
+// from its sender at serverPort for the server's, with afterEach after each one (a tick),
+// then the window destroyed. A window that has let its socket go reads nothing more.
+template <class Dlg, class AfterCreate, class AfterEach>
+void Run(const uint8_t* data, size_t size, UINT serverPort, AfterCreate afterCreate, AfterEach afterEach)
+{
+    std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
+    auto dlg = std::make_unique<Dlg>();
+    if (dlg->Create(Dlg::IDD, nullptr)) {
+        afterCreate(*dlg);
+        for (const fuzzsupport::Datagram& d : datagrams) {
+            CAsyncSocket* socket = SocketOf(*dlg);
+            if (!socket)
+                break;
+            fuzzsupport::Feed(socket, d, serverPort);
+            afterEach(*dlg);
+        }
+        Show(datagrams.size(), SocketOf(*dlg) != nullptr);
+        if (dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
+    }
+    dlg.reset();
+    // The toolkit deletes closed windows' widgets, timers and notifiers from its event
+    // loop: let it, every few inputs, so they do not pile up.
+    static unsigned inputs = 0;
+    if (++inputs % 8 == 0)
+        platform::PumpEvents(1);
+}
+
+template <class Dlg>
+void Run(const uint8_t* data, size_t size, UINT serverPort)
+{
+    Run<Dlg>(data, size, serverPort, [](Dlg&) {}, [](Dlg&) {});
+}
+
+} // namespace programfuzz
