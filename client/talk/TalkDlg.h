@@ -33,6 +33,9 @@ struct PendingSendSlot {
     int ticks = -1;
 };
 constexpr int kPendingSlotCount = 5;
+// The peer's messages remembered against a resend: a sender gives a message up 28 s after
+// sending it and sends two a second at most, so far fewer than this many come in between.
+constexpr size_t kSeenMessagesKept = 200;
 
 // The hub's port on the member's machine: every datagram of the window goes there, and
 // only datagrams from there are taken.
@@ -220,8 +223,11 @@ public:
     CString m_strHistory;
     HICON m_hIcon = nullptr;
     // Messages of the peer already shown and recorded (sender ID and message id), so a
-    // message sent again after a lost acknowledgement is taken once.
+    // message sent again after a lost acknowledgement is taken once; the newest
+    // kSeenMessagesKept of them, oldest first in m_seenOrder, so that a long chat does not
+    // make the window grow.
     std::set<CString> m_seenMessages;
+    std::deque<CString> m_seenOrder;
     // Set once the window has closed; nothing is sent or shown after it.
     char m_bClosed = 0;
 

@@ -114,8 +114,13 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
     AppendTranscript(ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer});
     if (alive.expired())
         return;
-    if (!messageId.IsEmpty())
-        m_seenMessages.insert(key);
+    if (!messageId.IsEmpty() && m_seenMessages.insert(key).second) {
+        m_seenOrder.push_back(key);
+        if (m_seenOrder.size() > kSeenMessagesKept) {
+            m_seenMessages.erase(m_seenOrder.front());
+            m_seenOrder.pop_front();
+        }
+    }
 
     AddHistoryEntry(m_strPeerName, date, text);
 }
@@ -130,6 +135,12 @@ void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const C
 
 void CTalkDlg::ShowChatLines()
 {
+    // Only the newest entries are ever drawn; of the older ones only an own message still
+    // waiting for its acknowledgement stays (the acknowledgement still counts it), or a
+    // long chat would make the window grow without end.
+    for (size_t i = m_display.size(); i-- > (size_t)kDrawnEntries;)
+        if (!m_display[i].sending)
+            m_display.erase(m_display.begin() + (long)i);
     std::vector<DisplayLine> lines = LayoutChatLines(m_display);
     int count = std::min<int>((int)lines.size(), kDisplayLineCount);
     for (int i = 0; i < count; ++i) {

@@ -227,7 +227,9 @@ void DirectoryServer::Send(ServiceSocket& socket, const CString& text, const CSt
     CString code = text.Left(kCodeLength);
     int nth = ++m_sent[code];
     auto drops = m_drops.find(code);
-    if (drops != m_drops.end() && drops->second.count(nth)) {
+    auto every = m_dropEvery.find(code);
+    if ((drops != m_drops.end() && drops->second.count(nth))
+        || (every != m_dropEvery.end() && every->second > 0 && nth % every->second == 0)) {
         m_log.Dropped(kService, socket.LocalPort(), address, port, text, nth);
         return;
     }

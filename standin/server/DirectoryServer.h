@@ -161,7 +161,7 @@
 //                       unknown, not signed in or held offline)
 //
 // For tests and the run command the server can also lose the nth datagram of a code it
-// sends (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
+// sends, or every kth (logged as "dir":"drop"), hold a member offline (he signs in, but nothing is
 // delivered to him, no presence question reaches him and nobody sees him online), and,
 // once a member has signed in, greet him with a chat message from another or play him the
 // short-comment service's answer ("leave_words_data2_ok" or "leave_words_da_error", from
@@ -221,6 +221,8 @@ public:
     // Test controls, set before the first datagram arrives.
     // Loses the nth datagram of code (20 bytes) that the server would send; n counts from 1.
     void DropNth(const CString& code, int n) { m_drops[code].insert(n); }
+    // Loses every kth datagram of code (k from 1) that the server would send.
+    void DropEvery(const CString& code, int k) { m_dropEvery[code] = k; }
     // Holds the member offline.
     void HoldOffline(const CString& id) { m_offline.insert(id); }
     // Once member to has signed in, delivers him one chat message of text (GBK) from
@@ -292,6 +294,7 @@ private:
     std::map<CString, Seat> m_seats;          // signed-in members by ID
     std::map<CString, Seat> m_pendingAskers;  // target "~@" asker -> where the question came from
     std::map<CString, std::set<int>> m_drops;  // code -> the counts of it to lose
+    std::map<CString, int> m_dropEvery;        // code -> every how many of it to lose
     std::map<CString, int> m_sent;             // datagrams of each code the server meant to send
     std::set<CString> m_offline;
     std::vector<Greeting> m_greetings;

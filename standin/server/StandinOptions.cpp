@@ -223,6 +223,14 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
                 return false;
             }
             out.drops.push_back(drop);
+        } else if (a == "--drop-every") {
+            DropOption drop;
+            if (!ParseDrop(v, drop)) {
+                error = "--drop-every wants CODE:K (a 20-byte code, K from 1), got " + v;
+                return false;
+            }
+            drop.every = true;
+            out.drops.push_back(drop);
         } else if (a == "--offline") {
             if (!IsMemberId(v)) {
                 error = "--offline wants a member ID, got " + v;
@@ -279,7 +287,8 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
     if (out.address.empty()
         && (!out.drops.empty() || !out.offline.empty() || !out.greetings.empty() || !out.commentAnswers.empty()
             || !out.serverNetwork.empty())) {
-        error = "--drop, --offline, --greet, --comment and --server-network control the server: give --address too";
+        error = "--drop, --drop-every, --offline, --greet, --comment and --server-network control the server: give "
+                "--address too";
         return false;
     }
     for (const auto& [name, server] : {std::pair{"content", &out.content}, std::pair{"update", &out.update}}) {

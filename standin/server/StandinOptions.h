@@ -1,6 +1,7 @@
 // The stand-in program's command line:
 //   vornasil_standin [--address A] [--members FILE] [--cards FILE] [--log FILE]
-//                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--offline ID]...
+//                    [--signon A=ID[:variant]]... [--drop CODE:N]... [--drop-every CODE:K]...
+//                    [--offline ID]...
 //                    [--greet FROM:TO:TEXT]... [--comment ID:ok|error]...
 //                    [--server-network A[,B]] [--content VERSION:DIR] [--update VERSION:DIR]
 //                    [--block-size|--drop-block|--silent|--notice|--announce-as SERVER:...]...
@@ -13,6 +14,9 @@
 // Controls of the server for tests and the run command (each may be given again):
 //   --drop CODE:N    lose the Nth (from 1) datagram of the 20-byte CODE that the server
 //                    would send, e.g. a lost acknowledgement "jxx_data_out_all_ok_:1"
+//   --drop-every CODE:K
+//                    lose every Kth (K from 1) datagram of CODE that the server would
+//                    send: a steady share of lost acknowledgements for a load test
 //   --offline ID     hold member ID offline: he may sign in, but nothing is delivered to
 //                    him, no presence question reaches him and nobody sees him online
 //   --greet FROM:TO:TEXT
@@ -67,6 +71,7 @@ struct SignOnMachine {
 struct DropOption {
     std::string code;
     int nth = 0;
+    bool every = false; // every nth datagram of the code, not the nth alone
     bool operator==(const DropOption&) const = default;
 };
 

@@ -46,7 +46,10 @@ int main(int argc, char** argv)
     if (!options.address.empty()) {
         server = std::make_unique<DirectoryServer>(members, cards, log);
         for (const DropOption& drop : options.drops)
-            server->DropNth(CString(drop.code), drop.nth);
+            if (drop.every)
+                server->DropEvery(CString(drop.code), drop.nth);
+            else
+                server->DropNth(CString(drop.code), drop.nth);
         for (const std::string& id : options.offline)
             server->HoldOffline(CString(id));
         for (const GreetOption& greet : options.greetings) {

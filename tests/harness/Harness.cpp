@@ -13,6 +13,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "afxenv.h"
 #include "afxfile.h"
 #include "afxprocscan.h"
@@ -476,6 +478,36 @@ std::string Harness::MachineOf(int pid)
             break;
     }
     return "";
+}
+
+ProcessUsage UsageOf(int pid)
+{
+    ProcessUsage usage;
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    // The command name in parentheses may hold spaces: the fields are counted after it.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return usage;
+    std::vector<std::string> fields;
+    for (size_t at = close + 2; at < stat.size();) {
+        size_t end = stat.find(' ', at);
+        if (end == std::string::npos)
+            end = stat.size();
+        fields.push_back(stat.substr(at, end - at));
+        at = end + 1;
+    }
+    // Fields 14 and 15 of the line (utime, stime) are the 12th and 13th after the name.
+    if (fields.size() < 13)
+        return usage;
+    const double ticks = (double)sysconf(_SC_CLK_TCK);
+    usage.cpuSeconds = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / (ticks > 0 ? ticks : 100);
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const size_t rss = status.find("VmRSS:");
+    if (rss == std::string::npos)
+        return usage;
+    usage.residentKb = std::atol(status.c_str() + rss + 6);
+    usage.ok = true;
+    return usage;
 }
 
 platform::json::Value Harness::Drive(const std::string& program, int pid, const platform::json::Value& request,

@@ -206,6 +206,15 @@ private:
     std::vector<std::unique_ptr<platform::Process>> m_processes;
 };
 
+// What a running process has used, as the system counts it: processor time (user and
+// system) and resident memory. ok is false once the process has gone.
+struct ProcessUsage {
+    bool ok = false;
+    double cpuSeconds = 0;
+    long residentKb = 0;
+};
+ProcessUsage UsageOf(int pid);
+
 // A drive request of the given members, for Harness::Drive.
 platform::json::Value Request(std::initializer_list<std::pair<const char*, platform::json::Value>> members);
 

@@ -47,10 +47,12 @@ TEST(StandinOptions, TestControlsOfTheServer)
     ASSERT_TRUE(ParseStandinOptions({"--address", "127.0.0.2", "--drop", "jxx_data_out_all_ok_:1", "--drop",
                                      "Are_You_Online_uID?1:12", "--offline", "100002", "--offline", "abc",
                                      "--greet", "100002:100001:hi: there", "--comment", "100001:ok", "--comment",
-                                     "abc:error"},
+                                     "abc:error", "--drop-every", "jxx_data_out_all_ok_:7"},
                                     o, error))
         << error;
-    EXPECT_EQ(o.drops, (std::vector<DropOption>{{"jxx_data_out_all_ok_", 1}, {"Are_You_Online_uID?1", 12}}));
+    EXPECT_EQ(o.drops, (std::vector<DropOption>{{"jxx_data_out_all_ok_", 1},
+                                                {"Are_You_Online_uID?1", 12},
+                                                {"jxx_data_out_all_ok_", 7, true}}));
     EXPECT_EQ(o.offline, (std::vector<std::string>{"100002", "abc"}));
     EXPECT_EQ(o.greetings, (std::vector<GreetOption>{{"100002", "100001", "hi: there"}}));
     EXPECT_EQ(o.commentAnswers, (std::vector<CommentAnswerOption>{{"100001", true}, {"abc", false}}));
@@ -64,6 +66,7 @@ TEST(StandinOptions, TestControlsOfTheServer)
         {"--drop", "jxx_data_out_all_ok__:1"}, // 21 bytes
         {"--drop", "jxx_data_out all_ok_:1"},
         {"--drop", "jxx_data_out_all_ok_"},
+        {"--drop-every", "jxx_data_out_all_ok_:0"},
         {"--offline", ""},
         {"--offline", "1000001"},
         {"--offline", "10000~"},

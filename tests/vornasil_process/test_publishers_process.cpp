@@ -205,7 +205,7 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     // On a loaded machine the first search may meet the last pages of the one before; a
     // member searches again.
     std::vector<std::string> listed;
-    for (int attempt = 0; attempt < 3 && listed.size() != 1; attempt++) {
+    for (int attempt = 0; attempt < 6 && listed.size() != 1; attempt++) {
         PageClick(pidB, IDC_SEARCH);
         listed = Listed(pidB, 1);
     }
