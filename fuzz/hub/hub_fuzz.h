@@ -72,14 +72,7 @@ inline void BeginInput()
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
         std::filesystem::remove_all(entry.path(), ec);
-    if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
-        desk->messageBoxes.clear();
-        desk->fileDialogs.clear();
-        desk->launches.clear();
-        desk->webAddresses.clear();
-        desk->sounds.clear();
-        desk->unexpected.clear();
-    }
+    fuzzsupport::ClearDesktopRecords();
 }
 
 // Lets the event loop run what the input's handlers and the window's end left to it

@@ -69,12 +69,8 @@ inline void HandOver(const char* name, const std::string& text)
 inline void FreshInput()
 {
     fuzzsupport::ClearFolder();
+    fuzzsupport::ClearDesktopRecords();
     if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
-        desk->messageBoxes.clear();
-        desk->fileDialogs.clear();
-        desk->launches.clear();
-        desk->webAddresses.clear();
-        desk->sounds.clear();
         bool chosen = false;
         std::string path;
         while (desk->TakeFileAnswer(chosen, path)) {

@@ -77,19 +77,7 @@ inline void FillBlock(const char* name, const std::string& bytes)
         CloseHandle(handle);
 }
 
-// Forgets what the test desktop recorded (boxes, launches, pages, sounds), so millions of
-// inputs do not pile records up in memory.
-inline void ClearDesktopRecords()
-{
-    if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
-        desk->unexpected.clear();
-        desk->messageBoxes.clear();
-        desk->fileDialogs.clear();
-        desk->launches.clear();
-        desk->webAddresses.clear();
-        desk->sounds.clear();
-    }
-}
+using fuzzsupport::ClearDesktopRecords;
 
 // A program's window from its template, started (its start-up reads what the program was
 // handed), the events its start posted let through, then ended and destroyed: every input

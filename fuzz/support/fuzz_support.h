@@ -88,6 +88,20 @@ inline void ClearFolder()
         std::filesystem::remove_all(entry.path(), ec);
 }
 
+// Forgets what the test desktop recorded (boxes, file dialogs, launches, pages, sounds),
+// so millions of inputs do not pile records up in memory.
+inline void ClearDesktopRecords()
+{
+    if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
+        desk->unexpected.clear();
+        desk->messageBoxes.clear();
+        desk->fileDialogs.clear();
+        desk->launches.clear();
+        desk->webAddresses.clear();
+        desk->sounds.clear();
+    }
+}
+
 // Who sends a datagram of an input.
 enum class Sender { Server, Hub, Stranger, OwnOther };
 
