@@ -269,7 +269,11 @@ void CZUBDlg::Finish()
             return;
     }
     g_setupRecord = WithVersion(g_setupRecord, m_strNewVersion);
+    // A failed rewrite says so in a box, after which the window may be gone.
+    std::weak_ptr<void> stillAlive = LifeToken();
     RewriteSetupFile();
+    if (stillAlive.expired())
+        return;
     StartLogin();
     CloseWindow();
 }
