@@ -3,8 +3,11 @@
 # behaviour sanitizers into build-fuzz/, and runs each on its corpus, side by side.
 #   scripts/fuzz.sh                    every target for 10 seconds
 #   scripts/fuzz.sh --seconds N        every target for N seconds
-#   scripts/fuzz.sh --runs N           every target for N runs (no time limit)
+#   scripts/fuzz.sh --runs N           every target for N runs (no time limit), in rounds
+#                                      of at most --round R runs (default 2,000,000), each a
+#                                      fresh process on the corpus the rounds before grew
 #   scripts/fuzz.sh --jobs J           J targets at a time (default: the number of cores)
+#   scripts/fuzz.sh --no-build         run what build-fuzz/ holds, as it is
 #   scripts/fuzz.sh NAME...            only these targets (fuzz_NAME)
 #   VORNASIL_FUZZ_FLAGS="-detect_leaks=0" scripts/fuzz.sh ...   further libFuzzer flags
 # The seeds are fuzz/corpus/NAME/ (kept in the repository); what a run finds new is kept in
@@ -13,26 +16,28 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNASIL_FUZZ_BUILD:-$top/build-fuzz}
-seconds=10 runs="" jobs=$(nproc) names=()
+seconds=10 runs="" round=2000000 jobs=$(nproc) names=() build_first=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --round) round=$2; shift 2 ;;
+    --no-build) build_first=""; shift ;;
     *) names+=("${1#fuzz_}"); shift ;;
   esac
 done
 
-VORNASIL_EXTRA_PACKAGES="clang libclang-rt-14-dev" VORNASIL_INSTALL_ONLY=1 "$top/scripts/setup.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVORNASIL_FUZZ=ON >/dev/null
-ninja -C "$build" fuzz_targets
+if [ -n "$build_first" ]; then
+  VORNASIL_EXTRA_PACKAGES="clang libclang-rt-14-dev" VORNASIL_INSTALL_ONLY=1 "$top/scripts/setup.sh"
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVORNASIL_FUZZ=ON >/dev/null
+  ninja -C "$build" fuzz_targets
+fi
 
 if [ ${#names[@]} -eq 0 ]; then
   for t in "$build"/fuzz/fuzz_*; do names+=("$(basename "${t#"$build"/fuzz/fuzz_}")"); done
 fi
-limit=(-max_total_time="$seconds")
-[ -n "$runs" ] && limit=(-runs="$runs")
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
@@ -41,26 +46,42 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 logs=$build/logs
 mkdir -p "$logs"
 
-run_one() {
-  local name=$1 corpus=$build/corpus/$1 findings=$build/findings/$1/
+# One libFuzzer process on the target's corpus with the given limit; its runs on stdout.
+run_round() {
+  local name=$1 log=$2 corpus=$build/corpus/$1 findings=$build/findings/$1/
+  shift 2
   mkdir -p "$corpus" "$findings" "$top/fuzz/corpus/$name"
-  local start=$SECONDS status=0
   # VORNASIL_FUZZ_FLAGS: further libFuzzer flags, such as -detect_leaks=0 for the window
   # targets (the per-input leak scan runs after every input whose memory the toolkit frees
   # later from its event loop, and costs them most of their speed; the exit's check stays).
   # shellcheck disable=SC2086
-  "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 ${VORNASIL_FUZZ_FLAGS:-} \
-    -artifact_prefix="$findings" "$corpus" "$top/fuzz/corpus/$name" >"$logs/$name.log" 2>&1 || status=$?
-  local count
-  count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$name.log" | tail -1)
-  printf '%-28s %12s runs %6s s  %s\n' "fuzz_$name" "${count:-?}" "$((SECONDS - start))" \
-    "$([ $status -eq 0 ] && echo ok || echo "FOUND (exit $status): $logs/$name.log, $findings")"
+  "$build/fuzz/fuzz_$name" "$@" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 ${VORNASIL_FUZZ_FLAGS:-} \
+    -artifact_prefix="$findings" "$corpus" "$top/fuzz/corpus/$name" >"$log" 2>&1 || return $?
+}
+
+run_one() {
+  local name=$1 log=$logs/$1.log start=$SECONDS status=0 total=0
+  if [ -z "$runs" ]; then
+    run_round "$name" "$log" -max_total_time="$seconds" || status=$?
+    total=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  else
+    : >"$logs/$name.rounds"
+    while [ "$total" -lt "$runs" ]; do
+      local this=$((runs - total < round ? runs - total : round)) done_now
+      run_round "$name" "$log" -runs="$this" || status=$?
+      done_now=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+      [ $status -eq 0 ] && [ -n "$done_now" ] || break
+      total=$((total + done_now))
+      echo "$(date -u +%FT%TZ) $name +$done_now = $total runs, $((SECONDS - start)) s" >>"$logs/$name.rounds"
+    done
+  fi
+  printf '%-28s %12s runs %6s s  %s\n' "fuzz_$name" "${total:-?}" "$((SECONDS - start))" \
+    "$([ $status -eq 0 ] && echo ok || echo "FOUND (exit $status): $log, $build/findings/$name/")"
   return $status
 }
-export -f run_one
-export build top logs
-export limit_text="${limit[*]}"
+export -f run_one run_round
+export build top logs seconds runs round
 
 status=0
-printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'limit=($limit_text); run_one "$@"' _ {} || status=$?
+printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} || status=$?
 exit $status

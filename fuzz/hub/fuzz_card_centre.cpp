@@ -48,19 +48,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "card_centre");
-    hubfuzz::BeginInput();
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
-    static CHandOverWriter block;
-    if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
-        != HandOverResult::Done)
-        std::abort();
-    g_strProgramFolder = hubfuzz::Folder().c_str();
-    g_nBrenkPort = 0;
-
-    auto dlg = std::make_unique<CPlimbDlg>();
-    if (!dlg->Create(CPlimbDlg::IDD, nullptr))
-        std::abort();
-    dlg->KillTimer(kPlimbTimerId);
+    static fuzzsupport::KeptWindow<CPlimbDlg> kept;
+    if (kept.Next(kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd && !kept.get()->m_bClosed)) {
+        hubfuzz::BeginInput();
+        static CHandOverWriter block;
+        if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
+            != HandOverResult::Done)
+            std::abort();
+        g_strProgramFolder = hubfuzz::Folder().c_str();
+        g_nBrenkPort = 0;
+        auto made = std::make_unique<CPlimbDlg>();
+        if (!made->Create(CPlimbDlg::IDD, nullptr))
+            std::abort();
+        kept.Made(made.release());
+        kept.get()->KillTimer(kPlimbTimerId);
+    } else {
+        fuzzsupport::ClearDesktopRecords();
+    }
+    kept.Serve(data, size);
+    CPlimbDlg* dlg = kept.get();
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A centre that closed has released its socket: nothing more is heard.
         if (!dlg->m_pSocket || !dlg->m_hWnd || dlg->m_bClosed)
@@ -69,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && !dlg->m_bClosed; i--)
             dlg->SendMessage(WM_TIMER, kPlimbTimerId, 0);
     }
-    if (dlg->m_hWnd)
-        dlg->DestroyWindow();
-    dlg.reset();
+    kept.End();
     hubfuzz::EndInput();
     return 0;
 }

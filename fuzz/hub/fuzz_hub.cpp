@@ -83,16 +83,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "hub");
-    hubfuzz::BeginInput();
-    WriteProgramFolder();
-    SignIn();
-
-    auto dlg = std::make_unique<CVornasilDlg>();
-    if (!dlg->Create(CVornasilDlg::IDD, nullptr))
-        std::abort();
-    // Ticks come only as the input says.
-    dlg->KillTimer(1);
-    dlg->m_page.KillTimer(1);
+    static fuzzsupport::KeptWindow<CVornasilDlg> kept;
+    if (kept.Next(kept.get() && g_pSocket && kept.get()->m_hWnd)) {
+        hubfuzz::BeginInput();
+        WriteProgramFolder();
+        SignIn();
+        auto made = std::make_unique<CVornasilDlg>();
+        if (!made->Create(CVornasilDlg::IDD, nullptr))
+            std::abort();
+        kept.Made(made.release());
+        // Ticks come only as the input says.
+        kept.get()->KillTimer(1);
+        kept.get()->m_page.KillTimer(1);
+    } else {
+        fuzzsupport::ClearDesktopRecords();
+    }
+    kept.Serve(data, size);
+    CVornasilDlg* dlg = kept.get();
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // An exit the input caused has released the socket: the rest is not heard.
         if (!g_pSocket || !dlg->m_hWnd)
@@ -104,9 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 dlg->m_page.SendMessage(WM_TIMER, 1, 0);
         }
     }
-    if (dlg->m_hWnd)
-        dlg->DestroyWindow();
-    dlg.reset();
+    kept.End();
     hubfuzz::EndInput();
     return 0;
 }

@@ -32,16 +32,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "login");
-    hubfuzz::BeginInput();
-    hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
-    ResetClientState();
-    g_strProgramFolder = hubfuzz::Folder().c_str();
-    ReadLocalSettings(g_ownUser, g_strProgramFolder);
-
-    auto dlg = std::make_unique<CLoginDlg>();
-    if (!dlg->Create(CLoginDlg::IDD, nullptr))
-        std::abort();
-    dlg->KillTimer(1);
+    static fuzzsupport::KeptWindow<CLoginDlg> kept;
+    if (kept.Next(kept.get() && g_pSocket && kept.get()->m_hWnd)) {
+        hubfuzz::BeginInput();
+        hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
+        ResetClientState();
+        g_strProgramFolder = hubfuzz::Folder().c_str();
+        ReadLocalSettings(g_ownUser, g_strProgramFolder);
+        auto made = std::make_unique<CLoginDlg>();
+        if (!made->Create(CLoginDlg::IDD, nullptr))
+            std::abort();
+        kept.Made(made.release());
+        kept.get()->KillTimer(1);
+    } else {
+        fuzzsupport::ClearDesktopRecords();
+    }
+    kept.Serve(data, size);
+    CLoginDlg* dlg = kept.get();
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // The window has decided and released its socket: nothing more is heard.
         if (!g_pSocket || !dlg->m_hWnd)
@@ -50,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = hubfuzz::TicksOf(d) * 40; i > 0 && dlg->m_hWnd && g_pSocket; i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
-    if (dlg->m_hWnd)
-        dlg->DestroyWindow();
-    dlg.reset();
+    kept.End();
     hubfuzz::EndInput();
     return 0;
 }

@@ -43,16 +43,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "talk");
-    hubfuzz::BeginInput();
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
-    WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
-    g_strProgramFolder = hubfuzz::Folder().c_str();
-    g_pTalkDlg = nullptr;
-
-    auto dlg = std::make_unique<CTalkDlg>();
-    if (!dlg->Create(CTalkDlg::IDD, nullptr))
-        std::abort();
-    dlg->KillTimer(1);
+    static fuzzsupport::KeptWindow<CTalkDlg> kept;
+    if (kept.Next(kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd)) {
+        hubfuzz::BeginInput();
+        WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
+        g_strProgramFolder = hubfuzz::Folder().c_str();
+        g_pTalkDlg = nullptr;
+        auto made = std::make_unique<CTalkDlg>();
+        if (!made->Create(CTalkDlg::IDD, nullptr))
+            std::abort();
+        kept.Made(made.release());
+        kept.get()->KillTimer(1);
+    } else {
+        fuzzsupport::ClearDesktopRecords();
+    }
+    kept.Serve(data, size);
+    CTalkDlg* dlg = kept.get();
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A window that closed has released its socket: nothing more is heard.
         if (!dlg->m_pSocket || !dlg->m_hWnd)
@@ -61,9 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && dlg->m_pSocket; i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
-    if (dlg->m_hWnd)
-        dlg->DestroyWindow();
-    dlg.reset();
+    kept.End();
     hubfuzz::EndInput();
     return 0;
 }

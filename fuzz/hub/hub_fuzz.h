@@ -79,7 +79,7 @@ inline void BeginInput()
 // (deferred deletions, posted calls), so nothing of one input reaches the next.
 inline void EndInput()
 {
-    platform::PumpEvents(1);
+    platform::FlushEvents();
 }
 
 // Where a datagram comes from, for a window of this machine: the server at serverPort,

@@ -9,9 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    fuzzsupport::WriteFile("ps_data.ini", "]]]]]]]]]]团队成员——我是张三]]100001-0]]答疑]]0]]我的名片]]" + std::string(20, ']')
-                                              + "\r\n");
+    if (programfuzz::Starts<CDulcamentDlg>()) {
+        programfuzz::FreshInput();
+        fuzzsupport::WriteFile("ps_data.ini", "]]]]]]]]]]团队成员——我是张三]]100001-0]]答疑]]0]]我的名片]]" + std::string(20, ']')
+                                                  + "\r\n");
+    }
     programfuzz::Run<CDulcamentDlg>(data, size, 80);
     return 0;
 }

@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
+    if (programfuzz::Starts<CFindDlg>()) {
+        programfuzz::FreshInput();
+    }
     programfuzz::Run<CFindDlg>(data, size, 80);
     return 0;
 }

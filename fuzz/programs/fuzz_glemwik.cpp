@@ -8,8 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    programfuzz::HandOver(kRequestBlock, std::string("周末聚会]100002]") + fuzzsupport::kOwnAddress + "]李四]");
+    if (programfuzz::Starts<CGlemwikDlg>()) {
+        programfuzz::FreshInput();
+        programfuzz::HandOver(kRequestBlock, std::string("周末聚会]100002]") + fuzzsupport::kOwnAddress + "]李四]");
+    }
     programfuzz::Run<CGlemwikDlg>(data, size, 80);
     return 0;
 }

@@ -8,8 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    fuzzsupport::WriteFile(kSettingsFileName, "05www.a" + std::string(45, '0') + "1010101010");
+    if (programfuzz::Starts<CHoskandelDlg>()) {
+        programfuzz::FreshInput();
+        fuzzsupport::WriteFile(kSettingsFileName, "05www.a" + std::string(45, '0') + "1010101010");
+    }
     programfuzz::Run<CHoskandelDlg>(data, size, 80);
     return 0;
 }

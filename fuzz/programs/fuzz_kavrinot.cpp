@@ -19,14 +19,16 @@ constexpr unsigned kSizes[] = {1, 1000, 2501, 0};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start(true);
-    programfuzz::FreshInput();
     const unsigned variant = programfuzz::Variant(data, size);
-    const std::string level = variant & 4 ? "0" : "9";
-    // The record as the main client writes it; the hub is the fuzzed machine's.
-    programfuzz::HandOver(kOutgoingFileBlock, std::string("张三]10001]20002]李四]server]") + fuzzsupport::kOwnAddress
-                                                  + "]203.0.113.9]" + level + "]");
-    fuzzsupport::WriteFile("offer.bin", std::string(kSizes[variant & 3], 'k'));
-    platform::TestDesktop::Active()->QueueFilePath(fuzzsupport::Folder() + "offer.bin");
+    if (programfuzz::Starts<CKavrinotDlg>()) {
+        programfuzz::FreshInput();
+        const std::string level = variant & 4 ? "0" : "9";
+        // The record as the main client writes it; the hub is the fuzzed machine's.
+        programfuzz::HandOver(kOutgoingFileBlock, std::string("张三]10001]20002]李四]server]") + fuzzsupport::kOwnAddress
+                                                      + "]203.0.113.9]" + level + "]");
+        fuzzsupport::WriteFile("offer.bin", std::string(kSizes[variant & 3], 'k'));
+        platform::TestDesktop::Active()->QueueFilePath(fuzzsupport::Folder() + "offer.bin");
+    }
     programfuzz::Run<CKavrinotDlg>(
         data, size, kReceiverPort, [](CKavrinotDlg& dlg) { programfuzz::Tick(dlg, 1); }, [](CKavrinotDlg&) {});
     return 0;

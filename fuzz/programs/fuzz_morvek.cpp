@@ -20,18 +20,20 @@ constexpr int kShowTicks = 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
     const unsigned variant = programfuzz::Variant(data, size);
-    std::string launch = std::string("3]]") + fuzzsupport::kOwnAddress + "]]张三]]10001]]10001]]张三]]server]]"
-                         + (variant & 1 ? "full" : "start") + "]]";
-    if (variant & 4) {
-        // The player's own area: the version it has and the first movie kept.
-        launch.resize(120, '0');
-        launch += "1.0]]" + std::string(20, '0') + "1000000000";
-        fuzzsupport::WriteFile("a.swf", "FWS\x06");
-    }
-    fuzzsupport::WriteFile(kLaunchFileName, launch);
     const bool shown = variant & 2;
+    if (programfuzz::Starts<CMorvekDlg>()) {
+        programfuzz::FreshInput();
+        std::string launch = std::string("3]]") + fuzzsupport::kOwnAddress + "]]张三]]10001]]10001]]张三]]server]]"
+                             + (variant & 1 ? "full" : "start") + "]]";
+        if (variant & 4) {
+            // The player's own area: the version it has and the first movie kept.
+            launch.resize(120, '0');
+            launch += "1.0]]" + std::string(20, '0') + "1000000000";
+            fuzzsupport::WriteFile("a.swf", "FWS\x06");
+        }
+        fuzzsupport::WriteFile(kLaunchFileName, launch);
+    }
     programfuzz::Run<CMorvekDlg>(
         data, size, kContentServerPort,
         [shown](CMorvekDlg& dlg) {

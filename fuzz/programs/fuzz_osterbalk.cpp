@@ -10,9 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    fuzzsupport::WriteFile(kLaunchFileName, "/100001/");
     const int button = programfuzz::Variant(data, size) & 1 ? IDC_EXPENSE : IDC_INCOME;
+    if (programfuzz::Starts<COsterbalkDlg>()) {
+        programfuzz::FreshInput();
+        fuzzsupport::WriteFile(kLaunchFileName, "/100001/");
+    }
     programfuzz::Run<COsterbalkDlg>(
         data, size, 80,
         [button](COsterbalkDlg& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); },

@@ -11,9 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
-    programfuzz::HandOver(kPondreloBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    if (programfuzz::Starts<CPondreloDlg>()) {
+        programfuzz::FreshInput();
+        std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
+        programfuzz::HandOver(kPondreloBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    }
     programfuzz::Run<CPondreloDlg>(
         data, size, 80,
         [](CPondreloDlg& dlg) {

@@ -16,10 +16,12 @@ std::string Site(const std::string& name, const std::string& url)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    for (const char* list : {"news.ini", "search.ini", "default.ini"})
-        fuzzsupport::WriteFile(list, Site("晨报", "www.chenbao.example") + Site("快讯", "www.kuaixun.example"));
-    fuzzsupport::WriteFile("ps_data.ini", "]]]]]]]]]]团队成员——我是张三]]100001-0]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\r\n");
+    if (programfuzz::Starts<CPravintDlg>()) {
+        programfuzz::FreshInput();
+        for (const char* list : {"news.ini", "search.ini", "default.ini"})
+            fuzzsupport::WriteFile(list, Site("晨报", "www.chenbao.example") + Site("快讯", "www.kuaixun.example"));
+        fuzzsupport::WriteFile("ps_data.ini", "]]]]]]]]]]团队成员——我是张三]]100001-0]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\r\n");
+    }
     programfuzz::Run<CPravintDlg>(data, size, 80);
     return 0;
 }

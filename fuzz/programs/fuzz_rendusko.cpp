@@ -17,26 +17,28 @@ constexpr unsigned kSizes[] = {1, 1000, 2501, 0};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start(true);
-    programfuzz::FreshInput();
     const unsigned variant = programfuzz::Variant(data, size);
-    const std::string own = fuzzsupport::kOwnAddress, sender = fuzzsupport::kServerAddress;
-    // peer]port]name]size]peer name]sender's LAN address]hub]public address]peer ID]
-    std::string senderLan = sender, hub = own, publicAddress = own;
-    switch ((variant >> 2) & 3) {
-    case 1: // relay: the sender behind its own network, the receiver seen otherwise
-        senderLan = "10.0.0.5";
-        publicAddress = "203.0.113.9";
-        break;
-    case 2: // call back: the sender behind its network, the receiver seen as it is
-        senderLan = "10.0.0.5";
-        break;
-    default: // direct
-        break;
+    if (programfuzz::Starts<CRenduskoDlg>()) {
+        programfuzz::FreshInput();
+        const std::string own = fuzzsupport::kOwnAddress, sender = fuzzsupport::kServerAddress;
+        // peer]port]name]size]peer name]sender's LAN address]hub]public address]peer ID]
+        std::string senderLan = sender, hub = own, publicAddress = own;
+        switch ((variant >> 2) & 3) {
+        case 1: // relay: the sender behind its own network, the receiver seen otherwise
+            senderLan = "10.0.0.5";
+            publicAddress = "203.0.113.9";
+            break;
+        case 2: // call back: the sender behind its network, the receiver seen as it is
+            senderLan = "10.0.0.5";
+            break;
+        default: // direct
+            break;
+        }
+        programfuzz::HandOver(kIncomingRecordBlock, sender + "]90]offer.bin]" + std::to_string(kSizes[variant & 3])
+                                                        + "]张三]" + senderLan + "]" + hub + "]" + publicAddress
+                                                        + "]000123]");
+        platform::TestDesktop::Active()->QueueFilePath(fuzzsupport::Folder() + "saved.bin");
     }
-    programfuzz::HandOver(kIncomingRecordBlock, sender + "]90]offer.bin]" + std::to_string(kSizes[variant & 3])
-                                                    + "]张三]" + senderLan + "]" + hub + "]" + publicAddress
-                                                    + "]000123]");
-    platform::TestDesktop::Active()->QueueFilePath(fuzzsupport::Folder() + "saved.bin");
     programfuzz::Run<CRenduskoDlg>(
         data, size, kFileSenderPort, [](CRenduskoDlg& dlg) { programfuzz::Tick(dlg, kTickTimer); },
         [](CRenduskoDlg& dlg) { programfuzz::Tick(dlg, kTickTimer); });

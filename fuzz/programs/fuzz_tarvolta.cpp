@@ -12,9 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
-    programfuzz::HandOver(kSiteCardBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    if (programfuzz::Starts<CTarvoltaDlg>()) {
+        programfuzz::FreshInput();
+        std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
+        programfuzz::HandOver(kSiteCardBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    }
     programfuzz::Run<CTarvoltaDlg>(
         data, size, 80,
         [](CTarvoltaDlg& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0); },

@@ -9,9 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    programfuzz::FreshInput();
-    programfuzz::HandOver("Trellowen", std::string("回复：周末聚会\r\n\r\n]100002-17-3]") + fuzzsupport::kOwnAddress
-                                           + "]李四]100002]服务器1]2026-12-14 09:30]周六下午三点，老地方见。");
+    if (programfuzz::Starts<CTrellowenDlg>()) {
+        programfuzz::FreshInput();
+        programfuzz::HandOver("Trellowen", std::string("回复：周末聚会\r\n\r\n]100002-17-3]") + fuzzsupport::kOwnAddress
+                                               + "]李四]100002]服务器1]2026-12-14 09:30]周六下午三点，老地方见。");
+    }
     programfuzz::Run<CTrellowenDlg>(data, size, 80);
     return 0;
 }

@@ -11,11 +11,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start(true);
-    programfuzz::FreshInput();
-    fuzzsupport::WriteFile("setup.ini", "version number=2.000" + std::string(80, '4'));
-    CString failure;
-    if (!LoadSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure))
-        std::abort();
+    if (programfuzz::Starts<CZUBDlg>()) {
+        programfuzz::FreshInput();
+        fuzzsupport::WriteFile("setup.ini", "version number=2.000" + std::string(80, '4'));
+        CString failure;
+        if (!LoadSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure))
+            std::abort();
+    }
     programfuzz::Run<CZUBDlg>(
         data, size, kUpdateServerPort, [](CZUBDlg&) {}, [](CZUBDlg& dlg) { programfuzz::Tick(dlg, kZubTickTimer); });
     return 0;

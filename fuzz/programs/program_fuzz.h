@@ -4,7 +4,7 @@
 // another through its real socket, each from the sender the input chooses, and destroys
 // the window. A program's own process-wide values are set by its window's start, so a
 // fresh window is a fresh program; what the toolkit keeps of closed windows is let go
-// every few inputs.
+// after each input.
 //
 // The first byte of an input is also the sender of its first datagram: Split reads it
 // modulo 4, so a target with more than one start (a transfer's mode, a file's size) takes
@@ -110,34 +110,54 @@ inline void Tick(CWnd& wnd, UINT_PTR id)
         wnd.SendMessage(WM_TIMER, id, 0);
 }
 
-// One input: the window made (after its start was written), started (afterCreate: the
-// first tick, a button the member presses before answers can come), each datagram fed
-// from its sender at serverPort for the server's, with afterEach after each one (a tick),
-// then the window destroyed. A window that has let its socket go reads nothing more.
+// The program's window kept across inputs (one per program).
+template <class Dlg>
+fuzzsupport::KeptWindow<Dlg>& Kept()
+{
+    static fuzzsupport::KeptWindow<Dlg> kept;
+    return kept;
+}
+
+// True when this input starts the program: its window is made afresh, so the caller
+// writes the start files and hand-over block first (after FreshInput). False while a kept
+// window serves the input (VORNASIL_FUZZ_WINDOW_INPUTS above 1) and still reads.
+template <class Dlg>
+bool Starts()
+{
+    fuzzsupport::KeptWindow<Dlg>& kept = Kept<Dlg>();
+    return kept.Next(kept.get() && SocketOf(*kept.get()));
+}
+
+// One input: the window made when Starts() said so (its start written by then) and
+// started (afterCreate: the first tick, a button the member presses before answers can
+// come), each datagram fed from its sender at serverPort for the server's, with afterEach
+// after each one (a tick). With one input per window the window is destroyed at the end.
+// A window that has let its socket go reads nothing more.
 template <class Dlg, class AfterCreate, class AfterEach>
 void Run(const uint8_t* data, size_t size, UINT serverPort, AfterCreate afterCreate, AfterEach afterEach)
 {
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
-    auto dlg = std::make_unique<Dlg>();
-    if (dlg->Create(Dlg::IDD, nullptr)) {
-        afterCreate(*dlg);
-        for (const fuzzsupport::Datagram& d : datagrams) {
-            CAsyncSocket* socket = SocketOf(*dlg);
-            if (!socket)
-                break;
-            fuzzsupport::Feed(socket, d, serverPort);
-            afterEach(*dlg);
-        }
-        Show(datagrams.size(), SocketOf(*dlg) != nullptr);
-        if (dlg->GetSafeHwnd())
-            dlg->DestroyWindow();
+    fuzzsupport::KeptWindow<Dlg>& kept = Kept<Dlg>();
+    if (!kept.get()) {
+        auto dlg = std::make_unique<Dlg>();
+        if (!dlg->Create(Dlg::IDD, nullptr))
+            return;
+        kept.Made(dlg.release());
+        afterCreate(*kept.get());
+    } else {
+        fuzzsupport::ClearDesktopRecords();
     }
-    dlg.reset();
-    // The toolkit deletes closed windows' widgets, timers and notifiers from its event
-    // loop: let it, every few inputs, so they do not pile up.
-    static unsigned inputs = 0;
-    if (++inputs % 8 == 0)
-        platform::PumpEvents(1);
+    kept.Serve(data, size);
+    Dlg& dlg = *kept.get();
+    for (const fuzzsupport::Datagram& d : datagrams) {
+        CAsyncSocket* socket = SocketOf(dlg);
+        if (!socket)
+            break;
+        fuzzsupport::Feed(socket, d, serverPort);
+        afterEach(dlg);
+    }
+    Show(datagrams.size(), SocketOf(dlg) != nullptr);
+    kept.End();
 }
 
 template <class Dlg>

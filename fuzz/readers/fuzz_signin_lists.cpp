@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (login.m_hWnd)
             login.DestroyWindow();
     }
-    platform::PumpEvents(1); // the window's widgets go when the event loop runs
+    platform::FlushEvents(); // the window's widgets go when the event loop runs
     ReadTexts(g_ownUser.friendListText, g_ownUser.groupList);
     ReadTexts(CString(parts[1]), CString(parts[2]));
     ResetClientState();

@@ -87,13 +87,13 @@ void RunWindow()
 {
     auto dlg = std::make_unique<Dlg>();
     if (dlg->Create(Dlg::IDD, nullptr))
-        platform::PumpEvents(1);
+        platform::FlushEvents();
     if (dlg->m_hWnd)
         dlg->DestroyWindow();
     dlg.reset();
     // A destroyed window's widgets go when the event loop runs next (as in the program,
     // whose loop runs on): without this every input would keep its window's widgets.
-    platform::PumpEvents(1);
+    platform::FlushEvents();
     // Whatever the program was handed, it starts only programs of its own folder.
     if (platform::TestDesktop* desk = platform::TestDesktop::Active())
         for (const platform::LaunchRecord& launch : desk->launches)

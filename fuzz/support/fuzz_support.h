@@ -102,6 +102,78 @@ inline void ClearDesktopRecords()
     }
 }
 
+// How many inputs in a row one window serves (VORNASIL_FUZZ_WINDOW_INPUTS, default 1).
+// With 1 every input starts from a window of its own, as a program starts; with more the
+// window lives on from input to input as a program's window lives on from datagram to
+// datagram, and the window's making, which costs most of an input, is paid once for many
+// (long runs). A finding then may need the inputs before it: they are kept (below).
+inline unsigned WindowInputs()
+{
+    static const unsigned n = [] {
+        const char* v = std::getenv("VORNASIL_FUZZ_WINDOW_INPUTS");
+        const long k = v ? std::atol(v) : 1;
+        return k < 1 ? 1u : k > 100000 ? 100000u : (unsigned)k;
+    }();
+    return n;
+}
+
+// The inputs the kept window has served, this one last. When a sanitizer reports, they
+// are written in order to VORNASIL_FUZZ_HISTORY (a folder; the current one without it) as
+// history-PID-NNNNNN, and running the target on those files in that order with the same
+// VORNASIL_FUZZ_WINDOW_INPUTS serves them to one window again.
+void RememberInput(const uint8_t* data, size_t size);
+void ForgetInputs();
+
+// One window kept across inputs: Next() says whether this input needs a new one (none
+// kept, the kept one has closed, or it has served its inputs), End() lets it go after the
+// input when each input has a window of its own.
+template <class Dlg>
+class KeptWindow {
+public:
+    Dlg* get() const { return window_; }
+
+    // Before an input: true when the caller must make a window (after Drop()).
+    bool Next(bool alive)
+    {
+        if (window_ && alive && served_ < WindowInputs())
+            return false;
+        Drop();
+        return true;
+    }
+    // The window made for this input (null when its making failed).
+    void Made(Dlg* window) { window_ = window; }
+    // This input is served by the window.
+    void Serve(const uint8_t* data, size_t size)
+    {
+        served_++;
+        RememberInput(data, size);
+    }
+    // After an input: each input with a window of its own lets it go now.
+    void End()
+    {
+        if (WindowInputs() == 1)
+            Drop();
+    }
+    void Drop()
+    {
+        if (window_) {
+            if (window_->GetSafeHwnd())
+                window_->DestroyWindow();
+            delete window_;
+            window_ = nullptr;
+        }
+        // The toolkit deletes a closed window's widgets, timers and notifiers from its event
+        // loop: let it, so nothing of one window reaches the next.
+        platform::FlushEvents();
+        served_ = 0;
+        ForgetInputs();
+    }
+
+private:
+    Dlg* window_ = nullptr; // a plain pointer: a kept window is never destroyed by an exit
+    unsigned served_ = 0;
+};
+
 // Who sends a datagram of an input.
 enum class Sender { Server, Hub, Stranger, OwnOther };
 

@@ -21,6 +21,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Runs the event loop for ms milliseconds.
 void PumpEvents(int ms);
 
+// Runs what is waiting in the event loop now (posted calls, timers due, deferred
+// deletions of closed windows) and returns without waiting for more. For a caller at the
+// top of the stack, between one piece of work and the next.
+void FlushEvents();
+
 // Calls fn once from the event loop, after the handler that is running now returns.
 void PostCall(std::function<void()> fn);
 

@@ -133,6 +133,14 @@ void PumpEvents(int ms)
     PumpUntil([] { return false; }, ms);
 }
 
+void FlushEvents()
+{
+    EnsureApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Outside any loop the deletions wait for one: send them now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void PostCall(std::function<void()> fn)
 {
     EnsureApplication();
