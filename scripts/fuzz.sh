@@ -9,6 +9,7 @@
 #   scripts/fuzz.sh --jobs J           J targets at a time (default: the number of cores)
 #   scripts/fuzz.sh --no-build         run what build-fuzz/ holds, as it is
 #   scripts/fuzz.sh NAME...            only these targets (fuzz_NAME)
+#   VORNASIL_FUZZ_WINDOW_INPUTS=K scripts/fuzz.sh ...   inputs one window serves (default 1000)
 #   VORNASIL_FUZZ_FLAGS="-detect_leaks=0" scripts/fuzz.sh ...   further libFuzzer flags
 # The seeds are fuzz/corpus/NAME/ (kept in the repository); what a run finds new is kept in
 # build-fuzz/corpus/NAME/, a crash's input in build-fuzz/findings/NAME/. Prints one line per
@@ -43,6 +44,10 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A window target's window serves this many inputs in a row before a fresh one is made
+# (1: a window of its own for each input). The inputs a window served before a finding
+# are written beside the finding (history-*).
+export VORNASIL_FUZZ_WINDOW_INPUTS=${VORNASIL_FUZZ_WINDOW_INPUTS:-1000}
 logs=$build/logs
 mkdir -p "$logs"
 
@@ -55,7 +60,7 @@ run_round() {
   # targets (the per-input leak scan runs after every input whose memory the toolkit frees
   # later from its event loop, and costs them most of their speed; the exit's check stays).
   # shellcheck disable=SC2086
-  "$build/fuzz/fuzz_$name" "$@" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 ${VORNASIL_FUZZ_FLAGS:-} \
+  VORNASIL_FUZZ_HISTORY=$findings "$build/fuzz/fuzz_$name" "$@" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 ${VORNASIL_FUZZ_FLAGS:-} \
     -artifact_prefix="$findings" "$corpus" "$top/fuzz/corpus/$name" >"$log" 2>&1 || return $?
 }
 

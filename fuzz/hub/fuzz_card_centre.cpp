@@ -3,7 +3,8 @@
 // through the real receive path, so the hub's answers and Brenk's reports are taken or
 // dropped as the window takes them, and after each the window's 70 ms probe timer ticks
 // as many times as the input says (the transcript probe waits ten). The window is
-// destroyed at the end of the input.
+// destroyed at the end of the input (for long runs, after the inputs it serves in a row:
+// fuzzsupport::WindowInputs).
 //
 // Each input starts from the same state: the program folder emptied, the block written
 // again, the window's globals as a new process has them. Bit 0 of the first datagram's

@@ -3,7 +3,8 @@
 // reaches the hub's socket (UDP 80) through the real receive path, so the hub's sender
 // checks, its own codes, its handlers and the workspace page's dispatch all run. After each
 // datagram the hub's and the page's timers tick as many times as the input says. The
-// window is destroyed at the end of the input.
+// window is destroyed at the end of the input (for long runs, after the inputs it serves
+// in a row: fuzzsupport::WindowInputs, and the start below runs for each new window).
 //
 // Each input starts from the program's start: every process-wide value put back by
 // ResetClientState, the program folder emptied and its files written again, the local

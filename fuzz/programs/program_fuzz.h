@@ -1,10 +1,11 @@
-// What the small programs' receive-dispatch targets share: each input opens the program's
+// What the small programs' receive-dispatch targets share: an input opens the program's
 // window afresh (its start files and hand-over block written first, as the main client
 // writes them before it starts the program), hands it the input's datagrams one after
 // another through its real socket, each from the sender the input chooses, and destroys
 // the window. A program's own process-wide values are set by its window's start, so a
 // fresh window is a fresh program; what the toolkit keeps of closed windows is let go
-// after each input.
+// after each window. For long runs a window may serve several inputs in a row
+// (fuzzsupport::WindowInputs), as a program's window takes datagram after datagram.
 //
 // The first byte of an input is also the sender of its first datagram: Split reads it
 // modulo 4, so a target with more than one start (a transfer's mode, a file's size) takes
