@@ -55,6 +55,8 @@ HandOverResult CHandOverWriter::Write(const char* name, const CString& text)
 
 HandOverResult ReadHandOverMapping(const char* name, CString& text, HANDLE& keep)
 {
+    if (keep)
+        CloseHandle(keep);
     keep = nullptr;
     HANDLE handle = CreateBlock(name);
     if (!handle)

@@ -42,5 +42,6 @@ private:
 
 // The reader's side: creates or opens the block, copies its text out (up to its zero,
 // never past the block), unmaps it and returns the handle in keep (the caller closes it
-// when it ends). On failure text is left as it was and keep is null.
+// when it ends). A handle keep still holds from an earlier read is closed first. On
+// failure text is left as it was and keep is null.
 HandOverResult ReadHandOverMapping(const char* name, CString& text, HANDLE& keep);

@@ -22,14 +22,15 @@ public:
 
     CString m_strText;
 
+    // Reads the category's name from its block and shows its description; an unreadable
+    // block is said in a box and leaves the text empty.
+    void ShowGroupInfoText();
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    // Reads the category's name from its block and shows its description; an unreadable
-    // block is said in a box and leaves the text empty.
-    void ShowGroupInfoText();
 
     // The block's handle, kept while the program runs.
     HANDLE m_hNameBlock = nullptr;

@@ -41,6 +41,9 @@ public:
     // Escape, the close box and Enter outside the edit close the window unsent.
     void OnOK() override;
     void OnCancel() override;
+    // Copies the request out of its block and shows whom the message goes to. A second
+    // read lets the first one's block handle go.
+    void ReadLeaveWordRequestMapping();
 
     CString m_strHost;
     CString m_strRecipientId;
@@ -56,8 +59,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Copies the request out of its block and shows whom the message goes to.
-    void ReadLeaveWordRequestMapping();
     // The text that says why nothing can be sent now, or null when the window can send:
     // a recipient and this machine's hub from the request, and an open socket.
     const char* CannotSendText() const;

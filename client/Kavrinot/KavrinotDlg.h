@@ -26,6 +26,9 @@ public:
     void OnSocketReceive() override;
     // The member closes the window; in the middle of a transfer he is asked first.
     void OnCancel() override;
+    // Copies the record out of the sender's block. A second read lets the first one's
+    // block handle go.
+    void ReadOutgoingFileMapping();
 
     CString m_strFileName;
     unsigned m_nFileSize = 0;
@@ -60,8 +63,6 @@ protected:
 private:
     // Binds UDP 90; when another sender holds it, says so and closes.
     void CreateSocket();
-    // Copies the record out of the sender's block.
-    void ReadOutgoingFileMapping();
     // The first tick: choose the file, check it, load window 0 and send the offer.
     void ChooseAndOfferFile();
     // Fills the block buffer with window k of the file at path; false (after its box,

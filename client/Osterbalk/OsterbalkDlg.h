@@ -48,15 +48,16 @@ public:
     bool m_bWaiting = false;
     int m_bClosed = 0;
 
+    // The member ID from the hand-over file; without a valid file the box says so and
+    // the ID stays empty.
+    void ReadOsterbalkFile();
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The member ID from the hand-over file; without a valid file the box says so and
-    // the ID stays empty.
-    void ReadOsterbalkFile();
     // Opens the socket on the fixed port; without it the window can neither ask nor hear.
     void CreateStatementSocket();
     // Clears the list and asks for the first page of the mode's statement.

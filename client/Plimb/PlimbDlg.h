@@ -58,6 +58,10 @@ public:
 
     // Takes the hub's answers and Brenk's reports; anything else is dropped.
     void OnSocketReceive() override;
+    // Start-up: the card from its block, then its texts and buttons (a card that asks for
+    // the automatic talk asks the hub for it).
+    void ReadCardDetailMapping();
+    void ShowCard();
     // Enter does nothing.
     void OnOK() override {}
     // Tells Brenk, closes the socket and the window.
@@ -109,10 +113,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Start-up: the socket, the card from its block, its texts and buttons.
+    // Start-up: the socket, its buttons.
     void CreateSocket();
-    void ReadCardDetailMapping();
-    void ShowCard();
     void SubclassButtons();
 
     // Requests and the hub's answers.

@@ -64,7 +64,14 @@ BOOL CPondreloDlg::OnInitDialog()
     CDialog::OnInitDialog();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    StartNotice();
+    return TRUE;
+}
 
+void CPondreloDlg::StartNotice()
+{
+    // A notice started anew is not closing, whatever an earlier one did.
+    m_bClosing = false;
     m_nTicks = 0;
     // The window is laid out at the screen's top-left corner, so its size is all the
     // centring needs.
@@ -81,7 +88,6 @@ BOOL CPondreloDlg::OnInitDialog()
     MakeTopmost();
     ReadNoticeMapping();
     SetTimer(kPondreloTimerId, kPondreloTickMs);
-    return TRUE;
 }
 
 void CPondreloDlg::ReadNoticeMapping()

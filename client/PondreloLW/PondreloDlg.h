@@ -52,7 +52,11 @@ public:
 
     enum { IDD = IDD_PONDRELO_DIALOG };
 
+    // The notice's start, after the window's own: parked out of sight, the default
+    // interval, the notice read, the ticks begun.
+    void StartNotice();
     // Reads the notice from the block, starts its sound, keeps its host and shows its text.
+    // A second read lets the first one's block handle go.
     void ReadNoticeMapping();
     // The notice's socket only sends: a datagram that reaches it is read and dropped.
     void OnSocketReceive() override;

@@ -47,6 +47,10 @@ public:
     // under way.
     void OnCancel() override;
     void OnOK() override;
+    // Copies the record out of the receiver's block (a second read lets the first one's
+    // block handle go), and chooses the transport from its addresses.
+    void ReadIncomingFileMapping();
+    void ApplyTransport();
 
     // The record's fields; the peer's address and port change with the transport and the
     // call back.
@@ -94,9 +98,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ReadIncomingFileMapping();
     void OpenSocket();
-    void ApplyTransport();
     // The first tick: the save dialog, the file, the first request.
     void StartReceiving();
     void OnBlock(const char* bytes, int length);

@@ -73,14 +73,15 @@ public:
     int m_bChangePassword = 0;
     int m_bClosed = 0;
 
+    // Fills the form from the hand-over file; an oversized file closes the window.
+    void ReadSelvonyraLaunchFile();
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Fills the form from the hand-over file; an oversized file closes the window.
-    void ReadSelvonyraLaunchFile();
     void SetPrivacy(const char* word, const char* status);
     ProfileForm Form() const;
     void EmptyBoxes(unsigned boxes);

@@ -30,7 +30,8 @@ public:
 
     enum { IDD = IDD_TARVOLTA_DIALOG };
 
-    // Reads the request from the hand-over block and shows its card in the edits.
+    // Reads the request from the hand-over block and shows its card in the edits. A second
+    // read lets the first one's block handle go.
     void ReadCardEditMapping();
     // The editor's socket only sends: a datagram that reaches it is read and dropped.
     void OnSocketReceive() override;

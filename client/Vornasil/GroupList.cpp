@@ -23,6 +23,10 @@ std::vector<GroupEntry> ParseGroupList(const CString& text)
         g.name = item.Left(n - kItemTail);
         g.leaderId = item.Mid(n - kItemTail, 6);
         g.level = item[n - 1];
+        // A level byte that opens a double-byte character would take the "]" written
+        // after it as its second byte: no list text could carry the group.
+        if ((unsigned char)g.level >= 0x81)
+            continue;
         // An item whose key no query, card or saved list could carry is no group.
         if (!grouprights::IsSaneGroupKey(g.Key()))
             continue;

@@ -153,7 +153,7 @@ BOOL CTalkDlg::OnInitDialog()
     LoadTranscript();
     ShowChatLines();
 
-    SendToHub("short_cent_ini_start" + m_strSlot + "~@" + m_strPeerId);
+    RegisterWithHub();
 
     CRect rc;
     GetWindowRect(&rc);
@@ -211,21 +211,7 @@ void CTalkDlg::ReadTalkLaunchFile()
 
 void CTalkDlg::InitControls()
 {
-    CFile setup;
-    if (setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite)) {
-        char bytes[2] = {0, 0};
-        if (setup.Seek(kSendKeyOffset, CFile::begin) == kSendKeyOffset)
-            setup.Read(bytes, 2);
-        setup.Close();
-        m_bCtrlEnter = bytes[0] == '1' ? 1 : 0;
-    } else {
-        Box("初始化文件无法读取！");
-        m_bCtrlEnter = 0;
-    }
-    m_bCloseAfterSend = 0;
-    CheckDlgButton(IDC_SEND_CTRL_ENTER, m_bCtrlEnter == 1 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(IDC_SEND_ENTER, m_bCtrlEnter == 1 ? BST_UNCHECKED : BST_CHECKED);
-
+    ReadSendKey();
     for (size_t i = 0; i < std::size(kBitmapButtons); ++i) {
         CTalkFlatButton& b = m_buttons[i];
         b.SubclassDlgItem(kBitmapButtons[i], this);
@@ -245,6 +231,24 @@ void CTalkDlg::InitControls()
         m_lines[i].SubclassDlgItem(IDC_LINE_FIRST + i, this);
         m_lines[i].SetBackColor(RGB(255, 255, 255));
     }
+}
+
+void CTalkDlg::ReadSendKey()
+{
+    CFile setup;
+    if (setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite)) {
+        char bytes[2] = {0, 0};
+        if (setup.Seek(kSendKeyOffset, CFile::begin) == kSendKeyOffset)
+            setup.Read(bytes, 2);
+        setup.Close();
+        m_bCtrlEnter = bytes[0] == '1' ? 1 : 0;
+    } else {
+        Box("初始化文件无法读取！");
+        m_bCtrlEnter = 0;
+    }
+    m_bCloseAfterSend = 0;
+    CheckDlgButton(IDC_SEND_CTRL_ENTER, m_bCtrlEnter == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_SEND_ENTER, m_bCtrlEnter == 1 ? BST_UNCHECKED : BST_CHECKED);
 }
 
 // The choice holds for this window even when the file cannot be written.
@@ -273,6 +277,11 @@ void CTalkDlg::SendToHub(const CString& text)
 {
     if (m_pSocket && !m_bClosed)
         SendText(*m_pSocket, text, kHubPort, m_strHubAddress);
+}
+
+void CTalkDlg::RegisterWithHub()
+{
+    SendToHub("short_cent_ini_start" + m_strSlot + "~@" + m_strPeerId);
 }
 
 namespace {

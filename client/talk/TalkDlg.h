@@ -76,12 +76,16 @@ public:
     // Reads ip.ini into the launch parameters and sets up the transfer panel or the
     // add-friend button.
     void ReadTalkLaunchFile();
-    // Reads the send key from setup.ini and attaches the bitmap buttons and the lines.
+    // Reads the send key (ReadSendKey) and attaches the bitmap buttons and the lines.
     void InitControls();
+    // Reads the send key from setup.ini into m_bCtrlEnter and its two buttons.
+    void ReadSendKey();
     // Opens the window's socket on a port the system chooses.
     void CreateSocket();
     // Sends a whole datagram to the hub; nothing when the window has no socket.
     void SendToHub(const CString& text);
+    // Tells the hub the window of the launch record's slot and peer is open.
+    void RegisterWithHub();
     // Closes the window: the leave notices and the cancel to the hub (unless leaving
     // silently), then the notice window and the socket go and the modal run ends.
     void OnCancel() override;

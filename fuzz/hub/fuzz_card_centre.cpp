@@ -51,24 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hubfuzz::Start(kOwnAddress, "card_centre");
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
     static fuzzsupport::KeptWindow<CPlimbDlg> kept;
-    if (kept.Next(kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd && !kept.get()->m_bClosed)) {
-        hubfuzz::BeginInput();
-        static CHandOverWriter block;
-        if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
-            != HandOverResult::Done)
-            std::abort();
-        g_strProgramFolder = hubfuzz::Folder().c_str();
-        g_nBrenkPort = 0;
-        auto made = std::make_unique<CPlimbDlg>();
-        if (!made->Create(CPlimbDlg::IDD, nullptr))
-            std::abort();
-        kept.Made(made.release());
-        kept.get()->KillTimer(kPlimbTimerId);
-    } else {
-        fuzzsupport::ClearDesktopRecords();
-    }
-    kept.Serve(data, size);
-    CPlimbDlg* dlg = kept.get();
+    CPlimbDlg* dlg = &hubfuzz::WindowFor(
+        kept, kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd && !kept.get()->m_bClosed, data, size,
+        [&] {
+            static CHandOverWriter block;
+            if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
+                != HandOverResult::Done)
+                std::abort();
+            g_strProgramFolder = hubfuzz::Folder().c_str();
+            g_nBrenkPort = 0;
+        },
+        [](CPlimbDlg& made) { made.KillTimer(kPlimbTimerId); });
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A centre that closed has released its socket: nothing more is heard.
         if (!dlg->m_pSocket || !dlg->m_hWnd || dlg->m_bClosed)

@@ -85,22 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "hub");
     static fuzzsupport::KeptWindow<CVornasilDlg> kept;
-    if (kept.Next(kept.get() && g_pSocket && kept.get()->m_hWnd)) {
-        hubfuzz::BeginInput();
-        WriteProgramFolder();
-        SignIn();
-        auto made = std::make_unique<CVornasilDlg>();
-        if (!made->Create(CVornasilDlg::IDD, nullptr))
-            std::abort();
-        kept.Made(made.release());
-        // Ticks come only as the input says.
-        kept.get()->KillTimer(1);
-        kept.get()->m_page.KillTimer(1);
-    } else {
-        fuzzsupport::ClearDesktopRecords();
-    }
-    kept.Serve(data, size);
-    CVornasilDlg* dlg = kept.get();
+    CVornasilDlg* dlg = &hubfuzz::WindowFor(
+        kept, kept.get() && g_pSocket && kept.get()->m_hWnd, data, size,
+        [] {
+            WriteProgramFolder();
+            SignIn();
+        },
+        [](CVornasilDlg& made) {
+            made.KillTimer(1);
+            made.m_page.KillTimer(1);
+        });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // An exit the input caused has released the socket: the rest is not heard.
         if (!g_pSocket || !dlg->m_hWnd)

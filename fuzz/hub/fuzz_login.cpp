@@ -1,9 +1,12 @@
 // The main client's sign-in window before the member is signed in: the window is created
 // afresh for each input, as the program creates it at start, and each datagram of the
 // input reaches its socket (UDP 83) through the real receive path. After each datagram
-// the window's 10 ms timer ticks forty times for each step the input says, so the progress
-// text and the time-out (500 ticks) are reached too. The window is destroyed at the end
-// of the input.
+// the window's 10 ms timer ticks as many times as the step the input says stands for
+// (kTicks: from none to the whole 500-tick time-out, with the progress texts' ticks 99 and
+// 100 among them), so the progress texts and the time-out are reached while most
+// datagrams follow each other within a few ticks, as answers on a network do. The window
+// is destroyed at the end of the input (with VORNASIL_FUZZ_WINDOW_INPUTS above 1 it serves
+// further inputs while it waits; the event loop runs when it is let go).
 //
 // Each input starts from the program's start: every process-wide value put back by
 // ResetClientState, the program folder emptied and hoskandel.ini written again, and the
@@ -21,6 +24,8 @@
 
 namespace {
 constexpr const char* kOwnAddress = "127.77.2.1";
+// The timer ticks after a datagram for each of the input's sixteen steps.
+constexpr int kTicks[16] = {0, 0, 0, 1, 1, 2, 3, 5, 10, 20, 40, 99, 100, 200, 400, 500};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -33,31 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "login");
     static fuzzsupport::KeptWindow<CLoginDlg> kept;
-    if (kept.Next(kept.get() && g_pSocket && kept.get()->m_hWnd)) {
-        hubfuzz::BeginInput();
-        hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
-        ResetClientState();
-        g_strProgramFolder = hubfuzz::Folder().c_str();
-        ReadLocalSettings(g_ownUser, g_strProgramFolder);
-        auto made = std::make_unique<CLoginDlg>();
-        if (!made->Create(CLoginDlg::IDD, nullptr))
-            std::abort();
-        kept.Made(made.release());
-        kept.get()->KillTimer(1);
-    } else {
-        fuzzsupport::ClearDesktopRecords();
-    }
-    kept.Serve(data, size);
-    CLoginDlg* dlg = kept.get();
+    CLoginDlg* dlg = &hubfuzz::WindowFor(
+        kept, kept.get() && g_pSocket && kept.get()->m_hWnd, data, size,
+        [] {
+            hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
+            ResetClientState();
+            g_strProgramFolder = hubfuzz::Folder().c_str();
+            ReadLocalSettings(g_ownUser, g_strProgramFolder);
+        },
+        [](CLoginDlg& made) { made.KillTimer(1); });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // The window has decided and released its socket: nothing more is heard.
         if (!g_pSocket || !dlg->m_hWnd)
             break;
         hubfuzz::Feed(g_pSocket, d, 80, CLoginDlg::kSignOnServicePort);
-        for (int i = hubfuzz::TicksOf(d) * 40; i > 0 && dlg->m_hWnd && g_pSocket; i--)
+        for (int i = kTicks[hubfuzz::TicksOf(d)]; i > 0 && dlg->m_hWnd && g_pSocket; i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
+    // A window of its own for each input is let go here, and the event loop runs then; a
+    // kept window's runs when it is let go, as the programs' targets do.
     kept.End();
-    hubfuzz::EndInput();
     return 0;
 }

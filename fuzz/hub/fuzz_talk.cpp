@@ -2,7 +2,9 @@
 // launch record (ip.ini), setup.ini and the conversation's transcript; each datagram of
 // the input reaches its socket through the real receive path, and after each the
 // window's 70 ms timer (resends, the status countdown, the title flashing) ticks as many
-// times as the input says. The window is destroyed at the end of the input.
+// times as the input says. The window is destroyed at the end of the input (with
+// VORNASIL_FUZZ_WINDOW_INPUTS above 1 it serves further inputs until it closes; the
+// event loop, and with it the window's painting, runs when it is let go).
 //
 // Each input starts from the same state: the program folder emptied and its files written
 // again, the window's globals as a new process has them. Bit 0 of the first datagram's
@@ -45,21 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hubfuzz::Start(kOwnAddress, "talk");
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
     static fuzzsupport::KeptWindow<CTalkDlg> kept;
-    if (kept.Next(kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd)) {
-        hubfuzz::BeginInput();
-        WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
-        g_strProgramFolder = hubfuzz::Folder().c_str();
-        g_pTalkDlg = nullptr;
-        auto made = std::make_unique<CTalkDlg>();
-        if (!made->Create(CTalkDlg::IDD, nullptr))
-            std::abort();
-        kept.Made(made.release());
-        kept.get()->KillTimer(1);
-    } else {
-        fuzzsupport::ClearDesktopRecords();
-    }
-    kept.Serve(data, size);
-    CTalkDlg* dlg = kept.get();
+    CTalkDlg* dlg = &hubfuzz::WindowFor(
+        kept, kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd, data, size,
+        [&] {
+            WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
+            g_strProgramFolder = hubfuzz::Folder().c_str();
+            g_pTalkDlg = nullptr;
+        },
+        [](CTalkDlg& made) { made.KillTimer(1); });
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A window that closed has released its socket: nothing more is heard.
         if (!dlg->m_pSocket || !dlg->m_hWnd)
@@ -68,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && dlg->m_pSocket; i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
+    // A window of its own for each input is let go here, and the event loop runs then; a
+    // kept window's runs when it is let go, as the programs' targets do.
     kept.End();
-    hubfuzz::EndInput();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -40,7 +41,7 @@ inline void Start(const char* ownAddress, const char* name)
     std::random_device seed;
     const std::string unique = std::string(name) + "-" + std::to_string(seed()) + std::to_string(seed());
     SetEnvironmentVariable("VORNASIL_SCOPE", ("fuzz-" + unique).c_str());
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vornasil-fuzz-" + unique);
+    std::filesystem::path folder = fuzzsupport::FolderBase() / ("vornasil-fuzz-" + unique);
     std::filesystem::create_directories(folder);
     p.folder = folder.string() + "/";
     // The folder is the process's alone: it goes when the process ends normally.
@@ -109,6 +110,30 @@ inline bool Feed(CAsyncSocket* socket, const fuzzsupport::Datagram& d, UINT serv
 inline int TicksOf(const fuzzsupport::Datagram& d)
 {
     return (d.choice >> 1) & 15;
+}
+
+// The window for this input. When kept has none to give (none yet, it went, it closed:
+// alive false, or it has served its inputs), a new one: the folder emptied and the
+// desktop's records too, start() writes the program's start, the window is created and
+// made(window) runs (its timers stopped: ticks come only as the input says). Otherwise the
+// kept one, with the desktop's records emptied. Either way the input is counted served.
+template <class Dlg, class Start, class Made>
+Dlg& WindowFor(fuzzsupport::KeptWindow<Dlg>& kept, bool alive, const uint8_t* data, size_t size, Start start,
+               Made made)
+{
+    if (kept.Next(alive)) {
+        BeginInput();
+        start();
+        auto window = std::make_unique<Dlg>();
+        if (!window->Create(Dlg::IDD, nullptr))
+            std::abort();
+        kept.Made(window.release());
+        made(*kept.get());
+    } else {
+        fuzzsupport::ClearDesktopRecords();
+    }
+    kept.Serve(data, size);
+    return *kept.get();
 }
 
 } // namespace hubfuzz

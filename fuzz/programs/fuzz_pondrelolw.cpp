@@ -5,24 +5,55 @@
 // (any sender), opens the notifier on it (the sound player it names is started: recorded,
 // not run), lets it show itself, feeds the rest to the window's socket should it hold one,
 // and closes it, which reports the interval to the hub.
+//
+// The notifier closes on every input, so a window kept for several inputs
+// (VORNASIL_FUZZ_WINDOW_INPUTS) is taken up again for the next input as the notifier's
+// start leaves it: the notice's host and text put back as a new window has them (its
+// start's first exchange), then its own StartNotice (parked, the default interval, the
+// input's notice read, the ticks begun) before it shows itself and closes again.
 #include "PondreloDlg.h"
 #include "program_fuzz.h"
+
+namespace {
+
+// Two ticks show the notice, then the member closes it.
+void ShowAndClose(CPondreloDlg& dlg)
+{
+    for (int i = 0; i < kPondreloShowTick; i++)
+        programfuzz::Tick(dlg, kPondreloTimerId);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    if (programfuzz::Starts<CPondreloDlg>()) {
+    static const CPondreloDlg* const fresh = new CPondreloDlg(); // never made: its fields as at start
+    fuzzsupport::KeptWindow<CPondreloDlg>& kept = programfuzz::Kept<CPondreloDlg>();
+    const bool starts = kept.Next(kept.get() && kept.get()->GetSafeHwnd());
+    if (starts)
         programfuzz::FreshInput();
-        std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
-        programfuzz::HandOver(kPondreloBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    else
+        fuzzsupport::ClearDesktopRecords();
+    std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
+    programfuzz::HandOver(kPondreloBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    if (starts) {
+        auto dlg = std::make_unique<CPondreloDlg>();
+        if (!dlg->Create(CPondreloDlg::IDD, nullptr))
+            return 0;
+        kept.Made(dlg.release());
+    } else {
+        CPondreloDlg& dlg = *kept.get();
+        dlg.m_strHost = fresh->m_strHost;
+        dlg.m_strNotice = fresh->m_strNotice;
+        dlg.UpdateData(FALSE);
+        dlg.StartNotice();
     }
-    programfuzz::Run<CPondreloDlg>(
-        data, size, 80,
-        [](CPondreloDlg& dlg) {
-            for (int i = 0; i < kPondreloShowTick; i++)
-                programfuzz::Tick(dlg, kPondreloTimerId);
-            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        },
-        [](CPondreloDlg&) {});
+    kept.Serve(data, size);
+    CPondreloDlg& dlg = *kept.get();
+    ShowAndClose(dlg);
+    programfuzz::FeedAll(dlg, datagrams, 80, [](CPondreloDlg&) {});
+    kept.End();
     return 0;
 }

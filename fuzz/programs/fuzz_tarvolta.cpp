@@ -5,6 +5,12 @@
 // that request (any sender), opens the editor on it, feeds the rest to the window's socket
 // should it hold one, and presses Save, so the request's host, key and body go through
 // the form and into the card the editor would send.
+//
+// A save that went out closes the editor, so a window kept for several inputs
+// (VORNASIL_FUZZ_WINDOW_INPUTS) is taken up again for the next input as the editor's
+// start leaves it: the request, the form and the closed mark put back as a new window has
+// them (its start's first exchange), then its own ReadCardEditMapping reads the input's
+// request and Save is pressed.
 #include "TarvoltaDlg.h"
 #include "program_fuzz.h"
 #include "resource.h"
@@ -12,14 +18,33 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    if (programfuzz::Starts<CTarvoltaDlg>()) {
+    static const CTarvoltaDlg* const fresh = new CTarvoltaDlg(); // never made: its fields as at start
+    fuzzsupport::KeptWindow<CTarvoltaDlg>& kept = programfuzz::Kept<CTarvoltaDlg>();
+    const bool starts = kept.Next(kept.get() && kept.get()->GetSafeHwnd());
+    if (starts)
         programfuzz::FreshInput();
-        std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size, 1);
-        programfuzz::HandOver(kSiteCardBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    else
+        fuzzsupport::ClearDesktopRecords();
+    std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
+    programfuzz::HandOver(kSiteCardBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    if (starts) {
+        auto dlg = std::make_unique<CTarvoltaDlg>();
+        if (!dlg->Create(CTarvoltaDlg::IDD, nullptr))
+            return 0;
+        kept.Made(dlg.release());
+    } else {
+        CTarvoltaDlg& dlg = *kept.get();
+        dlg.m_bClosed = fresh->m_bClosed;
+        dlg.m_request = fresh->m_request;
+        dlg.m_strDescription = fresh->m_strDescription;
+        dlg.m_strWebAddress = fresh->m_strWebAddress;
+        dlg.UpdateData(FALSE);
+        dlg.ReadCardEditMapping();
     }
-    programfuzz::Run<CTarvoltaDlg>(
-        data, size, 80,
-        [](CTarvoltaDlg& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0); },
-        [](CTarvoltaDlg&) {});
+    kept.Serve(data, size);
+    CTarvoltaDlg& dlg = *kept.get();
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0);
+    programfuzz::FeedAll(dlg, datagrams, 80, [](CTarvoltaDlg&) {});
+    kept.End();
     return 0;
 }

@@ -111,6 +111,22 @@ inline void Tick(CWnd& wnd, UINT_PTR id)
         wnd.SendMessage(WM_TIMER, id, 0);
 }
 
+// Feeds the datagrams to the window, each from its sender at serverPort for the server's,
+// with afterEach after each one, while the window holds its socket (a window that let it
+// go reads nothing more).
+template <class Dlg, class AfterEach>
+void FeedAll(Dlg& dlg, const std::vector<fuzzsupport::Datagram>& datagrams, UINT serverPort, AfterEach afterEach)
+{
+    for (const fuzzsupport::Datagram& d : datagrams) {
+        CAsyncSocket* socket = SocketOf(dlg);
+        if (!socket)
+            break;
+        fuzzsupport::Feed(socket, d, serverPort);
+        afterEach(dlg);
+    }
+    Show(datagrams.size(), SocketOf(dlg) != nullptr);
+}
+
 // The program's window kept across inputs (one per program).
 template <class Dlg>
 fuzzsupport::KeptWindow<Dlg>& Kept()
@@ -149,15 +165,7 @@ void Run(const uint8_t* data, size_t size, UINT serverPort, AfterCreate afterCre
         fuzzsupport::ClearDesktopRecords();
     }
     kept.Serve(data, size);
-    Dlg& dlg = *kept.get();
-    for (const fuzzsupport::Datagram& d : datagrams) {
-        CAsyncSocket* socket = SocketOf(dlg);
-        if (!socket)
-            break;
-        fuzzsupport::Feed(socket, d, serverPort);
-        afterEach(dlg);
-    }
-    Show(datagrams.size(), SocketOf(dlg) != nullptr);
+    FeedAll(*kept.get(), datagrams, serverPort, afterEach);
     kept.End();
 }
 

@@ -5,6 +5,7 @@
 // Input: the file (its sender byte 3: no file), then the member ID.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "CardPublishing.h"
 #include "CardSlotStore.h"
@@ -13,11 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
-    fuzzsupport::ClearFolder();
     const CString folder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 2);
-    if (!readers::Absent(data, size, 2)[0])
-        fuzzsupport::WriteFile("ps_data.ini", parts[0]);
+    // The store's two files are all the folder ever holds: the file, and the temporary
+    // a failed write may leave, which a write makes afresh.
+    readers::PutFile("ps_data.ini", parts[0], readers::Absent(data, size, 2)[0]);
+    readers::PutFile("ps_data.ini.new", "", true);
     const CString ownerId(parts[1]);
 
     CardSlotTable table;
@@ -36,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AccessSlotAttribute(table.slots[slot], "city", 1, ownerId);
     FormatCardSlotLine(table.slots[slot]);
     if (WriteCardSlotFile(folder, table, {slot}) == SlotFileStatus::Ok) {
-        if (fuzzsupport::ReadFile("ps_data.ini").size() > (size_t)kCardSlotFileMax)
+        std::error_code ec;
+        const uintmax_t written = std::filesystem::file_size(fuzzsupport::Folder() + "ps_data.ini", ec);
+        if (!ec && written > (uintmax_t)kCardSlotFileMax)
             std::abort();
         CardSlotTable again;
         if (ReadCardSlotFile(folder, ownerId, again) != SlotFileStatus::Ok)

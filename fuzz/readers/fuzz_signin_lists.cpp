@@ -5,15 +5,21 @@
 // written back as the page saves them. The same two readers also take the texts the
 // input gives them directly, so lists the sign-in would replace by its defaults are read
 // too.
+// A window kept for several inputs (VORNASIL_FUZZ_WINDOW_INPUTS; the sign-in answer
+// leaves it open, waiting for the attributes) takes each further input's answer as it
+// is, after the process-wide values are put back and the own address looked up again as
+// the window's start looks it up.
 // Input: the answer's payload, then a friend text, then a group list.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "FriendTable.h"
 #include "Globals.h"
 #include "GroupList.h"
+#include "LocalAddress.h"
 #include "LoginDlg.h"
 #include "OwnUser.h"
 #include "readers_support.h"
@@ -65,17 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ResetClientState();
     g_strProgramFolder = fuzzsupport::Folder().c_str();
-    {
-        CLoginDlg login;
-        if (login.Create(CLoginDlg::IDD, nullptr) && g_pSocket) {
-            const std::string answer = "go_to_system_now_ok_" + parts[0];
-            platform::InjectDatagram(g_pSocket, answer.data(), (int)answer.size(), OwnAddress().c_str(),
-                                     CLoginDlg::kSignOnServicePort);
-        }
-        if (login.m_hWnd)
-            login.DestroyWindow();
+    fuzzsupport::KeptWindow<CLoginDlg>& kept = readers::KeptReader<CLoginDlg>();
+    if (kept.Next(kept.get() && g_pSocket && kept.get()->GetSafeHwnd())) {
+        auto login = std::make_unique<CLoginDlg>();
+        login->Create(CLoginDlg::IDD, nullptr);
+        kept.Made(login.release());
+    } else {
+        // The one value of the process-wide record the window's start sets.
+        LookUpLocalAddress(g_ownUser.ownIp);
     }
-    platform::FlushEvents(); // the window's widgets go when the event loop runs
+    kept.Serve(data, size);
+    if (kept.get()->GetSafeHwnd() && g_pSocket) {
+        const std::string answer = "go_to_system_now_ok_" + parts[0];
+        platform::InjectDatagram(g_pSocket, answer.data(), (int)answer.size(), OwnAddress().c_str(),
+                                 CLoginDlg::kSignOnServicePort);
+    }
+    kept.End(); // with a window per input: destroyed, and its widgets let go
     ReadTexts(g_ownUser.friendListText, g_ownUser.groupList);
     ReadTexts(CString(parts[1]), CString(parts[2]));
     ResetClientState();

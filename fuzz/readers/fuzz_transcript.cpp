@@ -11,9 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
-    fuzzsupport::ClearFolder();
     std::vector<std::string> parts = readers::Parts(data, size, 2);
-    fuzzsupport::WriteFile("100001_100002.txt", parts[0]);
+    // The transcript and the temporary a failed rewrite may leave (a rewrite makes it
+    // afresh) are all the folder ever holds.
+    readers::PutFile("100001_100002.txt", parts[0], false);
+    readers::PutFile("100001_100002.txt.new", "", true);
     const CString path = TranscriptPath(CString(fuzzsupport::Folder().c_str()), "100001", "100002");
 
     ChatTranscriptRecord record;

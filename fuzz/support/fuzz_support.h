@@ -1,5 +1,6 @@
 // What the fuzz targets share: the offscreen toolkit with the test desktop (every box
-// answered at once with its first button, nothing opened or started), sends swallowed
+// answered at once with its first button, every modal dialog closed by its Cancel,
+// nothing opened or started), sends swallowed
 // (a program answers what it is fed, and nothing leaves the process), a program folder
 // of the target's own, the member's machine and the service on fixed loopback addresses,
 // and the cut of one input into several datagrams, each from a sender the input chooses.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "ServiceHost.h"
+#include "afxdlg.h"
 #include "afxenv.h"
 #include "afxloop.h"
 #include "afxsock.h"
@@ -28,14 +30,24 @@ inline constexpr const char* kOwnAddress = "127.77.0.1";
 inline constexpr const char* kServerAddress = "127.77.0.2";
 inline constexpr const char* kStrangerAddress = "127.77.0.3";
 
+// Where the targets' program folders go: in memory where the machine has it. Inputs write
+// and rewrite files all the time, and a file rewritten on a disk's file system costs
+// milliseconds (most of an input's time), in memory some microseconds.
+inline std::filesystem::path FolderBase()
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // The target's program folder, with its trailing separator as programs keep it.
 inline const std::string& Folder()
 {
     // One of its own per process, so targets run side by side (ctest -j, fuzz.sh --jobs)
     // never clear each other's files; removed when the process ends.
     static const std::string folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path()
-            / ("vornasil-fuzz-" + std::to_string(std::random_device{}()));
+        std::filesystem::path p = FolderBase() / ("vornasil-fuzz-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(p);
         // Its own copy: the exit handler runs after this string is gone.
         static const std::string* removed = new std::string(p.string());
@@ -64,7 +76,9 @@ inline void Start()
     // (volatile: an optimiser may drop the store of a pointer nothing reads, and then the
     // check finds the desktop unreachable at exit).
     static platform::TestDesktop* volatile desktop = new platform::TestDesktop();
-    (void)desktop;
+    // A program's own modal dialog (a notice that closes itself after seconds) is closed
+    // at once by its Cancel button, as boxes are answered at once.
+    desktop->onModalDialog = [](CDialog& d) { d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
     platform::SetSendsSwallowed(true);
     Folder();
 }

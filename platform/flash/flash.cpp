@@ -229,7 +229,9 @@ private:
     void Show(bool restart);
 
     QPointer<FlashWidget> m_widget;
-    QTimer* m_timer = nullptr;
+    // The widget's child: it lives on until the widget is deleted, which may come after
+    // these operations are gone.
+    QPointer<QTimer> m_timer;
     CString m_path;
     bool m_loaded = false;
     SwfInfo m_info;
@@ -314,6 +316,10 @@ FlashOps::FlashOps(FlashWidget* w) : m_widget(w)
 
 FlashOps::~FlashOps()
 {
+    // A window destroyed while its movie plays gives its widget to the event loop to delete
+    // later; the frame clock, the widget's child, must not tick into these operations
+    // meanwhile.
+    delete m_timer;
 #ifdef VORNASIL_HAVE_WEBENGINE
     if (!m_movieName.isEmpty())
         PlayerServer::Get().DropMovie(m_movieName);

@@ -19,6 +19,7 @@
 
 #include "afxtypes.h"
 
+class CDialog;
 class CWnd;
 
 namespace platform {
@@ -70,6 +71,10 @@ public:
     // Called when a box opens (it is already recorded); may act on the program, then
     // returns the answer, or 0 to take the queued one.
     std::function<int(const MessageBoxRecord&)> onMessageBox;
+    // Called when a program's own modal dialog has started (its OnInitDialog has run) and
+    // before its run begins: a test may answer it at once, as a member would (a button
+    // through its message map, EndDialog). Unset, the dialog runs until it ends itself.
+    std::function<void(CDialog&)> onModalDialog;
 
     // Answers for the next file dialogs in the order they open: a path chosen (GBK, as a
     // member types it into the file-name box; the dialog's checks and questions follow,

@@ -77,7 +77,13 @@ public:
             if (cursor >= 0)
                 line->setCursorPosition(cursor);
         } else if (multi) {
-            multi->setPlainText(t);
+            // The same text again (a window putting all its members back into its
+            // controls) is not laid out again: the caret goes back to the start, as a new
+            // text puts it.
+            if (multi->toPlainText() == t)
+                multi->moveCursor(QTextCursor::Start);
+            else
+                multi->setPlainText(t);
             if (cursor >= 0) {
                 QTextCursor c = multi->textCursor();
                 c.setPosition(std::min<int>(cursor, (int)t.size()));

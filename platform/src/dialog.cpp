@@ -15,6 +15,7 @@
 #include "afxloop.h"
 #include "afxmsgbox.h"
 #include "quitimpl.h"
+#include "testdesktop.h"
 #include "trace.h"
 
 namespace platform {
@@ -189,7 +190,13 @@ INT_PTR CDialog::DoModal()
     if (!CreateDialogWindow(this, m_nIDTemplate, m_pParentWnd))
         return -1;
     HWND__* rec = m_hWnd;
-    if (!m_bEnded) {
+    if (!m_bEnded)
+        if (TestDesktop* desk = TestDesktop::Active(); desk && desk->onModalDialog) {
+            desk->onModalDialog(*this);
+            if (alive.expired())
+                return -1;
+        }
+    if (!m_bEnded && m_hWnd == rec && IsLiveRecord(rec)) {
         QWidget* w = rec->widget;
         // A window hidden or minimised by its own start-up stays as its code left it.
         if (!rec->visibilitySetInInit && !w->isVisible()) {

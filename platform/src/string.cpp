@@ -142,11 +142,37 @@ std::string AfxGbkToUtf8(const std::string& gbk)
     return out;
 }
 
+namespace {
+
+// Opening a converter costs more than most conversions (every text a control hands back
+// is one): each thread keeps one, closed when the thread ends (a conversion after that,
+// in the exit's tear-down, opens one of its own again).
+struct GbkConverter {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    GbkConverter() = default;
+    GbkConverter(const GbkConverter&) = delete;
+    GbkConverter& operator=(const GbkConverter&) = delete;
+    ~GbkConverter()
+    {
+        if (cd != (iconv_t)-1)
+            iconv_close(cd);
+        cd = (iconv_t)-1;
+    }
+};
+
+} // namespace
+
 std::string AfxUtf8ToGbk(const std::string& utf8)
 {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
+    thread_local GbkConverter converter;
+    iconv_t cd = converter.cd;
+    const bool own = cd == (iconv_t)-1;
+    if (own)
+        cd = iconv_open("GBK", "UTF-8");
     if (cd == (iconv_t)-1)
         return utf8;
+    // A conversion cut off in the middle of a sequence leaves no state behind.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.resize(utf8.size() + 16);
     char* src = const_cast<char*>(utf8.data());
@@ -166,7 +192,8 @@ std::string AfxUtf8ToGbk(const std::string& utf8)
         dstLeft--;
     }
     out.resize(out.size() - dstLeft);
-    iconv_close(cd);
+    if (own)
+        iconv_close(cd);
     return out;
 }
 

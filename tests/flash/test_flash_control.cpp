@@ -4,7 +4,9 @@
 // the stand-in, whose frame clock is the control's own in either player.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "afxdlg.h"
@@ -108,6 +110,17 @@ TEST_F(FlashControlTest, PlaysAtTheFrameRateAndStartsAgainAfterTheLastFrame)
     ASSERT_GE(seen.size(), 6u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4) << "step " << i;
+}
+
+// The window goes while its movie plays; the control's widget is deleted later by the
+// event loop, and a frame falling due before that must not reach the control's gone state.
+TEST_F(FlashControlTest, AWindowDestroyedWhilePlayingTakesNoFurtherFrame)
+{
+    dlg->movie.LoadMovie(0, dir.Make("fast.swf", "--kind FWS --rate 100 --frames 4").c_str());
+    ASSERT_TRUE(State().playing);
+    dlg->DestroyWindow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    platform::FlushEvents();
 }
 
 TEST_F(FlashControlTest, StopGotoFrameAndRewindKeepTheFrameTheProgramSet)

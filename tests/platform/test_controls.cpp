@@ -174,6 +174,14 @@ TEST_F(ControlsTest, EditReportsChangesAlsoWhenCodeSetsTheText)
     EXPECT_EQ(memo->GetLineCount(), 2);
     // As on Windows, text that code sets in a multi-line edit reports no change.
     EXPECT_EQ(dlg.Count(IDC_MEMO, EN_CHANGE), 0);
+    // Set again, the same text leaves the caret at its start as a new text does.
+    memo->SetSel(4, 4);
+    memo->SetWindowText("一\r\n二");
+    int from = -1, to = -1;
+    memo->GetSel(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 0);
+    EXPECT_EQ(Text(IDC_MEMO), "一\r\n二");
 
     // Focus moving between edits.
     memo->SetFocus();

@@ -114,6 +114,29 @@ TEST(DialogTest, EachWayOutGivesItsCode)
     }
 }
 
+// The test desktop's hook answers a program's own modal dialog after its start, as a
+// member pressing a button would, and the run ends at once with that answer; a dialog that
+// ended itself in its start is not handed to the hook.
+TEST(DialogTest, TheDesktopsHookAnswersAModalDialogAfterItsStart)
+{
+    platform::TestDesktop desk;
+    int handed = 0;
+    desk.onModalDialog = [&](CDialog& d) {
+        handed++;
+        EXPECT_NE(d.GetDlgItem(IDC_NAME), nullptr);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    CForm answered;
+    answered.m_strName = "王五";
+    EXPECT_EQ(answered.DoModal(), IDOK);
+    EXPECT_EQ(answered.m_hWnd, nullptr);
+    EXPECT_EQ(handed, 1);
+    CForm ended;
+    ended.onInit = [](CForm& f) { f.EndDialog(IDCANCEL); };
+    EXPECT_EQ(ended.DoModal(), IDCANCEL);
+    EXPECT_EQ(handed, 1);
+}
+
 TEST(DialogTest, RefusedCreateEndsTheModalRunAtOnce)
 {
     platform::TestDesktop desk;

@@ -96,4 +96,15 @@ TEST(GroupRights, KeysFromCardsAreTakenWholeAndSane)
     EXPECT_EQ(groups[1].Key(), "科技000789");
 }
 
+TEST(GroupRights, ALevelThatWouldSwallowTheClosingBracketIsNoGroup)
+{
+    // Found by fuzz_signin_lists: a level byte that opens a double-byte character took the
+    // "]" the list text puts after it as its second byte, so the text written from the
+    // list read back as other groups.
+    std::vector<GroupEntry> groups = ParseGroupList("]]学习0004562]老乡200302\xbb");
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].Key(), "学习000456");
+    EXPECT_EQ(ParseGroupList(GroupListText(groups)).size(), 1u);
+}
+
 } // namespace
