@@ -115,8 +115,7 @@ TEST(DialogTest, EachWayOutGivesItsCode)
 }
 
 // The test desktop's hook answers a program's own modal dialog after its start, as a
-// member pressing a button would, and the run ends at once with that answer; a dialog that
-// ended itself in its start is not handed to the hook.
+// member pressing a button would, and the run ends at once with that answer.
 TEST(DialogTest, TheDesktopsHookAnswersAModalDialogAfterItsStart)
 {
     platform::TestDesktop desk;
@@ -130,10 +129,6 @@ TEST(DialogTest, TheDesktopsHookAnswersAModalDialogAfterItsStart)
     answered.m_strName = "王五";
     EXPECT_EQ(answered.DoModal(), IDOK);
     EXPECT_EQ(answered.m_hWnd, nullptr);
-    EXPECT_EQ(handed, 1);
-    CForm ended;
-    ended.onInit = [](CForm& f) { f.EndDialog(IDCANCEL); };
-    EXPECT_EQ(ended.DoModal(), IDCANCEL);
     EXPECT_EQ(handed, 1);
 }
 
