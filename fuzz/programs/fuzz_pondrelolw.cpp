@@ -30,30 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
     static const CPondreloDlg* const fresh = new CPondreloDlg(); // never made: its fields as at start
-    fuzzsupport::KeptWindow<CPondreloDlg>& kept = programfuzz::Kept<CPondreloDlg>();
-    const bool starts = kept.Next(kept.get() && kept.get()->GetSafeHwnd());
-    if (starts)
-        programfuzz::FreshInput();
-    else
-        fuzzsupport::ClearDesktopRecords();
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
-    programfuzz::HandOver(kPondreloBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
-    if (starts) {
-        auto dlg = std::make_unique<CPondreloDlg>();
-        if (!dlg->Create(CPondreloDlg::IDD, nullptr))
-            return 0;
-        kept.Made(dlg.release());
-    } else {
-        CPondreloDlg& dlg = *kept.get();
-        dlg.m_strHost = fresh->m_strHost;
-        dlg.m_strNotice = fresh->m_strNotice;
-        dlg.UpdateData(FALSE);
-        dlg.StartNotice();
-    }
-    kept.Serve(data, size);
-    CPondreloDlg& dlg = *kept.get();
-    ShowAndClose(dlg);
-    programfuzz::FeedAll(dlg, datagrams, 80, [](CPondreloDlg&) {});
-    kept.End();
+    CPondreloDlg* dlg =
+        programfuzz::StartOnBlock<CPondreloDlg>(kPondreloBlock, datagrams, data, size, [](CPondreloDlg& again) {
+            again.m_strHost = fresh->m_strHost;
+            again.m_strNotice = fresh->m_strNotice;
+            again.UpdateData(FALSE);
+            again.StartNotice();
+        });
+    if (!dlg)
+        return 0;
+    ShowAndClose(*dlg);
+    programfuzz::FeedAll(*dlg, datagrams, 80, [](CPondreloDlg&) {});
+    programfuzz::Kept<CPondreloDlg>().End();
     return 0;
 }

@@ -19,32 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
     static const CTarvoltaDlg* const fresh = new CTarvoltaDlg(); // never made: its fields as at start
-    fuzzsupport::KeptWindow<CTarvoltaDlg>& kept = programfuzz::Kept<CTarvoltaDlg>();
-    const bool starts = kept.Next(kept.get() && kept.get()->GetSafeHwnd());
-    if (starts)
-        programfuzz::FreshInput();
-    else
-        fuzzsupport::ClearDesktopRecords();
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
-    programfuzz::HandOver(kSiteCardBlock, datagrams.empty() ? std::string() : datagrams[0].bytes);
-    if (starts) {
-        auto dlg = std::make_unique<CTarvoltaDlg>();
-        if (!dlg->Create(CTarvoltaDlg::IDD, nullptr))
-            return 0;
-        kept.Made(dlg.release());
-    } else {
-        CTarvoltaDlg& dlg = *kept.get();
-        dlg.m_bClosed = fresh->m_bClosed;
-        dlg.m_request = fresh->m_request;
-        dlg.m_strDescription = fresh->m_strDescription;
-        dlg.m_strWebAddress = fresh->m_strWebAddress;
-        dlg.UpdateData(FALSE);
-        dlg.ReadCardEditMapping();
-    }
-    kept.Serve(data, size);
-    CTarvoltaDlg& dlg = *kept.get();
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0);
-    programfuzz::FeedAll(dlg, datagrams, 80, [](CTarvoltaDlg&) {});
-    kept.End();
+    CTarvoltaDlg* dlg =
+        programfuzz::StartOnBlock<CTarvoltaDlg>(kSiteCardBlock, datagrams, data, size, [](CTarvoltaDlg& again) {
+            again.m_bClosed = fresh->m_bClosed;
+            again.m_request = fresh->m_request;
+            again.m_strDescription = fresh->m_strDescription;
+            again.m_strWebAddress = fresh->m_strWebAddress;
+            again.UpdateData(FALSE);
+            again.ReadCardEditMapping();
+        });
+    if (!dlg)
+        return 0;
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0);
+    programfuzz::FeedAll(*dlg, datagrams, 80, [](CTarvoltaDlg&) {});
+    programfuzz::Kept<CTarvoltaDlg>().End();
     return 0;
 }

@@ -169,6 +169,35 @@ void Run(const uint8_t* data, size_t size, UINT serverPort, AfterCreate afterCre
     kept.End();
 }
 
+// The start of one input of a program whose only outside start is a hand-over block (a
+// window that closes itself once it has done its work): the input's first datagram handed
+// over as the block, then the window made afresh, or a kept window taken up again while it
+// has served fewer than its count of inputs, by restart (its fields put back as a new
+// window has them, then its own reading of the block). The window serving the input, or
+// null when it could not be made; the caller ends the input with Kept<Dlg>().End().
+template <class Dlg, class Restart>
+Dlg* StartOnBlock(const char* block, const std::vector<fuzzsupport::Datagram>& datagrams, const uint8_t* data,
+                  size_t size, Restart restart)
+{
+    fuzzsupport::KeptWindow<Dlg>& kept = Kept<Dlg>();
+    const bool starts = kept.Next(kept.get() && kept.get()->GetSafeHwnd());
+    if (starts)
+        FreshInput();
+    else
+        fuzzsupport::ClearDesktopRecords();
+    HandOver(block, datagrams.empty() ? std::string() : datagrams[0].bytes);
+    if (starts) {
+        auto dlg = std::make_unique<Dlg>();
+        if (!dlg->Create(Dlg::IDD, nullptr))
+            return nullptr;
+        kept.Made(dlg.release());
+    } else {
+        restart(*kept.get());
+    }
+    kept.Serve(data, size);
+    return kept.get();
+}
+
 template <class Dlg>
 void Run(const uint8_t* data, size_t size, UINT serverPort)
 {
