@@ -80,6 +80,7 @@ inline void Start()
     // at once by its Cancel button, as boxes are answered at once.
     desktop->onModalDialog = [](CDialog& d) { d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
     platform::SetSendsSwallowed(true);
+    platform::SetSystemResolverClosed(true);
     Folder();
 }
 

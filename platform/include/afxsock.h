@@ -173,6 +173,12 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
 // a program answers what it is fed).
 void SetSendsSwallowed(bool swallowed);
 
+// While on, a name that only the system's resolver could answer does not resolve, and the
+// resolver is never asked (fuzzing, where host names come from the input and no lookup may
+// leave the machine or wait on the network). Dotted text, VORNASIL_HOSTS and the own host
+// name under VORNASIL_ADDRESS resolve as always.
+void SetSystemResolverClosed(bool closed);
+
 // Resolves a host to dotted IPv4 text: names listed in VORNASIL_HOSTS
 // ("name=address,name=address", names without regard to case) first, then the local
 // host name when VORNASIL_ADDRESS is set (to that address), then dotted text, then the

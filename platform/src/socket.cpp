@@ -1,6 +1,7 @@
 // Sockets on the system's datagram sockets, with read and write notifications from
 // the event loop.
 #include <arpa/inet.h>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +31,7 @@ namespace {
 bool g_socketInitFails = false;
 std::function<void(CAsyncSocket*, int)> g_baseReceiveObserver;
 bool g_sendsSwallowed = false;
+std::atomic<bool> g_systemResolverClosed{false};
 int g_startups = 0;
 
 constexpr WORD kHighestVersion = MAKEWORD(2, 2);
@@ -164,6 +166,8 @@ Quick ResolveWithoutSystem(const char* name, in_addr& addr)
 // The system's resolver: may wait for the network.
 bool ResolveBySystem(const char* name, in_addr& addr)
 {
+    if (g_systemResolverClosed)
+        return false;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -621,6 +625,11 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
 void SetSendsSwallowed(bool swallowed)
 {
     g_sendsSwallowed = swallowed;
+}
+
+void SetSystemResolverClosed(bool closed)
+{
+    g_systemResolverClosed = closed;
 }
 
 bool ResolveHost(const char* name, CString& dotted)

@@ -298,6 +298,26 @@ TEST_F(SocketTest, HostsVariableNamesAddressesWithoutRegardToCase)
     EXPECT_EQ(ReadArrived(b).text, "by_name_____________");
 }
 
+TEST_F(SocketTest, AClosedSystemResolverAnswersOnlyWhatNeedsNoLookup)
+{
+    ScopedEnv hosts("VORNASIL_HOSTS", "server=127.0.0.5");
+    platform::SetSystemResolverClosed(true);
+    CString out = "unchanged";
+    EXPECT_FALSE(platform::ResolveHost("localhost", out));
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_TRUE(platform::ResolveHost("server", out));
+    EXPECT_EQ(out, "127.0.0.5");
+    EXPECT_TRUE(platform::ResolveHost("127.0.0.9", out));
+    EXPECT_EQ(out, "127.0.0.9");
+    ProbeSocket a;
+    Open(a, 21020, 0);
+    EXPECT_EQ(a.SendTo("nowhere", 7, 21021, "localhost"), SOCKET_ERROR);
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEINVAL);
+    platform::SetSystemResolverClosed(false);
+    EXPECT_TRUE(platform::ResolveHost("localhost", out));
+    EXPECT_EQ(out, "127.0.0.1");
+}
+
 TEST_F(SocketTest, OwnAddressVariableDecidesTheBindAndTheLocalHostAddress)
 {
     ScopedEnv own("VORNASIL_ADDRESS", addrA);
