@@ -3,7 +3,6 @@
 #include "VornasilDlg.h"
 
 #include "CommandDatagram.h"
-#include "FileReplace.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "RemoteBox.h"

@@ -5,7 +5,6 @@
 #include "VornasilDlg.h"
 
 #include "CommandDatagram.h"
-#include "FileReplace.h"
 #include "Globals.h"
 #include "LocalAddress.h"
 #include "OwnUser.h"

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "FileReplace.h"
 #include "afxfile.h"
 
 CString g_setupRecord;

@@ -104,8 +104,10 @@ public:
     // stays runnable); afterwards this object holds the new file (with the
     // share mode replacement opened it with) and replacement is closed. Both must be
     // open. With both held exclusively, no other open of the path succeeds at any moment:
-    // it meets the old file's lock before the rename and the new one's after. FALSE (and
-    // the reason in GetLastError) when it cannot; then both stay as they were.
+    // it meets the old file's lock before the rename and the new one's after. The new
+    // file's bytes reach the disk before the rename and the rename before the return, so
+    // a crash or power loss at any moment leaves the old file or the new one, whole.
+    // FALSE (and the reason in GetLastError) when it cannot; then both stay as they were.
     BOOL ReplaceWith(CFile& replacement);
 
 private:
@@ -158,6 +160,13 @@ BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExi
 // Renames or moves a file; fails when the destination exists.
 BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
 
+// Replaces the whole content of path (made when missing) with bytes: they are written to
+// path + ".new", pushed to the disk and renamed over path, and the folder is synced, so
+// path holds either its old content or the new one at every moment, even across a crash.
+// FALSE when any step fails (a full disk, a file held by another open): then path is as it
+// was and no ".new" is left behind. The one way the programs rewrite a file they keep.
+BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
+
 // The full path of the running program, cut to nSize - 1 bytes and ended by a zero; the
 // number of bytes copied (nSize when the path was cut). Any module handle names the
 // running program, as a program has no other modules.
@@ -171,5 +180,10 @@ namespace platform {
 // Makes AfxGetProgramFolder and GetModuleFileName answer as if the program ran from
 // folder (a trailing '/' is added when missing); an empty or null folder undoes it.
 void SetTestProgramFolder(const char* folder);
+
+// For tests: a disk with room for only bytes more bytes. Every CFile::Write in this process
+// takes what still fits and fails with ERROR_HANDLE_DISK_FULL for the rest, as on a full
+// disk. A negative count gives the disk back its room.
+void SetTestDiskRoom(long long bytes);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "afxfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -237,6 +238,43 @@ int OpenLocked(const std::string& path, int oflags, bool exclusive)
     return -1;
 }
 
+namespace {
+
+// The room a test gave the disk, in bytes; negative: as much as the disk has.
+std::atomic<long long> g_testDiskRoom{-1};
+
+// How many of count bytes fit on a test's disk, taking them from its room.
+size_t TakeTestDiskRoom(size_t count)
+{
+    long long room = g_testDiskRoom.load();
+    while (room >= 0) {
+        long long taken = std::min<long long>(room, (long long)count);
+        if (g_testDiskRoom.compare_exchange_weak(room, room - taken))
+            return (size_t)taken;
+    }
+    return count;
+}
+
+// Pushes a rename in path's folder to the disk; a folder that cannot be synced (some file
+// systems refuse) keeps what the rename did all the same.
+void SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+void SetTestDiskRoom(long long bytes)
+{
+    g_testDiskRoom = bytes < 0 ? -1 : bytes;
+}
+
 void SetTestProgramFolder(const char* folder)
 {
     std::lock_guard<std::mutex> lock(g_folderMutex);
@@ -344,9 +382,10 @@ void CFile::Write(const void* lpBuf, UINT nCount)
         return;
     }
     const char* p = static_cast<const char*>(lpBuf);
+    const UINT fits = (UINT)platform::TakeTestDiskRoom(nCount);
     UINT done = 0;
-    while (done < nCount) {
-        ssize_t n = write(m_fd, p + done, nCount - done);
+    while (done < fits) {
+        ssize_t n = write(m_fd, p + done, fits - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -355,6 +394,8 @@ void CFile::Write(const void* lpBuf, UINT nCount)
         }
         done += (UINT)n;
     }
+    if (fits < nCount)
+        SetLastError(ERROR_HANDLE_DISK_FULL);
 }
 
 LONG CFile::Seek(LONG lOff, UINT nFrom)
@@ -419,11 +460,15 @@ BOOL CFile::ReplaceWith(CFile& replacement)
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }
-    // The new file takes the old one's permissions, so a replaced program still runs.
-    if (fchmod(replacement.m_fd, held.st_mode & 07777) != 0 || rename(from.c_str(), to.c_str()) != 0) {
+    // The new file takes the old one's permissions, so a replaced program still runs, and
+    // its bytes are on the disk before its name is: else a crash after the rename could
+    // leave an empty file where the old one was whole.
+    if (fchmod(replacement.m_fd, held.st_mode & 07777) != 0 || fsync(replacement.m_fd) != 0 ||
+        rename(from.c_str(), to.c_str()) != 0) {
         platform::SetLastErrorFromErrno();
         return FALSE;
     }
+    platform::SyncFolderOf(to);
     close(m_fd);
     m_fd = replacement.m_fd;
     replacement.m_fd = -1;
@@ -437,6 +482,42 @@ CString CFile::GetFileName() const
     std::string p = platform::SlashPath(m_strFileName.str());
     size_t slash = p.rfind('/');
     return slash == std::string::npos ? m_strFileName : m_strFileName.Mid((int)slash + 1);
+}
+
+BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
+{
+    // The old file is held exclusively until the rename, so no other writer slips in.
+    CFile file;
+    const bool existed = file.Open(path, CFile::modeReadWrite | CFile::shareExclusive);
+    if (!existed && !file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive))
+        return FALSE;
+    // A file made here only to be replaced goes again when the replacing fails.
+    auto unmake = [&] {
+        if (!existed) {
+            file.Close();
+            DeleteFile(path);
+        }
+    };
+    const CString temporary = path + ".new";
+    CFile next;
+    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+        DWORD error = GetLastError();
+        unmake();
+        SetLastError(error);
+        return FALSE;
+    }
+    const UINT n = (UINT)bytes.GetLength();
+    SetLastError(ERROR_SUCCESS);
+    next.Write((LPCTSTR)bytes, n);
+    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !file.ReplaceWith(next)) {
+        DWORD error = GetLastError();
+        next.Close();
+        DeleteFile(temporary);
+        unmake();
+        SetLastError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---- CFileFind ----

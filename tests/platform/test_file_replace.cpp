@@ -1,10 +1,12 @@
 // CFile::ReplaceWith: the replacing file takes the replaced one's permissions, so a
 // program replaced by a download still runs and a private file stays private.
+// ReplaceFileBytes: a rewrite that cannot finish leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "afxerr.h"
 #include "afxfile.h"
 #include "proc_util.h"
 
@@ -32,6 +34,35 @@ TEST(FileReplace, ReplacingFileKeepsTheOldPermissions)
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
         EXPECT_FALSE(fs::exists(next));
     }
+}
+
+TEST(FileReplace, RewriteThatCannotFinishLeavesTheFileAsItWas)
+{
+    ptest::TempDir dir;
+    const std::string kept = dir / "ps_data.ini";
+    const std::string absent = dir / "ip.ini";
+    ptest::WriteFile(kept, "old content");
+    EXPECT_TRUE(ReplaceFileBytes(kept.c_str(), "new"));
+    EXPECT_EQ(ptest::ReadFile(kept), "new");
+
+    // A disk with room for part of the new content only.
+    platform::SetTestDiskRoom(4);
+    EXPECT_FALSE(ReplaceFileBytes(kept.c_str(), "longer content"));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_HANDLE_DISK_FULL);
+    EXPECT_FALSE(ReplaceFileBytes(absent.c_str(), "record"));
+    platform::SetTestDiskRoom(-1);
+    EXPECT_EQ(ptest::ReadFile(kept), "new");
+    EXPECT_FALSE(fs::exists(absent));
+    EXPECT_FALSE(fs::exists(kept + ".new"));
+
+    // A file another open holds is not replaced under it.
+    CFile holder;
+    ASSERT_TRUE(holder.Open(kept.c_str(), CFile::modeRead | CFile::shareExclusive));
+    EXPECT_FALSE(ReplaceFileBytes(kept.c_str(), "other"));
+    holder.Close();
+    EXPECT_EQ(ptest::ReadFile(kept), "new");
+    EXPECT_TRUE(ReplaceFileBytes(absent.c_str(), "record"));
+    EXPECT_EQ(ptest::ReadFile(absent), "record");
 }
 
 } // namespace
