@@ -11,6 +11,7 @@
 #include "ProfileRules.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "afxfile.h"
 
 namespace {
 
