@@ -99,14 +99,11 @@ BOOL CVornasilDlg::DeletePrivateFiles()
     }
     backup.Close();
 
-    // The remembered sign-in in setup.ini is forgotten; the file must exist already.
-    CFile setup;
-    if (!setup.Open(g_strProgramFolder + "setup.ini", CFile::modeWrite | CFile::modeNoTruncate)) {
+    // The remembered sign-in in setup.ini is forgotten; the file must exist already, and
+    // an exit whose setup.ini kept the sign-in is not one.
+    if (!PatchFileBytes(g_strProgramFolder + "setup.ini", 60, "0000000000")) {
         ReportUnreadable(m_hWnd, "setup.ini");
         return FALSE;
     }
-    setup.Seek(60, CFile::begin);
-    setup.Write("0000000000", 10);
-    setup.Close();
     return TRUE;
 }

@@ -484,17 +484,15 @@ CString CFile::GetFileName() const
     return slash == std::string::npos ? m_strFileName : m_strFileName.Mid((int)slash + 1);
 }
 
-BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
+namespace {
+
+// Puts bytes in place of the file held (exclusively, under path) through path + ".new";
+// a file the caller made only to replace is removed again when that fails.
+BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes, bool made)
 {
-    // The old file is held exclusively until the rename, so no other writer slips in.
-    CFile file;
-    const bool existed = file.Open(path, CFile::modeReadWrite | CFile::shareExclusive);
-    if (!existed && !file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive))
-        return FALSE;
-    // A file made here only to be replaced goes again when the replacing fails.
     auto unmake = [&] {
-        if (!existed) {
-            file.Close();
+        if (made) {
+            held.Close();
             DeleteFile(path);
         }
     };
@@ -509,7 +507,7 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
     const UINT n = (UINT)bytes.GetLength();
     SetLastError(ERROR_SUCCESS);
     next.Write((LPCTSTR)bytes, n);
-    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !file.ReplaceWith(next)) {
+    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !held.ReplaceWith(next)) {
         DWORD error = GetLastError();
         next.Close();
         DeleteFile(temporary);
@@ -518,6 +516,35 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
         return FALSE;
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
+{
+    // The old file is held exclusively until the rename, so no other writer slips in.
+    CFile file;
+    const bool existed = file.Open(path, CFile::modeReadWrite | CFile::shareExclusive);
+    if (!existed && !file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive))
+        return FALSE;
+    return ReplaceHeldFile(file, path, bytes, !existed);
+}
+
+BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive))
+        return FALSE;
+    const DWORD length = file.GetLength();
+    std::string content(length, '\0');
+    if (length && file.Read(content.data(), length) != length) {
+        SetLastError(ERROR_READ_FAULT);
+        return FALSE;
+    }
+    if (content.size() < (size_t)offset + (size_t)bytes.GetLength())
+        content.resize((size_t)offset + (size_t)bytes.GetLength(), '\0');
+    content.replace(offset, (size_t)bytes.GetLength(), (LPCTSTR)bytes, (size_t)bytes.GetLength());
+    return ReplaceHeldFile(file, path, CString(content), false);
 }
 
 // ---- CFileFind ----

@@ -1,6 +1,7 @@
 // CFile::ReplaceWith: the replacing file takes the replaced one's permissions, so a
 // program replaced by a download still runs and a private file stays private.
-// ReplaceFileBytes: a rewrite that cannot finish leaves the file as it was.
+// ReplaceFileBytes and PatchFileBytes: a rewrite that cannot finish leaves the file as it
+// was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +64,28 @@ TEST(FileReplace, RewriteThatCannotFinishLeavesTheFileAsItWas)
     EXPECT_EQ(ptest::ReadFile(kept), "new");
     EXPECT_TRUE(ReplaceFileBytes(absent.c_str(), "record"));
     EXPECT_EQ(ptest::ReadFile(absent), "record");
+}
+
+TEST(FileReplace, PatchWritesFixedBytesOfAnExistingFileOnly)
+{
+    ptest::TempDir dir;
+    const std::string setup = dir / "setup.ini";
+    ptest::WriteFile(setup, std::string(8, 'S'));
+    EXPECT_TRUE(PatchFileBytes(setup.c_str(), 2, "ab"));
+    EXPECT_EQ(ptest::ReadFile(setup), "SSabSSSS");
+    // Past the end: the gap is zero bytes, as a write after a seek leaves it.
+    EXPECT_TRUE(PatchFileBytes(setup.c_str(), 10, "z"));
+    EXPECT_EQ(ptest::ReadFile(setup), std::string("SSabSSSS\0\0z", 11));
+
+    platform::SetTestDiskRoom(5);
+    EXPECT_FALSE(PatchFileBytes(setup.c_str(), 0, "x"));
+    platform::SetTestDiskRoom(-1);
+    EXPECT_EQ(ptest::ReadFile(setup), std::string("SSabSSSS\0\0z", 11));
+    EXPECT_FALSE(fs::exists(setup + ".new"));
+
+    const std::string absent = dir / "hoskandel.ini";
+    EXPECT_FALSE(PatchFileBytes(absent.c_str(), 0, "x"));
+    EXPECT_FALSE(fs::exists(absent));
 }
 
 } // namespace

@@ -147,6 +147,21 @@ TEST_F(ExitTest, MissingSetupFileAbandonsTheExitAfterTheDeletion)
     EXPECT_TRUE(server80.got.empty());
 }
 
+TEST_F(ExitTest, SetupFileThatCannotBeRewrittenAbandonsTheExitWithTheSignInKept)
+{
+    // A full disk: the patched setup.ini cannot be written, so the sign-in stays remembered
+    // and the exit does not pretend otherwise.
+    platform::SetTestDiskRoom(0);
+    Exit({IDOK, IDOK, IDOK});
+    platform::SetTestDiskRoom(-1);
+    ASSERT_EQ(desk.messageBoxes.size(), 3u);
+    EXPECT_EQ(desk.messageBoxes[2].text, Utf8("setup.ini文件初始化文件无法读取！"));
+    EXPECT_EQ(dir.Read("setup.ini"), std::string(100, 'S'));
+    EXPECT_FALSE(dir.Exists("setup.ini.new"));
+    EXPECT_NE(g_pSocket, nullptr);
+    EXPECT_EQ(dlg->m_nLoginState, 1);
+}
+
 TEST_F(ExitTest, WithoutPromptOrAfterSignInElsewhere)
 {
     dlg->ExitWithoutPrompt();
