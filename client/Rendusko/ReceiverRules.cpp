@@ -150,8 +150,3 @@ CString SaveDialogDefaultName(const CString& offered)
         return CString("接收文件");
     return CString(name);
 }
-
-bool BlockDataLengthAllowed(int dataLength)
-{
-    return dataLength >= 0 && dataLength <= kBlockDataSize;
-}

@@ -1,5 +1,5 @@
 // The file receiver's plain rules: the record it is started with, how it reaches the
-// sender, the default name its save dialog offers and the bytes a block may carry.
+// sender, and the default name its save dialog offers.
 #pragma once
 
 #include <vector>
@@ -50,7 +50,3 @@ std::vector<CString> ParseServerAddresses(const CString& setting);
 // without drive letters, control characters or a leading dot; "接收文件" when nothing
 // usable is left. What is written is only ever what the member chooses in the dialog.
 CString SaveDialogDefaultName(const CString& offered);
-
-// Whether a block datagram may carry dataLength bytes of data: never more than a full
-// block's, whatever the block.
-bool BlockDataLengthAllowed(int dataLength);

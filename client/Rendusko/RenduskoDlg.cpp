@@ -165,8 +165,12 @@ void CRenduskoDlg::StartReceiving()
     }
     if (answer == IDOK)
         m_strSavePath = dialog.GetPathName();
+    // The blocks go to the part file; a file already under the chosen name stays as it is
+    // until the whole file has come.
+    if (!m_strSavePath.IsEmpty())
+        m_strPartPath = m_strSavePath + kPartFileSuffix;
     if (answer != IDOK || m_strSavePath.IsEmpty()
-        || !m_file.Open(m_strSavePath, CFile::modeCreate | CFile::modeWrite)) {
+        || !m_file.Open(m_strPartPath, CFile::modeCreate | CFile::modeWrite)) {
         SendToPeer(kCodeReceiveRefused);
         EndWith(m_strFileName + kFailedText, MB_OK);
         return;
@@ -233,15 +237,27 @@ void CRenduskoDlg::OnSocketReceive()
 void CRenduskoDlg::OnBlock(const char* bytes, int length)
 {
     ReceivedBlock block;
-    if (m_nExpectedBlock < 0 || !ParseBlockDatagram(bytes, length, block) || !BlockDataLengthAllowed(block.dataLength))
+    if (m_nExpectedBlock < 0 || !ParseBlockDatagram(bytes, length, block))
         return;
     int t = RestoreBlockNumber(m_nExpectedBlock, block.field);
     if (t != m_nExpectedBlock)
         return;
-    if (t <= m_nBlockCount) {
-        m_file.Write(block.data, (UINT)block.dataLength);
-        m_nBytesWritten += block.dataLength;
+    if (block.dataLength != BlockDataLength(BlockLayout{m_nBlockCount, m_nLastBlockSize}, t)) {
+        // The block wanted, but not the bytes the offer's size puts there: this is not the
+        // file that was offered, and the sender hears of a break.
+        SendToPeer(kCodeTransferBreak);
+        EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
+        return;
     }
+    SetLastError(ERROR_SUCCESS);
+    m_file.Write(block.data, (UINT)block.dataLength);
+    if (GetLastError() != ERROR_SUCCESS) {
+        // A full disk or a failing one: the file cannot be kept whole.
+        SendToPeer(kCodeTransferBreak);
+        EndWith(m_strFileName + kFailedText, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    m_nBytesWritten += block.dataLength;
     if (t == m_nBlockCount) {
         Finish();
         return;
@@ -262,15 +278,47 @@ void CRenduskoDlg::Finish()
     m_bFinished = 1;
     m_nProgress = kProgressSteps;
     long long onDisk = m_file.IsOpen() ? (long long)m_file.GetLength() : -1;
-    m_file.Close();
     if (m_nBytesWritten != (long long)m_nFileSize || onDisk != (long long)m_nFileSize) {
-        // Not the file that was offered: the sender hears of a break, not of success.
+        // Not the file that was offered: the sender hears of a break, not of success, and
+        // the chosen name keeps what it held.
+        m_file.Close();
         SendToPeer(kCodeTransferBreak);
         EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
         return;
     }
+    if (!KeepReceivedFile()) {
+        // Whole, but it cannot take the chosen name: it stays in the part file.
+        m_file.Close();
+        SendToPeer(kCodeTransferBreak);
+        EndWith(m_strFileName + kFailedText, MB_OK | MB_ICONSTOP);
+        return;
+    }
     SendToPeer(kCodeReceiveDone);
     EndWith(m_strFileName + kDoneText, MB_OK);
+}
+
+bool CRenduskoDlg::KeepReceivedFile()
+{
+    // The file under the chosen name is held exclusively until the rename; when there is
+    // none, an empty one is made to be replaced, so the rename goes the one durable way
+    // (the part file's bytes on the disk before the rename, the folder synced after it).
+    CFile kept;
+    CFileException error;
+    const bool existed = kept.Open(m_strSavePath, CFile::modeRead | CFile::shareExclusive, &error) != FALSE;
+    // A file there that cannot be held (another program has it, or it is not ours to
+    // read) is left alone.
+    if (!existed && error.m_cause != CFileException::fileNotFound)
+        return false;
+    const UINT make = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareExclusive;
+    if (!existed && !kept.Open(m_strSavePath, make))
+        return false;
+    if (kept.ReplaceWith(m_file))
+        return true;
+    if (!existed) {
+        kept.Close();
+        DeleteFile(m_strSavePath);
+    }
+    return false;
 }
 
 void CRenduskoDlg::OnCallBack(const CString& address, UINT port)
@@ -344,7 +392,7 @@ void CRenduskoDlg::CloseWindow()
     m_bClosed = 1;
     m_nExpectedBlock = -1;
     KillTimer(kTickTimer);
-    // A partly received file stays on disk as far as it was written.
+    // A partly received file stays on disk as far as it was written, in the part file.
     m_file.Close();
     ReleaseSocket();
     CDialog::OnCancel();

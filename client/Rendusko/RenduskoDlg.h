@@ -2,9 +2,12 @@
 // hand-over record offers. It chooses how to reach the sender, lets the member choose
 // where to save, creates the file and drives the transfer: it asks for each block in
 // turn, writes it, repeats its last request every 200 ms until the answer comes and tells
-// the sender when the file is complete. It takes blocks, the call back and the sender's
-// break only from the peer it is talking to (in relay mode its own hub), so nothing from
-// a third address can write into the file or end the transfer.
+// the sender when the file is complete. The file grows in a part file beside the chosen
+// name and takes that name only when every block has come whole and was written, so a
+// broken transfer never costs the member an older file of that name. It takes blocks,
+// the call back and the sender's break only from the peer it is talking to (in relay
+// mode its own hub), so nothing from a third address can write into the file or end the
+// transfer.
 #pragma once
 
 #include <memory>
@@ -18,6 +21,8 @@
 // receiver's own: an offer arriving meanwhile goes to the notifier's block and never
 // replaces the record this window is about to read.
 inline constexpr const char* kIncomingRecordBlock = "rendusko";
+// What the part file's name adds to the chosen name.
+inline constexpr const char* kPartFileSuffix = ".part";
 // The setting that names the service network's addresses (see ParseServerAddresses).
 inline constexpr const char* kServerNetworkSetting = "VORNASIL_SERVER_NETWORK";
 
@@ -87,8 +92,10 @@ public:
     // Ticks since the transfer last moved; the repeats stop at m_nGiveUpTicks.
     int m_nIdleTicks = 0;
     int m_nGiveUpTicks = kGiveUpTicks;
-    // The path the member chose, and what has been written there.
+    // The path the member chose, the part file beside it that the blocks go to, and what
+    // has been written there.
     CString m_strSavePath;
+    CString m_strPartPath;
     long long m_nBytesWritten = 0;
 
 protected:
@@ -104,8 +111,12 @@ private:
     void OnBlock(const char* bytes, int length);
     void OnCallBack(const CString& address, UINT port);
     void OnPeerBreak();
-    // The last block is in: the size checked against the offer, the sender told.
+    // The last block is in: the size checked against the offer, the part file put in
+    // place of the chosen name, the sender told.
     void Finish();
+    // Puts the whole part file under the chosen name, its bytes on the disk first; false
+    // (and the chosen name as it was) when it cannot.
+    bool KeepReceivedFile();
     // Sends to the sender: through the own hub in relay mode, else straight to the peer.
     void SendToPeer(const CString& datagram);
     void SendRequest(int block);

@@ -142,6 +142,12 @@ protected:
         return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, ms);
     }
 
+    // Puts bytes at path, as a file the member already keeps.
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
     std::string SavePath(const std::string& name = "saved.bin") const
     {
         return (std::filesystem::path(dir.Folder().str()) / name).string();

@@ -1,6 +1,7 @@
 // The receiver against a sender played by the test: the file arrives byte for byte over
 // every transport, only the peer it talks to can feed or end it, blocks and sizes are
-// checked, repeats stop when the peer has gone, and closing asks only mid-transfer.
+// checked, the chosen name takes the file only when it is whole, repeats stop when the
+// peer has gone, and closing asks only mid-transfer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ const std::string kDone = "please_ok_receive___";
 const std::string kRefused = "please_no_receive___";
 const std::string kBreak = "file_Send_break_____";
 const std::string kCallBack = "please_set_street_ok";
+const std::string kOverwrite = "已存在。";
 
 TEST_F(RenduskoTest, EveryTransportCarriesTheFileByteForByte)
 {
@@ -122,7 +124,7 @@ TEST_F(RenduskoTest, ForgedDatagramsFromAThirdAddressAreRefused)
     EXPECT_TRUE(otherPort.got.empty());
 }
 
-TEST_F(RenduskoTest, FilesAtBlockBordersArriveWhole)
+TEST_F(RenduskoTest, FilesAtBlockBordersArriveWholeOverAnOlderFile)
 {
     for (size_t size : {0u, 999u, 1000u, 1001u}) {
         SCOPED_TRACE(size);
@@ -130,12 +132,17 @@ TEST_F(RenduskoTest, FilesAtBlockBordersArriveWhole)
         sender.got.clear();
         const std::string content = FileBytes(size);
         const std::string path = SavePath("border-" + std::to_string(size));
+        // A file of the chosen name the member agrees to replace.
+        WriteFile(path, std::string(7000, 'O'));
+        desk.QueueAnswer(IDYES);
         Open(DirectRecord(content), path);
         desk.QueueAnswer(IDOK);
         Serve(sender, content);
         ASSERT_TRUE(Closed());
+        EXPECT_NE(desk.messageBoxes.at(0).text.find(Utf8(kOverwrite.c_str())), std::string::npos);
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(ReadFile(path), content);
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
         EXPECT_EQ(sender.got.back().text, kDone);
         EXPECT_EQ(Requests(sender).back(), (int)size / 1000);
     }
@@ -167,29 +174,117 @@ TEST_F(RenduskoTest, TheSecondWindowStartsAtBlock10000AndLateCopiesAreDropped)
     EXPECT_EQ(sender.got.back().text, kDone);
 }
 
-TEST_F(RenduskoTest, OversizedAndShortBlocksAreDroppedAndTheSizeIsChecked)
+TEST_F(RenduskoTest, BlocksWithAMalformedHeadAreDropped)
 {
     const std::string content = FileBytes(1500);
     const std::string path = SavePath();
     Open(DirectRecord(content), path);
     ASSERT_TRUE(sender.WaitFor(1));
 
-    // 1001 data bytes, a head cut short: dropped, block 0 still wanted.
-    Deliver(sender, Block(0, std::string(1001, 'Y')));
     Deliver(sender, std::string("file_data_blocks_num00000"));
     Deliver(sender, std::string("file_data_blocks_numABCDEF") + std::string(10, 'Z'));
     EXPECT_EQ(dlg->m_nExpectedBlock, 0);
     EXPECT_EQ(dlg->m_nBytesWritten, 0);
+    EXPECT_TRUE(desk.messageBoxes.empty());
 
-    // Block 0 whole, then a last block shorter than the offer's 500 bytes.
-    Deliver(sender, Block(0, content.substr(0, 1000)));
-    EXPECT_EQ(dlg->m_nExpectedBlock, 1);
     desk.QueueAnswer(IDOK);
-    sender.Send(Block(1, content.substr(1000, 400)), own, kFileReceiverPort);
+    Serve(sender, content);
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(LastBox(), Utf8("报价单.bin文件大小与对方所发不符，接收失败！"));
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(sender.got.back().text, kDone);
+}
+
+TEST_F(RenduskoTest, ABlockOfAnotherLengthThanItsPlaceEndsTheTransferAndKeepsTheChosenName)
+{
+    // Each case sends the blocks in turn, whatever was asked; the offer's size fixes what
+    // each block must carry. The total may even be right.
+    struct Case {
+        const char* what;
+        size_t size;
+        std::vector<size_t> blocks;
+        bool olderFile;
+    };
+    const Case cases[] = {
+        {"the size's bytes, cut 500 + 1000", 1500, {500, 1000}, true},
+        {"a first block over 1000 bytes", 1500, {1001}, false},
+        {"a short last block", 1500, {1000, 400}, true},
+        {"a long last block", 1500, {1000, 501}, false},
+        {"data in the empty last block", 1000, {1000, 5}, true},
+    };
+    const std::string older = std::string(7000, 'O');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.messageBoxes.clear();
+        sender.got.clear();
+        const std::string path = SavePath(std::string("wrong-") + std::to_string(&c - cases));
+        if (c.olderFile) {
+            WriteFile(path, older);
+            desk.QueueAnswer(IDYES);
+        }
+        const std::string content = FileBytes(c.size);
+        Open(DirectRecord(content), path);
+        ASSERT_TRUE(sender.WaitFor(1));
+        desk.QueueAnswer(IDOK);
+        size_t from = 0;
+        for (size_t n = 0; n < c.blocks.size() && !dlg->m_bClosed; ++n) {
+            std::string data = FileBytes(from + c.blocks[n]).substr(from);
+            from += c.blocks[n];
+            sender.Send(Block((int)n, data), own, kFileReceiverPort);
+            platform::RunUntil([&] { return dlg->m_bClosed || dlg->m_nExpectedBlock != (int)n; }, 3000);
+        }
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(LastBox(), Utf8("报价单.bin文件大小与对方所发不符，接收失败！"));
+        EXPECT_TRUE(sender.TextsWithCode(kDone).empty());
+        EXPECT_EQ(sender.got.back().text, kBreak);
+        if (c.olderFile)
+            EXPECT_TRUE(ReadFile(path) == older) << "the older file is kept";
+        else
+            EXPECT_FALSE(std::filesystem::exists(path)) << "no wrong file under the chosen name";
+    }
+}
+
+TEST_F(RenduskoTest, AFullDiskEndsTheTransferAsAFailure)
+{
+    // Room for two and a half blocks: the third block's write fails.
+    struct DiskRoom {
+        ~DiskRoom() { platform::SetTestDiskRoom(-1); }
+    } restore;
+    const std::string content = FileBytes(5500);
+    const std::string path = SavePath();
+    Open(DirectRecord(content), path);
+    ASSERT_TRUE(sender.WaitFor(1));
+    platform::SetTestDiskRoom(2500);
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin传送失败，终止传送！"));
     EXPECT_TRUE(sender.TextsWithCode(kDone).empty());
     EXPECT_EQ(sender.got.back().text, kBreak);
+    EXPECT_EQ(Requests(sender).back(), 2) << "nothing is asked after the failed write";
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RenduskoTest, AWholeFileThatCannotTakeTheChosenNameStaysInThePartFile)
+{
+    const std::string content = FileBytes(2500);
+    const std::string path = SavePath();
+    WriteFile(path, "older");
+    desk.QueueAnswer(IDYES);
+    Open(DirectRecord(content), path);
+    ASSERT_TRUE(sender.WaitFor(1));
+    // Another program holds the chosen file for itself until the end.
+    CFile held;
+    ASSERT_TRUE(held.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive));
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content);
+    ASSERT_TRUE(Closed());
+    held.Close();
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin传送失败，终止传送！"));
+    EXPECT_TRUE(sender.TextsWithCode(kDone).empty());
+    EXPECT_EQ(sender.got.back().text, kBreak);
+    EXPECT_EQ(ReadFile(path), "older");
+    EXPECT_TRUE(ReadFile(path + ".part") == content);
 }
 
 TEST_F(RenduskoTest, RepeatsEveryTwoHundredMillisecondsAndStopsWhenThePeerHasGone)
@@ -260,10 +355,14 @@ TEST_F(RenduskoTest, TheQuestionOpenWhenTheFileCompletesSendsNothing)
     EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
 }
 
-TEST_F(RenduskoTest, TheSendersBreakEndsWithoutAQuestion)
+TEST_F(RenduskoTest, TheSendersBreakEndsWithoutAQuestionAndKeepsTheOlderFile)
 {
     const std::string content = FileBytes(5000);
     const std::string path = SavePath();
+    // The member agreed to replace a file of 7,000 bytes with the one offered.
+    const std::string older = FileBytes(7000).substr(0, 6999) + "!";
+    WriteFile(path, older);
+    desk.QueueAnswer(IDYES);
     Open(DirectRecord(content), path);
     ASSERT_TRUE(sender.WaitFor(1));
     Deliver(sender, Block(0, content.substr(0, 1000)));
@@ -271,9 +370,10 @@ TEST_F(RenduskoTest, TheSendersBreakEndsWithoutAQuestion)
     desk.QueueAnswer(IDOK);
     sender.Send(kBreak, own, kFileReceiverPort);
     ASSERT_TRUE(Closed());
-    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    ASSERT_EQ(desk.messageBoxes.size(), 2u) << "the overwrite question and the break";
     EXPECT_EQ(LastBox(), Utf8("发送方中断，文件没有传送完成！"));
-    EXPECT_EQ(ReadFile(path), content.substr(0, 2000)) << "what was written stays";
+    EXPECT_TRUE(ReadFile(path) == older) << "the older file is whole";
+    EXPECT_EQ(ReadFile(path + ".part"), content.substr(0, 2000)) << "what was written stays beside it";
     EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
 }
 

@@ -1,9 +1,11 @@
 // A file from one member to another, each on a machine with his own program folder,
 // through the stand-in: A sends B a file from his friend list, B's file-offer notifier
 // (stood in for) accepts it, and B's receiver writes a file identical to A's, zero bytes
-// and GBK text included, over each transport the receiver may choose.
+// and GBK text included, over each transport the receiver may choose; a broken transfer
+// leaves B's older file of the chosen name whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,7 @@ protected:
     }
     // Waits for a program's message box whose text holds part (UTF-8) and answers it.
     ::testing::AssertionResult AnswerBoxHolding(const std::string& program, int pid, const std::string& part,
-                                                int timeoutMs = 30000)
+                                                int timeoutMs = 30000, const char* button = "ok")
     {
         std::string text;
         harness::WaitFor(
@@ -88,7 +90,7 @@ protected:
             timeoutMs);
         if (text.find(part) == std::string::npos)
             return ::testing::AssertionFailure() << program << " shows no box with " << part << " (box: " << text << ")";
-        Value r = h.Drive(program, pid, Request({{"cmd", "answer"}, {"button", "ok"}}));
+        Value r = h.Drive(program, pid, Request({{"cmd", "answer"}, {"button", button}}));
         if (!r["ok"].AsBool())
             return ::testing::AssertionFailure() << r.Dump();
         return ::testing::AssertionSuccess();
@@ -170,6 +172,7 @@ TEST_P(FileTransferProcess, AFileArrivesIdenticalThroughTheStandin)
     const std::string kept = h.ReadMachineFile(b, "kept.bin");
     EXPECT_EQ(kept.size(), bytes.size());
     EXPECT_TRUE(kept == bytes) << "the kept file differs";
+    EXPECT_FALSE(std::filesystem::exists(h.ProgramFolder(b) + "kept.bin.part"));
     // The receiver traced the transport it chose.
     std::string chosen;
     for (const Value& line : h.TraceLines())
@@ -201,19 +204,25 @@ TEST_F(FileTransferEnds, ARefusedOfferEndsTheSender)
     EXPECT_TRUE(h.DrivePids("Rendusko", b).empty());
 }
 
-TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiver)
+TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
 {
     Prepare(TransportCase{"direct", false, false, true, 0}, "accept");
     h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
+    // B keeps a file of 7,000 bytes under the name he will choose, and agrees to replace it.
+    const std::string older = std::string(7000, 'B');
+    h.WriteMachineFile(b, "kept.bin", older);
     int sender = SendFromFriendList("offer.bin");
     ASSERT_NE(sender, 0);
     int receiver = ReceiveAs("kept.bin", "offer.bin");
     ASSERT_NE(receiver, 0);
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
     // Once a tenth has arrived (the sender's progress has moved), A closes his window and
     // confirms the question.
-    ASSERT_TRUE(harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin").size() >= 1000 * 1000; }, 15000));
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
     Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
     EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
     EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
-    EXPECT_LT(h.ReadMachineFile(b, "kept.bin").size(), (size_t)10 * 1000 * 1000);
+    EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
+    EXPECT_LT(h.ReadMachineFile(b, "kept.bin.part").size(), (size_t)10 * 1000 * 1000);
 }
