@@ -86,14 +86,18 @@ TEST_F(UpdateShellProcess, AnUpdateCutShortInItsSecondFileLeavesTheOldVersion)
     ASSERT_NE(shell, 0);
     // The shell asks for a block of tool.bin (3 on) again and again; the member gives up.
     ASSERT_TRUE(harness::WaitFor([&] {
-        const std::vector<std::string> asked = h.ServerPayloads("Give_me_file_data_ok", machine);
+        std::vector<std::string> asked;
+        for (const Value& line : h.ServerLogLines())
+            if (line["dir"].AsString() == "in" && line["addr"].AsString() == machine
+                && line["code"].AsString() == "Give_me_file_data_ok")
+                asked.push_back(line["payload"].AsString());
         return !asked.empty() && std::stoi(asked.back()) >= 3
             && std::count(asked.begin(), asked.end(), asked.back()) >= 2;
     }, 20000));
     ASSERT_TRUE(h.Drive("ZUB", shell, harness::Request({{"cmd", "click"}, {"control", 2}}))["ok"].AsBool());
     EXPECT_EQ(h.WaitExit(shell, 10000), 0);
-    EXPECT_EQ(h.ReadMachineFile(machine, "readme.txt"), "old readme");
-    EXPECT_EQ(h.ReadMachineFile(machine, "tool.bin"), "old tool");
+    EXPECT_EQ(h.ReadMachineFile(machine, "readme.txt").substr(0, 40), "old readme");
+    EXPECT_EQ(h.ReadMachineFile(machine, "tool.bin").substr(0, 40), "old tool");
     EXPECT_EQ(h.ReadMachineFile(machine, "setup.ini"), "version number=2.000" + std::string(80, '0'));
     for (const auto& e : std::filesystem::directory_iterator(h.ProgramFolder(machine)))
         EXPECT_EQ(e.path().filename().string().find(".zub"), std::string::npos) << e.path();

@@ -148,7 +148,8 @@ TEST_F(ZubTest, AFileThatCannotBeReplacedEndsWithoutLogin)
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
 }
 
-// Two installed files and a new version of both, of two and three blocks.
+// Two installed files and a new version of both, of two and three blocks, after a file
+// the folder does not have yet (one block).
 struct TwoFiles {
     explicit TwoFiles(const vtest::TempFolder& dir)
     {
@@ -156,7 +157,7 @@ struct TwoFiles {
         dir.Write("a", "old a program");
         dir.Write("b", "old b data");
         fs::permissions(dir.OnDisk("a"), fs::perms(0750));
-        offer.files = {{"a", Bytes(6000, 5)}, {"b", Bytes(9000, 6)}};  // blocks 0-1 and 2-4
+        offer.files = {{"new.dat", Bytes(100, 7)}, {"a", Bytes(6000, 5)}, {"b", Bytes(9000, 6)}};
     }
     Offer offer;
 };
@@ -175,7 +176,7 @@ TEST_F(ZubTest, ADownloadCutShortLeavesTheOldVersionWhole)
     Deliver(server, two.offer.Announcement("2.001", ""));
     std::vector<int> ends;
     const std::vector<std::string> blocks = two.offer.Blocks(ends);
-    for (int n = 0; n < 4; n++)  // all of a, part of b
+    for (int n = 0; n < 5; n++)  // all of new.dat and a, part of b
         Deliver(server, BlockDatagram(n, blocks[(size_t)n].data(), (int)blocks[(size_t)n].size()).str());
     EXPECT_EQ(Head(dir.Read("a")), "old a program");
     ASSERT_TRUE(Click(IDCANCEL));
@@ -205,12 +206,12 @@ TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
          "升级失败：" + folder.str() + "b无法写入！", false},
         {"the disk full while b's old bytes are kept",
          [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
-             room = std::make_unique<DiskRoom>(6000 + 9000 + 13 + 5);
+             room = std::make_unique<DiskRoom>(100 + 6000 + 9000 + 13 + 5);
          },
          "升级失败：" + folder.str() + "b无法写入！", false},
         {"the disk full in b's blocks",
          [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
-             room = std::make_unique<DiskRoom>(6000 + 4000 + 100);
+             room = std::make_unique<DiskRoom>(100 + 6000 + 4000 + 100);
          },
          "升级失败：" + folder.str() + "b无法写入！", false},
         // The sign-in starts all the same, on the old version.
