@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "afxerr.h"
 #include "afxfile.h"
 
 CString g_setupRecord;
@@ -25,23 +26,19 @@ bool LoadSetupRecord(const CString& path, CString& record, CString& failure)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        CFile made;
-        if (!made.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone)) {
+        // Only a missing file is made: one that exists but cannot be opened keeps the
+        // member's bytes. It is made in one rename, so a full disk or a crash never
+        // leaves a cut file whose bytes the next start would send as a version.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND || !ReplaceFileBytes(path, NewSetupRecord())) {
             failure = path + "文件无法产生！";
             return false;
         }
-        // Made only when it is empty: another shell may have written it meanwhile.
-        if (made.GetLength() == 0) {
-            const CString fresh = NewSetupRecord();
-            made.Write((LPCTSTR)fresh, (UINT)fresh.GetLength());
-        }
-        made.Close();
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
             failure = path + "文件无法读取！";
             return false;
         }
     }
-    std::vector<char> bytes(kSetupRecordLength, '0');
+    std::vector<char> bytes(kSetupRecordLength);
     UINT got = 0;
     while (got < (UINT)kSetupRecordLength) {
         UINT n = file.Read(bytes.data() + got, (UINT)kSetupRecordLength - got);
@@ -49,7 +46,7 @@ bool LoadSetupRecord(const CString& path, CString& record, CString& failure)
             break;
         got += n;
     }
-    record = CString(bytes.data(), kSetupRecordLength);
+    record = CString(bytes.data(), (int)got);
     return true;
 }
 
@@ -60,9 +57,17 @@ CString SetupVersionText(const CString& record)
     return zero >= 0 ? text.Left(zero) : text;
 }
 
+CString PaddedSetupRecord(const CString& record)
+{
+    CString out = record.Left(kSetupRecordLength);
+    while (out.GetLength() < kSetupRecordLength)
+        out += '0';
+    return out;
+}
+
 CString WithVersion(const CString& record, const CString& version)
 {
-    CString out = record;
+    CString out = PaddedSetupRecord(record);
     for (int i = 0; i < 5 && i < version.GetLength(); i++)
         out.SetAt(kSetupVersionOffset + i, version[i]);
     return out;
@@ -70,7 +75,7 @@ CString WithVersion(const CString& record, const CString& version)
 
 CString WithSeconds(const CString& record, int seconds)
 {
-    CString out = record;
+    CString out = PaddedSetupRecord(record);
     out.SetAt(kSetupSecondsOffset, (char)('0' + seconds / 10 % 10));
     out.SetAt(kSetupSecondsOffset + 1, (char)('0' + seconds % 10));
     return out;
@@ -78,7 +83,7 @@ CString WithSeconds(const CString& record, int seconds)
 
 bool RewriteSetupRecord(const CString& path, const CString& record, CString& failure)
 {
-    if (!ReplaceFileBytes(path, record)) {
+    if (!ReplaceFileBytes(path, PaddedSetupRecord(record))) {
         failure = "文件" + path + "产生失败";
         return false;
     }

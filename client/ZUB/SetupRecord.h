@@ -20,20 +20,24 @@ extern CString g_setupRecord;
 // digits on every machine (the chat window reads its send key at byte 40: '0' here).
 CString NewSetupRecord();
 
-// Reads setup.ini at path into record, always 100 bytes: a file shorter than that reads
-// its missing bytes as '0', and extra bytes are not read. When the file is missing it is
-// made with NewSetupRecord first. False, with the box text in failure, when it can be
-// neither read nor made.
+// Reads setup.ini at path into record: the bytes the file holds, at most 100 (a short
+// file gives a short record; it is filled out only when rewritten). When the file is
+// missing it is made with NewSetupRecord first, whole or not at all. False, with the box
+// text in failure, when it can be neither read nor made.
 bool LoadSetupRecord(const CString& path, CString& record, CString& failure);
 
-// The version text the query carries: the record's first 20 bytes, up to a zero byte.
+// The version text the query carries: the record's first 20 bytes (fewer when the file
+// was shorter), up to a zero byte.
 CString SetupVersionText(const CString& record);
 
-// The record with the announced version at bytes 15-19 (its first five characters).
+// The record as it is written: 100 bytes, those a short file lacked as '0'.
+CString PaddedSetupRecord(const CString& record);
+// The written record with the announced version at bytes 15-19 (its first five characters).
 CString WithVersion(const CString& record, const CString& version);
-// The record with seconds (0-59) as two digits at bytes 20-21.
+// The written record with seconds (0-59) as two digits at bytes 20-21.
 CString WithSeconds(const CString& record, int seconds);
 
-// Writes the record whole through a temporary file and one rename, so a reader finds the
-// old record or the new one, never a cut one. False, with the box text in failure.
+// Writes the record whole (filled out to 100 bytes) through a temporary file and one
+// rename, so a reader finds the old record or the new one, never a cut one. False, with
+// the box text in failure, and the file as it was.
 bool RewriteSetupRecord(const CString& path, const CString& record, CString& failure);

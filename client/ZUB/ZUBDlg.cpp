@@ -1,6 +1,8 @@
 // The update shell's window.
 #include "ZUBDlg.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,24 @@ inline constexpr const char* kBadListText = "升级失败：服务器发来的�
 // A read takes a server's block of 10,000 data bytes and its head.
 constexpr int kReceiveBufferSize = 10026;
 
+// Every announced name is its own file in the folder, and none is the name of another's
+// part file or kept copy: the switch to the new version could otherwise not be undone.
+bool AnnouncedNamesFitTheFolder(const FileListAnnouncement& announcement)
+{
+    std::vector<CString> seen;
+    for (const AnnouncedFile& file : announcement.files) {
+        for (const char* suffix : {kDownloadTempSuffix, kKeptOldSuffix}) {
+            const int n = (int)std::strlen(suffix);
+            if (file.name.GetLength() >= n && file.name.Right(n) == suffix)
+                return false;
+        }
+        if (std::find(seen.begin(), seen.end(), file.name) != seen.end())
+            return false;
+        seen.push_back(file.name);
+    }
+    return true;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZUBDlg, CProgramDialog)
@@ -38,10 +58,7 @@ CZUBDlg::CZUBDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, ID
 
 CZUBDlg::~CZUBDlg()
 {
-    if (m_file.IsOpen()) {
-        m_file.Close();
-        DeleteFile(m_strTempPath);
-    }
+    DiscardParts();
 }
 
 void CZUBDlg::DoDataExchange(CDataExchange* pDX)
@@ -154,7 +171,16 @@ void CZUBDlg::OnSocketReceive()
     } else if (code == kCodeNoNewVersion) {
         if (m_nExpectedBlock == -1) {
             m_bEnding = 1;
-            RewriteSetupFile();
+            KillTimer(kZubTickTimer);
+            // A failed rewrite says so in a box, after which the window may be gone; the
+            // sign-in starts all the same, as nothing was changed.
+            CString failure;
+            if (!RewriteSetupFile(failure)) {
+                std::weak_ptr<void> alive = LifeToken();
+                MessageBox(m_hWnd, failure, kProgramTitle, MB_OK);
+                if (alive.expired())
+                    return;
+            }
             StartLogin();
             CloseWindow();
         }
@@ -164,7 +190,8 @@ void CZUBDlg::OnSocketReceive()
 void CZUBDlg::StartDownload(const CString& payload)
 {
     FileListAnnouncement announcement;
-    if (ParseFileListAnnouncement(payload, announcement) != AnnouncementFault::None) {
+    if (ParseFileListAnnouncement(payload, announcement) != AnnouncementFault::None
+        || !AnnouncedNamesFitTheFolder(announcement)) {
         // Nothing of a broken or hostile list is written, and the old version stays.
         FailWith(kBadListText, kProgramTitle, MB_OK | MB_ICONSTOP);
         return;
@@ -183,35 +210,14 @@ bool CZUBDlg::BeginFile(int file)
     m_nCurrentFile = file;
     m_nFileEnd = m_announcement.files[(size_t)file].end;
     m_strCurrentPath = g_strProgramFolder + m_announcement.files[(size_t)file].name;
-    m_strTempPath = m_strCurrentPath + kDownloadTempSuffix;
+    const CString partPath = m_strCurrentPath + kDownloadTempSuffix;
     // A leftover of an earlier run is never written through.
-    DeleteFile(m_strTempPath);
-    if (!m_file.Open(m_strTempPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
+    DeleteFile(partPath);
+    if (!m_file.Open(partPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
         FailWith("升级失败：" + m_strCurrentPath + "无法产生！", kProgramTitle, MB_OK | MB_ICONSTOP);
         return false;
     }
-    return true;
-}
-
-bool CZUBDlg::CommitFile()
-{
-    bool done = false;
-    CFile old;
-    if (old.Open(m_strCurrentPath, CFile::modeRead | CFile::shareExclusive)) {
-        // In place of the old file in one rename, keeping its permissions.
-        done = old.ReplaceWith(m_file) != FALSE;
-        old.Close();
-    } else {
-        m_file.Close();
-        done = MoveFile(m_strTempPath, m_strCurrentPath) != FALSE;
-    }
-    if (!done) {
-        m_file.Close();
-        DeleteFile(m_strTempPath);
-        FailWith("升级失败：" + m_strCurrentPath + "无法写入！", kProgramTitle, MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    m_strTempPath.Empty();
+    m_partPaths.push_back(partPath);
     return true;
 }
 
@@ -243,8 +249,12 @@ void CZUBDlg::OnBlock(const char* bytes, int length)
         Finish();
         return;
     }
-    if (step == DownloadStep::NextFile && (!CommitFile() || !BeginFile(m_nCurrentFile + 1)))
-        return;
+    if (step == DownloadStep::NextFile) {
+        // The whole part stays beside its name until every file of the list is in.
+        m_file.Close();
+        if (!BeginFile(m_nCurrentFile + 1))
+            return;
+    }
     SendRequest(t + 1);
     m_nPercent = (int)((long long)m_nExpectedBlock * 100 / m_nTotalBlocks);
     if (m_nPercent > m_nShownPercent) {
@@ -259,31 +269,54 @@ void CZUBDlg::Finish()
     m_strPercentText = "100";
     Refresh();
     m_nExpectedBlock = -1;
-    if (!CommitFile())
-        return;
     m_bEnding = 1;
+    KillTimer(kZubTickTimer);
+    m_file.Close();
+    std::vector<CString> targets;
+    for (const AnnouncedFile& file : m_announcement.files)
+        targets.push_back(g_strProgramFolder + file.name);
+    FolderUpdate update;
+    CString failedPath;
+    const bool replaced = update.Replace(targets, failedPath);
+    // Every part is in place or gone now.
+    m_partPaths.clear();
+    if (!replaced) {
+        FailWith("升级失败：" + failedPath + "无法写入！", kProgramTitle, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // setup.ini last: the new version is recorded only once all of it is in place, and a
+    // record that cannot be written takes the old files back, so the folder and the
+    // version it records always agree.
+    const CString before = g_setupRecord;
+    g_setupRecord = WithVersion(g_setupRecord, m_strNewVersion);
+    CString failure;
+    std::weak_ptr<void> alive = LifeToken();
+    if (!RewriteSetupFile(failure)) {
+        g_setupRecord = before;
+        update.PutBack();
+        MessageBox(m_hWnd, failure, kProgramTitle, MB_OK);
+        if (alive.expired())
+            return;
+        // The old version stands whole, and the sign-in starts with it.
+        StartLogin();
+        CloseWindow();
+        return;
+    }
+    update.Keep();
+    // The announcement's notice tells of a version that is now in place.
     if (!m_strNotice.IsEmpty()) {
-        std::weak_ptr<void> alive = LifeToken();
         MessageBox(m_hWnd, m_strNotice, kNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
         if (alive.expired())
             return;
     }
-    g_setupRecord = WithVersion(g_setupRecord, m_strNewVersion);
-    // A failed rewrite says so in a box, after which the window may be gone.
-    std::weak_ptr<void> stillAlive = LifeToken();
-    RewriteSetupFile();
-    if (stillAlive.expired())
-        return;
     StartLogin();
     CloseWindow();
 }
 
-void CZUBDlg::RewriteSetupFile()
+bool CZUBDlg::RewriteSetupFile(CString& failure)
 {
     g_setupRecord = WithSeconds(g_setupRecord, CTime::GetCurrentTime().GetSecond());
-    CString failure;
-    if (!RewriteSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure))
-        MessageBox(m_hWnd, failure, kProgramTitle, MB_OK);
+    return RewriteSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure);
 }
 
 void CZUBDlg::StartLogin()
@@ -298,14 +331,19 @@ void CZUBDlg::FailWith(const CString& text, const char* caption, UINT type)
     m_bEnding = 1;
     m_nExpectedBlock = -1;
     KillTimer(kZubTickTimer);
-    if (m_file.IsOpen()) {
-        m_file.Close();
-        DeleteFile(m_strTempPath);
-    }
+    DiscardParts();
     std::weak_ptr<void> alive = LifeToken();
     MessageBox(m_hWnd, text, caption, type);
     if (!alive.expired())
         CloseWindow();
+}
+
+void CZUBDlg::DiscardParts()
+{
+    m_file.Close();
+    for (const CString& part : m_partPaths)
+        DeleteFile(part);
+    m_partPaths.clear();
 }
 
 void CZUBDlg::OnOK()
@@ -326,11 +364,9 @@ void CZUBDlg::CloseWindow()
     m_bClosed = 1;
     m_nExpectedBlock = -1;
     KillTimer(kZubTickTimer);
-    if (m_file.IsOpen()) {
-        // A file that never arrived whole leaves nothing behind.
-        m_file.Close();
-        DeleteFile(m_strTempPath);
-    }
+    // A download that never arrived whole leaves nothing behind, and the old version
+    // stays as it was.
+    DiscardParts();
     ReleaseSocket();
     CDialog::OnCancel();
 }

@@ -2,13 +2,18 @@
 // main client or a second copy of itself), asks the update server for the current
 // version and takes the first answer as proof that the network works, counting down five
 // seconds meanwhile. When the server announces a new version it downloads the announced
-// files block by block into the program folder, each into a temporary file that replaces
-// the old one only when it is whole, then records the new version in setup.ini and starts
-// Login. Announcements and blocks are taken only from the update server's address and
-// port, and a file is written only under a plain name inside the program folder.
+// files block by block into the program folder, each into a part file beside its name;
+// only when the whole list has arrived are they put in place, all or none (FolderUpdate),
+// then the new version is recorded in setup.ini and Login starts. A download cut short
+// leaves the old version as it was. Announcements and blocks are taken only from the
+// update server's address and port, and a file is written only under a plain name inside
+// the program folder.
 #pragma once
 
+#include <vector>
+
 #include "Download.h"
+#include "FolderUpdate.h"
 #include "ProgramDialog.h"
 #include "afxfile.h"
 #include "resource.h"
@@ -22,8 +27,6 @@ constexpr int kNetTestLimitTicks = 500;
 constexpr int kNetTestDoneTicks = 600;
 // The shell's own port: its guard against a second copy and the main client.
 constexpr UINT kZubPort = 80;
-// Extension of the file a download is written to until it is whole.
-inline constexpr const char* kDownloadTempSuffix = ".zubpart";
 inline constexpr const char* kLoginProgram = "Login.exe";
 
 // The program folder, with its trailing separator.
@@ -80,19 +83,23 @@ private:
     void SendRequest(int block);
     void StartDownload(const CString& payload);
     void OnBlock(const char* bytes, int length);
-    // Opens the temporary file of announced file i; false after the failure box.
+    // Opens the part file of announced file i; false after the failure box.
     bool BeginFile(int file);
-    // Puts the finished temporary file in place of the announced one; false after the box.
-    bool CommitFile();
     void Refresh();
+    // The whole list has arrived: puts it in place, records the version, starts Login.
     void Finish();
-    void RewriteSetupFile();
+    // Rewrites setup.ini from g_setupRecord with the current seconds; false, with the box
+    // text in failure, when it cannot (the file is then as it was).
+    bool RewriteSetupFile(CString& failure);
     void StartLogin();
-    // Ends the window without Login; a half-downloaded file is thrown away.
+    // Closes the part file being written and removes every part file of the download.
+    void DiscardParts();
+    // Ends the window without Login; the part files of a download are thrown away.
     void CloseWindow();
     // Shows a box, then closes the window, unless it closed meanwhile.
     void FailWith(const CString& text, const char* caption, UINT type);
 
     CFile m_file;
-    CString m_strTempPath;
+    // The part files made so far, in the announcement's order.
+    std::vector<CString> m_partPaths;
 };

@@ -1,7 +1,7 @@
 // setup.ini as the update shell reads it at start (a missing file made, a short one read
-// with '0' for its missing bytes), its version query text, and the rewrite after a check
-// (the announced version and the seconds put in, written through a temporary file and a
-// rename), read back equal.
+// as it is), its version query text, and the rewrite after a check (filled out to 100
+// bytes, the announced version and the seconds put in, written through a temporary file
+// and a rename), read back equal.
 // Input: the file (sender byte 3: no file), then the announced version.
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CString record, failure;
     if (!LoadSetupRecord(path, record, failure))
         std::abort(); // the folder is ours: the file is read or made
-    if (record.GetLength() != kSetupRecordLength)
+    if (record.GetLength() > kSetupRecordLength)
         std::abort();
     if (SetupVersionText(record).GetLength() > kSetupVersionTextLength)
         std::abort();

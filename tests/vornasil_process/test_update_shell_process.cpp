@@ -2,6 +2,7 @@
 // a silent server, and a hostile file list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +74,34 @@ TEST_F(UpdateShellProcess, ANewVersionArrivesWholeAndTheSignInStarts)
         asked += line["dir"].AsString() == "in" && line["addr"].AsString() == machine
                  && line["code"].AsString() == "Give_me_file_data_ok" && line["payload"].AsString() == "3";
     EXPECT_GE(asked, 2u);
+}
+
+TEST_F(UpdateShellProcess, AnUpdateCutShortInItsSecondFileLeavesTheOldVersion)
+{
+    h.WriteMachineFile(machine, "readme.txt", "old readme");
+    h.WriteMachineFile(machine, "tool.bin", "old tool");
+    // The list and blocks 0-6 (all of readme.txt, part of tool.bin), then nothing.
+    ASSERT_TRUE(StartServer({"--silent", "update:8"}));
+    int shell = h.Start("ZUB", machine);
+    ASSERT_NE(shell, 0);
+    // The shell asks for a block of tool.bin (3 on) again and again; the member gives up.
+    ASSERT_TRUE(harness::WaitFor([&] {
+        std::vector<std::string> asked;
+        for (const Value& line : h.ServerLogLines())
+            if (line["dir"].AsString() == "in" && line["addr"].AsString() == machine
+                && line["code"].AsString() == "Give_me_file_data_ok")
+                asked.push_back(line["payload"].AsString());
+        return !asked.empty() && std::stoi(asked.back()) >= 3
+            && std::count(asked.begin(), asked.end(), asked.back()) >= 2;
+    }, 20000));
+    ASSERT_TRUE(h.Drive("ZUB", shell, harness::Request({{"cmd", "click"}, {"control", 2}}))["ok"].AsBool());
+    EXPECT_EQ(h.WaitExit(shell, 10000), 0);
+    EXPECT_EQ(h.ReadMachineFile(machine, "readme.txt").substr(0, 40), "old readme");
+    EXPECT_EQ(h.ReadMachineFile(machine, "tool.bin").substr(0, 40), "old tool");
+    EXPECT_EQ(h.ReadMachineFile(machine, "setup.ini"), "version number=2.000" + std::string(80, '0'));
+    for (const auto& e : std::filesystem::directory_iterator(h.ProgramFolder(machine)))
+        EXPECT_EQ(e.path().filename().string().find(".zub"), std::string::npos) << e.path();
+    EXPECT_EQ(Started("Login.exe"), 0u);
 }
 
 TEST_F(UpdateShellProcess, ASilentServerEndsTheShellAfterItsCount)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SetupRecord.h"
+#include "afxfile.h"
 #include "main_client_support.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(ZubSetupRecord, FirstRunMakesTheSameRecordEverywhere)
     EXPECT_EQ(again, record);
 }
 
-TEST(ZubSetupRecord, ShortAndLongFilesReadAsHundredBytes)
+TEST(ZubSetupRecord, ShortFilesAskWithTheirOwnBytesAndAreFilledOutOnlyWhenRewritten)
 {
     struct Case {
         std::string file;
@@ -39,9 +40,10 @@ TEST(ZubSetupRecord, ShortAndLongFilesReadAsHundredBytes)
     };
     const std::string tail80(80, '7');
     const Case cases[] = {
-        // Missing bytes read as '0'.
-        {"version nu", "version nu" + std::string(90, '0'), "version nu0000000000"},
-        {"", std::string(100, '0'), std::string(20, '0')},
+        // A short file is read as it is: no digit of its version is made up.
+        {"version number=2", "version number=2", "version number=2"},
+        {"version nu", "version nu", "version nu"},
+        {"", "", ""},
         // Bytes past 100 are not read.
         {"version number=2.003" + tail80 + "extra", "version number=2.003" + tail80, "version number=2.003"},
         // The version text ends at a zero byte.
@@ -52,11 +54,18 @@ TEST(ZubSetupRecord, ShortAndLongFilesReadAsHundredBytes)
         SCOPED_TRACE(c.versionText);
         vtest::TempFolder dir;
         dir.Write("setup.ini", c.file);
+        const CString path = dir.Folder() + kSetupFileName;
         CString record, failure;
-        ASSERT_TRUE(LoadSetupRecord(dir.Folder() + kSetupFileName, record, failure));
+        ASSERT_TRUE(LoadSetupRecord(path, record, failure));
         EXPECT_EQ(record.str(), c.record);
         EXPECT_EQ(SetupVersionText(record).str(), c.versionText);
         EXPECT_EQ(dir.Read("setup.ini"), c.file);  // reading changes nothing
+        // The rewrite fills the missing bytes with '0'.
+        std::string padded = c.record + std::string(100 - c.record.size(), '0');
+        ASSERT_TRUE(RewriteSetupRecord(path, record, failure));
+        EXPECT_EQ(dir.Read("setup.ini"), padded);
+        padded.replace(20, 2, "42");
+        EXPECT_EQ(WithSeconds(record, 42).str(), padded);
     }
 }
 
@@ -80,6 +89,21 @@ TEST(ZubSetupRecord, RewriteChangesOnlyVersionAndSecondsAndLeavesNoTemporary)
     std::filesystem::create_directory(dir.OnDisk("blocked/setup.ini"));
     EXPECT_FALSE(RewriteSetupRecord(dir.Folder() + "blocked/setup.ini", record, failure));
     EXPECT_EQ(failure, "文件" + dir.Folder() + "blocked/setup.ini产生失败");
+}
+
+TEST(ZubSetupRecord, AFirstRunOnAFullDiskMakesNoFileAndSaysSo)
+{
+    vtest::TempFolder dir;
+    struct Room {
+        ~Room() { platform::SetTestDiskRoom(-1); }
+    } room;
+    platform::SetTestDiskRoom(30);
+    CString record, failure;
+    EXPECT_FALSE(LoadSetupRecord(dir.Folder() + kSetupFileName, record, failure));
+    EXPECT_EQ(failure, dir.Folder() + "setup.ini文件无法产生！");
+    // No cut file is left for the next start to read as a version.
+    EXPECT_FALSE(dir.Exists("setup.ini"));
+    EXPECT_FALSE(dir.Exists("setup.ini.new"));
 }
 
 TEST(ZubSetupRecord, AFolderThatCannotTakeTheFileIsReported)

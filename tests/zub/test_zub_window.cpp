@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "screenshot.h"
@@ -18,6 +20,12 @@ using vtest::Utf8;
 namespace fs = std::filesystem;
 
 const std::string kSetup = "version number=2.000" + std::string(80, '4');
+
+// A file's content as a failure shows it: its first bytes only.
+std::string Head(const std::string& content)
+{
+    return content.size() > 40 ? content.substr(0, 40) + "..." : content;
+}
 
 std::string Bytes(size_t n, int seed)
 {
@@ -138,6 +146,126 @@ TEST_F(ZubTest, AFileThatCannotBeReplacedEndsWithoutLogin)
     EXPECT_TRUE(fs::is_directory(dir.OnDisk("movies")));
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"movies", "setup.ini"}));
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+}
+
+// Two installed files and a new version of both, of two and three blocks, after a file
+// the folder does not have yet (one block).
+struct TwoFiles {
+    explicit TwoFiles(const vtest::TempFolder& dir)
+    {
+        dir.Write("setup.ini", kSetup);
+        dir.Write("a", "old a program");
+        dir.Write("b", "old b data");
+        fs::permissions(dir.OnDisk("a"), fs::perms(0750));
+        offer.files = {{"new.dat", Bytes(100, 7)}, {"a", Bytes(6000, 5)}, {"b", Bytes(9000, 6)}};
+    }
+    Offer offer;
+};
+
+// Gives the disk back its room however the test ends.
+struct DiskRoom {
+    explicit DiskRoom(long long bytes) { platform::SetTestDiskRoom(bytes); }
+    ~DiskRoom() { platform::SetTestDiskRoom(-1); }
+};
+
+TEST_F(ZubTest, ADownloadCutShortLeavesTheOldVersionWhole)
+{
+    TwoFiles two(dir);
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    Deliver(server, two.offer.Announcement("2.001", ""));
+    std::vector<int> ends;
+    const std::vector<std::string> blocks = two.offer.Blocks(ends);
+    for (int n = 0; n < 5; n++)  // all of new.dat and a, part of b
+        Deliver(server, BlockDatagram(n, blocks[(size_t)n].data(), (int)blocks[(size_t)n].size()).str());
+    EXPECT_EQ(Head(dir.Read("a")), "old a program");
+    ASSERT_TRUE(Click(IDCANCEL));
+    ASSERT_TRUE(dlg->m_bClosed);
+    EXPECT_EQ(Head(dir.Read("a")), "old a program");
+    EXPECT_EQ(Head(dir.Read("b")), "old b data");
+    EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a", "b", "setup.ini"}));
+    EXPECT_FALSE(LoginStarted());
+}
+
+TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>&)> arrange;
+        std::string box;  // after the folder name
+        bool login;
+    };
+    const CString folder = dir.Folder();
+    const Case cases[] = {
+        {"b held open by another program",
+         [&](std::unique_ptr<CFile>& held, std::unique_ptr<DiskRoom>&) {
+             held = std::make_unique<CFile>();
+             ASSERT_TRUE(held->Open(folder + "b", CFile::modeRead | CFile::shareExclusive));
+         },
+         "升级失败：" + folder.str() + "b无法写入！", false},
+        {"the disk full while b's old bytes are kept",
+         [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
+             room = std::make_unique<DiskRoom>(100 + 6000 + 9000 + 13 + 5);
+         },
+         "升级失败：" + folder.str() + "b无法写入！", false},
+        {"the disk full in b's blocks",
+         [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
+             room = std::make_unique<DiskRoom>(100 + 6000 + 4000 + 100);
+         },
+         "升级失败：" + folder.str() + "b无法写入！", false},
+        // The sign-in starts all the same, on the old version.
+        {"setup.ini held open by another program",
+         [&](std::unique_ptr<CFile>& held, std::unique_ptr<DiskRoom>&) {
+             held = std::make_unique<CFile>();
+             ASSERT_TRUE(held->Open(folder + "setup.ini", CFile::modeRead | CFile::shareExclusive));
+         },
+         "文件" + folder.str() + "setup.ini产生失败", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoFiles two(dir);
+        Open();
+        ASSERT_TRUE(server.WaitFor(1));
+        std::unique_ptr<CFile> held;
+        std::unique_ptr<DiskRoom> room;
+        c.arrange(held, room);
+        desk.QueueAnswer(IDOK);
+        Deliver(server, two.offer.Announcement("2.001", "新版本已下载"));
+        Serve(two.offer, 5000);
+        ASSERT_TRUE(dlg->m_bClosed);
+        room.reset();
+        held.reset();
+        EXPECT_EQ(LastBox(), AfxGbkToUtf8(c.box));
+        EXPECT_EQ(desk.messageBoxes.size(), 1u);  // no notice of a version that is not there
+        EXPECT_EQ(LoginStarted(), c.login);
+        EXPECT_EQ(Head(dir.Read("a")), "old a program");
+        EXPECT_EQ(Mode("a") & fs::perms::all, fs::perms(0750));
+        EXPECT_EQ(Head(dir.Read("b")), "old b data");
+        EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a", "b", "setup.ini"}));
+        dlg.reset();
+        desk.messageBoxes.clear();
+        desk.launches.clear();
+        server.got.clear();
+        platform::PumpEvents(20);
+    }
+}
+
+TEST_F(ZubTest, AShortSetupFileAsksWithTheBytesItHolds)
+{
+    dir.Write("setup.ini", "version number=2");
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    EXPECT_EQ(server.got[0].text, "MyVerversion number=2");
+    Deliver(server, "not_New_Version_ok__");
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(LoginStarted());
+    // Filled out only now, when it is written whole.
+    const std::string after = dir.Read("setup.ini");
+    ASSERT_EQ(after.size(), 100u);
+    EXPECT_EQ(after.substr(0, 20), "version number=20000");
+    EXPECT_EQ(after.substr(22), std::string(78, '0'));
 }
 
 TEST_F(ZubTest, AnyAnswerStopsTheNetworkTestButAShortDatagramDoesNot)
