@@ -8,7 +8,7 @@
 namespace {
 
 constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-// The home pages are read from a file that could also be written.
+// The home pages are read only from a file that can also be written, as saving them needs.
 constexpr UINT kReadWriteFlags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
 // What a byte the file never had reads as, to every reader of setup.ini.
 constexpr char kFillByte = '0';
