@@ -83,8 +83,9 @@ void CHoskandelDlg::OnOK()
         AfxMessageBox(kCannotWriteText);
         return;
     }
-    // The options are saved by now; a missing setup.ini keeps the window open and the
-    // main client untold, so the member sees that the sign-in is still remembered.
+    // The options are saved by now; a setup.ini that is missing or could not be rewritten
+    // keeps the window open and the main client untold, so the member sees that the
+    // sign-in is still remembered.
     if (m_bForgetSignIn && ForgetRememberedSignIn(FilePath(kSetupFileName)) != FileStep::Done) {
         AfxMessageBox(kCannotWriteText);
         return;

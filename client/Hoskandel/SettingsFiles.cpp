@@ -8,12 +8,48 @@
 namespace {
 
 constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-// Existing files only: without modeCreate nothing is made, and nothing is cut.
+// The home pages are read only from a file that can also be written, as saving them needs.
 constexpr UINT kReadWriteFlags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
+// What a byte the file never had reads as, to every reader of setup.ini.
+constexpr char kFillByte = '0';
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The whole of an existing file; false when it cannot be opened or read to its end.
+bool ReadWholeFile(const CString& path, CString& bytes)
+{
+    CFile file;
+    if (!file.Open(path, kReadFlags))
+        return false;
+    const DWORD length = file.GetLength();
+    CString whole('\0', (int)length);
+    UINT got = length ? file.Read(whole.GetBuffer((int)length), length) : 0;
+    whole.ReleaseBuffer((int)length);
+    if (got != length)
+        return false;
+    bytes = whole;
+    return true;
+}
+
+// Puts patch over the bytes of the existing file from position on and replaces the file
+// with the result, never shorter than it was. The file is rewritten whole through a
+// temporary file, so a full disk or a crash leaves the old content, never a file cut
+// short. CannotOpen when the file is missing (it is never made here) or could not be
+// replaced.
+FileStep PatchFile(const CString& path, int position, const CString& patch)
+{
+    CString bytes;
+    if (!ReadWholeFile(path, bytes))
+        return FileStep::CannotOpen;
+    if (bytes.GetLength() < position)
+        bytes += CString(kFillByte, position - bytes.GetLength());
+    CString patched = bytes.Left(position) + patch;
+    if (bytes.GetLength() > patched.GetLength())
+        patched += bytes.Mid(patched.GetLength());
+    return ReplaceFileBytes(path, patched) ? FileStep::Done : FileStep::CannotOpen;
 }
 
 } // namespace
@@ -69,23 +105,12 @@ FileStep ReadSettingsFile(const CString& path, SettingsFlags& flags)
 
 FileStep WriteSettingsFile(const CString& path, const SettingsFlags& flags)
 {
-    CFile file;
-    if (!file.Open(path, kReadWriteFlags))
-        return FileStep::CannotOpen;
-    CString text = SettingsFlagsText(flags);
-    file.Write(text, (UINT)text.GetLength());
-    return FileStep::Done;
+    return PatchFile(path, 0, SettingsFlagsText(flags));
 }
 
 FileStep ForgetRememberedSignIn(const CString& path)
 {
-    CFile file;
-    if (!file.Open(path, kReadWriteFlags))
-        return FileStep::CannotOpen;
-    CString zeros('0', kSignInBytes);
-    file.Seek(kSignInOffset, CFile::begin);
-    file.Write(zeros, (UINT)zeros.GetLength());
-    return FileStep::Done;
+    return PatchFile(path, kSignInOffset, CString('0', kSignInBytes));
 }
 
 FileStep ReadHomePages(const CString& path, CString& own, CString& company)
@@ -105,10 +130,5 @@ FileStep ReadHomePages(const CString& path, CString& own, CString& company)
 
 FileStep WriteHomePages(const CString& path, const CString& own, const CString& company)
 {
-    CFile file;
-    if (!file.Open(path, kReadWriteFlags))
-        return FileStep::CannotOpen;
-    CString records = EncodeHomePageRecord(own) + EncodeHomePageRecord(company);
-    file.Write(records, (UINT)records.GetLength());
-    return FileStep::Done;
+    return PatchFile(path, 0, EncodeHomePageRecord(own) + EncodeHomePageRecord(company));
 }

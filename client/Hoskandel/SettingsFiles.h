@@ -1,5 +1,6 @@
-// The three files the settings program changes, all in the program folder and all written
-// in place (none is ever created or shortened here):
+// The three files the settings program changes, all in the program folder. Each is read
+// whole, patched and replaced whole, so a failed save leaves the old file; none is ever
+// created or shortened here:
 // - hoskandel.ini: one byte per option, '1' on and anything else off; the main client
 //   reads it when it starts and learns later changes from the settings datagram;
 // - setup.ini: the update shell's file, whose bytes 50 to 69 remember the last sign-in;
@@ -58,9 +59,13 @@ enum class FileStep { Done, CannotOpen, TooShort, BadRecord };
 
 // Reads the options; CannotOpen (every option off) when the file cannot be read.
 FileStep ReadSettingsFile(const CString& path, SettingsFlags& flags);
+// The writers below change only their own bytes of an existing file and replace it whole;
+// CannotOpen when it is missing or unreadable, or when the new content could not be put in
+// place (the file then is as it was).
 // Writes the six option bytes over the head of the existing file.
 FileStep WriteSettingsFile(const CString& path, const SettingsFlags& flags);
-// Overwrites the remembered sign-in of the existing setup.ini with '0' bytes.
+// Overwrites the remembered sign-in of the existing setup.ini with '0' bytes (a file too
+// short to reach it is filled with '0' up to it).
 FileStep ForgetRememberedSignIn(const CString& path);
 // Reads both home pages. A file shorter than both records is TooShort; a bad own record
 // stops at once (BadRecord, nothing read), a bad company record keeps the own page read.

@@ -11,6 +11,7 @@
 #include "MaxDlg.h"
 #include "RemoteBox.h"
 #include "ServiceHost.h"
+#include "afxerr.h"
 #include "afxmsgbox.h"
 #include "afxtime.h"
 
@@ -129,12 +130,6 @@ void CMorvekDlg::ReadLaunchFile()
     m_strVersion = launch.version;
     for (int k = 0; k < kMovieEntries; k++)
         g_movieTable[k].downloaded = launch.flags[k];
-}
-
-void CMorvekDlg::WriteLaunchFileAt(const CString& text, int position)
-{
-    if (!WriteMorvekFileAt(m_strLaunchPath, text, position))
-        AfxMessageBox(kUnwritableText);
 }
 
 void CMorvekDlg::SendToContentServer(const CString& text)
@@ -286,10 +281,15 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
         return false;
     }
     m_nCurrentEntry = k;
+    bool flagsCleared = true;
     if (!fromButton) {
-        WriteLaunchFileAt(kAllFlagsClear, kFlagsPosition);
         for (MovieEntry& entry : g_movieTable)
             entry.downloaded = '0';
+        // Flags the file still holds belong to the old list: with the new version beside
+        // them they would say movies of the new list are there. Until they are cleared
+        // the version is not written, and the next start downloads anew.
+        flagsCleared = WriteMorvekFileAt(m_strLaunchPath, kAllFlagsClear, kFlagsPosition);
+        m_bOldFlagsKept = flagsCleared ? 0 : 1;
     }
     m_nExpectedBlock = k == 0 ? 0 : g_movieTable[k - 1].end;
     m_nFileEnd = g_movieTable[k].end;
@@ -297,6 +297,9 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
     m_bDownloading = 1;
     m_nResendTicks = 0;
     SendToContentServer(m_strLastRequest);
+    // The download runs on while the box is open.
+    if (!flagsCleared)
+        AfxMessageBox(kUnwritableText);
     return true;
 }
 
@@ -313,8 +316,16 @@ void CMorvekDlg::OnBlock(const char* bytes, int length)
     ReceivedBlock block;
     if (!m_bDownloading || !ParseBlockDatagram(bytes, length, block) || block.field != m_nExpectedBlock)
         return;
-    if (block.field < m_nListEnd && block.dataLength > 0)
+    if (block.field < m_nListEnd && block.dataLength > 0) {
+        SetLastError(ERROR_SUCCESS);
         m_file.Write(block.data, (UINT)block.dataLength);
+        // A block the disk did not take leaves a movie with a hole: it never takes the
+        // movie's place.
+        if (GetLastError() != ERROR_SUCCESS) {
+            FailDownload(EntryPath(m_nCurrentEntry));
+            return;
+        }
+    }
     if (block.field == m_nFileEnd - 1) {
         CompleteDownload();
         return;
@@ -337,23 +348,33 @@ void CMorvekDlg::CompleteDownload()
     m_bDownloading = 0;
     m_nExpectedBlock = -1;
     if (!placed) {
-        AbandonDownload();
-        std::weak_ptr<void> alive = LifeToken();
-        if (FailureBox(CString(kFailedPrefix) + path + kNotWrittenText) && !alive.expired())
-            EnableMovieButtons(TRUE);
+        FailDownload(path);
         return;
     }
     m_strPartialPath.Empty();
     ShowAtPlace();
     EnableMovieButtons(TRUE);
     PlayEntry(k);
-    if (m_strVersion != m_strNewVersion)
-        WriteLaunchFileAt(m_strNewVersion, kVersionPosition);
+    // Every write is tried and the movie counts as there in memory either way; one box
+    // then says the file did not take it all, after the state is settled.
+    bool written = true;
+    if (m_strVersion != m_strNewVersion && !m_bOldFlagsKept)
+        written = WriteMorvekFileAt(m_strLaunchPath, m_strNewVersion, kVersionPosition) && written;
     CString fragment = NameFragment(g_movieTable[k].name);
     if (!fragment.IsEmpty())
-        WriteLaunchFileAt(fragment, kNameFragmentPosition);
-    WriteLaunchFileAt("1", kFlagsPosition + k);
+        written = WriteMorvekFileAt(m_strLaunchPath, fragment, kNameFragmentPosition) && written;
+    written = WriteMorvekFileAt(m_strLaunchPath, "1", kFlagsPosition + k) && written;
     g_movieTable[k].downloaded = '1';
+    if (!written)
+        AfxMessageBox(kUnwritableText);
+}
+
+void CMorvekDlg::FailDownload(const CString& path)
+{
+    AbandonDownload();
+    std::weak_ptr<void> alive = LifeToken();
+    if (FailureBox(CString(kFailedPrefix) + path + kNotWrittenText) && !alive.expired())
+        EnableMovieButtons(TRUE);
 }
 
 void CMorvekDlg::AbandonDownload()

@@ -64,6 +64,9 @@ public:
     int m_nResendTicks = 0;
     CString m_strLog;
     int m_nScreenWidth = 0, m_nScreenHeight = 0;
+    // Clearing the old list's downloaded flags in set_att.ini failed: the new version is
+    // not written beside them.
+    char m_bOldFlagsKept = 0;
     // The window has closed (or is closing): nothing more is read or sent.
     char m_bClosed = 0;
     CMovieControl m_flash;
@@ -78,8 +81,6 @@ protected:
 private:
     void CreateSocket();
     void ReadLaunchFile();
-    // Writes at a position of set_att.ini; a box when it cannot.
-    void WriteLaunchFileAt(const CString& text, int position);
     void SendToContentServer(const CString& text);
     void SendToHub(const char* code);
     // Moves the window to its working place (shown := yes).
@@ -95,6 +96,9 @@ private:
     // A download's failure box, open at most once at a time; 0 when one was open already.
     int FailureBox(const CString& text);
     void CompleteDownload();
+    // Ends a download whose movie could not be written whole: drops what arrived, says so
+    // and gives the buttons back; nothing is put in place or flagged.
+    void FailDownload(const CString& path);
     // Stops a running download and drops what arrived of it.
     void AbandonDownload();
     // Plays entry k when it is there, else starts its download.

@@ -3,6 +3,7 @@
 
 #include "CommandDatagram.h"
 #include "Download.h"
+#include "afxerr.h"
 #include "afxfile.h"
 
 int LaunchFilePadding(long long length)
@@ -52,10 +53,12 @@ bool WriteMorvekFileAt(const CString& path, const CString& text, int position)
     CFile file;
     if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
         return false;
-    file.Seek(position, CFile::begin);
+    if (file.Seek(position, CFile::begin) != position)
+        return false;
+    SetLastError(ERROR_SUCCESS);
     file.Write((LPCTSTR)text, (UINT)text.GetLength());
-    file.Close();
-    return true;
+    // A full disk takes part of the text or none of it: that is not written either.
+    return GetLastError() == ERROR_SUCCESS;
 }
 
 CString NameFragment(const CString& name)

@@ -49,7 +49,7 @@ void ParseMorvekLaunch(const CString& bytes, MorvekLaunch& out);
 bool ReadMorvekLaunchFile(const CString& path, MorvekLaunch& out);
 
 // Writes text's bytes at position of path (no terminator); false when the file cannot be
-// opened for writing, with nothing written.
+// opened for writing (nothing written) or when the bytes did not all reach it.
 bool WriteMorvekFileAt(const CString& path, const CString& text, int position);
 
 // The name fragment a finished download leaves at byte 130: the name from its 32nd

@@ -6,6 +6,7 @@
 
 #include "HoskandelDlg.h"
 #include "afxctrl.h"
+#include "afxfile.h"
 #include "dialog_fixture.h"
 #include "testsupport.h"
 
@@ -21,6 +22,14 @@ inline std::string Record(const std::string& page)
         digits = "0" + digits;
     return digits + page + std::string(48 - page.size(), '0');
 }
+
+// A disk with room for only room more bytes while this lives: writes past it fail.
+struct SmallDisk {
+    explicit SmallDisk(long long room) { platform::SetTestDiskRoom(room); }
+    ~SmallDisk() { platform::SetTestDiskRoom(-1); }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
 
 class HoskandelTest : public testsupport::DialogTest<CHoskandelDlg> {
 protected:

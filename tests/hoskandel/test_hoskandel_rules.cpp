@@ -1,9 +1,11 @@
 // The settings file's option bytes and the home-page records of data.ini.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "SettingsFiles.h"
+#include "main_client_support.h"
 
 namespace {
 
@@ -85,6 +87,34 @@ TEST(HoskandelRules, RecordsWithBadLengthDigitsAreNotLoaded)
             EXPECT_EQ(text.str(), "untouched");
         }
     }
+}
+
+TEST(HoskandelRules, ForgettingTheSignInChangesOnlyItsBytesAndNeverShortensTheFile)
+{
+    vtest::TempFolder dir;
+    const CString path = dir.Folder() + "setup.ini";
+    const std::string setup = std::string("version number=2.000") + std::string(80, '7');
+    const std::string zeros(20, '0');
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"a whole record", setup, setup.substr(0, 50) + zeros + setup.substr(70)},
+        {"a longer file keeps its tail", setup + "tail", setup.substr(0, 50) + zeros + setup.substr(70) + "tail"},
+        {"ending inside the sign-in", setup.substr(0, 60), setup.substr(0, 50) + zeros},
+        // The gap up to the sign-in reads as '0', as every reader takes a missing byte.
+        {"ending before the sign-in", setup.substr(0, 20), setup.substr(0, 20) + std::string(50, '0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("setup.ini", c.before);
+        EXPECT_EQ(ForgetRememberedSignIn(path), FileStep::Done);
+        EXPECT_EQ(dir.Read("setup.ini"), c.after);
+    }
+    std::filesystem::remove(dir.OnDisk("setup.ini"));
+    EXPECT_EQ(ForgetRememberedSignIn(path), FileStep::CannotOpen);
+    EXPECT_FALSE(dir.Exists("setup.ini"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace {
 
 using gtest_hoskandel::HoskandelTest;
 using gtest_hoskandel::Record;
+using gtest_hoskandel::SmallDisk;
 using gtest_hoskandel::Utf8;
 
 const std::string kCode = "Hoskandel_change____";
@@ -100,6 +101,48 @@ TEST_F(HoskandelTest, SaveThatCannotFinishSaysSoSendsNothingAndStaysOpen)
     EXPECT_EQ(dir.Read("hoskandel.ini"), "100000");
     EXPECT_FALSE(dir.Exists("setup.ini"));
     EXPECT_EQ(LastBox(), Utf8("初始化文件无法读取！"));
+}
+
+TEST_F(HoskandelTest, SaveTheDiskDoesNotTakeKeepsTheFileSaysSoAndTellsTheHubNothing)
+{
+    const std::string settings = "000000" + kSettingsTail;
+    struct Case {
+        const char* what;
+        long long room;
+        std::string settingsAfter;
+    };
+    const Case cases[] = {
+        {"no room for the options", 0, settings},
+        // Room for the options' file but not for setup.ini after it.
+        {"no room for forgetting the sign-in", (long long)settings.size(), "100000" + kSettingsTail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("hoskandel.ini", settings);
+        dir.Write("setup.ini", kSetup);
+        Open();
+        ASSERT_TRUE(Click(IDC_SOUND));
+        ASSERT_TRUE(Click(IDC_FORGET_SIGN_IN));
+        desk.messageBoxes.clear();
+        {
+            SmallDisk disk(c.room);
+            desk.QueueAnswer(IDOK);
+            Save();
+        }
+        EXPECT_EQ(Boxes(), Utf8("设置完毕退出设置窗口？\n初始化文件无法读取！\n"));
+        EXPECT_TRUE(NothingSent());
+        EXPECT_EQ(dlg->m_bClosed, 0);
+        EXPECT_EQ(dir.Read("hoskandel.ini"), c.settingsAfter);
+        EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+        EXPECT_FALSE(dir.Exists("hoskandel.ini.new"));
+        EXPECT_FALSE(dir.Exists("setup.ini.new"));
+
+        // With room again the same save goes through.
+        Save();
+        EXPECT_EQ(Sent(), kCode + "100000");
+        EXPECT_EQ(dir.Read("hoskandel.ini"), "100000" + kSettingsTail);
+        EXPECT_EQ(dir.Read("setup.ini"), kSetup.substr(0, 50) + std::string(20, '0') + kSetup.substr(70));
+    }
 }
 
 TEST_F(HoskandelTest, MissingSettingsFileShowsEveryOptionOffAndIsNeverMade)
@@ -241,6 +284,31 @@ TEST_F(HoskandelTest, SavingTheHomePagesChecksLengthsWritesRecordsAndLocksThem)
         EXPECT_TRUE(NothingSent());
         EXPECT_EQ(dlg->m_bClosed, 0);
     }
+}
+
+TEST_F(HoskandelTest, HomePagesTheDiskDoesNotTakeAreNotSaved)
+{
+    const std::string before = Record("www.old.cn") + Record("www.oldco.cn");
+    dir.Write("hoskandel.ini", "000000");
+    dir.Write("data.ini", before);
+    Open();
+    ASSERT_TRUE(Click(IDC_EDIT_HOME_PAGES));
+    Type(IDC_OWN_HOME_PAGE, "www.own.cn");
+    Type(IDC_COMPANY_HOME_PAGE, "www.company.cn");
+    {
+        SmallDisk disk(60);
+        desk.QueueAnswer(IDOK);
+        ASSERT_TRUE(Click(IDC_SAVE_HOME_PAGES));
+    }
+    EXPECT_EQ(Boxes(), Utf8("data.ini 文件出错 ") + "\n");
+    EXPECT_EQ(dir.Read("data.ini"), before);
+    EXPECT_FALSE(dir.Exists("data.ini.new"));
+    // Still open, so the member can save again.
+    EXPECT_TRUE(Enabled(IDC_SAVE_HOME_PAGES));
+    EXPECT_TRUE(Enabled(IDC_EDIT_HOME_PAGES));
+    ASSERT_TRUE(Click(IDC_SAVE_HOME_PAGES));
+    EXPECT_EQ(dir.Read("data.ini"), Record("www.own.cn") + Record("www.company.cn"));
+    EXPECT_FALSE(Enabled(IDC_SAVE_HOME_PAGES));
 }
 
 TEST_F(HoskandelTest, SavingHomePagesWithoutTheirFileSaysSo)

@@ -14,6 +14,7 @@
 #include "MaxDlg.h"
 #include "MorvekDlg.h"
 #include "ServiceHost.h"
+#include "afxfile.h"
 #include "afxloop.h"
 #include "dialog_fixture.h"
 #include "swf.h"
@@ -74,6 +75,14 @@ struct Listing {
         }
         return ServerBlock(n, "");
     }
+};
+
+// A disk with room for only room more bytes while this lives: writes past it fail.
+struct SmallDisk {
+    explicit SmallDisk(long long room) { platform::SetTestDiskRoom(room); }
+    ~SmallDisk() { platform::SetTestDiskRoom(-1); }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
 };
 
 inline const std::string kKey = "10001";

@@ -15,6 +15,7 @@ using gtest_morvek::Listing;
 using gtest_morvek::MakeSwf;
 using gtest_morvek::MorvekTest;
 using gtest_morvek::ServerBlock;
+using gtest_morvek::SmallDisk;
 using gtest_morvek::TwoMovies;
 
 TEST_F(MorvekTest, StartsOffScreenRegistersAndShowsTheStartMovieAfterItsCount)
@@ -113,6 +114,57 @@ TEST_F(MorvekTest, DownloadsTheFirstMovieThenTheNextOneFromWhereItEnded)
     EXPECT_EQ(Playing(), dir.Folder().str() + "show002.swf");
     EXPECT_EQ(Launch().substr(140, 10), "1100000000");
     EXPECT_TRUE(Enabled(IDC_NEWS));
+}
+
+TEST_F(MorvekTest, MovieTheDiskDoesNotTakeWholeIsNeitherPutInPlaceNorFlagged)
+{
+    WriteLaunch(Record());
+    dir.Write("news001.swf", "the movie that played before");
+    ASSERT_TRUE(Start());
+    Listing list = TwoMovies();
+    Announce(list);
+    ASSERT_EQ(AwaitRequest(0), "Give_me_file_data_ok0");
+    {
+        // Room for the first block and half the second.
+        SmallDisk disk(150);
+        desk.QueueAnswer(IDOK);
+        ASSERT_TRUE(Serve([&] { return !desk.messageBoxes.empty(); }));
+    }
+    EXPECT_EQ(LastBox(), Utf8("升级失败：") + dir.Folder().str() + "news001.swf" + Utf8("无法写入！"));
+    EXPECT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_FALSE(dlg->m_bDownloading);
+    EXPECT_EQ(dir.Read("news001.swf"), "the movie that played before");
+    EXPECT_FALSE(dir.Exists("news001.swf.part"));
+    EXPECT_EQ(g_movieTable[0].downloaded, '0');
+    std::string launch = Launch();
+    EXPECT_EQ(launch.substr(120, 5), "00000");
+    EXPECT_EQ(launch.substr(140, 10), "0000000000");
+    // The buttons are back, and the member can fetch a movie again.
+    EXPECT_TRUE(Enabled(IDC_NEWS));
+    EXPECT_TRUE(Enabled(IDC_BROADBAND));
+}
+
+TEST_F(MorvekTest, OldFlagsThatCannotBeClearedKeepTheOldVersionBesideThem)
+{
+    Listing list = TwoMovies();
+    WriteLaunch(Record(), Area("1.000", "0110000000"));
+    ASSERT_TRUE(Start());
+    // The disk is full when the list comes, and has room again once the member is told.
+    SmallDisk disk(0);
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        platform::SetTestDiskRoom(-1);
+        return IDOK;
+    };
+    Announce(list);
+    ASSERT_TRUE(Downloaded(0));
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(LastBox(), Utf8("文件初始化文件无法写入！"));
+    EXPECT_EQ(dir.Read("news001.swf"), list.movies[0]);
+    // The old list's flags are still there, so the new version is not written beside
+    // them: the next start takes nothing of them for the new list.
+    std::string launch = Launch();
+    EXPECT_EQ(launch.substr(120, 5), "1.000");
+    EXPECT_EQ(launch.substr(140, 10), "1110000000");
 }
 
 TEST_F(MorvekTest, LostBlockIsAskedForAgainAfterTheRepeatCount)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MorvekFiles.h"
+#include "afxfile.h"
 #include "main_client_support.h"
 
 namespace {
@@ -81,6 +82,11 @@ TEST(MorvekFiles, ReadingPadsTheFileAndWritesLandAtTheirPositions)
     EXPECT_EQ(after.size(), 200u);
     EXPECT_EQ(after.substr(120, 5), "2.002");
     EXPECT_EQ(after.substr(140, 10), "0001000000");
+    // A disk that takes part of the text: the write is not done.
+    platform::SetTestDiskRoom(2);
+    const bool written = WriteMorvekFileAt(path, "2.003", 120);
+    platform::SetTestDiskRoom(-1);
+    EXPECT_FALSE(written);
 
     MorvekLaunch untouched;
     untouched.slot = "kept";
