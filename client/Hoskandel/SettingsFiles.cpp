@@ -18,38 +18,13 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The whole of an existing file; false when it cannot be opened or read to its end.
-bool ReadWholeFile(const CString& path, CString& bytes)
-{
-    CFile file;
-    if (!file.Open(path, kReadFlags))
-        return false;
-    const DWORD length = file.GetLength();
-    CString whole('\0', (int)length);
-    UINT got = length ? file.Read(whole.GetBuffer((int)length), length) : 0;
-    whole.ReleaseBuffer((int)length);
-    if (got != length)
-        return false;
-    bytes = whole;
-    return true;
-}
-
-// Puts patch over the bytes of the existing file from position on and replaces the file
-// with the result, never shorter than it was. The file is rewritten whole through a
-// temporary file, so a full disk or a crash leaves the old content, never a file cut
-// short. CannotOpen when the file is missing (it is never made here) or could not be
-// replaced.
+// Puts patch over the bytes of the existing file from position on, never making it
+// shorter or making a missing one. The file is rewritten whole through a temporary file,
+// so a full disk or a crash leaves the old content, never a file cut short. CannotOpen
+// when the file is missing or could not be replaced.
 FileStep PatchFile(const CString& path, int position, const CString& patch)
 {
-    CString bytes;
-    if (!ReadWholeFile(path, bytes))
-        return FileStep::CannotOpen;
-    if (bytes.GetLength() < position)
-        bytes += CString(kFillByte, position - bytes.GetLength());
-    CString patched = bytes.Left(position) + patch;
-    if (bytes.GetLength() > patched.GetLength())
-        patched += bytes.Mid(patched.GetLength());
-    return ReplaceFileBytes(path, patched) ? FileStep::Done : FileStep::CannotOpen;
+    return PatchFileBytes(path, (DWORD)position, patch, kFillByte) ? FileStep::Done : FileStep::CannotOpen;
 }
 
 } // namespace

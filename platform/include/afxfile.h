@@ -167,10 +167,11 @@ BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
 // was and no ".new" is left behind. The one way the programs rewrite a file they keep.
 BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
 // Writes bytes over an existing file's content from offset on (a shorter file is first
-// filled up to offset with zero bytes) and puts the result in place as ReplaceFileBytes
-// does. FALSE when the file is missing, cannot be read whole or cannot be replaced: then
-// it is as it was. The one way the programs patch fixed bytes of a file they keep.
-BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes);
+// filled up to offset with the fill byte) and puts the result in place as ReplaceFileBytes
+// does; the file never gets shorter. FALSE when the file is missing, cannot be read whole
+// or cannot be replaced: then it is as it was. The one way the programs patch fixed bytes
+// of a file they keep.
+BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes, char fill = '\0');
 
 // The full path of the running program, cut to nSize - 1 bytes and ended by a zero; the
 // number of bytes copied (nSize when the path was cut). Any module handle names the

@@ -530,7 +530,7 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
     return ReplaceHeldFile(file, path, bytes, !existed);
 }
 
-BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes)
+BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes, char fill)
 {
     CFile file;
     if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive))
@@ -541,8 +541,10 @@ BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes)
         SetLastError(ERROR_READ_FAULT);
         return FALSE;
     }
+    if (content.size() < (size_t)offset)
+        content.resize(offset, fill);
     if (content.size() < (size_t)offset + (size_t)bytes.GetLength())
-        content.resize((size_t)offset + (size_t)bytes.GetLength(), '\0');
+        content.resize((size_t)offset + (size_t)bytes.GetLength());
     content.replace(offset, (size_t)bytes.GetLength(), (LPCTSTR)bytes, (size_t)bytes.GetLength());
     return ReplaceHeldFile(file, path, CString(content), false);
 }
