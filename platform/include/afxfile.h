@@ -192,4 +192,14 @@ void SetTestProgramFolder(const char* folder);
 // disk. A negative count gives the disk back its room.
 void SetTestDiskRoom(long long bytes);
 
+// For tests: a disk with room for only bytes more bytes while the object lives, however
+// the test ends.
+class TestDiskRoom {
+public:
+    explicit TestDiskRoom(long long bytes) { SetTestDiskRoom(bytes); }
+    ~TestDiskRoom() { SetTestDiskRoom(-1); }
+    TestDiskRoom(const TestDiskRoom&) = delete;
+    TestDiskRoom& operator=(const TestDiskRoom&) = delete;
+};
+
 } // namespace platform

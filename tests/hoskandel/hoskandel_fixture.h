@@ -23,14 +23,6 @@ inline std::string Record(const std::string& page)
     return digits + page + std::string(48 - page.size(), '0');
 }
 
-// A disk with room for only room more bytes while this lives: writes past it fail.
-struct SmallDisk {
-    explicit SmallDisk(long long room) { platform::SetTestDiskRoom(room); }
-    ~SmallDisk() { platform::SetTestDiskRoom(-1); }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
 class HoskandelTest : public testsupport::DialogTest<CHoskandelDlg> {
 protected:
     // Opens a new window, shown; boxes it shows while it opens take the answers queued

@@ -10,7 +10,6 @@ namespace {
 
 using gtest_hoskandel::HoskandelTest;
 using gtest_hoskandel::Record;
-using gtest_hoskandel::SmallDisk;
 using gtest_hoskandel::Utf8;
 
 const std::string kCode = "Hoskandel_change____";
@@ -125,7 +124,7 @@ TEST_F(HoskandelTest, SaveTheDiskDoesNotTakeKeepsTheFileSaysSoAndTellsTheHubNoth
         ASSERT_TRUE(Click(IDC_FORGET_SIGN_IN));
         desk.messageBoxes.clear();
         {
-            SmallDisk disk(c.room);
+            platform::TestDiskRoom disk(c.room);
             desk.QueueAnswer(IDOK);
             Save();
         }
@@ -296,7 +295,7 @@ TEST_F(HoskandelTest, HomePagesTheDiskDoesNotTakeAreNotSaved)
     Type(IDC_OWN_HOME_PAGE, "www.own.cn");
     Type(IDC_COMPANY_HOME_PAGE, "www.company.cn");
     {
-        SmallDisk disk(60);
+        platform::TestDiskRoom disk(60);
         desk.QueueAnswer(IDOK);
         ASSERT_TRUE(Click(IDC_SAVE_HOME_PAGES));
     }

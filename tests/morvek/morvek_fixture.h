@@ -77,14 +77,6 @@ struct Listing {
     }
 };
 
-// A disk with room for only room more bytes while this lives: writes past it fail.
-struct SmallDisk {
-    explicit SmallDisk(long long room) { platform::SetTestDiskRoom(room); }
-    ~SmallDisk() { platform::SetTestDiskRoom(-1); }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
 inline const std::string kKey = "10001";
 inline const std::string kSlot = "3";
 

@@ -15,7 +15,6 @@ using gtest_morvek::Listing;
 using gtest_morvek::MakeSwf;
 using gtest_morvek::MorvekTest;
 using gtest_morvek::ServerBlock;
-using gtest_morvek::SmallDisk;
 using gtest_morvek::TwoMovies;
 
 TEST_F(MorvekTest, StartsOffScreenRegistersAndShowsTheStartMovieAfterItsCount)
@@ -126,7 +125,7 @@ TEST_F(MorvekTest, MovieTheDiskDoesNotTakeWholeIsNeitherPutInPlaceNorFlagged)
     ASSERT_EQ(AwaitRequest(0), "Give_me_file_data_ok0");
     {
         // Room for the first block and half the second.
-        SmallDisk disk(150);
+        platform::TestDiskRoom disk(150);
         desk.QueueAnswer(IDOK);
         ASSERT_TRUE(Serve([&] { return !desk.messageBoxes.empty(); }));
     }
@@ -150,7 +149,7 @@ TEST_F(MorvekTest, OldFlagsThatCannotBeClearedKeepTheOldVersionBesideThem)
     WriteLaunch(Record(), Area("1.000", "0110000000"));
     ASSERT_TRUE(Start());
     // The disk is full when the list comes, and has room again once the member is told.
-    SmallDisk disk(0);
+    platform::TestDiskRoom disk(0);
     desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
         platform::SetTestDiskRoom(-1);
         return IDOK;

@@ -247,14 +247,11 @@ TEST_F(RenduskoTest, ABlockOfAnotherLengthThanItsPlaceEndsTheTransferAndKeepsThe
 TEST_F(RenduskoTest, AFullDiskEndsTheTransferAsAFailure)
 {
     // Room for two and a half blocks: the third block's write fails.
-    struct DiskRoom {
-        ~DiskRoom() { platform::SetTestDiskRoom(-1); }
-    } restore;
     const std::string content = FileBytes(5500);
     const std::string path = SavePath();
     Open(DirectRecord(content), path);
     ASSERT_TRUE(sender.WaitFor(1));
-    platform::SetTestDiskRoom(2500);
+    platform::TestDiskRoom room(2500);
     desk.QueueAnswer(IDOK);
     Serve(sender, content);
     ASSERT_TRUE(Closed());

@@ -94,10 +94,7 @@ TEST(ZubSetupRecord, RewriteChangesOnlyVersionAndSecondsAndLeavesNoTemporary)
 TEST(ZubSetupRecord, AFirstRunOnAFullDiskMakesNoFileAndSaysSo)
 {
     vtest::TempFolder dir;
-    struct Room {
-        ~Room() { platform::SetTestDiskRoom(-1); }
-    } room;
-    platform::SetTestDiskRoom(30);
+    platform::TestDiskRoom room(30);
     CString record, failure;
     EXPECT_FALSE(LoadSetupRecord(dir.Folder() + kSetupFileName, record, failure));
     EXPECT_EQ(failure, dir.Folder() + "setup.ini文件无法产生！");

@@ -162,11 +162,7 @@ struct TwoFiles {
     Offer offer;
 };
 
-// Gives the disk back its room however the test ends.
-struct DiskRoom {
-    explicit DiskRoom(long long bytes) { platform::SetTestDiskRoom(bytes); }
-    ~DiskRoom() { platform::SetTestDiskRoom(-1); }
-};
+using platform::TestDiskRoom;
 
 TEST_F(ZubTest, ADownloadCutShortLeavesTheOldVersionWhole)
 {
@@ -192,31 +188,31 @@ TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
 {
     struct Case {
         const char* what;
-        std::function<void(std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>&)> arrange;
+        std::function<void(std::unique_ptr<CFile>&, std::unique_ptr<TestDiskRoom>&)> arrange;
         std::string box;  // after the folder name
         bool login;
     };
     const CString folder = dir.Folder();
     const Case cases[] = {
         {"b held open by another program",
-         [&](std::unique_ptr<CFile>& held, std::unique_ptr<DiskRoom>&) {
+         [&](std::unique_ptr<CFile>& held, std::unique_ptr<TestDiskRoom>&) {
              held = std::make_unique<CFile>();
              ASSERT_TRUE(held->Open(folder + "b", CFile::modeRead | CFile::shareExclusive));
          },
          "升级失败：" + folder.str() + "b无法写入！", false},
         {"the disk full while b's old bytes are kept",
-         [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
-             room = std::make_unique<DiskRoom>(100 + 6000 + 9000 + 13 + 5);
+         [&](std::unique_ptr<CFile>&, std::unique_ptr<TestDiskRoom>& room) {
+             room = std::make_unique<TestDiskRoom>(100 + 6000 + 9000 + 13 + 5);
          },
          "升级失败：" + folder.str() + "b无法写入！", false},
         {"the disk full in b's blocks",
-         [&](std::unique_ptr<CFile>&, std::unique_ptr<DiskRoom>& room) {
-             room = std::make_unique<DiskRoom>(100 + 6000 + 4000 + 100);
+         [&](std::unique_ptr<CFile>&, std::unique_ptr<TestDiskRoom>& room) {
+             room = std::make_unique<TestDiskRoom>(100 + 6000 + 4000 + 100);
          },
          "升级失败：" + folder.str() + "b无法写入！", false},
         // The sign-in starts all the same, on the old version.
         {"setup.ini held open by another program",
-         [&](std::unique_ptr<CFile>& held, std::unique_ptr<DiskRoom>&) {
+         [&](std::unique_ptr<CFile>& held, std::unique_ptr<TestDiskRoom>&) {
              held = std::make_unique<CFile>();
              ASSERT_TRUE(held->Open(folder + "setup.ini", CFile::modeRead | CFile::shareExclusive));
          },
@@ -228,7 +224,7 @@ TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
         Open();
         ASSERT_TRUE(server.WaitFor(1));
         std::unique_ptr<CFile> held;
-        std::unique_ptr<DiskRoom> room;
+        std::unique_ptr<TestDiskRoom> room;
         c.arrange(held, room);
         desk.QueueAnswer(IDOK);
         Deliver(server, two.offer.Announcement("2.001", "新版本已下载"));
