@@ -98,6 +98,8 @@ const char* SlotFileMessage(SlotFileStatus status)
         return nullptr;
     case SlotFileStatus::TooBig:
         return "ps_data.ini文件太大error！";
+    case SlotFileStatus::Malformed:
+        return "ps_data.ini文件enter 数据 error！";
     case SlotFileStatus::Unreadable:
         break;
     }

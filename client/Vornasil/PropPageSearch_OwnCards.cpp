@@ -49,6 +49,9 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
     case SlotFileStatus::TooBig:
         MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini文件太大error！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
+    case SlotFileStatus::Malformed:
+        MessageBoxOnce("ps_data.ini", m_hWnd, "ReadMyData数据 error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
     case SlotFileStatus::Missing:
     case SlotFileStatus::Unreadable:
         MessageBoxOnce("ps_data.ini", m_hWnd, g_strProgramFolder + "ps_data.ini文件初始化文件error！", "提示信息",
