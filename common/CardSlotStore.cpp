@@ -294,6 +294,10 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
     }
     if (out.GetLength() > kCardSlotFileMax)
         return SlotFileStatus::TooBig;
+    // What is written always reads back whole (an owner ID holding a NUL would not).
+    CardSlotTable check;
+    if (out.str().find('\0') != std::string::npos || !FillTable(out, current.ownerId, check))
+        return SlotFileStatus::Malformed;
 
     const CString temporary = path + ".new";
     CFile next;
