@@ -32,13 +32,15 @@ void CCardPublisherDlg::AskHubForSlot()
 {
     CreateSocket();
     LookUpLocalAddress(m_strLocalAddress);
+    // After a failed read the ID is empty, which the hub never answers: the window stays
+    // without a card to write, its box having said why.
     ReadCardSlots();
     SendToHub(kHandOverRequest + m_strUserId);
 }
 
-// A missing file is a member without cards yet: empty slots. A file that cannot be read
-// leaves the member ID empty, which the hub never answers, so nothing can be written
-// over a file this window could not read.
+// A file that cannot be read, a missing one, or one without the member's own lines
+// leaves the member ID empty and the slots unloaded, so nothing can be written over a
+// file this window could not read.
 void CCardPublisherDlg::ReadCardSlots()
 {
     if (const char* message = ReadPublisherSlots(m_strFolder, m_slots, m_strUserId, m_strMemberName))

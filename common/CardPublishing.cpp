@@ -13,17 +13,14 @@ constexpr int kKeywordWidth = 12;
 inline constexpr const char* kLinkMark = "（链）";
 constexpr int kLinkMarkRoom = 43;
 
-bool EndsWithBracket(const CString& text)
-{
-    return !text.IsEmpty() && text[text.GetLength() - 1] == ']';
-}
-
 CString Decimal(int n)
 {
     CString text;
     text.Format("%d", n);
     return text;
 }
+
+inline constexpr const char* kSlotFileUnreadable = "ps_data.ini文件初始化文件error！";
 
 // The member card's subject: this prefix, then the member's name.
 constexpr int kMemberCardPrefixLength = 16;
@@ -32,8 +29,15 @@ constexpr int kMemberCardPrefixLength = 16;
 
 const char* ReadPublisherSlots(const CString& folder, CardSlotTable& table, CString& ownerId, CString& memberName)
 {
-    if (const char* message = SlotFileMessage(ReadCardSlotFile(folder, "", table)))
+    const SlotFileStatus status = ReadCardSlotFile(folder, "", table);
+    if (const char* message = SlotFileMessage(status))
         return message;
+    // The member is known only from his own lines: without them a publisher could neither
+    // be answered by the hub nor write cards any reader gives a slot.
+    if (status == SlotFileStatus::Missing || table.ownerId.IsEmpty()) {
+        table.loaded = false;
+        return kSlotFileUnreadable;
+    }
     ownerId = table.ownerId;
     memberName = table.slots[0].subject.Mid(kMemberCardPrefixLength);
     return nullptr;
@@ -57,10 +61,8 @@ void FillPublishedSlot(CardSlot& slot, const PublishedCard& card)
     CString subject = card.subject;
     if (!content.IsEmpty() && content[0] == ']')
         content = " " + content;
-    if (EndsWithBracket(content))
-        content += " ";
-    if (EndsWithBracket(subject))
-        subject += " ";
+    content = CloseFieldText(content);
+    subject = CloseFieldText(subject);
 
     CString keyword = card.keyword;
     while (keyword.GetLength() < kKeywordWidth)
@@ -98,10 +100,12 @@ const char* SlotFileMessage(SlotFileStatus status)
         return nullptr;
     case SlotFileStatus::TooBig:
         return "ps_data.ini文件太大error！";
+    case SlotFileStatus::Malformed:
+        return "ps_data.ini文件enter 数据 error！";
     case SlotFileStatus::Unreadable:
         break;
     }
-    return "ps_data.ini文件初始化文件error！";
+    return kSlotFileUnreadable;
 }
 
 CString PublishAnnouncement(const PublishedCard& card, const CString& cardId)

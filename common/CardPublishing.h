@@ -22,8 +22,8 @@ struct PublishedCard {
 
 // Reads the card slots as a publisher does when its window opens: the file's owner and
 // the member's name (slot 0's subject after "团队成员——我是"). Returns the message to show,
-// or null; after a failure the owner stays empty, which the hub never answers, so
-// nothing can be written over a file that could not be read.
+// or null. A missing file, or one without a line of the member's, fails as an unreadable
+// one does: the owner stays empty and the table is not loaded, so nothing is written.
 const char* ReadPublisherSlots(const CString& folder, CardSlotTable& table, CString& ownerId, CString& memberName);
 
 // The hub's answer to a publisher: card ID "]" category key "]". False when it is not

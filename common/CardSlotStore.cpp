@@ -71,62 +71,67 @@ struct ParsedLine {
     CString fields[kLineFields];
 };
 
-// Splits text into its well-formed lines. A line is read field by field (each up to the
-// first "]]") and must then end in CR LF; a line that does not (a field too few or too
-// many) is skipped up to the next "]]" CR LF, where the next line begins. A field never
-// holds "]]", so "]]" CR LF only ends a line, except where an empty field is followed by
-// a content beginning with CR LF, which the field-by-field read takes whole.
-std::vector<ParsedLine> ParseLines(const CString& text)
+// Splits text into its lines, each read field by field (each up to the first "]]") and
+// ended by CR LF. False when any of the text is no such line: a line with a field too
+// few or too many, another line end, or a partial last line.
+bool ParseLines(const CString& text, std::vector<ParsedLine>& lines)
 {
-    std::vector<ParsedLine> lines;
     int pos = 0;
     const int length = text.GetLength();
     while (pos < length) {
-        int end = text.Find("]]\r\n", pos);
-        if (end < 0)
-            break; // a trailing partial line: dropped
         ParsedLine line;
         int p = pos;
-        bool ok = true;
         for (int f = 0; f < kLineFields; ++f) {
             int close = text.Find("]]", p);
-            if (close < 0) {
-                ok = false;
-                break;
-            }
+            if (close < 0)
+                return false;
             line.fields[f] = text.Mid(p, close - p);
             p = close + 2;
         }
-        if (ok && p + 1 < length && text[p] == '\r' && text[p + 1] == '\n') {
-            lines.push_back(line);
-            pos = p + 2;
-        } else {
-            pos = end + 4;
-        }
+        if (p + 1 >= length || text[p] != '\r' || text[p + 1] != '\n')
+            return false;
+        lines.push_back(line);
+        pos = p + 2;
     }
-    return lines;
+    return true;
 }
 
-// Places the lines of text into table (see ReadCardSlotFile).
-void FillTable(const CString& text, const CString& ownerId, CardSlotTable& table)
+// The member a card ID names: the text before its first "-" when the rest is a slot
+// number; "" when it names none (a "]" in it is a field's end that moved).
+CString MemberOf(const CString& psId)
 {
-    std::vector<ParsedLine> lines = ParseLines(text);
+    int dash = psId.Find('-');
+    if (dash <= 0)
+        return "";
+    CString member = psId.Left(dash);
+    if (member.Find(']') >= 0 || SlotNumberOf(psId, member) < 0)
+        return "";
+    return member;
+}
+
+// Places the lines of text into table (see ReadCardSlotFile); false when some text
+// could not be placed.
+bool FillTable(const CString& text, const CString& ownerId, CardSlotTable& table)
+{
+    std::vector<ParsedLine> lines;
+    const bool whole = ParseLines(text, lines);
     CString owner = ownerId;
-    if (owner.IsEmpty()) {
-        for (const ParsedLine& line : lines) {
-            int dash = line.fields[6].Find('-');
-            if (dash > 0 && SlotNumberOf(line.fields[6], line.fields[6].Left(dash)) >= 0) {
-                owner = line.fields[6].Left(dash);
-                break;
-            }
-        }
-    }
+    if (owner.IsEmpty() && !lines.empty())
+        owner = MemberOf(lines.front().fields[6]);
     ResetSlots(table, owner);
     table.ownerId = owner;
+    if (!whole)
+        return false;
     bool filled[kCardSlotCount] = {};
     for (const ParsedLine& line : lines) {
-        int n = SlotNumberOf(line.fields[6], owner);
-        if (n < 0 || filled[n])
+        int n = owner.IsEmpty() ? -1 : SlotNumberOf(line.fields[6], owner);
+        if (n < 0) {
+            // Another member's line is his; anything else is nobody's and cannot be kept.
+            if (MemberOf(line.fields[6]).IsEmpty())
+                return false;
+            continue;
+        }
+        if (filled[n])
             continue;
         filled[n] = true;
         CardSlot& slot = table.slots[n];
@@ -137,6 +142,18 @@ void FillTable(const CString& text, const CString& ownerId, CardSlotTable& table
             if (f != 5 && f != 6 && f != 9)
                 slot.attributes += line.fields[f] + "]]";
     }
+    return true;
+}
+
+bool EndsWithBracket(const CString& text)
+{
+    return !text.IsEmpty() && text[text.GetLength() - 1] == ']';
+}
+
+// A field the line can hold: no "]]" inside and no "]" at its end.
+bool FitsField(const CString& text)
+{
+    return text.Find("]]") < 0 && !EndsWithBracket(text);
 }
 
 // Opens path with flags, waiting while another program holds it; the failure's cause in
@@ -167,10 +184,9 @@ SlotFileStatus ReadAll(CFile& file, CString& text)
     file.SeekToBegin();
     if (length && file.Read(bytes.data(), length) != length)
         return SlotFileStatus::Unreadable;
-    // The text ends at a NUL byte, as the file's readers always took it.
-    size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        bytes.resize(nul);
+    // The file's readers always stopped at a NUL byte; what follows it would be lost.
+    if (bytes.find('\0') != std::string::npos)
+        return SlotFileStatus::Malformed;
     text = CString(bytes);
     return SlotFileStatus::Ok;
 }
@@ -214,13 +230,19 @@ SlotFileStatus ReadCardSlotFile(const CString& folder, const CString& ownerId, C
     file.Close();
     if (status != SlotFileStatus::Ok)
         return status;
-    FillTable(text, ownerId, table);
+    if (!FillTable(text, ownerId, table)) {
+        ResetSlots(table, ownerId);
+        table.ownerId = ownerId;
+        return SlotFileStatus::Malformed;
+    }
     table.loaded = true;
     return SlotFileStatus::Ok;
 }
 
 CString FormatCardSlotLine(const CardSlot& slot)
 {
+    if (!FitsField(slot.subject) || !FitsField(slot.psID) || !FitsField(slot.content))
+        return "";
     const CString attributes = slot.attributes.Find("]]") < 0 ? CString(kEmptySlotAttributes) : slot.attributes;
     int pos = 0;
     CString line = TakeFields(attributes, pos, 5);
@@ -232,9 +254,15 @@ CString FormatCardSlotLine(const CardSlot& slot)
     return line;
 }
 
+CString CloseFieldText(const CString& text)
+{
+    return EndsWithBracket(text) ? text + " " : text;
+}
+
 SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots)
 {
-    if (!table.loaded)
+    // Without an owner the cards would get IDs no reader places.
+    if (!table.loaded || table.ownerId.IsEmpty())
         return SlotFileStatus::Unreadable;
     const CString path = folder + kSlotFileName;
     // The hold on the file lasts from the re-read to the rename, so no other writer's
@@ -249,7 +277,8 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
     if (status != SlotFileStatus::Ok)
         return status;
     CardSlotTable current;
-    FillTable(text, table.ownerId, current);
+    if (!FillTable(text, table.ownerId, current))
+        return SlotFileStatus::Malformed;
     for (int n : slots) {
         if (n < 0 || n >= kCardSlotCount)
             continue;
@@ -257,10 +286,18 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
         current.slots[n].psID = SlotId(current.ownerId, n);
     }
     CString out;
-    for (int n = 0; n < kCardSlotCount; ++n)
-        out += FormatCardSlotLine(current.slots[n]);
+    for (int n = 0; n < kCardSlotCount; ++n) {
+        CString line = FormatCardSlotLine(current.slots[n]);
+        if (line.IsEmpty())
+            return SlotFileStatus::Malformed;
+        out += line;
+    }
     if (out.GetLength() > kCardSlotFileMax)
         return SlotFileStatus::TooBig;
+    // What is written always reads back whole (an owner ID holding a NUL would not).
+    CardSlotTable check;
+    if (out.str().find('\0') != std::string::npos || !FillTable(out, current.ownerId, check))
+        return SlotFileStatus::Malformed;
 
     const CString temporary = path + ".new";
     CFile next;

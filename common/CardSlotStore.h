@@ -33,6 +33,7 @@ enum class SlotFileStatus {
     Missing,    // no file: reading gives empty slots (and writing creates one)
     Unreadable, // it exists but cannot be opened/read (or, for a write, not written/replaced)
     TooBig,     // over 20000 bytes (or a write that would make it so): refused
+    Malformed,  // text no slot can be given (or a card whose text a line cannot hold): refused
 };
 
 // The member's eighteen slots as ps_data.ini holds them.
@@ -43,26 +44,34 @@ struct CardSlotTable {
 };
 
 // Reads folder + "ps_data.ini" into table. ownerId: the member's ID; empty for a
-// publisher, which takes the owner from the first well-formed line. Every slot n gets
-// card ID owner + "-" + n and the empty attribute string first; then each well-formed
-// line is placed by the slot number of its card ID. Lines of another owner, with a slot
-// outside 0-17, with another field count, and a trailing partial line are skipped; of
-// two lines for one slot the first wins. Waits up to about a second while another
-// writer holds the file. After a failure the table holds empty slots and is not loaded.
+// publisher, which takes the owner from the first line. Every slot n gets card ID owner
+// + "-" + n and the empty attribute string first; then each line is placed by the slot
+// number of its card ID. Another member's line is skipped, and of two lines for one
+// slot the first wins; any other text the file holds (a line without its 20 fields and
+// CR LF, a card ID that is no slot's and no member's, a NUL, a partial last line) makes
+// the whole read Malformed: what was understood of such a file would lose the rest when
+// written back. Waits up to about a second while another writer holds the file. After a
+// failure the table holds empty slots and is not loaded.
 SlotFileStatus ReadCardSlotFile(const CString& folder, const CString& ownerId, CardSlotTable& table);
 
 // The line of one slot, byte for byte as the file holds it (fields 1-5, subject, card
 // ID, fields 6-7, content, fields 8-17, CR LF). Attribute fields the slot lacks are
-// written empty, so the line always has its 20 fields.
+// written empty, so the line always has its 20 fields. "" when the subject, card ID or
+// content holds "]]" or ends with "]": the reader would take that "]" for the start of
+// the field after it.
 CString FormatCardSlotLine(const CardSlot& slot);
+
+// text as a field can keep it: a blank after a final "]".
+CString CloseFieldText(const CString& text);
 
 // Writes the given slots of table into folder + "ps_data.ini", leaving every other slot
 // as the file holds it now: under an exclusive hold on the file it re-reads the file,
 // replaces only those slots, and writes the 18 lines (slot order, empty slots as lines
 // of empty fields) through a temporary file renamed over the old one, so a reader sees
 // the old or the new file, never a part. Refused (nothing written) when the table was
-// not loaded, the current file cannot be read or is too big, or the result would pass
-// 20000 bytes. Ok when written.
+// not loaded or has no owner, the current file cannot be read, is too big or malformed,
+// a slot's line cannot be formatted, or the result would pass 20000 bytes. Ok when
+// written.
 SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots);
 
 // The named attribute of an own slot. Names: coname 0, deletedate 1, mail 2, name 3,

@@ -86,16 +86,13 @@ BOOL CPravintDlg::OnInitDialog()
 
 void CPravintDlg::ReadCardSlots()
 {
-    SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, "", m_slots);
-    m_readStatus = status;
-    if (const char* message = SlotFileMessage(status)) {
-        Box(message);
+    // Without the member's own lines the cards would get IDs no reader places ("-1").
+    m_pReadFailure = ReadPublisherSlots(g_strProgramFolder, m_slots, m_strUserId, m_strMemberName);
+    if (m_pReadFailure) {
+        Box(m_pReadFailure);
         return;
     }
-    m_strUserId = m_slots.ownerId;
     m_strCardId = m_slots.slots[0].psID;
-    // Slot 0's subject is "团队成员——我是" and the member's name.
-    m_strMemberName = m_slots.slots[0].subject.Mid(16);
 }
 
 void CPravintDlg::ReadSiteList(const char* name)
@@ -196,14 +193,19 @@ void CPravintDlg::OnButtonFinish()
         BuildSiteCard(11);
     }
 
-    SlotFileStatus status = chosen == kAllDefaultSites
-                                ? WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11, 12, 13, 14})
-                                : WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11});
-    if (!m_slots.loaded)
-        status = m_readStatus; // the reason the file was never loaded
-    if (status != SlotFileStatus::Ok) {
+    // A table that was never loaded is never written: the reason is the read's.
+    const char* failure = m_pReadFailure;
+    if (!failure) {
+        SlotFileStatus status = chosen == kAllDefaultSites
+                                    ? WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11, 12, 13, 14})
+                                    : WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11});
+        failure = SlotFileMessage(status);
+        if (status != SlotFileStatus::Ok && !failure)
+            failure = "ps_data.ini文件初始化文件error！";
+    }
+    if (failure) {
         // Nothing changed on disk, so the main client has nothing to read again.
-        Box(SlotFileMessage(status));
+        Box(failure);
         CloseWizard();
         return;
     }

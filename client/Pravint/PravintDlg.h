@@ -103,6 +103,6 @@ private:
     int Box(const CString& text, UINT type = MB_OK | MB_ICONINFORMATION);
     void CloseWizard();
 
-    // What reading the card-slot file at start came to.
-    SlotFileStatus m_readStatus = SlotFileStatus::Missing;
+    // Why the card slots could not be read at start (null when they were).
+    const char* m_pReadFailure = nullptr;
 };

@@ -285,8 +285,9 @@ public:
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
     // Rewrites one slot of ps_data.ini from g_myCards; the other slots stay as the file
-    // holds them. Nothing is written while the slots failed to load.
-    void WriteCardSlots(int slot);
+    // holds them. Nothing is written while the slots failed to load. False, the member
+    // told why, when the slot was not written.
+    bool WriteCardSlots(int slot);
     // The named attribute of own slot 0-17: mode 0 reads, mode 1 writes value.
     CString AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot);
     // Fills slot 17 with a system card and publishes it quietly.

@@ -262,7 +262,8 @@ void CPropPageSearch::ApplyPrivateReader()
     AccessSlotAttribute("netadd", 1, g_ownUser.web, n);
     AccessSlotAttribute("mail", 1, g_ownUser.mail, n);
     AccessSlotAttribute("name", 1, g_ownUser.name, n);
-    WriteCardSlots(n);
+    if (!WriteCardSlots(n))
+        return;
     m_bPublishQuiet = 1;
     m_bListOwnCardsAfterPublish = 1;
     SubmitSlot(n);

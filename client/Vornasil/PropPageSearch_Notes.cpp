@@ -31,8 +31,8 @@ void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     CardSlot& card = g_myCards[17];
     CString cls = "E卡藏" + g_ownUser.id;
     card.psID = NewCardKey();
-    card.subject = title;
-    card.content = body;
+    card.subject = CloseFieldText(title);
+    card.content = CloseFieldText(body);
     AccessSlotAttribute("classify", 1, cls, 17);
     AccessSlotAttribute("psstreet", 1, cls, 17);
     AccessSlotAttribute("psname", 1, "咨询", 17);
@@ -42,7 +42,8 @@ void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     AccessSlotAttribute("netadd", 1, netAdd, 17);
     AccessSlotAttribute("mail", 1, mail, 17);
     AccessSlotAttribute("name", 1, name, 17);
-    WriteCardSlots(17);
+    if (!WriteCardSlots(17))
+        return;
     m_bPublishQuiet = 1;
     m_bListOwnCardsAfterPublish = 1;
     m_strPublishNotice = notice;

@@ -49,6 +49,9 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
     case SlotFileStatus::TooBig:
         MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini文件太大error！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
+    case SlotFileStatus::Malformed:
+        MessageBoxOnce("ps_data.ini", m_hWnd, "ReadMyData数据 error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
     case SlotFileStatus::Missing:
     case SlotFileStatus::Unreadable:
         MessageBoxOnce("ps_data.ini", m_hWnd, g_strProgramFolder + "ps_data.ini文件初始化文件error！", "提示信息",
@@ -74,17 +77,23 @@ void CPropPageSearch::ReadCardSlots()
     ReportSlotFile(status);
 }
 
-void CPropPageSearch::WriteCardSlots(int slot)
+bool CPropPageSearch::WriteCardSlots(int slot)
 {
-    // The member saw the read fail; writing now would replace cards he still has.
-    if (!m_bCardSlotsLoaded || slot < 0 || slot >= kCardSlotCount)
-        return;
+    if (slot < 0 || slot >= kCardSlotCount)
+        return false;
+    // The read failed: writing now would replace cards the file still holds.
+    if (!m_bCardSlotsLoaded) {
+        ReportSlotFile(SlotFileStatus::Unreadable);
+        return false;
+    }
     CardSlotTable table;
     table.ownerId = g_ownUser.id;
     table.loaded = true;
     for (int k = 0; k < kCardSlotCount; k++)
         table.slots[k] = g_myCards[k];
-    ReportSlotFile(WriteCardSlotFile(g_strProgramFolder, table, {slot}));
+    SlotFileStatus status = WriteCardSlotFile(g_strProgramFolder, table, {slot});
+    ReportSlotFile(status);
+    return status == SlotFileStatus::Ok;
 }
 
 CString CPropPageSearch::AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot)
@@ -103,7 +112,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
         CardSlot& card = g_myCards[0];
         card.psID = OwnCardId(0);
         AccessSlotAttribute("psname", 1, "答疑", 0);
-        card.subject = "团队成员——我是" + g_ownUser.name;
+        card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
         AccessSlotAttribute("price", 1, "0", 0);
         AccessSlotAttribute("deletedate", 1, "720", 0);
         card.content = "系统信息，不可编辑。";
@@ -112,10 +121,16 @@ void CPropPageSearch::PublishMemberCardAtStart()
         AccessSlotAttribute("psstreet", 1, g_ownUser.titleText, 0);
         AccessSlotAttribute("netadd", 1, g_ownUser.web, 0);
         AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
-        WriteCardSlots(0);
-        m_bPublishQuiet = 1;
-        SubmitSlot(0);
-        return;
+        // A card the file could not take is not published (the box has said why); the
+        // member's cards are listed as without a member card.
+        std::weak_ptr<void> alive = LifeToken();
+        if (WriteCardSlots(0)) {
+            m_bPublishQuiet = 1;
+            SubmitSlot(0);
+            return;
+        }
+        if (alive.expired())
+            return;
     }
     m_bListOwnCardsAfterPublish = 0;
     SelectGroupByName(cardquery::kAllGroups, 1);
@@ -138,7 +153,7 @@ void CPropPageSearch::OnMenuSetGroupMember()
     CardSlot& card = g_myCards[0];
     card.psID = OwnCardId(0);
     AccessSlotAttribute("psname", 1, "答疑", 0);
-    card.subject = "团队成员——我是" + g_ownUser.name;
+    card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
     AccessSlotAttribute("price", 1, "0", 0);
     AccessSlotAttribute("deletedate", 1, "720", 0);
     card.content = "系统信息，不可编辑。";
@@ -147,7 +162,8 @@ void CPropPageSearch::OnMenuSetGroupMember()
     AccessSlotAttribute("psstreet", 1, key, 0);
     AccessSlotAttribute("netadd", 1, CardWebAddress(), 0);
     AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
-    WriteCardSlots(0);
+    if (!WriteCardSlots(0))
+        return;
     m_bPublishQuiet = 1;
     SubmitSlot(0);
 }
@@ -158,17 +174,19 @@ void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
     CardSlot& card = g_myCards[17];
     card.psID = OwnCardId(17);
     AccessSlotAttribute("psname", 1, "咨询", 17);
-    card.subject = title;
+    card.subject = CloseFieldText(title);
     AccessSlotAttribute("price", 1, "0", 17);
     AccessSlotAttribute("deletedate", 1, validity, 17);
-    card.content = body;
+    // A body ends with its sender block's "]", which a field may not end with.
+    card.content = CloseFieldText(body);
     AccessSlotAttribute("classify", 1, prefix + suffix, 17);
     AccessSlotAttribute("tradeway", 1, "咨询", 17);
     AccessSlotAttribute("psstreet", 1, prefix + suffix, 17);
     AccessSlotAttribute("netadd", 1, "n", 17);
     AccessSlotAttribute("mail", 1, "n", 17);
     AccessSlotAttribute("name", 1, "n", 17);
-    WriteCardSlots(17);
+    if (!WriteCardSlots(17))
+        return;
     m_bPublishQuiet = 1;
     m_bListOwnCardsAfterPublish = 1;
     SubmitSlot(17);

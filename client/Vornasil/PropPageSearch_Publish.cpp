@@ -156,10 +156,18 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     }
     // The publisher has announced its card: its slot is no longer held for it.
     m_slotReservedUntil[slot] = CTime();
+    std::weak_ptr<void> alive = LifeToken();
     ReadCardSlots();
-    slot = OwnSlotOf(psId);
-    if (slot < 0)
+    if (alive.expired())
         return;
+    // Only a card the file holds goes out: a slot of a table that failed to load, or one
+    // the file has no card in, would replace the published card with a blank one.
+    slot = OwnSlotOf(psId);
+    if (!m_bCardSlotsLoaded || slot < 0 || g_myCards[slot].subject.IsEmpty()) {
+        MessageBoxOnce("publish_data_all____", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
+                       MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     AccessSlotAttribute("netadd", 1,
                         attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1' ? g_ownUser.web
                                                                                      : ServicePage("/zub_help"),
@@ -280,6 +288,11 @@ void CPropPageSearch::OnMenuPublishGuided()
 
 void CPropPageSearch::PublishNewCard(const CString& program)
 {
+    // A slot of a table that failed to load only looks free: the file may hold a card there.
+    if (!m_bCardSlotsLoaded) {
+        ReportSlotFile(SlotFileStatus::Unreadable);
+        return;
+    }
     CTime now = CTime::GetCurrentTime();
     int slot = FreeOwnSlot();
     if (slot < 0) {

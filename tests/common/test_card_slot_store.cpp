@@ -1,6 +1,6 @@
-// The card-slot store: lines placed by their card ID, bad lines skipped, the size limit,
-// the exact bytes of a line, the attribute accessor, and writers that change only their
-// own slots under a hold on the file.
+// The card-slot store: lines placed by their card ID, a file with text no slot can be
+// given refused whole, the size limit, the exact bytes of a line, the attribute accessor,
+// and writers that change only their own slots under a hold on the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,14 +78,22 @@ TEST_F(CardSlotStoreTest, EmptyOrMissingFileGivesEighteenEmptySlots)
             EXPECT_EQ(table.slots[n].attributes, kEmptySlotAttributes);
             EXPECT_EQ(table.slots[n].subject, "");
         }
+        // Without an owner the cards would get IDs no reader places ("-1"): never written.
+        table.slots[1].subject = "新";
+        EXPECT_EQ(WriteCardSlotFile(m_folder, table, {1}), SlotFileStatus::Unreadable);
+        EXPECT_EQ(fs::exists(m_file), present);
+        if (present) {
+            EXPECT_EQ(ReadBytes(m_file), "");
+        }
     }
 }
 
 TEST_F(CardSlotStoreTest, SizeLimitIsTwentyThousandBytes)
 {
-    std::string line = Line("1234-0", "团队成员——我是张三");
+    const size_t bare = Line("1234-0", "团队成员——我是张三").size();
     for (int size : {20000, 20001}) {
-        WriteBytes(m_file, line + std::string(size - line.size(), 'x'));
+        // The size made up by the line's content, so that the file is whole.
+        WriteBytes(m_file, Line("1234-0", "团队成员——我是张三", std::string(size - bare, 'x')));
         CardSlotTable table;
         SlotFileStatus status = Read(table);
         EXPECT_EQ(status, size == 20000 ? SlotFileStatus::Ok : SlotFileStatus::TooBig) << size;
@@ -108,14 +116,8 @@ TEST_F(CardSlotStoreTest, LinesArePlacedByTheirCardId)
         {"order 5, 0, 3", Line("1234-5", "五") + Line("1234-0", "零") + Line("1234-3", "三"), "", "1234",
             {{5, "五"}, {0, "零"}, {3, "三"}}},
         {"another member's line", Line("9999-2", "外") + Line("1234-2", "二"), "1234", "1234", {{2, "二"}}},
-        {"slot outside 0-17, leading zero, no slot", Line("1234-18", "a") + Line("1234-03", "b") + Line("1234-", "c") + Line("1234-1", "一"),
-            "", "1234", {{1, "一"}}},
+        {"another member's line first, the owner given", Line("9999-2", "外") + Line("1234-1", "一"), "1234", "1234", {{1, "一"}}},
         {"duplicate ID: the first wins", Line("1234-4", "前") + Line("1234-4", "后"), "1234", "1234", {{4, "前"}}},
-        {"a field too few, then a good line",
-            Line("1234-6", "缺").substr(2) + Line("1234-7", "七"), "1234", "1234", {{7, "七"}}},
-        {"a field too many, then a good line",
-            "x]]" + Line("1234-6", "多") + Line("1234-8", "八"), "1234", "1234", {{8, "八"}}},
-        {"a trailing partial line", Line("1234-1", "一") + Line("1234-2", "二").substr(0, 30), "1234", "1234", {{1, "一"}}},
         {"content with CR LF, also right after an empty field", Line("1234-9", "九", "\r\n甲\r\n乙"), "1234", "1234", {{9, "九"}}},
     };
     for (const Case& c : cases) {
@@ -137,6 +139,91 @@ TEST_F(CardSlotStoreTest, LinesArePlacedByTheirCardId)
     ASSERT_EQ(Read(table), SlotFileStatus::Ok);
     EXPECT_EQ(table.slots[9].content, "\r\n甲\r\n乙");
     EXPECT_EQ(AccessSlotAttribute(table.slots[9], "price", 0, "read"), "25");
+}
+
+// Any text the reader cannot give a slot (or leave to another member) fails the read with
+// nothing stored, and no writer replaces such a file: the card of slot 3 stays in it.
+TEST_F(CardSlotStoreTest, TextNoSlotCanBeGivenFailsTheReadAndIsNeverWrittenOver)
+{
+    const std::string keep = Line("1234-3", "KEEP");
+    auto lfOnly = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r')
+                out += c;
+        return out;
+    };
+    std::string nul = Line("1234-0", "零");
+    nul[3] = '\0';
+    std::string bracketSubject = Line("1234-3", "KEEP]");
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"LF-only line ends", lfOnly(Line("1234-0", "零") + keep)},
+        {"a NUL in line 1", nul + keep},
+        {"a subject ending in ]", Line("1234-0", "零") + bracketSubject},
+        {"one extra ]] field", Line("1234-0", "零") + "x]]" + keep},
+        {"a field too few", Line("1234-0", "零").substr(2) + keep},
+        {"a partial last line", keep + Line("1234-2", "二").substr(0, 30)},
+        {"a tail without a line", keep + "\r\n"},
+        {"an own card ID outside 0-17", keep + Line("1234-18", "a")},
+        {"an own card ID with a leading zero", keep + Line("1234-03", "b")},
+        {"a card ID without a slot", keep + Line("1234-", "c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A table loaded before the file went bad is not written over it either.
+        WriteBytes(m_file, Line("1234-0", "零") + keep);
+        CardSlotTable before;
+        ASSERT_EQ(Read(before), SlotFileStatus::Ok);
+        before.slots[0].subject = "新的会员卡";
+
+        WriteBytes(m_file, c.file);
+        for (const char* owner : {"1234", ""}) {
+            CardSlotTable table;
+            EXPECT_EQ(Read(table, owner), SlotFileStatus::Malformed) << "owner " << owner;
+            EXPECT_FALSE(table.loaded);
+            EXPECT_EQ(table.slots[3].subject, "");
+            table.slots[0].subject = "新的会员卡";
+            EXPECT_NE(WriteCardSlotFile(m_folder, table, {0}), SlotFileStatus::Ok);
+        }
+        EXPECT_EQ(WriteCardSlotFile(m_folder, before, {0}), SlotFileStatus::Malformed);
+        EXPECT_EQ(ReadBytes(m_file), c.file);
+    }
+}
+
+// No field ends with "]" or holds "]]": the reader would end it elsewhere. A publisher's
+// or the page's text gets a blank after a final "]".
+TEST_F(CardSlotStoreTest, LineRefusesAFieldTheReaderWouldEndElsewhere)
+{
+    WriteBytes(m_file, Line("1234-0", "零"));
+    const std::string before = ReadBytes(m_file);
+    for (const char* text : {"结尾]", "中间]]有", "]"}) {
+        SCOPED_TRACE(text);
+        for (int part = 0; part < 3; ++part) {
+            CardSlotTable table;
+            ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+            CardSlot& slot = table.slots[17];
+            (part == 0 ? slot.subject : part == 1 ? slot.content : slot.psID) = text;
+            EXPECT_EQ(FormatCardSlotLine(slot), "") << part;
+            if (part < 2) {
+                EXPECT_EQ(WriteCardSlotFile(m_folder, table, {17}), SlotFileStatus::Malformed) << part;
+            }
+        }
+    }
+    EXPECT_EQ(ReadBytes(m_file), before);
+
+    EXPECT_EQ(CloseFieldText("(lw:000456]李四]home]"), "(lw:000456]李四]home] ");
+    EXPECT_EQ(CloseFieldText("]正文"), "]正文");
+    CardSlotTable table;
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    table.slots[17].content = CloseFieldText("正文(lw:000456]李四]home]");
+    ASSERT_EQ(WriteCardSlotFile(m_folder, table, {17}), SlotFileStatus::Ok);
+    CardSlotTable again;
+    ASSERT_EQ(Read(again), SlotFileStatus::Ok);
+    EXPECT_EQ(again.slots[17].content, "正文(lw:000456]李四]home] ");
+    EXPECT_EQ(AccessSlotAttribute(again.slots[17], "resetdate", 0, "read"), "");
 }
 
 TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)

@@ -64,27 +64,39 @@ TEST_F(DulcamentTest, TakesTheAnswerOnlyFromTheHubAndOnlyWithAPlainCategoryKey)
     }
 }
 
-// A file the wizard cannot take leaves the member ID empty, which the hub never answers;
-// and even an answer that came would not get the file written over.
+// A file the wizard cannot take, or a missing one, leaves the member ID empty, which the
+// hub never answers; and even an answer that came would not get the file written over.
 TEST_F(DulcamentTest, AFileItCouldNotReadIsNeverWritten)
 {
     const std::string big = dtest::MemberCardLine() + std::string(20001 - dtest::MemberCardLine().size(), 'x');
-    dir.Write("ps_data.ini", big);
-    desk.QueueAnswer(IDOK);
-    Open();
-    ASSERT_EQ(desk.messageBoxes.size(), 1u);
-    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("ps_data.ini文件太大error！"));
-    EXPECT_EQ(hub.got[0].text, "wps_get_data_init___");
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "too big");
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        std::remove(dir.Path("ps_data.ini").c_str());
+        if (!missing)
+            dir.Write("ps_data.ini", big);
+        desk.QueueAnswer(IDOK);
+        Open();
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text,
+                  Utf8(missing ? "ps_data.ini文件初始化文件error！" : "ps_data.ini文件太大error！"));
+        EXPECT_EQ(hub.got[0].text, "wps_get_data_init___");
 
-    HandOver("-10");
-    ToStepThree();
-    desk.QueueAnswer(IDOK);
-    Next();
-    EXPECT_EQ(LastBox(), Utf8("ps_data.ini文件初始化文件error！"));
-    EXPECT_FALSE(dlg->m_bClosed);
-    EXPECT_EQ(dir.Read("ps_data.ini"), big);
-    platform::PumpEvents(50);
-    EXPECT_EQ(hub.got.size(), 1u);
+        HandOver("-10");
+        ToStepThree();
+        desk.QueueAnswer(IDOK);
+        Next();
+        EXPECT_EQ(LastBox(), Utf8("ps_data.ini文件初始化文件error！"));
+        EXPECT_FALSE(dlg->m_bClosed);
+        EXPECT_EQ(dir.Exists("ps_data.ini"), !missing);
+        if (!missing) {
+            EXPECT_EQ(dir.Read("ps_data.ini"), big);
+        }
+        platform::PumpEvents(50);
+        EXPECT_EQ(hub.got.size(), 1u);
+    }
 }
 
 } // namespace

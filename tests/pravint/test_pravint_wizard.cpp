@@ -145,21 +145,45 @@ TEST_F(PravintTest, AsksBeforeReplacingTheMembersOwnCards)
     EXPECT_EQ(now.slots[10].subject, "搜索站1");
 }
 
+// A file the wizard could not read, a missing one, or one without a line of the member's
+// (the owner unknown, the cards would get IDs "-1", "-10", ...): said at start, and
+// Finish writes nothing, says why and closes.
 TEST_F(PravintTest, SlotFileThatFailedToLoadIsNotReplaced)
 {
     const std::string big = SlotLine(kMember + "-0", "团队成员——我是张三") + std::string(20001, 'x');
-    dir.Write("ps_data.ini", big);
-    desk.QueueAnswer(IDOK);
-    Open();
-    ASSERT_EQ(desk.messageBoxes.size(), 1u);
-    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("ps_data.ini文件太大error！"));
-    ToStepThree();
-    desk.QueueAnswer(IDOK);
-    ASSERT_TRUE(Click(IDC_FINISH));
-    ASSERT_EQ(desk.messageBoxes.size(), 2u);
-    EXPECT_EQ(desk.messageBoxes[1].text, Utf8("ps_data.ini文件太大error！"));
-    EXPECT_EQ(dir.Read("ps_data.ini"), big);
-    ExpectNothingSent();
+    const struct {
+        const char* what;
+        bool present;
+        std::string file;
+        const char* box;
+    } cases[] = {
+        {"too big", true, big, "ps_data.ini文件太大error！"},
+        {"missing", false, "", "ps_data.ini文件初始化文件error！"},
+        {"empty", true, "", "ps_data.ini文件初始化文件error！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        std::remove(dir.Path("ps_data.ini").c_str());
+        if (c.present)
+            dir.Write("ps_data.ini", c.file);
+        desk.QueueAnswer(IDOK);
+        Open();
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
+        ToStepThree();
+        desk.QueueAnswer(IDOK);
+        ASSERT_TRUE(Click(IDC_FINISH));
+        ASSERT_EQ(desk.messageBoxes.size(), 2u);
+        EXPECT_EQ(desk.messageBoxes[1].text, Utf8(c.box));
+        EXPECT_EQ(dir.Exists("ps_data.ini"), c.present);
+        if (c.present) {
+            EXPECT_EQ(dir.Read("ps_data.ini"), c.file);
+        }
+        ExpectNothingSent();
+    }
 }
 
 TEST_F(PravintTest, BrokenOrMissingListKeepsTheButtonsAsTheyWere)

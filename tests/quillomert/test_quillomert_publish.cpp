@@ -181,24 +181,32 @@ TEST_F(QuillomertPublishTest, AHandOverForASlotNotInTheFileIsRefused)
 
 namespace {
 
+// A file the publisher could not read, a missing one, or one without a line of the
+// member's: its box at start, the empty ID the hub never answers, and nothing written.
 TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
 {
+    enum Kind { TooBig, Unreadable, Missing, NoOwnLine };
     struct Case {
         const char* what;
+        Kind kind;
         std::string box; // shown at start
     };
     const Case cases[] = {
-        {"too big", "ps_data.ini文件太大error！"},
-        {"unreadable", "ps_data.ini文件初始化文件error！"},
+        {"too big", TooBig, "ps_data.ini文件太大error！"},
+        {"unreadable", Unreadable, "ps_data.ini文件初始化文件error！"},
+        {"missing", Missing, "ps_data.ini文件初始化文件error！"},
+        {"empty", NoOwnLine, "ps_data.ini文件初始化文件error！"},
     };
+    const std::string big = MemberCardLine() + std::string(20001 - MemberCardLine().size(), 'x');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.Path("ps_data.ini"));
-        const std::string big = MemberCardLine() + std::string(20001 - MemberCardLine().size(), 'x');
-        if (c.box == "ps_data.ini文件太大error！")
+        if (c.kind == TooBig)
             dir.Write("ps_data.ini", big);
-        else
+        else if (c.kind == Unreadable)
             std::filesystem::create_directory(dir.Path("ps_data.ini"));
+        else if (c.kind == NoOwnLine)
+            dir.Write("ps_data.ini", "");
         dlg.reset();
         hub.got.clear();
         desk.messageBoxes.clear();
@@ -207,6 +215,7 @@ TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
         EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
         // No member ID to announce: the hub will not answer.
         EXPECT_EQ(first.text, "wps_get_data_init___");
+        EXPECT_FALSE(Enabled(IDC_PUBLISH));
         // Even a hand-over that came anyway writes nothing.
         HandOver("培训100007");
         SetText(IDC_SUBJECT, "s");
@@ -215,10 +224,15 @@ TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
         platform::PumpEvents(20);
         EXPECT_EQ(desk.messageBoxes.size(), 2u);
         EXPECT_TRUE(hub.got.empty());
-        if (c.box == "ps_data.ini文件太大error！")
+        if (c.kind == TooBig) {
             EXPECT_EQ(dir.Read("ps_data.ini"), big);
-        else
+        } else if (c.kind == Unreadable) {
             EXPECT_TRUE(std::filesystem::is_directory(dir.Path("ps_data.ini")));
+        } else if (c.kind == Missing) {
+            EXPECT_FALSE(std::filesystem::exists(dir.Path("ps_data.ini")));
+        } else {
+            EXPECT_EQ(dir.Read("ps_data.ini"), "");
+        }
     }
 }
 

@@ -156,6 +156,23 @@ TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
     EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
 }
 
+// After a failed read a slot only looks free: the file may hold a card there.
+TEST_F(NewCardTest, NoSlotIsHandedOutAfterAFailedRead)
+{
+    dir.Write("ps_data.ini", FormatCardSlotLine(OwnCard(1, "一")).str() + std::string(20001, 'x'));
+    desk.QueueAnswer(IDOK);
+    page->ReadCardSlots();
+    g_bButtonHoverArmed = 1;
+    g_ownUser.handOver = "";
+    page->m_nMenuButtonId = IDC_CAT_SECOND_HAND;
+    desk.QueueAnswer(IDOK);
+    page->PublishQuickCard();
+    EXPECT_EQ(desk.messageBoxes.back().text, dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！"));
+    EXPECT_TRUE(desk.launches.empty());
+    EXPECT_EQ(g_ownUser.handOver, "");
+    EXPECT_EQ(g_bButtonHoverArmed, 1);
+}
+
 TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
 {
     // The group button's caption matched whole against the member's groups.

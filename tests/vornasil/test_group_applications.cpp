@@ -85,7 +85,7 @@ TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrat
         const CardSlot& card = g_myCards[17];
         EXPECT_EQ(card.psID, "000123-17");
         EXPECT_EQ(card.subject, c.subject);
-        EXPECT_EQ(card.content, "(申请k:" + CString(c.key) + ")w(lw:000123]王五]home.host]");
+        EXPECT_EQ(card.content, "(申请k:" + CString(c.key) + ")w(lw:000123]王五]home.host] ");
         EXPECT_EQ(Attr(17, "classify"), "Viz" + CString(c.addressee));
         EXPECT_EQ(Attr(17, "psstreet"), "Viz" + CString(c.addressee));
         EXPECT_EQ(Attr(17, "deletedate"), "96");
@@ -210,7 +210,7 @@ TEST_F(ApplicationTest, DescriptionOffersTheGroupAndTheLimitStopsOnlyTheJoining)
               Utf8("可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n"));
     EXPECT_EQ(g_ownUser.groupList, full);
     EXPECT_EQ(Attr(17, "classify"), "Viz000456");
-    EXPECT_EQ(g_myCards[17].content, "(申请k:新群000456)w(lw:000123]王五]home.host]");
+    EXPECT_EQ(g_myCards[17].content, "(申请k:新群000456)w(lw:000123]王五]home.host] ");
 }
 
 TEST_F(ApplicationTest, GroupButtonAndTemporaryGroupMenusDeleteAndCollect)
@@ -267,7 +267,7 @@ TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights
     Page().ApproveApplication();
     EXPECT_TRUE(GotContaining("psm_data_publish_all", "000123~@000123-17~@Viz000555~@"));
     EXPECT_TRUE(GotContaining("psm_data_publish_all",
-                              "~@" + std::string(kApproval) + "~@0~@(申请k:我的000123)w(lw:000123]王五]home.host]~@96~@"));
+                              "~@" + std::string(kApproval) + "~@0~@(申请k:我的000123)w(lw:000123]王五]home.host] ~@96~@"));
     EXPECT_TRUE(Got("user_record_manage__a11~@2~@"));
     EXPECT_EQ(Page().m_strPublishNotice, "“同意加入”操作完成！");
 

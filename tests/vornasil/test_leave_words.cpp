@@ -148,7 +148,7 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
     g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
     Dispatch("leave_words_pub_1___", "]100001]假的(lw:999999]冒名]x]真话]完");
     const CardSlot& card = g_myCards[17];
-    EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host]"));
+    EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host] "));
     EXPECT_EQ(card.subject, CString("000123/假的999999]冒名]x]真话]完...(王五)"));
     EXPECT_EQ(page->AccessSlotAttribute("classify", 0, "", 17), CString("E卡通100001"));
     EXPECT_EQ(page->AccessSlotAttribute("deletedate", 0, "", 17), CString("168"));

@@ -4,6 +4,8 @@
 // a slot-17 system card and the file the news wizard rewrote.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CardSlotStore.h"
 #include "page_fixture.h"
 
@@ -61,17 +63,57 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
     EXPECT_EQ(page->BuildPublishMessage(-1, "0", "0"), "bed");
 }
 
+// Removes the CR of every line end.
+std::string LfOnly(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+// A file the page cannot read whole stops the read with its message; nothing is written
+// over it, and a card the file could not take is not sent: the member is told.
 TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
 {
-    std::string big(20001, 'x');
-    dir.Write("ps_data.ini", big);
-    desk.QueueAnswer(IDOK);
-    page->ReadCardSlots();
-    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("ps_data.ini文件太大error！"));
-    page->PublishSystemCard("E卡通", "000456", "t", "b", "72");
-    EXPECT_EQ(dir.Read("ps_data.ini"), big);
-    // The card still went out from memory.
-    EXPECT_EQ(page->m_strPublishPsId, "000123-17");
+    const std::string keep = FormatCardSlotLine(OwnCard(3, "KEEP")).str();
+    std::string nul = keep;
+    nul[0] = '\0';
+    std::string bracket = keep;
+    bracket.replace(bracket.find("KEEP]]"), 6, "KEEP]]]");
+    const struct {
+        const char* what;
+        std::string file;
+        const char* box;
+    } cases[] = {
+        {"too big", keep + std::string(20001, 'x'), "ps_data.ini文件太大error！"},
+        {"LF-only line ends", LfOnly(keep), "ReadMyData数据 error！"},
+        {"a NUL in line 1", nul, "ReadMyData数据 error！"},
+        {"a subject ending in ]", bracket, "ReadMyData数据 error！"},
+        {"one extra ]] field", "x]]" + keep, "ReadMyData数据 error！"},
+    };
+    const std::string refused = dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！");
+    g_ownUser.publishMemberCardAtStart = '1';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("ps_data.ini", c.file);
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        page->ReadCardSlots();
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
+
+        desk.QueueAnswer(IDOK);
+        page->PublishMemberCardAtStart();
+        desk.QueueAnswer(IDOK);
+        page->PublishSystemCard("E卡通", "000456", "t", "b", "72");
+        ASSERT_EQ(desk.messageBoxes.size(), 3u);
+        EXPECT_EQ(desk.messageBoxes[1].text, refused);
+        EXPECT_EQ(desk.messageBoxes[2].text, refused);
+        EXPECT_EQ(dir.Read("ps_data.ini"), c.file);
+        EXPECT_EQ(page->m_strPublishPsId, "");
+    }
 }
 
 // The page in a signed-in window, with a card publisher on this machine and cards in
@@ -205,6 +247,42 @@ TEST_F(PublishTest, ARequestIsCheckedForRightPriceAndStar)
     EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), sent);
 }
 
+// The announcement re-reads the file; a read that failed, or a slot the file holds no
+// card in, sends nothing that would replace the card the server has.
+TEST_F(PublishTest, AnAnnouncementAfterAFailedReReadSendsNoBlankCard)
+{
+    const std::string good = dir.Read("ps_data.ini");
+    const struct {
+        const char* what;
+        int slot;
+        std::string file; // "" : deleted
+        std::string readBox;
+    } cases[] = {
+        {"a slot the file holds no card in", 5, good, ""},
+        {"the file grew too big", 3, good + std::string(20001, 'x'), Utf8("ps_data.ini文件太大error！")},
+        {"the file deleted", 3, "", dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file.empty())
+            std::filesystem::remove(dir.Path("ps_data.ini"));
+        else
+            dir.Write("ps_data.ini", c.file);
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        desk.QueueAnswer(IDOK);
+        Request(c.slot);
+        size_t boxes = c.readBox.empty() ? 1 : 2;
+        ASSERT_TRUE(platform::RunUntil([&] { return desk.messageBoxes.size() >= boxes; }, 2000));
+        if (!c.readBox.empty()) {
+            EXPECT_EQ(desk.messageBoxes[0].text, c.readBox);
+        }
+        EXPECT_EQ(desk.messageBoxes.back().text, Utf8("记录不存在,提交失败！可能是ps_data.ini error"));
+    }
+    platform::PumpEvents(50);
+    EXPECT_TRUE(Got(server80, "psm_data_publish_all").empty());
+}
+
 TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
 {
     g_ownUser.publishMemberCardAtStart = '1';
@@ -244,6 +322,21 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Pondrelo.exe");
     EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "d2");
+}
+
+// A body ends with its sender block's "]", kept with a blank after it: a re-read (on a
+// publisher's announcement) leaves the block whole for the continuation.
+TEST_F(PublishTest, ASlot17BodyKeepsItsClosingBracketAcrossAReRead)
+{
+    Page().PublishSystemCard("E卡通", "000456", "你好", "留言(lw:000123]王五]home.host]", "72");
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    Page().ReadCardSlots();
+    Confirm(server80, "000123-17", "d1");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
+    std::vector<std::string> repeat = vtest::DatagramFields(Got(server83, "psm_data_publish_all")[0]);
+    ASSERT_EQ(repeat.size(), 20u);
+    EXPECT_EQ(repeat[12], "留言(lw:000123]王五]home.host] ");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "");
 }
 
 TEST_F(PublishTest, TheNewsWizardsCardsAreReadBeforeTheNextWrite)

@@ -136,7 +136,8 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
 
 TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 {
-    Write("ps_data.ini", "cards");
+    // The member card's slot, empty, as the file holds it.
+    Write("ps_data.ini", std::string(12, ']') + kMember + "-0" + std::string(28, ']') + "\r\n");
     Write(kMember + std::string("_100002.txt"), "transcript");
     Write("notes.txt", "not a transcript");
     StartSignedIn();
@@ -163,7 +164,8 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 
 TEST_F(MainClientProcess, EndsSignedOutWithoutQuestionsWhenTheSystemEndsIt)
 {
-    Write("ps_data.ini", "cards");
+    // The member card's slot, empty, as the file holds it.
+    Write("ps_data.ini", std::string(12, ']') + kMember + "-0" + std::string(28, ']') + "\r\n");
     StartSignedIn();
     std::string socket = platform::DriveClient::SocketPath(h.DriveDir(), "Vornasil", pid);
     ASSERT_TRUE(std::filesystem::exists(socket));
