@@ -146,7 +146,35 @@ int EntryForNewMember(const FriendEntry* table, bool stranger)
     }
     if (anyStranger >= 0)
         return anyStranger;
-    return stranger ? -1 : kFriendCount - 1;
+    if (stranger)
+        return -1;
+    // Without the administrator's entry the next sign-in could not take the list.
+    for (int i = kFriendCount - 1; i >= 0; i--)
+        if (!IsAdministratorEntry(table[i]))
+            return i;
+    return -1;
+}
+
+bool IsAdministratorEntry(const FriendEntry& entry)
+{
+    return entry.id == kAdministratorId && StartsWith(entry.name, kAdministratorName);
+}
+
+CString StoredName(const CString& name, const CString& id)
+{
+    CString stem = CleanField(name, kNameStemBytes);
+    return stem.IsEmpty() ? id : stem;
+}
+
+bool IsListedAs(const CString& listed, const CString& stored)
+{
+    if (listed.Left(stored.GetLength()) != stored)
+        return false;
+    CString number = listed.Mid(stored.GetLength());
+    for (int i = 0; i < number.GetLength(); i++)
+        if (number[i] < '0' || number[i] > '9')
+            return false;
+    return true;
 }
 
 CString CleanField(const CString& text, int maxBytes)

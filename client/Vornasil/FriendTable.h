@@ -28,6 +28,12 @@ static_assert(2 + kFriendCount * kEntryBytes <= kTextMaxBytes, "a full table mus
 // The blacklist's mark, in front of the marks the entry had before.
 inline constexpr const char* kBlacklistMark = "/22/";
 
+// The service's administrator, whom every friend list holds: the sign-in takes a list
+// without his entry (his ID, "]" and a name beginning with kAdministratorName) as no
+// list of the member's at all.
+inline constexpr const char* kAdministratorId = "000002";
+inline constexpr const char* kAdministratorName = "管理员";
+
 enum class LoadStatus {
     Loaded,    // the whole text was read (an empty list included)
     TooLong,   // longer than kTextMaxBytes: nothing was read
@@ -67,8 +73,17 @@ CString NumberedName(const FriendEntry* table, const CString& name);
 
 // The entry a new member takes: the first free one; else a stranger's, one without an
 // unread message first, the last such; else, for a member who is no stranger, the last
-// entry. -1 when a stranger would have to push out a stored friend.
+// entry but the administrator's. -1 when a stranger would have to push out a stored friend.
 int EntryForNewMember(const FriendEntry* table, bool stranger);
+
+// Whether the entry is the administrator's as the sign-in recognises it.
+bool IsAdministratorEntry(const FriendEntry& entry);
+
+// The name a member's entry is stored under: the stem of his name, or his ID when the
+// name leaves nothing.
+CString StoredName(const CString& name, const CString& id);
+// Whether a listed name is the stored name, as it is or numbered by the naming rule.
+bool IsListedAs(const CString& listed, const CString& stored);
 
 // A field as the table stores it: without "]", cut to maxBytes on a character boundary.
 CString CleanField(const CString& text, int maxBytes);

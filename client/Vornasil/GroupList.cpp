@@ -6,6 +6,24 @@
 namespace {
 // A group item: name, six-character leader ID, one level character.
 constexpr int kItemTail = 7;
+
+// Where the first item of the group with key starts in text (its level byte and "]"
+// follow the key), or -1. Items are walked as ParseGroupList walks them.
+int ItemOf(const CString& text, const CString& key)
+{
+    int at = text.Left(2) == "]]" ? 2 : 0;
+    while (at < text.GetLength()) {
+        int end = text.Find(']', at);
+        int length = (end < 0 ? text.GetLength() : end) - at;
+        if (end >= 0 && length == key.GetLength() + 1 && text.Mid(at, key.GetLength()) == key
+            && (unsigned char)text[end - 1] < 0x81)
+            return at;
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    return -1;
+}
 } // namespace
 
 std::vector<GroupEntry> ParseGroupList(const CString& text)
@@ -64,4 +82,24 @@ CString GroupListWith(const CString& text, const CString& key, char level)
     // New groups go just before the closing bracket.
     CString head = text.GetLength() >= 3 && text.Right(1) == "]" ? text.Left(text.GetLength() - 1) : CString("]]");
     return head + key + level + "]" + "]";
+}
+
+CString GroupListWithout(const CString& text, const CString& key)
+{
+    int at = ItemOf(text, key);
+    if (key.IsEmpty() || at < 0)
+        return text;
+    CString out = text;
+    out.Delete(at, key.GetLength() + 2);
+    return out;
+}
+
+CString GroupListWithLevel(const CString& text, const CString& key, char level)
+{
+    int at = ItemOf(text, key);
+    if (key.IsEmpty() || at < 0)
+        return text;
+    CString out = text;
+    out.SetAt(at + key.GetLength(), level);
+    return out;
 }

@@ -24,3 +24,8 @@ int FindGroupByKey(const std::vector<GroupEntry>& groups, const CString& key);
 CString GroupListText(const std::vector<GroupEntry>& groups);
 // The list text with one more group at its end.
 CString GroupListWith(const CString& text, const CString& key, char level);
+// The list text without the first item of the group with that key, or with that item's
+// level changed; every other item stays byte for byte, those ParseGroupList leaves out
+// included. The text unchanged when no item has that key.
+CString GroupListWithout(const CString& text, const CString& key);
+CString GroupListWithLevel(const CString& text, const CString& key, char level);

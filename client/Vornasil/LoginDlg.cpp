@@ -30,6 +30,25 @@ void RemoveGroupItem(CString& groupList, const CString& start)
     groupList.Delete(at, end < 0 ? groupList.GetLength() - at : end - at + 1);
 }
 
+void SplitSignOnLists(const CString& lists, CString& groupList, CString& friendList)
+{
+    // The saved text is the group list ("]]", items, "]"), "]]" and the friend records,
+    // so the first run of four or more brackets holds the group list's end and the
+    // friend text's "]]": the friend text takes the run's last two. An empty group list
+    // ("]]]") makes that run five long.
+    int at = lists.Find("]]]]");
+    if (at < 0) {
+        groupList = lists;
+        friendList.Empty();
+        return;
+    }
+    int end = at;
+    while (end < lists.GetLength() && lists[end] == ']')
+        end++;
+    groupList = lists.Left(end - 2);
+    friendList = lists.Mid(end - 2);
+}
+
 CString DefaultSignOnLists()
 {
     return CString("]]PlImb群组2]]") + "]]000002]管理员]" + kServerHost + "]朋友]" + "]]200302]高级管理员]" + kServerHost
@@ -130,17 +149,21 @@ void CLoginDlg::OnSignOnAnswer(const CString& payload)
     CString memberId = TakeField(rest, kRecordMark);
     g_ownUser.password = TakeField(rest, kRecordMark);
 
+    // Lists the sign-in cannot use are replaced for this sign-in only: the page tells the
+    // member and never saves the built-in lists over the server's copy.
+    g_ownUser.builtInLists = false;
     if (rest.Find("000002]管理员") < 0) {
         rest = DefaultSignOnLists();
+        g_ownUser.builtInLists = true;
     } else if (rest.Find("]]]]") < 0) {
         // The time-out stays armed here, so the window never waits for ever.
         rest = DefaultSignOnLists();
+        g_ownUser.builtInLists = true;
         ShellExecute(nullptr, "open", ServicePage("/plimb_login"), nullptr, nullptr, SW_SHOWNORMAL);
     }
 
-    int split = rest.Find("]]]]") + 2;
-    CString groupList = rest.Left(split);
-    CString friendList = rest.Mid(split);
+    CString groupList, friendList;
+    SplitSignOnLists(rest, groupList, friendList);
 
     // The service's two system groups are no groups of the member's own.
     RemoveGroupItem(groupList, "Viz000002");

@@ -63,5 +63,9 @@ private:
 // character and the "]" that closes it.
 void RemoveGroupItem(CString& groupList, const CString& start);
 
+// Splits the lists of the sign-in answer, as they were saved (group list, "]]", friend
+// records), into the group list with its closing "]" and the friend text from its "]]".
+void SplitSignOnLists(const CString& lists, CString& groupList, CString& friendList);
+
 // The built-in group and friend lists, used when the sign-in service's are unusable.
 CString DefaultSignOnLists();

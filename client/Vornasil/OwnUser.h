@@ -56,6 +56,9 @@ struct OwnUserRecord {
     CString titleText;
     CString friendListText;
     CString groupList;
+    // True when the sign-in had to put its built-in lists in place of the member's: those
+    // lists are never saved over the server's copy.
+    bool builtInLists = false;
     CString handOver;
     CString currentGroupKey;
     CString tempGroupKey;

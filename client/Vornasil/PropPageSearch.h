@@ -97,8 +97,8 @@ public:
     void AddSelfAsFriend();
     // Adds a member under the naming rule, or updates his entry (asking first unless
     // m_bQuietFriendUpdate), saves the table and shows the list. A stranger (kind "man")
-    // never pushes out a stored friend.
-    void AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer, const CString& kind,
+    // never pushes out a stored friend. True when the entry was set and the lists saved.
+    bool AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer, const CString& kind,
                            const CString& marks);
     // Marks the friend's message unread (he just wrote, so he is online) and lists the
     // friends with unread messages, blinking.
@@ -137,6 +137,9 @@ public:
     // False when the friend text of the sign-in could not be read whole: the table is
     // then never saved over the server's copy.
     bool m_bFriendListLoaded = true;
+    // False when the sign-in put its built-in lists in place of the member's: then
+    // neither the friends nor the groups are saved.
+    bool m_bListsKept = true;
     // The controls the compact form hid, and how far it moved the friend area.
     std::vector<int> m_compactHidden;
     int m_nCompactShift = 0;
@@ -480,8 +483,12 @@ public:
     virtual void LoadFriendList();
     // Refills the friend list: filter, first matching entry, rows.
     virtual void FillFriendList(const CString& filter, int start, int count);
-    // Stores the friend table and the group list on the server.
-    virtual void SaveFriendList();
+    // Stores the friend table and the group list on the server; true when they went: the
+    // group list as it stands now, the table too when it was read whole at sign-in
+    // (m_bFriendListLoaded).
+    virtual bool SaveFriendList();
+    // Tells the member that a change of his lists was not saved.
+    void ShowListsNotSaved();
     // The friend list's menu, 4 ticks after a click.
     virtual void ShowFriendMenu();
     // The selected card's menu, 4 ticks after a click.

@@ -332,21 +332,30 @@ void CPropPageSearch::CollectApprovedGroup()
         return;
     std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
     int i = FindGroupByKey(groups, app.key);
+    // The answer card stays on the server until the group it grants is saved: a change
+    // that was not saved can be collected again at the next sign-in.
     if (i < 0) {
         g_ownUser.groupList = GroupListWith(g_ownUser.groupList, app.key, level);
         ReloadGroupsKeepingNav();
-        SaveFriendList();
+        bool saved = SaveFriendList();
         SelectGroupByName(app.key, 0);
         QueryCurrentGroup();
-        QuietDeleteSelected();
+        if (saved)
+            QuietDeleteSelected();
+        else
+            ShowListsNotSaved();
         return;
     }
-    groups[(size_t)i].level = level;
-    g_ownUser.groupList = GroupListText(groups);
-    SaveFriendList();
-    QuietDeleteSelected();
+    // Only that item's level changes: items this client cannot read stay as they came.
+    g_ownUser.groupList = GroupListWithLevel(g_ownUser.groupList, app.key, level);
+    bool saved = SaveFriendList();
+    if (saved)
+        QuietDeleteSelected();
     ReloadGroupsKeepingNav();
-    MessageBox(m_hWnd, "提示：群组更新完成。\r\n\r\n", "提示信息", MB_OK | MB_ICONINFORMATION);
+    if (saved)
+        MessageBox(m_hWnd, "提示：群组更新完成。\r\n\r\n", "提示信息", MB_OK | MB_ICONINFORMATION);
+    else
+        ShowListsNotSaved();
 }
 
 void CPropPageSearch::OnMenuCollectGroup()

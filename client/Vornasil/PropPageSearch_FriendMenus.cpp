@@ -200,8 +200,15 @@ void CPropPageSearch::OnMenuUnblacklist()
 
 void CPropPageSearch::OnMenuDeleteFriend()
 {
-    if (FindById(g_friends, m_strSelFriendId) < 0) {
+    int listed = FindById(g_friends, m_strSelFriendId);
+    if (listed < 0) {
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // Every sign-in looks for the administrator's entry: without it the member's lists
+    // would give way to the built-in ones.
+    if (IsAdministratorEntry(g_friends[listed])) {
+        MessageBox(m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The friend the member agreed to delete is the one the box asked about, whatever

@@ -87,12 +87,13 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         m_strFriendFilter = "3**";
         FillFriendList("3**", 0, 18);
         QueryFriendsOnline();
-        SaveFriendList();
-        Answer("talk_add_friend_ok__", port, address);
+        // The program says "added" only for a friend the server keeps.
+        if (SaveFriendList() && m_bFriendListLoaded)
+            Answer("talk_add_friend_ok__", port, address);
         return;
     }
-    AddOrUpdateFriend(id, name, server, "", "");
-    Answer("talk_add_friend_ok__", port, address);
+    if (AddOrUpdateFriend(id, name, server, "", ""))
+        Answer("talk_add_friend_ok__", port, address);
 }
 
 void CPropPageSearch::HandleNewRecordRequest(const CString& payload, UINT port, const CString& address)

@@ -25,6 +25,16 @@ constexpr int kFriendPageRows = 18;
 // What the member is told when the friend text cannot be read whole; the table he then
 // works with is never saved over the server's copy.
 constexpr const char* kNotSavedNote = "\r\n\r\n本次登录对好友名单的更改不会保存。";
+// What he is told when a change of his lists could not be sent.
+constexpr const char* kListsNotSavedText = "提示：保存失败，本次更改没有保存到服务器。";
+
+// The administrator's entry, which every sign-in looks for, cannot be renamed.
+constexpr const char* kSystemEntryUnchangeable = "提示：系统记录，无法更改！";
+
+// What he is told when the sign-in had to put its built-in lists in place of his: then
+// neither list is saved.
+constexpr const char* kBuiltInListsText =
+    "提示：好友名单和群组列表读取出错！\r\n\r\n本次登录对好友名单和群组的更改不会保存。";
 
 // The star text the presence answer writes into a card row.
 CString PresenceStarText(int starLevel)
@@ -59,22 +69,33 @@ bool AnyUnread()
 void CPropPageSearch::LoadFriendList()
 {
     LoadStatus status = LoadFriendText(g_ownUser.friendListText, g_ownUser.id, g_friends);
-    m_bFriendListLoaded = status == LoadStatus::Loaded;
+    m_bListsKept = !g_ownUser.builtInLists;
+    m_bFriendListLoaded = m_bListsKept && status == LoadStatus::Loaded;
     if (m_bFriendListLoaded)
         return;
-    CString text = status == LoadStatus::Malformed ? "好友名单']]'数据 error！" : "好友太多5000 error！";
-    MessageBox(m_hWnd, text + kNotSavedNote, "提示信息", MB_OK | MB_ICONINFORMATION);
+    const char* cause = status == LoadStatus::Malformed ? "好友名单']]'数据 error！" : "好友太多5000 error！";
+    CString text = m_bListsKept ? CString(cause) + kNotSavedNote : CString(kBuiltInListsText);
+    MessageBox(m_hWnd, text, "提示信息", MB_OK | MB_ICONINFORMATION);
 }
 
-void CPropPageSearch::SaveFriendList()
+void CPropPageSearch::ShowListsNotSaved()
 {
+    MessageBox(m_hWnd, m_bListsKept ? kListsNotSavedText : kBuiltInListsText, "提示信息",
+               MB_OK | MB_ICONINFORMATION);
+}
+
+bool CPropPageSearch::SaveFriendList()
+{
+    // The built-in lists of a failed sign-in would replace the member's own for good.
+    if (!m_bListsKept)
+        return false;
     CString text;
     if (m_bFriendListLoaded)
         text = g_ownUser.groupList + "]]" + FormatFriendRecords(g_friends);
     else
         // The server keeps the friends it sent; the groups are saved all the same.
         text = g_ownUser.groupList + g_ownUser.friendListText;
-    SendToServer("save_my_friends_____" + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
+    return SendToServer("save_my_friends_____" + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
 }
 
 void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)
@@ -138,14 +159,12 @@ void CPropPageSearch::OnButtonFriendPage()
     QueryFriendsOnline();
 }
 
-void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer,
+bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer,
                                         const CString& kind, const CString& marks)
 {
     if (!IsPlainMemberId(id))
-        return;
-    CString stem = CleanField(name, kNameStemBytes);
-    if (stem.IsEmpty())
-        stem = id;
+        return false;
+    CString stem = StoredName(name, id);
     CString server = CleanField(homeServer, kServerBytes);
     CString kindText = CleanField(kind, kKindBytes);
     CString marksText = CleanField(marks, kMarksBytes);
@@ -155,7 +174,7 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
     if (index < 0) {
         index = EntryForNewMember(g_friends, stranger);
         if (index < 0)
-            return;
+            return false;
         // The entry given up no longer takes part in the naming rule.
         g_friends[index] = FriendEntry();
         CString shown = FindNameContaining(g_friends, stem) >= 0 ? NumberedName(g_friends, stem) : stem;
@@ -166,15 +185,23 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         f.kind = kindText;
         f.marks = marksText;
     } else {
+        // The update would leave the list without the administrator's entry, and the next
+        // sign-in without the member's lists.
+        FriendEntry renamed = g_friends[index];
+        renamed.name = stem;
+        if (IsAdministratorEntry(g_friends[index]) && !IsAdministratorEntry(renamed)) {
+            MessageBox(m_hWnd, kSystemEntryUnchangeable, "提示信息", MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
         if (!m_bQuietFriendUpdate) {
             std::weak_ptr<void> alive = LifeToken();
             int answer = MessageBox(m_hWnd, "好友已经存在，\r\n\r\n是否更新？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
             if (alive.expired() || answer != IDOK)
-                return;
+                return false;
             // The box ran the event loop: the entry may have gone meanwhile.
             index = FindById(g_friends, id);
             if (index < 0)
-                return;
+                return false;
         }
         int holder = FindNameContaining(g_friends, stem);
         CString shown = holder >= 0 && holder != index ? NumberedName(g_friends, stem) : stem;
@@ -184,7 +211,8 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         f.kind = kindText;
         f.marks = marksText;
     }
-    SaveFriendList();
+    // Only a table read whole is saved as it stands now.
+    bool saved = SaveFriendList() && m_bFriendListLoaded;
 
     if (stranger) {
         ShowUnreadFrom(g_friends[index]);
@@ -193,6 +221,7 @@ void CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         FillFriendList("3**", 0, kFriendPageRows);
         QueryFriendsOnline();
     }
+    return saved;
 }
 
 void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int starLevel)
@@ -292,7 +321,12 @@ void CPropPageSearch::StopFriendBlink(const CString& id)
 void CPropPageSearch::AddSelfAsFriend()
 {
     int own = FindById(g_friends, g_ownUser.id);
-    if (own >= 0 && g_friends[own].name == g_ownUser.name)
+    // The entry holds the name as the table stores it: cut to its stem, and numbered when
+    // another listed name held it. Only a changed name renames it.
+    if (own >= 0 && IsListedAs(g_friends[own].name, StoredName(g_ownUser.name, g_ownUser.id)))
+        return;
+    // The administrator's own entry keeps the name every sign-in looks for.
+    if (own >= 0 && IsAdministratorEntry(g_friends[own]))
         return;
     if (own >= 0)
         m_bQuietFriendUpdate = 1;

@@ -227,8 +227,8 @@ void CPropPageSearch::DeleteGroup()
     i = FindGroupByKey(groups, group.Key());
     if (i < 0)
         return;
-    groups.erase(groups.begin() + i);
-    g_ownUser.groupList = GroupListText(groups);
+    // Only that item goes: items this client cannot read stay in the list as they came.
+    g_ownUser.groupList = GroupListWithout(g_ownUser.groupList, group.Key());
     ReloadGroupsKeepingNav();
     SaveFriendList();
     OnButtonFriendsInfo();

@@ -143,6 +143,31 @@ TEST_F(FriendPageTest, BlacklistRestoreAndDeleteActOnTheClickedFriend)
     EXPECT_EQ(desk.messageBoxes[1].text, "friend record error!66");
 }
 
+TEST_F(FriendPageTest, TheAdministratorsEntryIsNeitherDeletedNorRenamed)
+{
+    // Every sign-in looks for "000002]管理员": without it the member's lists give way to the
+    // built-in ones.
+    List({Friend("000002", "管理员", 1), Friend("000003", "小红", 0)});
+    FriendNotify(0, NM_CLICK);
+    desk.QueueAnswer(IDOK);
+    Command(ID_MENU_DELETE_FRIEND);
+    page->m_bQuietFriendUpdate = 1;
+    desk.QueueAnswer(IDOK);
+    page->AddOrUpdateFriend("000002", "别名", "h", "朋友", "好友");
+    ASSERT_EQ(desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("提示：系统记录，无法删除！"));
+    EXPECT_EQ(desk.messageBoxes[1].text, vtest::Utf8("提示：系统记录，无法更改！"));
+    EXPECT_EQ(Entry("000002").name, CString("管理员"));
+
+    // Blacklisting keeps the name the sign-in looks for; the entry still cannot go.
+    Command(ID_MENU_BLACKLIST);
+    EXPECT_EQ(Entry("000002").name, CString("管理员#"));
+    desk.QueueAnswer(IDOK);
+    Command(ID_MENU_DELETE_FRIEND);
+    EXPECT_EQ(desk.messageBoxes.back().text, vtest::Utf8("提示：系统记录，无法删除！"));
+    EXPECT_EQ(Entry("000002").name, CString("管理员#"));
+}
+
 TEST_F(FriendPageTest, AClickOnAnUnreadMessageOpensTheChatUnlessItIsRefused)
 {
     List({Friend("000002", "小明", 1)});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_fixture.h"
+#include "friend_page.h"
 #include "page_fixture.h"
 
 namespace {
@@ -187,6 +188,26 @@ TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
     }
     EXPECT_EQ(FriendWithId("000777"), nullptr);
     EXPECT_EQ(FriendWithId("000444"), nullptr);
+}
+
+TEST_F(FriendCommandTest, ALongOwnNameLeavesTheQuestionOnAndABlacklistedFriendAsHeIs)
+{
+    // A name of 18 bytes, which the profile allows: the own entry holds its first 16.
+    g_ownUser.name = "欧阳长名字会员甲乙";
+    g_friends[friendtable::FindById(g_friends, "000123")].name = "欧阳长名字会员甲";
+    g_friends[10] = vtest::Friend("000888", "赵六#", 0, "朋友", "/22/好友");
+    Page().AddSelfAsFriend();
+    EXPECT_TRUE(desk.messageBoxes.empty());
+
+    // Adding the blacklisted friend again from his member card asks first; Cancel keeps
+    // him on the blacklist.
+    ShowAndSelect(Page(), {Record("000888-0", "3", "内容", "团队成员——我是赵六")}, 0);
+    desk.QueueAnswer(IDCANCEL);
+    Command(ID_MENU_ADD_FRIEND);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("好友已经存在，\r\n\r\n是否更新？"));
+    EXPECT_EQ(g_friends[10].name, CString("赵六#"));
+    EXPECT_EQ(g_friends[10].marks, CString("/22/好友"));
 }
 
 TEST_F(FriendCommandTest, FriendsCardsOfEachKindAndOneMembersCards)

@@ -148,6 +148,10 @@ TEST(FriendTableRules, AStrangerNeverTakesAStoredFriendsEntry)
         full.e[i] = Friend(std::to_string(100000 + i).c_str(), ("名" + std::to_string(i)).c_str());
     EXPECT_EQ(EntryForNewMember(full.e, true), -1);
     EXPECT_EQ(EntryForNewMember(full.e, false), kFriendCount - 1);
+    // The administrator's entry is never given up: the sign-in needs it.
+    Table withAdministrator = full;
+    withAdministrator.e[kFriendCount - 1] = Friend("000002", "管理员#", 0, "朋友", "/22/");
+    EXPECT_EQ(EntryForNewMember(withAdministrator.e, false), kFriendCount - 2);
 
     Table strangers = full;
     strangers.e[10].kind = "man";

@@ -95,6 +95,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
+{
+    // The sign-in found no list of the member's it could use and put its own in place.
+    g_ownUser.builtInLists = true;
+    g_ownUser.groupList = "]]PlImb群组2]]";
+    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]200302]高级管理员]h]朋友]]]";
+    desk.QueueAnswer(IDOK);
+    dlg = std::make_unique<vtest::ProbeDlg>();
+    ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text,
+              vtest::Utf8("提示：好友名单和群组列表读取出错！\r\n\r\n本次登录对好友名单和群组的更改不会保存。"));
+
+    // Neither the page's opening save nor a change goes to the server: a datagram sent
+    // after them arrives alone.
+    Page().AddOrUpdateFriend("000555", "新人", "h", "朋友", "好友");
+    ASSERT_NE(friendtable::FindById(g_friends, "000555"), -1);
+    SendToServer("after_the_changes___", 80);
+    ASSERT_TRUE(platform::PumpUntil([&] { return !server80.TextsWithCode("after_the_changes___").empty(); }, 2000));
+    EXPECT_TRUE(server80.TextsWithCode("save_my_friends_____").empty());
+}
+
 TEST_F(FriendWindowTest, TheWindowTakesTheCompactOrTheFullWidth)
 {
     OpenWindow();

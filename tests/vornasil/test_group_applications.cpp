@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "CardSlotStore.h"
+#include "Globals.h"
+#include "dgramSocket.h"
 #include "page_fixture.h"
 #include "testdrive.h"
 
@@ -26,6 +28,15 @@ protected:
         g_ownUser.homeServer = "home.host";
         g_ownUser.web = "http://w.invalid";
         g_ownUser.mail = "m@x.invalid";
+        // A socket, so that the lists the page saves do go (to a server that is not there).
+        g_pSocket = new CDgramSocket;
+        ASSERT_TRUE(g_pSocket->Create(0, SOCK_DGRAM, FD_READ, vtest::Loopback(0).c_str()));
+    }
+    void TearDown() override
+    {
+        PageAloneTest::TearDown();
+        delete g_pSocket;
+        g_pSocket = nullptr;
     }
     void Select(const char* psId, const char* subject, const char* body, const char* classify = "Viz000002")
     {
@@ -153,6 +164,43 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     EXPECT_EQ(page->m_navMarks[8], 1);
     EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '企业100012'"), -1);
     EXPECT_EQ(page->m_strDeletePsId, "a23");
+}
+
+TEST_F(ApplicationTest, EditingOneGroupLeavesTheItemsThisClientCannotReadAsTheyCame)
+{
+    // A key over 30 bytes, a leader ID with a letter, keys with "'" and ")".
+    const CString unread = "长名字的群组超过三十个字节的那一个组0001112]字母组00a1112]O'Neil0001113]括号)组0001112]";
+    g_ownUser.groupList = "]]学习0004562]" + unread + "科技0007893]]";
+    page->LoadGroups();
+
+    page->m_strMenuKey = "学习";
+    desk.QueueAnswer(IDOK);
+    page->DeleteGroup();
+    EXPECT_EQ(g_ownUser.groupList, "]]" + unread + "科技0007893]]");
+
+    Select("a30", kApproval, "(申请k:科技000789)w(lw:000789]张三]h]", "Viz000123");
+    desk.QueueAnswer(IDOK);
+    page->CollectApprovedGroup();
+    EXPECT_EQ(g_ownUser.groupList, "]]" + unread + "科技0007892]]");
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：群组更新完成。\r\n\r\n"));
+}
+
+TEST_F(ApplicationTest, AnApprovalWhoseGroupWasNotSavedStaysToBeCollectedAgain)
+{
+    // The lists of this sign-in are the built-in ones: nothing is saved, so nothing is
+    // reported done and the answer card stays.
+    page->m_bListsKept = false;
+    for (const char* body : {"(申请k:学习000456)r(lw:000456]张三]h]", "(申请k:新群000456)w(lw:000456]张三]h]"}) {
+        SCOPED_TRACE(body);
+        desk.messageBoxes.clear();
+        Select("a31", kApproval, body, "Viz000123");
+        desk.QueueAnswer(IDOK);
+        page->CollectApprovedGroup();
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text,
+                  Utf8("提示：好友名单和群组列表读取出错！\r\n\r\n本次登录对好友名单和群组的更改不会保存。"));
+        EXPECT_EQ(page->m_strDeletePsId, CString());
+    }
 }
 
 TEST_F(ApplicationTest, MalformedAndPrivateGroupCardsAreRefusedWithTheirBoxes)

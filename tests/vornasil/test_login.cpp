@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FriendTable.h"
 #include "Globals.h"
 #include "LoginDlg.h"
 #include "OwnUser.h"
@@ -164,6 +165,7 @@ TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
     EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
     EXPECT_EQ(g_ownUser.friendListText, CString("]]000002]管理员]") + kServerHost + "]朋友]]]200302]高级管理员]"
                                             + kServerHost + "]朋友]]]");
+    EXPECT_TRUE(g_ownUser.builtInLists);
     EXPECT_TRUE(desk.webAddresses.empty());
 
     // With the administrator but no "]]]]": replaced, the sign-in page opens, and the
@@ -171,9 +173,35 @@ TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
     AnswerSignOn("]]群组甲0000012]]]000002]管理员]h]");
     ASSERT_TRUE(server.WaitFor(2));
     EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
+    EXPECT_TRUE(g_ownUser.builtInLists);
     ASSERT_EQ(desk.webAddresses.size(), 1u);
     EXPECT_EQ(desk.webAddresses[0], "http://www.vornasil.invalid/plimb_login");
     EXPECT_EQ(dlg->m_bTimeoutArmed, 1);
+}
+
+TEST_F(SignInTest, ListsAsThePageSavesThemComeBackWholeWithAnyNumberOfGroups)
+{
+    // The page saves its group list, "]]" and the friend records: the sign-in must hand
+    // both back as they were, an empty group list included.
+    const std::string friends = "000002]管理员]h]朋友]]]000005]赵六]h]同事]/22/好友]]";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"no group", "]]]"},
+        {"one group", "]]群组甲0000012]]"},
+        {"several groups", "]]群组甲0000012]群组乙0007773]丙000888x]]"},
+    };
+    for (const auto& [what, groups] : cases) {
+        SCOPED_TRACE(what);
+        const size_t asked = server.got.size();
+        AnswerSignOn(groups + "]]" + friends);
+        ASSERT_TRUE(server.WaitFor(asked + 1));
+        EXPECT_EQ(g_ownUser.groupList, groups.c_str());
+        EXPECT_EQ(g_ownUser.friendListText, ("]]" + friends).c_str());
+        EXPECT_FALSE(g_ownUser.builtInLists);
+        FriendEntry table[kFriendCount];
+        EXPECT_EQ(friendtable::LoadFriendText(g_ownUser.friendListText, "000123", table),
+                  friendtable::LoadStatus::Loaded);
+        EXPECT_EQ(g_ownUser.groupList + "]]" + friendtable::FormatFriendRecords(table), (groups + "]]" + friends).c_str());
+    }
 }
 
 TEST_F(SignInTest, AttributesOnlyFromTheServerAndForTheMemberAsked)

@@ -3,6 +3,8 @@
 // list; A applies for the publish right of B's private group, B approves the application
 // card he finds among his messages, and A collects the approval and has the group as a
 // publisher; after a restart A's friend list and group buttons are as he left them.
+// A member who empties his group list, and signs in once where the sign-in gets his
+// lists without the administrator, finds his friends whole at the next sign-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,7 @@ constexpr int ID_MENU_COLLECT_APPROVED = 32855;
 // A group button's menu: "信息发布" for a publisher, "申请发布权限" for a reader.
 constexpr int ID_MENU_PUBLISH_QUICK = 32863;
 constexpr int ID_MENU_APPLY_GROUP_PUBLISHER = 32872;
+constexpr int ID_MENU_DELETE_GROUP = 32864;
 
 // The administrators' entries every friend list carries; A's holds no B yet.
 const char kMembers[] =
@@ -178,6 +181,94 @@ TEST_F(FriendsGroupsProcess, AFriendAndAnApprovedGroupSurviveARestart)
     ASSERT_NE(pidA, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return Holds(Friends(pidA), "李华"); })) << Joined(Friends(pidA));
     ExpectPublisherOfGroup(pidA);
+}
+
+// A may delete the group he leads; his friends hold B.
+const char kMembersWithFriend[] =
+    "[100001]\n"
+    "password=mingzhang8\n"
+    "name=张明\n"
+    "balance=500\n"
+    "attributes=0000000210pppp050000000000000101e03111400000000000\n"
+    "field4=0\n"
+    "tempgroup=n\n"
+    "groups=]]老乡会1000012]]\n"
+    "friends=]]000002]管理员]server.vornasil.invalid]朋友]]]200302]高级管理员]server.vornasil.invalid]朋友]]]"
+    "100002]李华]server.vornasil.invalid]朋友]好友]]\n"
+    "\n"
+    "[100002]\n"
+    "password=lihua2004\n"
+    "name=李华\n"
+    "balance=120\n"
+    "attributes=0000000000ffff050000000000000101e03111300000000000\n"
+    "field4=0\n"
+    "tempgroup=n\n"
+    "groups=]]摄影天地1000022]]\n"
+    "friends=]]000002]管理员]server.vornasil.invalid]朋友]]]\n";
+
+// A alone, on his machine and on a second one whose sign-in service leaves the
+// administrator out of his lists.
+class ListsKeptProcess : public FriendsGroupsProcess {
+protected:
+    void SetUp() override
+    {
+        PrepareMachines();
+        c = h.NewMachineAddress();
+        h.GiveOwnFolder(c);
+        h.PrepareMemberMachine(c, kA);
+        h.WriteMembers(kMembersWithFriend);
+        h.WriteCards(SampleCards({std::string(kA) + "-0]]", std::string(kB) + "-0]]"}));
+        ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB, c + "=" + kA + ":no-admin"}));
+    }
+    void Stop(int pid)
+    {
+        h.Terminate(pid);
+        ASSERT_TRUE(h.WaitExit(pid, 15000));
+    }
+    std::string c;
+};
+
+TEST_F(ListsKeptProcess, ASignInWithoutTheAdministratorAndAnEmptiedGroupListLoseNoFriend)
+{
+    // On the other machine the sign-in gets no administrator: A is told that nothing of
+    // this sign-in is kept, and the built-in lists never reach the server.
+    const int pidC = h.Start("Vornasil", c);
+    ASSERT_NE(pidC, 0);
+    EXPECT_TRUE(h.AnswerBox("Vornasil", pidC,
+                            Utf8("提示：好友名单和群组列表读取出错！\r\n\r\n本次登录对好友名单和群组的更改不会保存。"),
+                            "ok", 15000));
+    EXPECT_TRUE(h.AnswerBox(
+        "Vornasil", pidC,
+        Utf8("\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n"), "ok", 15000));
+    EXPECT_EQ(h.ServerCount("save_my_friends_____", c), 0u);
+    Stop(pidC);
+
+    // On his own machine A has his friend and his group, and deletes the group: the saved
+    // lists begin with an empty group list.
+    pidA = StartMember(a, true);
+    ASSERT_NE(pidA, 0);
+    EXPECT_TRUE(harness::WaitFor([&] { return Holds(Friends(pidA), "李华"); })) << Joined(Friends(pidA));
+    int button = GroupButton(pidA, "老乡会");
+    ASSERT_NE(button, 0);
+    PageClick(pidA, button, "rclick");
+    Choose(pidA, ID_MENU_DELETE_GROUP);
+    ASSERT_TRUE(h.AnswerBox("Vornasil", pidA, Utf8("提示：真的确定要删除[老乡会]群组？"), "ok"));
+    ASSERT_TRUE(harness::WaitFor([&] {
+        for (const std::string& p : h.ServerPayloads("save_my_friends_____", a))
+            if (p.rfind(std::string(kA) + "~@]]]]]000002]", 0) == 0)
+                return true;
+        return false;
+    })) << "no save of the emptied group list";
+    Stop(pidA);
+
+    // At the next sign-in his lists load without a word: his friends, and no group.
+    pidA = StartMember(a, true);
+    ASSERT_NE(pidA, 0);
+    EXPECT_TRUE(harness::WaitFor([&] { return Holds(Friends(pidA), "李华") && Holds(Friends(pidA), "管理员"); }))
+        << Joined(Friends(pidA));
+    EXPECT_EQ(GroupButton(pidA, "老乡会"), 0);
+    EXPECT_EQ(GroupButton(pidA, "PlImb群组"), 0);
+    EXPECT_TRUE(Dump(pidA)["msgbox"].IsNull()) << Dump(pidA)["msgbox"].Dump();
 }
 
 } // namespace
