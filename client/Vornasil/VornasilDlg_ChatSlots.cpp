@@ -26,17 +26,11 @@ int SlotNumber(const CString& text)
     return text.GetAt(0) - '0';
 }
 
-// Writes ip.ini anew with the whole record, however long; FALSE when the file cannot
-// be made or not all of it was written.
+// Replaces ip.ini with the whole record, however long; FALSE when it could not be
+// written whole, and then the file is as it was.
 BOOL WriteLaunchRecord(const CString& record)
 {
-    CFile file;
-    if (!file.Open(g_strProgramFolder + "ip.ini", CFile::modeCreate | CFile::modeWrite))
-        return FALSE;
-    file.Write((LPCTSTR)record, (UINT)record.GetLength());
-    BOOL whole = file.GetPosition() == (DWORD)record.GetLength();
-    file.Close();
-    return whole;
+    return ReplaceFileBytes(g_strProgramFolder + "ip.ini", record);
 }
 
 void ShowChatRefusal(HWND hOwner, const char* text)

@@ -69,16 +69,25 @@ bool ReadWholeFile(const CString& path, CString& text)
     return true;
 }
 
-// Writes the send key into setup.ini; false when the file cannot be opened.
+// Puts the send key into setup.ini: the file read whole, its byte changed and the file
+// replaced, so the version and the sign-in it also keeps are never half-written. A file
+// too short to hold the byte is filled with '0' up to it, as the file's filler digits
+// are. False when the file cannot be read or replaced; then it is as it was.
 bool WriteSendKey(char key)
 {
+    const CString path = g_strProgramFolder + "setup.ini";
     CFile setup;
-    if (!setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite))
+    if (!setup.Open(path, CFile::modeRead | CFile::shareDenyNone))
         return false;
-    setup.Seek(kSendKeyOffset, CFile::begin);
-    setup.Write(&key, 1);
+    std::string bytes((size_t)setup.GetLength(), '\0');
+    UINT got = bytes.empty() ? 0 : setup.Read(bytes.data(), (UINT)bytes.size());
     setup.Close();
-    return true;
+    if (got != bytes.size())
+        return false;
+    if (bytes.size() <= (size_t)kSendKeyOffset)
+        bytes.resize(kSendKeyOffset + 1, '0');
+    bytes[kSendKeyOffset] = key;
+    return ReplaceFileBytes(path, CString(bytes)) != FALSE;
 }
 
 } // namespace
@@ -251,7 +260,8 @@ void CTalkDlg::ReadSendKey()
     CheckDlgButton(IDC_SEND_ENTER, m_bCtrlEnter == 1 ? BST_UNCHECKED : BST_CHECKED);
 }
 
-// The choice holds for this window even when the file cannot be written.
+// The choice holds for this window even when the file cannot be written; the member is
+// told it was not kept.
 void CTalkDlg::OnSendKeyEnter()
 {
     UpdateData(TRUE);

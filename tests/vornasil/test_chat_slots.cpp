@@ -162,6 +162,24 @@ TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
     EXPECT_EQ(g_chatSlots[0].inUse, 1);
 }
 
+// ip.ini was emptied before it was written: a full disk left it empty or cut short.
+TEST_F(ChatHubTest, ALaunchRecordThatCannotBeWrittenLeavesTheOldOneAndGivesTheLaunchUp)
+{
+    dir.Write("ip.ini", "old record");
+    desk.QueueAnswer(IDOK);
+    platform::SetTestDiskRoom(5);
+    bool opened = dlg->OpenTalk("000777", "李四", "peer.host", "4");
+    platform::SetTestDiskRoom(-1);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("ip.ini文件初始化文件无法读取！"));
+    EXPECT_EQ(dir.Read("ip.ini"), "old record");
+    EXPECT_FALSE(dir.Exists("ip.ini.new"));
+    EXPECT_TRUE(desk.launches.empty());
+    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    EXPECT_EQ(g_bChatOpening, 0);
+}
+
 TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
 {
     const std::string inner = "jxx_data_out_to_ser_4~@000777~@000123~@名字~@home.host~@[3]看]这里";
