@@ -154,6 +154,8 @@ public:
     // Ticks the chat-opening flag has been up, and each slot has waited for its window.
     int m_nChatOpeningTicks = 0;
     int m_nSlotWaitTicks[kChatSlotCount] = {};
+    // The launch each slot last gave up on, for its window's late registration.
+    ChatSlot m_givenUpLaunches[kChatSlotCount] = {};
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
 protected:

@@ -26,17 +26,11 @@ int SlotNumber(const CString& text)
     return text.GetAt(0) - '0';
 }
 
-// Writes ip.ini anew with the whole record, however long; FALSE when the file cannot
-// be made or not all of it was written.
+// Replaces ip.ini with the whole record, however long; FALSE when it could not be
+// written whole, and then the file is as it was.
 BOOL WriteLaunchRecord(const CString& record)
 {
-    CFile file;
-    if (!file.Open(g_strProgramFolder + "ip.ini", CFile::modeCreate | CFile::modeWrite))
-        return FALSE;
-    file.Write((LPCTSTR)record, (UINT)record.GetLength());
-    BOOL whole = file.GetPosition() == (DWORD)record.GetLength();
-    file.Close();
-    return whole;
+    return ReplaceFileBytes(g_strProgramFolder + "ip.ini", record);
 }
 
 void ShowChatRefusal(HWND hOwner, const char* text)
@@ -89,6 +83,7 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     slot.peerId = peerId;
     slot.brenkFlag = brenk ? 1 : 0;
     m_nSlotWaitTicks[index] = 0;
+    m_givenUpLaunches[index] = ChatSlot{};
     g_bChatOpening = 1;
     m_nChatOpeningTicks = 0;
 
@@ -137,6 +132,8 @@ void CVornasilDlg::TickChatOpening()
         if (slot.inUse != 1 || slot.port != 0) {
             m_nSlotWaitTicks[i] = 0;
         } else if (++m_nSlotWaitTicks[i] >= kChatOpeningTicks) {
+            // Its window may still come (a slow start): what it was is kept for then.
+            m_givenUpLaunches[i] = slot;
             slot = ChatSlot{};
             m_nSlotWaitTicks[i] = 0;
         }
@@ -154,14 +151,31 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         if (index < 0 || !IsPlainMemberId(peerId))
             return TRUE;
         ChatSlot& slot = g_chatSlots[index];
-        // A registered slot keeps its window's port: another program registering over it
-        // could then close the slot while the window lives on, and a launch start another.
-        if (slot.inUse != 1 || slot.peerId != peerId || (slot.port != 0 && slot.port != (int)port))
-            return TRUE;
-        slot.port = (int)port;
+        if (slot.inUse == 0) {
+            // A window that came after its slot was given up (it started slowly, or its
+            // registration was lost) would otherwise be deaf for good: its slot is taken
+            // again while its peer has no other. The launch flag is left alone; it may
+            // belong to a later launch by now.
+            if (FindChatSlot(peerId) >= 0)
+                return TRUE;
+            const ChatSlot& launched = m_givenUpLaunches[index];
+            slot = ChatSlot{1, (int)port, peerId, launched.peerId == peerId ? launched.brenkFlag : (char)0};
+            m_givenUpLaunches[index] = ChatSlot{};
+            m_nSlotWaitTicks[index] = 0;
+        } else {
+            // A registered slot keeps its window's port: another program registering over
+            // it could then close the slot while the window lives on, and a launch start
+            // another.
+            if (slot.peerId != peerId || (slot.port != 0 && slot.port != (int)port))
+                return TRUE;
+            // The window repeats its registration until answered: only the first one
+            // ends its launch.
+            if (slot.port == 0)
+                g_bChatOpening = 0;
+            slot.port = (int)port;
+        }
         if (g_pSocket)
             SendText(*g_pSocket, "short_cent_ini_st_ok", port, address);
-        g_bChatOpening = 0;
         return TRUE;
     }
 

@@ -69,16 +69,25 @@ bool ReadWholeFile(const CString& path, CString& text)
     return true;
 }
 
-// Writes the send key into setup.ini; false when the file cannot be opened.
+// Puts the send key into setup.ini: the file read whole, its byte changed and the file
+// replaced, so the version and the sign-in it also keeps are never half-written. A file
+// too short to hold the byte is filled with '0' up to it, as the file's filler digits
+// are. False when the file cannot be read or replaced; then it is as it was.
 bool WriteSendKey(char key)
 {
+    const CString path = g_strProgramFolder + "setup.ini";
     CFile setup;
-    if (!setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite))
+    if (!setup.Open(path, CFile::modeRead | CFile::shareDenyNone))
         return false;
-    setup.Seek(kSendKeyOffset, CFile::begin);
-    setup.Write(&key, 1);
+    std::string bytes((size_t)setup.GetLength(), '\0');
+    UINT got = bytes.empty() ? 0 : setup.Read(bytes.data(), (UINT)bytes.size());
     setup.Close();
-    return true;
+    if (got != bytes.size())
+        return false;
+    if (bytes.size() <= (size_t)kSendKeyOffset)
+        bytes.resize(kSendKeyOffset + 1, '0');
+    bytes[kSendKeyOffset] = key;
+    return ReplaceFileBytes(path, CString(bytes)) != FALSE;
 }
 
 } // namespace
@@ -145,20 +154,38 @@ BOOL CTalkDlg::OnInitDialog()
     m_nStatusTicks = 0;
     SetTimer(kTimerId, kTickMs);
 
-    InitControls();
-    ReadTalkLaunchFile();
+    // Everything is made ready and the hub told before any box: a box may stay open
+    // longer than the hub holds the slot of a window that has not registered, and the
+    // peer's messages need the transcript open by the time they come.
+    bool setupRead = InitControls();
+    bool launchRead = ReadTalkLaunchFile();
     SetWindowText(m_strPeerName);
 
     CreateSocket();
-    LoadTranscript();
+    bool transcriptOpen = LoadTranscript();
     ShowChatLines();
 
+    m_bRegistered = 0;
+    m_nRegisterTicks = 0;
     RegisterWithHub();
 
     CRect rc;
     GetWindowRect(&rc);
     m_rcStart = CRect(0, 0, rc.Width(), rc.Height());
     ResizeWindow(kWindowWidth, kWindowHeight);
+
+    // Datagrams and ticks run while a box is open: the window may close meanwhile.
+    std::weak_ptr<void> alive = LifeToken();
+    if (!setupRead)
+        Box("初始化文件无法读取！");
+    if (alive.expired() || m_bClosed)
+        return TRUE;
+    if (!launchRead)
+        Box("文件初始化文件无法读取！");
+    if (alive.expired() || m_bClosed)
+        return TRUE;
+    if (!transcriptOpen)
+        Box("文件初始化文件出错！");
     return TRUE;
 }
 
@@ -173,13 +200,11 @@ HCURSOR CTalkDlg::OnQueryDragIcon()
     return (HCURSOR)m_hIcon;
 }
 
-void CTalkDlg::ReadTalkLaunchFile()
+bool CTalkDlg::ReadTalkLaunchFile()
 {
     CString text;
-    if (!ReadWholeFile(g_strProgramFolder + "ip.ini", text)) {
-        Box("文件初始化文件无法读取！");
-        return;
-    }
+    if (!ReadWholeFile(g_strProgramFolder + "ip.ini", text))
+        return false;
     CString rest = text;
     m_strSlot = TakeField(rest, kRecordMark);
     m_strHubAddress = TakeField(rest, kRecordMark);
@@ -207,11 +232,12 @@ void CTalkDlg::ReadTalkLaunchFile()
     SetDlgItemText(IDC_PEER_ID, m_strPeerId);
     SetDlgItemText(IDC_PEER_NAME, m_strPeerName);
     UpdateData(FALSE);
+    return true;
 }
 
-void CTalkDlg::InitControls()
+bool CTalkDlg::InitControls()
 {
-    ReadSendKey();
+    bool setupRead = ReadSendKey();
     for (size_t i = 0; i < std::size(kBitmapButtons); ++i) {
         CTalkFlatButton& b = m_buttons[i];
         b.SubclassDlgItem(kBitmapButtons[i], this);
@@ -231,27 +257,30 @@ void CTalkDlg::InitControls()
         m_lines[i].SubclassDlgItem(IDC_LINE_FIRST + i, this);
         m_lines[i].SetBackColor(RGB(255, 255, 255));
     }
+    return setupRead;
 }
 
-void CTalkDlg::ReadSendKey()
+bool CTalkDlg::ReadSendKey()
 {
     CFile setup;
-    if (setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite)) {
+    bool opened = setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite) != FALSE;
+    if (opened) {
         char bytes[2] = {0, 0};
         if (setup.Seek(kSendKeyOffset, CFile::begin) == kSendKeyOffset)
             setup.Read(bytes, 2);
         setup.Close();
         m_bCtrlEnter = bytes[0] == '1' ? 1 : 0;
     } else {
-        Box("初始化文件无法读取！");
         m_bCtrlEnter = 0;
     }
     m_bCloseAfterSend = 0;
     CheckDlgButton(IDC_SEND_CTRL_ENTER, m_bCtrlEnter == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_SEND_ENTER, m_bCtrlEnter == 1 ? BST_UNCHECKED : BST_CHECKED);
+    return opened;
 }
 
-// The choice holds for this window even when the file cannot be written.
+// The choice holds for this window even when the file cannot be written; the member is
+// told it was not kept.
 void CTalkDlg::OnSendKeyEnter()
 {
     UpdateData(TRUE);
@@ -282,6 +311,14 @@ void CTalkDlg::SendToHub(const CString& text)
 void CTalkDlg::RegisterWithHub()
 {
     SendToHub("short_cent_ini_start" + m_strSlot + "~@" + m_strPeerId);
+}
+
+void CTalkDlg::TickRegistration()
+{
+    if (m_bRegistered == 1 || ++m_nRegisterTicks < kRegisterRepeatTicks)
+        return;
+    m_nRegisterTicks = 0;
+    RegisterWithHub();
 }
 
 namespace {

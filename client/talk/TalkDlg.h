@@ -40,6 +40,10 @@ constexpr size_t kSeenMessagesKept = 200;
 // The hub's port on the member's machine: every datagram of the window goes there, and
 // only datagrams from there are taken.
 constexpr UINT kHubPort = 80;
+// The registration is sent again this many ticks (about a second) after the last one
+// until the hub answers: the hub gives a slot up when its window has not registered
+// within five seconds, and a registration may be lost or come after that.
+constexpr int kRegisterRepeatTicks = 15;
 
 // Window sizes in pixels (outer): plain, with the transfer panel, with the history box.
 constexpr int kWindowWidth = 438;
@@ -74,18 +78,24 @@ public:
     // Start-up, launch file, controls, socket, closing (TalkDlg.cpp).
 
     // Reads ip.ini into the launch parameters and sets up the transfer panel or the
-    // add-friend button.
-    void ReadTalkLaunchFile();
-    // Reads the send key (ReadSendKey) and attaches the bitmap buttons and the lines.
-    void InitControls();
-    // Reads the send key from setup.ini into m_bCtrlEnter and its two buttons.
-    void ReadSendKey();
+    // add-friend button; false, changing nothing, when ip.ini cannot be read. The caller
+    // tells the member.
+    bool ReadTalkLaunchFile();
+    // Reads the send key (ReadSendKey) and attaches the bitmap buttons and the lines;
+    // false when setup.ini could not be opened.
+    bool InitControls();
+    // Reads the send key from setup.ini into m_bCtrlEnter and its two buttons (Enter when
+    // the file cannot be opened, and then false; the caller tells the member).
+    bool ReadSendKey();
     // Opens the window's socket on a port the system chooses.
     void CreateSocket();
     // Sends a whole datagram to the hub; nothing when the window has no socket.
     void SendToHub(const CString& text);
     // Tells the hub the window of the launch record's slot and peer is open.
     void RegisterWithHub();
+    // One tick of the registration: it is sent again every kRegisterRepeatTicks until
+    // the hub has answered it.
+    void TickRegistration();
     // Closes the window: the leave notices and the cancel to the hub (unless leaving
     // silently), then the notice window and the socket go and the modal run ends.
     void OnCancel() override;
@@ -155,8 +165,9 @@ public:
 
     // Transcript (TalkDlg_Transcript.cpp).
 
-    // Opens the transcript of this pair and shows its newest records.
-    void LoadTranscript();
+    // Opens the transcript of this pair and shows its newest records; false when it
+    // cannot be opened (the caller tells the member).
+    bool LoadTranscript();
     // Puts a record in front of the transcript file.
     void AppendTranscript(const ChatTranscriptRecord& record);
 
@@ -234,6 +245,10 @@ public:
     std::deque<CString> m_seenOrder;
     // Set once the window has closed; nothing is sent or shown after it.
     char m_bClosed = 0;
+    // 1 once the hub has answered the registration ("short_cent_ini_st_ok").
+    char m_bRegistered = 0;
+    // Ticks since the registration was last sent.
+    int m_nRegisterTicks = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -35,7 +35,8 @@ void CTalkDlg::OnSocketReceive()
 void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
 {
     if (code == "short_cent_ini_st_ok") {
-        // The hub's answer to the registration: nothing to do.
+        // The hub has the window's port: the registration need not be sent again.
+        m_bRegistered = 1;
     } else if (code == "search_good_talk_ok_") {
         HandleTransferDone(payload);
     } else if (code == "search_good_get_mem_") {

@@ -232,6 +232,7 @@ void CTalkDlg::HandleAcknowledgement(const CString& payload)
 
 void CTalkDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    TickRegistration();
     for (PendingSendSlot& slot : m_pending) {
         if (slot.active != 1)
             continue;

@@ -9,19 +9,15 @@ namespace {
 constexpr int kLoadedEntries = 5;
 } // namespace
 
-void CTalkDlg::LoadTranscript()
+bool CTalkDlg::LoadTranscript()
 {
     // Only IDs of letters and digits may name a file: either one could otherwise lead
     // the transcript out of the program folder.
-    if (!IsPlainMemberId(m_strPeerId) || !IsPlainMemberId(m_strMyId)) {
-        Box("文件初始化文件出错！");
-        return;
-    }
+    if (!IsPlainMemberId(m_strPeerId) || !IsPlainMemberId(m_strMyId))
+        return false;
     m_strTranscriptPath = TranscriptPath(g_strProgramFolder, m_strMyId, m_strPeerId);
-    if (!m_transcriptFile.Open(m_strTranscriptPath)) {
-        Box("文件初始化文件出错！");
-        return;
-    }
+    if (!m_transcriptFile.Open(m_strTranscriptPath))
+        return false;
     m_strTranscript = m_transcriptFile.Text();
 
     std::vector<ChatTranscriptRecord> records = ParseTranscript(m_strTranscript);
@@ -39,6 +35,7 @@ void CTalkDlg::LoadTranscript()
         m_strHistory += r.senderName + " （" + r.date + "）\r\n" + r.text + "\r\n\r\n";
     }
     UpdateData(FALSE);
+    return true;
 }
 
 void CTalkDlg::AppendTranscript(const ChatTranscriptRecord& record)

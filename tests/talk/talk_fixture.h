@@ -63,7 +63,8 @@ protected:
     // setup.ini with the send key byte at offset 40.
     void WriteSetup(char sendKey) { dir.Write("setup.ini", std::string(40, '0') + sendKey + "0"); }
 
-    // Opens the window, shown, and waits for its registration; its timer is stopped.
+    // Opens the window, shown, waits for its registration and answers it as the hub does
+    // (the window repeats it until then); its timer is stopped.
     void Open(bool shown = true)
     {
         ASSERT_TRUE(MakeWindow());
@@ -72,6 +73,7 @@ protected:
             Show();
         ASSERT_TRUE(AwaitHub());
         ASSERT_EQ(hub.got[0].text, "short_cent_ini_start0~@" + kPeerId);
+        Deliver("short_cent_ini_st_ok");
         hub.got.clear();
     }
 

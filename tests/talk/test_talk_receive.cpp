@@ -3,6 +3,8 @@
 // flashing and the transcript it loads at start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "afxgdi.h"
 #include "talk_fixture.h"
 
@@ -54,6 +56,55 @@ TEST_F(TalkTest, TheWindowClosesOnlyWhenItsHubOrTheMemberSays)
         EXPECT_EQ(dlg->m_bClosed != 0, c.closes);
         EXPECT_EQ(dlg->IsWindowVisible() != 0, !c.closes);
         EXPECT_EQ(hub.Texts(), c.sent);
+    }
+}
+
+// A box at start may stay open longer than the hub holds a slot whose window has not
+// registered; the registration once came only after it, and a lost one never again.
+TEST_F(TalkTest, TheWindowRegistersBeforeAnyStartUpBoxAndRepeatsUntilTheHubAnswers)
+{
+    struct Case {
+        const char* what;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no setup.ini", "初始化文件无法读取！"},
+        {"the transcript held by another program", "文件初始化文件出错！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        WriteSetup('0');
+        CTranscriptFile held;
+        if (c.box == std::string("初始化文件无法读取！"))
+            std::filesystem::remove(dir.OnDisk("setup.ini"));
+        else
+            ASSERT_TRUE(held.Open(dir.Path("000123_000456.txt").c_str()));
+        // What the hub had got by the time the box opened.
+        std::vector<std::string> beforeBox;
+        desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+            hub.WaitFor(1, 1000);
+            beforeBox = hub.Texts();
+            return IDOK;
+        };
+        ASSERT_TRUE(MakeWindow());
+        dlg->KillTimer(1);
+        desk.onMessageBox = nullptr;
+        EXPECT_EQ(LastBox(), Utf8(c.box));
+        ASSERT_FALSE(beforeBox.empty());
+        EXPECT_EQ(beforeBox[0], "short_cent_ini_start0~@" + ttest::kPeerId);
+        ASSERT_TRUE(AwaitHub());
+
+        // Unanswered, it goes again about every second, and no more once answered.
+        hub.got.clear();
+        Ticks(kRegisterRepeatTicks);
+        ASSERT_TRUE(hub.WaitFor(1));
+        Deliver("short_cent_ini_st_ok");
+        Ticks(4 * kRegisterRepeatTicks);
+        platform::PumpEvents(50);
+        EXPECT_EQ(hub.Texts(), std::vector<std::string>{"short_cent_ini_start0~@" + ttest::kPeerId});
     }
 }
 

@@ -66,6 +66,45 @@ TEST_F(TalkTest, InputRulesDecideWhatIsSent)
     }
 }
 
+// The send key's byte once went into setup.ini in place, unchecked: a full disk kept the
+// old key without a word.
+TEST_F(TalkTest, TheSendKeyIsKeptInSetupIniOrTheMemberIsToldItWasNot)
+{
+    const std::string setup = "version number=2.000" + std::string("83867915490321765831") + "0"
+                            + std::string("4589126709342518736503917264850129384756102938475610");
+    struct Case {
+        const char* what;
+        std::string before;
+        long long room;    // the disk's room while the key is written, -1 all it has
+        std::string after; // setup.ini then
+        bool box;
+    };
+    const Case cases[] = {
+        {"Ctrl+Enter", setup, -1, setup.substr(0, 40) + "1" + setup.substr(41), false},
+        {"a file too short for the key", "version number=2.000", -1,
+         "version number=2.000" + std::string(20, '0') + "1", false},
+        {"a full disk", setup, 0, setup, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.messageBoxes.clear();
+        dir.Write("setup.ini", c.before);
+        Open();
+        if (c.box)
+            desk.QueueAnswer(IDOK);
+        platform::SetTestDiskRoom(c.room);
+        bool clicked = Click(IDC_SEND_CTRL_ENTER);
+        platform::SetTestDiskRoom(-1);
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(dir.Read("setup.ini"), c.after);
+        EXPECT_FALSE(dir.Exists("setup.ini.new"));
+        EXPECT_EQ(LastBox(), c.box ? Utf8("初始化文件无法读取！") : "");
+        // The choice holds for this window all the same.
+        EXPECT_EQ(dlg->m_bCtrlEnter, 1);
+    }
+}
+
 TEST_F(TalkTest, AThirdMessageInOneSecondIsRefused)
 {
     Open();

@@ -162,6 +162,76 @@ TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
     EXPECT_EQ(g_chatSlots[0].inUse, 1);
 }
 
+// A window that registered after its slot was given up was once ignored for good: its
+// peer's messages were neither shown, kept nor acknowledged.
+TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileItsPeerHasNone)
+{
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    g_bChatOpening = 0;
+    ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]1]]2]]3"));
+    Tick(72);
+    ASSERT_EQ(g_chatSlots[0].inUse, 0);
+    ASSERT_EQ(g_chatSlots[1].inUse, 0);
+
+    // A later launch holds chat back; the late window does not release it.
+    ASSERT_TRUE(dlg->OpenTalk("000888", "张三", "peer.host", "4"));
+    ASSERT_EQ(g_bChatOpening, 1);
+    ASSERT_EQ(g_chatSlots[0].peerId, "000888");
+    // Its slot went to that launch: the late window has to wait for another chance.
+    Deliver(window, "short_cent_ini_start0~@000777");
+    EXPECT_EQ(g_chatSlots[0].peerId, "000888");
+    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_TRUE(window.got.empty());
+
+    // Its slot free again, the window is taken there.
+    g_chatSlots[0] = ChatSlot{};
+    g_chatSlots[2] = ChatSlot{1, 0, "000888", 0};
+    Deliver(window, "short_cent_ini_start0~@000777");
+    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
+    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
+    EXPECT_EQ(g_chatSlots[0].brenkFlag, 0);
+    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+    // Its repeat is answered again and still leaves the later launch's flag alone.
+    Deliver(window, "short_cent_ini_start0~@000777");
+    EXPECT_EQ(window.Texts().size(), 2u);
+    EXPECT_EQ(g_bChatOpening, 1);
+
+    // Brenk's window comes back as Brenk's.
+    vtest::PeerSocket brenk;
+    ASSERT_TRUE(brenk.Open(own, 0));
+    Deliver(brenk, "short_cent_ini_start1~@000999");
+    EXPECT_EQ(g_chatSlots[1].peerId, "000999");
+    EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
+
+    // Not while its peer has a window of his own, nor for a slot that is no slot.
+    vtest::PeerSocket other;
+    ASSERT_TRUE(other.Open(own, 0));
+    for (const char* wrong : {"3~@000777", "5~@000555", "3~@abc-12"})
+        Deliver(other, std::string("short_cent_ini_start") + wrong);
+    EXPECT_EQ(g_chatSlots[3].inUse, 0);
+    EXPECT_TRUE(other.got.empty());
+}
+
+// ip.ini was emptied before it was written: a full disk left it empty or cut short.
+TEST_F(ChatHubTest, ALaunchRecordThatCannotBeWrittenLeavesTheOldOneAndGivesTheLaunchUp)
+{
+    dir.Write("ip.ini", "old record");
+    desk.QueueAnswer(IDOK);
+    platform::SetTestDiskRoom(5);
+    bool opened = dlg->OpenTalk("000777", "李四", "peer.host", "4");
+    platform::SetTestDiskRoom(-1);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("ip.ini文件初始化文件无法读取！"));
+    EXPECT_EQ(dir.Read("ip.ini"), "old record");
+    EXPECT_FALSE(dir.Exists("ip.ini.new"));
+    EXPECT_TRUE(desk.launches.empty());
+    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    EXPECT_EQ(g_bChatOpening, 0);
+}
+
 TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
 {
     const std::string inner = "jxx_data_out_to_ser_4~@000777~@000123~@名字~@home.host~@[3]看]这里";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,6 +166,41 @@ TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
     SCOPED_TRACE(AfxGbkToUtf8(transcriptB));
     EXPECT_NE(transcriptA.find("]]下午见]]DATE]]" + std::string(kB) + "]]" + kA), std::string::npos);
     EXPECT_NE(transcriptB.find("]]下午见]]DATE]]" + std::string(kB) + "]]" + kA), std::string::npos);
+}
+
+// A box at the window's start (here setup.ini is missing) once held its registration back
+// until the member answered it; after five seconds the hub had given the window up, and
+// the peer's messages were then neither shown, kept nor acknowledged.
+TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
+{
+    StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！")});
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
+    std::filesystem::remove(h.ProgramFolder(a) + "setup.ini");
+    ASSERT_TRUE(Command(pidA, kShowWindow));
+    int talkA = 0;
+    ASSERT_TRUE(harness::WaitFor(
+        [&] {
+            std::vector<int> pids = h.DrivePids("talk", a);
+            talkA = pids.empty() ? 0 : pids[0];
+            return talkA != 0;
+        },
+        10000));
+    // The member reads the box longer than the hub waits for a window to register.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    ASSERT_TRUE(h.AnswerBox("talk", talkA, Utf8("初始化文件无法读取！"), "ok", 10000));
+
+    harness::Peer server(h.ServerAddress());
+    ASSERT_TRUE(server.Ok());
+    Deliver(server, a, kB, "[261214120001]", "还在吗？");
+    EXPECT_TRUE(harness::WaitFor([&] { return Shows(talkA, "还在吗？"); }, 10000)) << Lines(talkA);
+    EXPECT_TRUE(harness::WaitFor([&] {
+        for (const std::string& p : h.ServerPayloads("jxx_data_to_ser__ok_", a))
+            if (p == std::string(kB) + "~@" + kA + "~@[261214120001]" + Utf8("还在吗？"))
+                return true;
+        return false;
+    }));
+    EXPECT_NE(Transcript(a, kA, kB).find("]]还在吗？]]DATE]]" + std::string(kB) + "]]" + kA), std::string::npos);
 }
 
 TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
