@@ -78,20 +78,30 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
 
 void CPropPageSearch::AppendPublishBackup(const CString& psId)
 {
-    // The backup only grows: a missing file is made, an existing one never emptied.
+    // The backup only grows: a missing file is made, an existing one never emptied, and
+    // a line the disk did not take whole is cut off again, so no later line follows half
+    // of one.
     CString path = g_strProgramFolder + "ps_databak.ini";
+    const CString failure = path + "文件初始化文件error！";
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
-        MessageBoxOnce("ps_databak.ini", m_hWnd, path + "文件初始化文件error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        MessageBoxOnce("ps_databak.ini", m_hWnd, failure, "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     int slot = OwnSlotOf(psId);
     CString line;
     if (slot >= 0 && !g_myCards[slot].attributes.IsEmpty())
         line = FormatCardSlotLine(g_myCards[slot]);
-    file.SeekToEnd();
+    const DWORD kept = file.SeekToEnd();
+    SetLastError(ERROR_SUCCESS);
     file.Write((const char*)line, (UINT)line.GetLength());
-    file.Close();
+    if (GetLastError() != ERROR_SUCCESS) {
+        file.SetLength(kept);
+        file.Close();
+        MessageBoxOnce("ps_databak.ini", m_hWnd, failure, "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    file.Flush();
 }
 
 void CPropPageSearch::SubmitSlot(int slot)

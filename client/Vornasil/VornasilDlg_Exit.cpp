@@ -101,7 +101,7 @@ BOOL CVornasilDlg::DeletePrivateFiles()
 
     // The remembered sign-in in setup.ini is forgotten; the file must exist already, and
     // an exit whose setup.ini kept the sign-in is not one.
-    if (!PatchFileBytes(g_strProgramFolder + "setup.ini", 60, "0000000000")) {
+    if (!PatchFileBytes(g_strProgramFolder + "setup.ini", 60, "0000000000", '0')) {
         ReportUnreadable(m_hWnd, "setup.ini");
         return FALSE;
     }

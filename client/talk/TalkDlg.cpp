@@ -75,19 +75,7 @@ bool ReadWholeFile(const CString& path, CString& text)
 // are. False when the file cannot be read or replaced; then it is as it was.
 bool WriteSendKey(char key)
 {
-    const CString path = g_strProgramFolder + "setup.ini";
-    CFile setup;
-    if (!setup.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return false;
-    std::string bytes((size_t)setup.GetLength(), '\0');
-    UINT got = bytes.empty() ? 0 : setup.Read(bytes.data(), (UINT)bytes.size());
-    setup.Close();
-    if (got != bytes.size())
-        return false;
-    if (bytes.size() <= (size_t)kSendKeyOffset)
-        bytes.resize(kSendKeyOffset + 1, '0');
-    bytes[kSendKeyOffset] = key;
-    return ReplaceFileBytes(path, CString(bytes)) != FALSE;
+    return PatchFileBytes(g_strProgramFolder + "setup.ini", kSendKeyOffset, CString(key), '0') != FALSE;
 }
 
 } // namespace

@@ -188,6 +188,19 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     EXPECT_EQ(desk.messageBoxes.size(), boxes);
 }
 
+TEST_F(PublishTest, ABackupLineTheDiskDoesNotTakeWholeIsCutOffAndTheMemberTold)
+{
+    dir.Write("ps_databak.ini", "earlier line\r\n");
+    desk.QueueAnswer(IDOK);
+    {
+        platform::TestDiskRoom room(5);
+        Page().AppendPublishBackup("000123-3");
+    }
+    EXPECT_EQ(dir.Read("ps_databak.ini"), "earlier line\r\n");
+    ASSERT_FALSE(desk.messageBoxes.empty());
+    EXPECT_EQ(desk.messageBoxes.back().text, Utf8(dir.Folder() + "ps_databak.ini文件初始化文件error！"));
+}
+
 TEST_F(PublishTest, AConfirmationOfAnEarlierSubmissionNeitherCompletesNorSkipsTheContinuation)
 {
     Request(3);
