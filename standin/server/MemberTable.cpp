@@ -17,8 +17,13 @@ bool Member::SaveLists(const CString& text)
     int cut = text.Find("]]]]");
     if (cut < 0 || text.GetLength() > kMaxListsBytes || text.Find('\n') >= 0 || text.Find('\r') >= 0)
         return false;
-    groups = text.Left(cut + 2);
-    friends = text.Mid(cut + 2);
+    // The friend text begins with the last two brackets of the run: an empty group list
+    // ("]]" and its own closing "]") keeps its bracket.
+    int end = cut;
+    while (end < text.GetLength() && text[end] == ']')
+        end++;
+    groups = text.Left(end - 2);
+    friends = text.Mid(end - 2);
     return true;
 }
 

@@ -65,6 +65,10 @@ TEST(StandinMemberLists, SavedTextSplitsAsTheSignInAnswerIsRead)
     ASSERT_TRUE(m.SaveLists("]]老乡会1000012]]]]"));
     EXPECT_EQ(m.groups + m.friends, "]]老乡会1000012]]]]");
     EXPECT_EQ(m.friends, "]]");
+    // No groups: the friends keep their two opening brackets, the empty group list its own.
+    ASSERT_TRUE(m.SaveLists("]]]" + friends));
+    EXPECT_EQ(m.groups, "]]]");
+    EXPECT_EQ(m.friends, friends);
 
     // Refused, keeping what was stored: no separator, a line break, too long.
     Member kept;

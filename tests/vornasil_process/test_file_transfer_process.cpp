@@ -2,10 +2,12 @@
 // through the stand-in: A sends B a file from his friend list, B's file-offer notifier
 // (stood in for) accepts it, and B's receiver writes a file identical to A's, zero bytes
 // and GBK text included, over each transport the receiver may choose; a broken transfer
-// leaves B's older file of the chosen name whole.
+// leaves B's older file of the chosen name whole, and what else B keeps (his card file,
+// his friends and groups) survives damage and breaks alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,9 @@ struct TransportCase {
 class FileTransferBase : public MemberPairTest {
 protected:
     // Both members signed in, B's machine made to choose the case's transport and his
-    // file-offer notifier to answer offerAnswer ("accept" or "refuse") without asking.
-    void Prepare(const TransportCase& c, const char* offerAnswer)
+    // file-offer notifier to answer offerAnswer ("accept" or "refuse") without asking;
+    // arrange changes the machines' files or the service's data before anyone starts.
+    void Prepare(const TransportCase& c, const char* offerAnswer, const std::function<void()>& arrange = {})
     {
         PrepareMachines();
         if (!c.publicIsOwn) {
@@ -62,6 +65,8 @@ protected:
         if (c.networkHasB)
             network += (network.empty() ? "" : ",") + b;
         h.WriteCards(SampleCards({std::string(kA) + "-", std::string(kB) + "-"}));
+        if (arrange)
+            arrange();
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
         // B first, so that A finds him online; B's file-offer notifier accepts without asking.
         pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", offerAnswer}, {"VORNASIL_SERVER_NETWORK", network}});
@@ -226,3 +231,85 @@ TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
     EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
     EXPECT_LT(h.ReadMachineFile(b, "kept.bin.part").size(), (size_t)10 * 1000 * 1000);
 }
+
+namespace {
+
+using namespace memberpair;
+
+constexpr int IDC_FRIEND_LIST_OF_B = 1286;
+
+// A literal of the sources as the GBK bytes the programs keep.
+std::string Gbk(const char* text)
+{
+    return text;
+}
+
+// B's friend list as his page shows it, one name (UTF-8) a row.
+std::string FriendRows(const Value& list)
+{
+    std::string rows;
+    for (const Value& row : list["rows"].elements())
+        rows += "[" + row.at(0).AsString() + "]";
+    return rows;
+}
+
+TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAndABrokenTransfer)
+{
+    // B's card file has lines ended by LF alone, a card of his in slot 3 among them; his
+    // group list on the server is empty; he keeps a file of 7,000 bytes.
+    auto line = [](const std::string& subject, const std::string& id) {
+        return std::string(10, ']') + subject + "]]" + id + "]]" + std::string(4, ']') + Gbk("内容") + "]]" +
+               std::string(20, ']') + "\n";
+    };
+    const std::string damaged = line(Gbk("名片"), std::string(kB) + "-0") + line("KEEP", std::string(kB) + "-3");
+    const std::string older = std::string(7000, 'B');
+    Prepare(TransportCase{"direct", false, false, true, 0}, "accept", [&] {
+        h.WriteMachineFile(b, "ps_data.ini", damaged);
+        h.WriteMachineFile(b, "kept.bin", older);
+        std::string members = harness::ReadFile(h.MembersFile());
+        size_t groups = members.find("groups=", members.find(std::string("[") + kB + "]"));
+        ASSERT_NE(groups, std::string::npos);
+        members.replace(groups, members.find('\n', groups) - groups, "groups=]]]");
+        h.WriteMembers(members);
+    });
+
+    // B is told at once that his card file cannot be read, and it is left as it was.
+    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000));
+    // His friends load although he has no group.
+    std::string rows;
+    EXPECT_TRUE(harness::WaitFor([&] {
+        rows = FriendRows(PageControl(pidB, IDC_FRIEND_LIST_OF_B));
+        return rows.find(Utf8("张明")) != std::string::npos;
+    })) << rows;
+
+    // A sends a file, B agrees to replace his own with it, and A breaks off.
+    h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
+    int sender = SendFromFriendList("offer.bin");
+    ASSERT_NE(sender, 0);
+    int receiver = ReceiveAs("kept.bin", "offer.bin");
+    ASSERT_NE(receiver, 0);
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
+    Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
+    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
+
+    // After a restart B still has all of it: his file, his cards, his friends.
+    h.Terminate(pidB);
+    ASSERT_TRUE(h.WaitExit(pidB, 15000));
+    pidB = h.Start("Vornasil", b);
+    ASSERT_NE(pidB, 0);
+    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000));
+    EXPECT_TRUE(harness::WaitFor([&] {
+        rows = FriendRows(PageControl(pidB, IDC_FRIEND_LIST_OF_B));
+        return rows.find(Utf8("张明")) != std::string::npos;
+    })) << rows;
+    EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
+    EXPECT_EQ(h.ReadMachineFile(b, "ps_data.ini"), damaged);
+    // Whatever B's page saved kept A among his friends.
+    for (const std::string& saved : h.ServerPayloads("save_my_friends_____", b))
+        EXPECT_NE(saved.find(Utf8("]100001]张明]")), std::string::npos) << saved;
+}
+
+} // namespace
