@@ -287,7 +287,7 @@ protected:
             members.push_back(m);
             table += "[" + m.id + "]\npassword=p" + m.id + "\nname=M" + m.id
                      + "\nbalance=100\nattributes=0000000000ffff050000000000000101e03111300000000000\nfield4=0\n"
-                       "tempgroup=n\ngroups=]]]\nfriends=]]"
+                       "tempgroup=n\ngroups=]]]\nfriends=]]000002]管理员]server.vornasil.invalid]朋友]]]"
                      + m.peer + "]M" + m.peer + "]server.vornasil.invalid]朋友]好友]]\nprivacy=0\n\n";
             options.push_back("--greet");
             options.push_back(m.peer + ":" + m.id + ":hello " + m.id);

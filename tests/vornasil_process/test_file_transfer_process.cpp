@@ -154,6 +154,23 @@ protected:
         Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + fileName}}));
         return receiver;
     }
+    // A sends B a file of ten million bytes, B agrees to put it over his own kept.bin, and
+    // once a tenth has arrived (the sender's progress has moved) A closes his window and
+    // confirms the question: B's receiver reports the break.
+    void BreakOffOverKeptFile()
+    {
+        h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
+        int sender = SendFromFriendList("offer.bin");
+        ASSERT_NE(sender, 0);
+        int receiver = ReceiveAs("kept.bin", "offer.bin");
+        ASSERT_NE(receiver, 0);
+        EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
+        ASSERT_TRUE(
+            harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
+        Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
+        EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
+        EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
+    }
 };
 
 class FileTransferProcess : public FileTransferBase, public ::testing::WithParamInterface<TransportCase> {
@@ -212,22 +229,10 @@ TEST_F(FileTransferEnds, ARefusedOfferEndsTheSender)
 TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
 {
     Prepare(TransportCase{"direct", false, false, true, 0}, "accept");
-    h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
-    // B keeps a file of 7,000 bytes under the name he will choose, and agrees to replace it.
+    // B keeps a file of 7,000 bytes under the name he will choose.
     const std::string older = std::string(7000, 'B');
     h.WriteMachineFile(b, "kept.bin", older);
-    int sender = SendFromFriendList("offer.bin");
-    ASSERT_NE(sender, 0);
-    int receiver = ReceiveAs("kept.bin", "offer.bin");
-    ASSERT_NE(receiver, 0);
-    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
-    // Once a tenth has arrived (the sender's progress has moved), A closes his window and
-    // confirms the question.
-    ASSERT_TRUE(
-        harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
-    Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
-    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
-    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
+    BreakOffOverKeptFile();
     EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
     EXPECT_LT(h.ReadMachineFile(b, "kept.bin.part").size(), (size_t)10 * 1000 * 1000);
 }
@@ -282,18 +287,8 @@ TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAnd
         return rows.find(Utf8("张明")) != std::string::npos;
     })) << rows;
 
-    // A sends a file, B agrees to replace his own with it, and A breaks off.
-    h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
-    int sender = SendFromFriendList("offer.bin");
-    ASSERT_NE(sender, 0);
-    int receiver = ReceiveAs("kept.bin", "offer.bin");
-    ASSERT_NE(receiver, 0);
-    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
-    ASSERT_TRUE(
-        harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
-    Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
-    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
-    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
+    BreakOffOverKeptFile();
+    ASSERT_FALSE(HasFatalFailure());
 
     // After a restart B still has all of it: his file, his cards, his friends.
     h.Terminate(pidB);
