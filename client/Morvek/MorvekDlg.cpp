@@ -299,8 +299,16 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
     SendToContentServer(m_strLastRequest);
     // The download runs on while the box is open.
     if (!flagsCleared)
-        AfxMessageBox(kUnwritableText);
+        UnwritableBox();
     return true;
+}
+
+void CMorvekDlg::UnwritableBox()
+{
+    // Blocks and lists keep coming while it is open: a second failed write says nothing
+    // more than the box already does.
+    CWinApp* app = AfxGetApp();
+    MessageBoxOnce("Morvek-unwritable", m_hWnd, kUnwritableText, app ? app->m_pszAppName : "", MB_OK);
 }
 
 int CMorvekDlg::FailureBox(const CString& text)
@@ -340,11 +348,7 @@ void CMorvekDlg::CompleteDownload()
     int k = m_nCurrentEntry;
     CString path = EntryPath(k);
     // The whole movie takes its place in one rename.
-    CFile target;
-    bool placed = target.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
-                                        CFile::shareDenyNone | CFile::typeBinary) &&
-                  target.ReplaceWith(m_file);
-    target.Close();
+    bool placed = ReplaceFileWith(path, m_file) != FALSE;
     m_bDownloading = 0;
     m_nExpectedBlock = -1;
     if (!placed) {
@@ -366,7 +370,7 @@ void CMorvekDlg::CompleteDownload()
     written = WriteMorvekFileAt(m_strLaunchPath, "1", kFlagsPosition + k) && written;
     g_movieTable[k].downloaded = '1';
     if (!written)
-        AfxMessageBox(kUnwritableText);
+        UnwritableBox();
 }
 
 void CMorvekDlg::FailDownload(const CString& path)

@@ -95,6 +95,8 @@ private:
     bool StartDownload(int k, bool fromButton);
     // A download's failure box, open at most once at a time; 0 when one was open already.
     int FailureBox(const CString& text);
+    // Says set_att.ini did not take a write, once at a time.
+    void UnwritableBox();
     void CompleteDownload();
     // Ends a download whose movie could not be written whole: drops what arrived, says so
     // and gives the buttons back; nothing is put in place or flagged.

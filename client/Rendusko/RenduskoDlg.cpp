@@ -286,7 +286,9 @@ void CRenduskoDlg::Finish()
         EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!KeepReceivedFile()) {
+    // The whole part file takes the chosen name, its bytes on the disk first; a file of
+    // that name another program holds is left alone.
+    if (!ReplaceFileWith(m_strSavePath, m_file)) {
         // Whole, but it cannot take the chosen name: it stays in the part file.
         m_file.Close();
         SendToPeer(kCodeTransferBreak);
@@ -295,30 +297,6 @@ void CRenduskoDlg::Finish()
     }
     SendToPeer(kCodeReceiveDone);
     EndWith(m_strFileName + kDoneText, MB_OK);
-}
-
-bool CRenduskoDlg::KeepReceivedFile()
-{
-    // The file under the chosen name is held exclusively until the rename; when there is
-    // none, an empty one is made to be replaced, so the rename goes the one durable way
-    // (the part file's bytes on the disk before the rename, the folder synced after it).
-    CFile kept;
-    CFileException error;
-    const bool existed = kept.Open(m_strSavePath, CFile::modeRead | CFile::shareExclusive, &error) != FALSE;
-    // A file there that cannot be held (another program has it, or it is not ours to
-    // read) is left alone.
-    if (!existed && error.m_cause != CFileException::fileNotFound)
-        return false;
-    const UINT make = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareExclusive;
-    if (!existed && !kept.Open(m_strSavePath, make))
-        return false;
-    if (kept.ReplaceWith(m_file))
-        return true;
-    if (!existed) {
-        kept.Close();
-        DeleteFile(m_strSavePath);
-    }
-    return false;
 }
 
 void CRenduskoDlg::OnCallBack(const CString& address, UINT port)

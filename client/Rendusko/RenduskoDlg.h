@@ -114,9 +114,6 @@ private:
     // The last block is in: the size checked against the offer, the part file put in
     // place of the chosen name, the sender told.
     void Finish();
-    // Puts the whole part file under the chosen name, its bytes on the disk first; false
-    // (and the chosen name as it was) when it cannot.
-    bool KeepReceivedFile();
     // Sends to the sender: through the own hub in relay mode, else straight to the peer.
     void SendToPeer(const CString& datagram);
     void SendRequest(int block);

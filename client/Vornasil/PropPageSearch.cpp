@@ -67,7 +67,7 @@ BEGIN_MESSAGE_MAP(CPropPageSearch, CDialog)
     ON_COMMAND(ID_MENU_USER_MEMBER_CARD, OnMenuUserMemberCard)
     ON_COMMAND(ID_MENU_ADD_FRIEND, OnMenuAddFriend)
     ON_COMMAND(ID_MENU_ADD_SENDER_AS_FRIEND, OnMenuAddSenderAsFriend)
-    // Groups, applications and the leader's decisions; the card commands of later work.
+    // Groups, applications and the leader's decisions, and the card commands.
     ON_COMMAND(ID_MENU_DELETE_GROUP, OnMenuDeleteGroup)
     ON_COMMAND(ID_MENU_COLLECT_TEMP_GROUP, OnMenuCollectTempGroup)
     ON_COMMAND(ID_MENU_APPLY_GROUP_PUBLISHER, OnMenuApplyGroupPublisher)

@@ -365,6 +365,8 @@ public:
     CString BuildPublishMessage(int slot, const CString& head, const CString& psId);
     // Appends the line of the own slot with psId to ps_databak.ini.
     void AppendPublishBackup(const CString& psId);
+    // Says the card a publication names is not among the member's cards.
+    void ShowCardNotFound();
     // Starts the submission of own slot: the pending card, a fresh step, the message to
     // the server's port 80. The flags are the caller's.
     void SubmitSlot(int slot);
@@ -473,8 +475,8 @@ public:
     void OpenSettingsProgram();
     void ExitFromPage();
 
-    // Seams: parts of the page that later work fills. Each does the least the card
-    // search needs and says what it will do.
+    // The page's larger steps, virtual so that a test can stand in for one and watch the
+    // page call it.
     // Reads the own card slots from ps_data.ini.
     virtual void ReadCardSlots();
     // Publishes the member card at start when the settings ask for it.
@@ -500,7 +502,7 @@ public:
     // A chat window's currency transfer to the server, and the server's two confirmations
     // back to the page and the windows (the sender rule is tested before).
     virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
-    // The dispatcher's families that later work fills (the sender rule is tested before).
+    // The dispatcher's families, virtual for the same reason (the sender rule is tested before).
     virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleCardCentreRequest(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleLeaveWordCode(const CString& code, const CString& payload, UINT port, const CString& address);

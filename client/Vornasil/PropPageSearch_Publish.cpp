@@ -104,6 +104,14 @@ void CPropPageSearch::AppendPublishBackup(const CString& psId)
     file.Flush();
 }
 
+void CPropPageSearch::ShowCardNotFound()
+{
+    // A publisher's announcement and the server's confirmation both end here: one box at a
+    // time, whichever datagram found no card.
+    MessageBoxOnce("publish-card-not-found", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
+                   MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CPropPageSearch::SubmitSlot(int slot)
 {
     // A new submission: whatever an earlier one's confirmations left is over.
@@ -160,8 +168,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         return;
     int slot = OwnSlotOf(psId);
     if (slot < 0) {
-        MessageBoxOnce("publish_data_all____", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
-                       MB_OK | MB_ICONEXCLAMATION);
+        ShowCardNotFound();
         return;
     }
     // The publisher has announced its card: its slot is no longer held for it.
@@ -174,8 +181,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     // the file has no card in, would replace the published card with a blank one.
     slot = OwnSlotOf(psId);
     if (!m_bCardSlotsLoaded || slot < 0 || g_myCards[slot].subject.IsEmpty()) {
-        MessageBoxOnce("publish_data_all____", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
-                       MB_OK | MB_ICONEXCLAMATION);
+        ShowCardNotFound();
         return;
     }
     AccessSlotAttribute("netadd", 1,
@@ -218,8 +224,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
         return;
     int slot = OwnSlotOf(m_strPublishPsId);
     if (slot < 0) {
-        MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "提交",
-                       MB_OK | MB_ICONEXCLAMATION);
+        ShowCardNotFound();
         return;
     }
     if (m_nPublishStep == 0 && port == (UINT)kServerPortStore) {

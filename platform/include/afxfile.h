@@ -166,6 +166,11 @@ BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
 // FALSE when any step fails (a full disk, a file held by another open): then path is as it
 // was and no ".new" is left behind. The one way the programs rewrite a file they keep.
 BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
+// Puts the file replacement has open, written whole, in place of path (made when missing)
+// in the same durable way; afterwards replacement is closed. FALSE when a file under path
+// cannot be held or the replacing fails: then path is as it was (a file made for it is
+// removed again) and replacement stays open.
+BOOL ReplaceFileWith(const CString& path, CFile& replacement);
 // Writes bytes over an existing file's content from offset on (a shorter file is first
 // filled up to offset with the fill byte) and puts the result in place as ReplaceFileBytes
 // does; the file never gets shorter. FALSE when the file is missing, cannot be read whole

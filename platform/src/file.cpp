@@ -486,48 +486,76 @@ CString CFile::GetFileName() const
 
 namespace {
 
-// Puts bytes in place of the file held (exclusively, under path) through path + ".new";
-// a file the caller made only to replace is removed again when that fails.
+// Writes bytes to path + ".new" and puts it in place of the file held under path; a file
+// the caller made only to be replaced is removed again when that fails.
 BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes, bool made)
 {
-    auto unmake = [&] {
+    const CString temporary = path + ".new";
+    CFile next;
+    BOOL ok = next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
+    if (ok) {
+        const UINT n = (UINT)bytes.GetLength();
+        SetLastError(ERROR_SUCCESS);
+        next.Write((LPCTSTR)bytes, n);
+        if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n) {
+            if (GetLastError() == ERROR_SUCCESS)
+                SetLastError(ERROR_WRITE_FAULT);
+            ok = FALSE;
+        }
+    }
+    ok = ok && held.ReplaceWith(next);
+    if (!ok) {
+        DWORD error = GetLastError();
+        if (next.IsOpen()) {
+            next.Close();
+            DeleteFile(temporary);
+        }
         if (made) {
             held.Close();
             DeleteFile(path);
         }
-    };
-    const CString temporary = path + ".new";
-    CFile next;
-    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-        DWORD error = GetLastError();
-        unmake();
         SetLastError(error);
-        return FALSE;
     }
-    const UINT n = (UINT)bytes.GetLength();
-    SetLastError(ERROR_SUCCESS);
-    next.Write((LPCTSTR)bytes, n);
-    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !held.ReplaceWith(next)) {
-        DWORD error = GetLastError();
-        next.Close();
-        DeleteFile(temporary);
-        unmake();
-        SetLastError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+    return ok;
+}
+
+// Opens path to be replaced, held exclusively until the rename so no other writer slips
+// in; a missing file is made (made says so). FALSE when a file there cannot be held.
+BOOL HoldForReplacement(CFile& held, const CString& path, bool& made)
+{
+    made = false;
+    if (held.Open(path, CFile::modeRead | CFile::shareExclusive))
+        return TRUE;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
         return FALSE;
-    }
-    return TRUE;
+    made = held.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeRead | CFile::shareExclusive) != FALSE;
+    return made;
 }
 
 } // namespace
 
 BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
 {
-    // The old file is held exclusively until the rename, so no other writer slips in.
-    CFile file;
-    const bool existed = file.Open(path, CFile::modeReadWrite | CFile::shareExclusive);
-    if (!existed && !file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive))
+    CFile held;
+    bool made = false;
+    return HoldForReplacement(held, path, made) && ReplaceHeldFile(held, path, bytes, made);
+}
+
+BOOL ReplaceFileWith(const CString& path, CFile& replacement)
+{
+    CFile held;
+    bool made = false;
+    if (!HoldForReplacement(held, path, made))
         return FALSE;
-    return ReplaceHeldFile(file, path, bytes, !existed);
+    if (held.ReplaceWith(replacement))
+        return TRUE;
+    DWORD error = GetLastError();
+    if (made) {
+        held.Close();
+        DeleteFile(path);
+    }
+    SetLastError(error);
+    return FALSE;
 }
 
 BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes, char fill)

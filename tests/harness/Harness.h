@@ -131,7 +131,7 @@ public:
     // Writes a file of a machine's program folder.
     void WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes);
     // Puts a built program into a machine's program folder under another name: a program
-    // of later work stood in for by one that records its start and ends.
+    // a test does not need stood in for by one that records its start and ends.
     void CopyProgramAs(const std::string& machineAddress, const std::string& program, const std::string& asName);
     // Reads a file of a machine's program folder ("" when it is not there).
     std::string ReadMachineFile(const std::string& machineAddress, const std::string& name) const;

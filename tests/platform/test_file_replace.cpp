@@ -1,7 +1,7 @@
 // CFile::ReplaceWith: the replacing file takes the replaced one's permissions, so a
 // program replaced by a download still runs and a private file stays private.
-// ReplaceFileBytes and PatchFileBytes: a rewrite that cannot finish leaves the file as it
-// was.
+// ReplaceFileBytes, ReplaceFileWith and PatchFileBytes: a rewrite that cannot finish
+// leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +64,40 @@ TEST(FileReplace, RewriteThatCannotFinishLeavesTheFileAsItWas)
     EXPECT_EQ(ptest::ReadFile(kept), "new");
     EXPECT_TRUE(ReplaceFileBytes(absent.c_str(), "record"));
     EXPECT_EQ(ptest::ReadFile(absent), "record");
+}
+
+TEST(FileReplace, AWrittenFileTakesItsNameOnlyWhenItCanAndMakesNoEmptyOne)
+{
+    ptest::TempDir dir;
+    const std::string movie = dir / "movie.swf";
+    const std::string part = dir / "movie.swf.part";
+    auto written = [&](CFile& file, const char* bytes) {
+        ptest::WriteFile(part, bytes);
+        return file.Open(part.c_str(), CFile::modeReadWrite | CFile::shareExclusive);
+    };
+
+    // A name nobody holds: the part file takes it, whether a file had it or not.
+    CFile first;
+    ASSERT_TRUE(written(first, "new"));
+    EXPECT_TRUE(ReplaceFileWith(movie.c_str(), first));
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(ptest::ReadFile(movie), "new");
+    EXPECT_FALSE(fs::exists(part));
+
+    // A file another open holds stays as it is, and the part file stays open for the caller.
+    CFile holder, second;
+    ASSERT_TRUE(holder.Open(movie.c_str(), CFile::modeRead | CFile::shareExclusive));
+    ASSERT_TRUE(written(second, "newer"));
+    EXPECT_FALSE(ReplaceFileWith(movie.c_str(), second));
+    EXPECT_TRUE(second.IsOpen());
+    holder.Close();
+    EXPECT_EQ(ptest::ReadFile(movie), "new");
+
+    // A replacing that fails under a missing name leaves no empty file there.
+    CFile closed;
+    const std::string absent = dir / "other.swf";
+    EXPECT_FALSE(ReplaceFileWith(absent.c_str(), closed));
+    EXPECT_FALSE(fs::exists(absent));
 }
 
 TEST(FileReplace, PatchWritesFixedBytesOfAnExistingFileOnly)

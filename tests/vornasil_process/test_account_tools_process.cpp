@@ -137,7 +137,7 @@ TEST_F(AccountToolsProcess, TheDaysStatementListsAPaymentMadeInAChat)
     StartA();
     int pidB = StartMember(b, false);
     ASSERT_NE(pidB, 0);
-    // A sales talk in which A pays B 10 K币, as the chat issue's test plays it.
+    // A sales talk in which A pays B 10 K币, as the chat process test plays it.
     h.WriteMachineFile(a, "ip.ini",
                        "0]]" + a + "]]张明]]" + kA + "]]server.vornasil.invalid]]" + kB
                            + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]");
