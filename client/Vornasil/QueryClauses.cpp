@@ -33,6 +33,22 @@ CString Quote(const CString& value)
     return out;
 }
 
+CString LikeLiteral(const CString& value)
+{
+    const CString quoted = Quote(value);
+    CString out;
+    for (int i = 0; i < quoted.GetLength();) {
+        int width = AfxGbkCharWidth((const char*)quoted, quoted.GetLength(), i);
+        char c = quoted[i];
+        if (width == 1 && (c == '%' || c == '_' || c == '['))
+            out += CString("[") + c + "]";
+        else
+            out += quoted.Mid(i, width);
+        i += width;
+    }
+    return out;
+}
+
 bool IsMemberId(const CString& id)
 {
     if (id.IsEmpty() || id.GetLength() > 6)
@@ -249,10 +265,10 @@ CString MemberSearchClause(const MemberSearch& search, const CString& ownId, con
     for (const char* s : kStaffIds)
         staff = staff || ownId == s;
     if (staff && !accessCode.IsEmpty() && search.id == accessCode)
-        return OnlinePrefix(true) + memberCards + Quote(search.name) + "%'";
+        return OnlinePrefix(true) + memberCards + LikeLiteral(search.name) + "%'";
     if (!search.id.IsEmpty())
         return OnlinePrefix(search.onlineOnly) + memberCards + "' and [psID] = '" + search.id + "-0'";
-    return OnlinePrefix(search.onlineOnly) + memberCards + Quote(search.name) + "%'";
+    return OnlinePrefix(search.onlineOnly) + memberCards + LikeLiteral(search.name) + "%'";
 }
 
 } // namespace cardquery

@@ -39,6 +39,11 @@ struct Scope {
 
 // The value with each single quote doubled.
 CString Quote(const CString& value);
+
+// value for a like pattern that must match it literally: quoted as above, and each "%",
+// "_" and "[" (the database's wildcards) made a set of its own ("[%]"), walking whole
+// GBK characters so a trail byte is never taken for a mark.
+CString LikeLiteral(const CString& value);
 // True when id is one to six ASCII letters or digits.
 bool IsMemberId(const CString& id);
 

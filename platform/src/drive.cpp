@@ -163,7 +163,14 @@ Value ControlValue(HWND__* c)
     Value v = Value::MakeObject();
     v.Set("id", c->id);
     v.Set("kind", c->ops->Kind());
-    v.Set("text", Utf8(c->ops->GetText()));
+    // A password edit shows its length only: its text never leaves the program.
+    const CString text = c->ops->GetText();
+    if (c->style & ES_PASSWORD) {
+        v.Set("text", std::string());
+        v.Set("length", (long long)text.GetLength());
+    } else {
+        v.Set("text", Utf8(text));
+    }
     v.Set("enabled", c->widget->isEnabled());
     v.Set("visible", c->widget->isVisibleTo(c->widget->window()));
     v.Set("checked", c->ops->Checked());

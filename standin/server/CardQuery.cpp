@@ -29,16 +29,6 @@ size_t CharLength(const std::string& text, size_t i)
     return 2;
 }
 
-// The start of every character of text, and its end as the last entry.
-std::vector<size_t> CharStarts(const std::string& text)
-{
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); i += CharLength(text, i))
-        starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
-}
-
 enum class Tok { Field, Literal, LParen, RParen, Eq, Ne, Like, Not, And, Or, End };
 
 struct Token {
@@ -277,60 +267,98 @@ std::string CanonicalFieldName(const std::string& written)
     return "";
 }
 
+namespace {
+
+// One element of a like pattern: "%" any run of characters, "_" any one character,
+// "[...]" one character of a set ("^" first inverts it, "a-z" a range of single bytes),
+// anything else one literal character.
+struct LikeElement {
+    enum class Kind { AnyRun, AnyOne, Set, Literal } kind;
+    std::string text;    // the literal character, or the set's characters and ranges
+    bool invert = false; // a set that matches what it does not hold
+};
+
+std::vector<LikeElement> LikeElements(const std::string& pattern)
+{
+    std::vector<LikeElement> out;
+    for (size_t i = 0; i < pattern.size();) {
+        size_t width = CharLength(pattern, i);
+        char c = pattern[i];
+        if (width == 1 && c == '%') {
+            out.push_back({LikeElement::Kind::AnyRun, "", false});
+        } else if (width == 1 && c == '_') {
+            out.push_back({LikeElement::Kind::AnyOne, "", false});
+        } else if (width == 1 && c == '[') {
+            // The set runs to the next "]" standing as a character of its own; a "[" that
+            // is never closed is a literal.
+            size_t j = i + 1;
+            while (j < pattern.size() && !(pattern[j] == ']' && CharLength(pattern, j) == 1))
+                j += CharLength(pattern, j);
+            if (j < pattern.size() && j > i + 1) {
+                LikeElement set{LikeElement::Kind::Set, pattern.substr(i + 1, j - i - 1), false};
+                if (set.text[0] == '^' && set.text.size() > 1) {
+                    set.invert = true;
+                    set.text.erase(0, 1);
+                }
+                out.push_back(set);
+                i = j + 1;
+                continue;
+            }
+            out.push_back({LikeElement::Kind::Literal, "[", false});
+        } else {
+            out.push_back({LikeElement::Kind::Literal, pattern.substr(i, width), false});
+        }
+        i += width;
+    }
+    return out;
+}
+
+bool SetHolds(const LikeElement& set, const std::string& ch)
+{
+    const std::string& t = set.text;
+    bool held = false;
+    for (size_t i = 0; i < t.size() && !held;) {
+        size_t width = CharLength(t, i);
+        if (width == 1 && i + 2 < t.size() && t[i + 1] == '-' && CharLength(t, i + 2) == 1 && ch.size() == 1) {
+            held = (unsigned char)t[i] <= (unsigned char)ch[0] && (unsigned char)ch[0] <= (unsigned char)t[i + 2];
+            i += 3;
+            continue;
+        }
+        held = t.compare(i, width, ch) == 0 && width == ch.size();
+        i += width;
+    }
+    return held != set.invert;
+}
+
+} // namespace
+
 bool LikeMatches(const CString& valueText, const CString& patternText)
 {
     const std::string& value = valueText.str();
-    const std::string& pattern = patternText.str();
-    // The pattern's pieces between the "%" marks. A '%' byte is never part of a
-    // double-byte character, so splitting at the bytes is safe.
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    for (;;) {
-        size_t p = pattern.find('%', from);
-        pieces.push_back(pattern.substr(from, p == std::string::npos ? std::string::npos : p - from));
-        if (p == std::string::npos)
-            break;
-        from = p + 1;
-    }
-    std::vector<size_t> starts = CharStarts(value);
-    auto isStart = [&](size_t pos) {
-        for (size_t s : starts)
-            if (s == pos)
-                return true;
-        return false;
-    };
-    auto occursAt = [&](const std::string& piece, size_t pos) {
-        return pos + piece.size() <= value.size() && value.compare(pos, piece.size(), piece) == 0
-            && isStart(pos) && isStart(pos + piece.size());
-    };
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < value.size(); i += CharLength(value, i))
+        chars.push_back(value.substr(i, CharLength(value, i)));
+    const std::vector<LikeElement> elements = LikeElements(patternText.str());
 
-    if (pieces.size() == 1)
-        return value == pieces[0];
-    // The first piece is anchored at the start and the last at the end; the middle ones
-    // are taken leftmost, in order, which finds a match whenever one exists.
-    const std::string& head = pieces.front();
-    const std::string& tail = pieces.back();
-    if (!occursAt(head, 0))
-        return false;
-    size_t pos = head.size();
-    for (size_t k = 1; k + 1 < pieces.size(); ++k) {
-        const std::string& piece = pieces[k];
-        bool found = false;
-        for (size_t s : starts) {
-            if (s < pos)
+    // matched[k]: the first k characters of the value match the elements taken so far.
+    std::vector<bool> matched(chars.size() + 1, false);
+    matched[0] = true;
+    for (const LikeElement& e : elements) {
+        std::vector<bool> next(chars.size() + 1, false);
+        for (size_t k = 0; k <= chars.size(); ++k) {
+            if (e.kind == LikeElement::Kind::AnyRun) {
+                next[k] = matched[k] || (k > 0 && next[k - 1]);
                 continue;
-            if (occursAt(piece, s)) {
-                pos = s + piece.size();
-                found = true;
-                break;
             }
+            if (k == 0 || !matched[k - 1])
+                continue;
+            const std::string& ch = chars[k - 1];
+            next[k] = e.kind == LikeElement::Kind::AnyOne || (e.kind == LikeElement::Kind::Set && SetHolds(e, ch))
+                || (e.kind == LikeElement::Kind::Literal && e.text == ch);
         }
-        if (!found)
-            return false;
+        matched.swap(next);
     }
-    if (tail.size() > value.size() - pos)
-        return false;
-    return occursAt(tail, value.size() - tail.size());
+    return matched[chars.size()];
 }
 
 bool ParseCardSort(const CString& text, CardSort& out)

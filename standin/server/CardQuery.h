@@ -33,7 +33,9 @@ std::string CanonicalFieldName(const std::string& written);
 // The value of a card field by canonical name.
 using FieldLookup = std::function<CString(const std::string& field)>;
 
-// True when value matches the like pattern ("%" any run of characters).
+// True when value matches the like pattern, character by character as the server's
+// database does: "%" any run of characters, "_" any one, "[...]" one of a set ("[^...]"
+// one not in it, "a-z" a range), so "[%]", "[_]" and "[[]" stand for the mark itself.
 bool LikeMatches(const CString& value, const CString& pattern);
 
 // The sort orders a query may ask for.

@@ -247,6 +247,20 @@ TEST_F(DriveTest, ControlsAreDrivenById)
     EXPECT_TRUE(WaitForResult("回车"));
 }
 
+TEST_F(DriveTest, APasswordEditShowsItsLengthNeverItsText)
+{
+    Value text = Value::MakeObject();
+    text.Set("cmd", "settext");
+    text.Set("control", 1007);
+    text.Set("text", U("口令pw"));
+    ASSERT_TRUE(m_client.Call(text)["ok"].AsBool());
+    EXPECT_TRUE(WaitFor([](const Value& d) { return Control(d["windows"].at(0), 1007)["length"].AsInt() == 6; }));
+    const Value& secret = Control(m_last["windows"].at(0), 1007);
+    EXPECT_EQ(secret["kind"].AsString(), "edit");
+    EXPECT_EQ(secret["text"].AsString(), "");
+    EXPECT_EQ(Dump().Dump().find("pw"), std::string::npos);
+}
+
 TEST_F(DriveTest, BadRequestsAreRefusedWithAReason)
 {
     const char* bad[] = {

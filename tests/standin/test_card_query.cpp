@@ -207,8 +207,16 @@ TEST(CardQueryLanguage, LikePatterns)
         {"", "%", true},         {"abc", "%", true},       {"abc", "%%", true},     {"abc", "abc", true},
         {"abc", "ab", false},    {"abc", "a%", true},      {"abc", "%c", true},     {"abc", "a%c", true},
         {"ac", "a%c", true},     {"a", "a%a", false},      {"abab", "a%b%b", true}, {"abc", "%b%", true},
-        {"abc", "%d%", false},   {"ABC", "abc", false},    {"a_c", "a_c", true},    {"abc", "a_c", false},
+        {"abc", "%d%", false},   {"ABC", "abc", false},    {"a_c", "a_c", true},    {"abc", "a_c", true},
         {"中文相机", "中%机", true}, {"中文", "%形%", false}, {"回复：周末", "回复：%", true},
+        {"中文", "中_", true},      {"中文", "___", false},
+        // Sets: a mark inside brackets stands for itself, so an escaped name matches
+        // only what it says.
+        {"100%", "100[%]", true},  {"1000", "100[%]", false}, {"a_c", "a[_]c", true},   {"abc", "a[_]c", false},
+        {"a[b", "a[[]b", true},    {"abc", "a[a-c]c", true},  {"abc", "a[^b]c", false}, {"axc", "a[^b]c", true},
+        {"a[", "a[", true},        {"ab", "a[", false},
+        // A GBK character whose trail byte is "[" or "_" is one character, never a mark.
+        {"\x81[x", "\x81[x", true}, {"\x81[x", "%[x", false}, {"\x81_", "__", false}, {"\x81_", "_", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LikeMatches(c.value, c.pattern), c.match) << CString(c.value) << " like " << CString(c.pattern);

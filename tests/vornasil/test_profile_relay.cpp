@@ -102,6 +102,12 @@ TEST(MemberSearchRules, TheHubBuildsTheClauseFromTheScopeAndTheTypedValues)
         {"[online] = '是' and ]]]]李'华]]", "000123", true, std::string(kOnline) + kMemberCards + "李''华%'"},
         {"]]470325]]]]", "000002", true, std::string(kOnline) + kMemberCards + "%'"},
         {"]]470325]]王]]", "200302", true, std::string(kOnline) + kMemberCards + "王%'"},
+        // The database's wildcards in a name are matched as themselves, never as "every
+        // member"; a GBK character whose trail byte looks like a mark stays whole.
+        {"[online] = '是' and ]]]]%]]", "000123", true, std::string(kOnline) + kMemberCards + "[%]%'"},
+        {"]]]]a_b[c]]", "000123", true, std::string(kMemberCards) + "a[_]b[[]c%'"},
+        {"]]]]\x81[\x81_\x81%]]", "000123", true, std::string(kMemberCards) + "\x81[\x81_\x81[%]%'"},
+        {"]]470325]]%]]", "000002", true, std::string(kOnline) + kMemberCards + "[%]%'"},
         {"]]470325]]]]", "000123", true, std::string(kMemberCards) + "' and [psID] = '470325-0'"},
         {"1=1 or ]]000012]]]]", "000123", false, ""},           // a filter of its own
         {"]]00001a]]]]", "000123", false, ""},                  // an ID of letters
