@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test without a display (labels: "in-process" and "process", so
-# `ctest -L in-process` in build-test runs the quick ones, `ctest -LE in-process` the
-# others). Warnings are errors here.
+# and runs every test without a display. Each test has one of three labels: "in-process"
+# (`ctest -L in-process` in build-test runs the quick ones), "process" (`ctest -L '^process$'`
+# the built programs) and "fuzz" (`ctest -L fuzz` the short runs of the fuzz targets).
+# Warnings are errors here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-test

@@ -6,8 +6,11 @@
 // tick machine and alerts), PropPageSearch_Dispatch.cpp (received datagrams),
 // PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
 // and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp,
-// PropPageSearch_Friends.cpp, PropPageSearch_Transfer.cpp (the chat windows' currency
-// transfers), PropPageSearch_OwnCards.cpp (the own card slots, the member card and the
+// PropPageSearch_Friends.cpp (the friend list), PropPageSearch_FriendMenus.cpp (its mouse
+// and menus), PropPageSearch_FriendRequests.cpp (friend requests and the star rules),
+// PropPageSearch_FriendCards.cpp (the friends' cards), PropPageSearch_LeaveWords.cpp,
+// PropPageSearch_Notes.cpp (private cards and the message lists),
+// PropPageSearch_Transfer.cpp (the chat windows' currency transfers), PropPageSearch_OwnCards.cpp (the own card slots, the member card and the
 // system cards), PropPageSearch_Publish.cpp (publishing and its confirmations),
 // PropPageSearch_Records.cpp (top list and deletion), PropPageSearch_Menus.cpp (the
 // buttons' and the card list's context menus), PropPageSearch_Applications.cpp (groups
