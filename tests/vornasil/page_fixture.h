@@ -30,7 +30,7 @@ inline void PrepareMember(int starLevel = 4)
     g_ownUser.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
 }
 
-// A page whose later-work seams are counted instead of acted on.
+// A page whose two context menus are counted instead of opened.
 class ProbePage : public CPropPageSearch {
 public:
     int cardMenus = 0;
