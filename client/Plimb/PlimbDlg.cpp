@@ -5,6 +5,7 @@
 
 #include "ChatText.h"
 #include "DialogProgram.h"
+#include "LocalAddress.h"
 #include "afxmsgbox.h"
 
 CString g_strProgramFolder;
@@ -98,6 +99,11 @@ void CPlimbDlg::ReadCardDetailMapping()
         MessageBox(m_hWnd, HandOverFailureText(result), "Plimb", MB_OK);
     // A block that failed leaves every field empty: the window still opens.
     m_card = ParseCardDetailRecord(text);
+    // The hub is the main client of this machine, whatever address a record names: one
+    // naming another machine would send the member's requests there and take its answers.
+    // The centre then reaches this machine's hub at the address the main client writes.
+    if (!m_card.hubAddress.IsEmpty() && !IsOwnMachineAddress(m_card.hubAddress))
+        LookUpLocalAddress(m_card.hubAddress);
     CardBody body = ParseCardBody(m_card.body);
     m_strWebAddress = body.webAddress;
     m_card.netadd = body.webAddress;

@@ -2,7 +2,7 @@
 // contact, and buttons to talk with the owner, send him a file, leave him a message, add
 // him as a friend or open the card's web page. The main client hands the card over in
 // the block "plimb"; every request goes to its hub (UDP 80 at the address the card
-// carries), and a conversation runs in the second chat program Brenk, which docks under
+// carries, when that address is this machine's), and a conversation runs in the second chat program Brenk, which docks under
 // the centre and feeds the conversation panel.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The card-opening rules: the card centre's record, card links and the double click.
 #include "CardDetails.h"
 
+#include "ChatText.h"
 #include "CommandDatagram.h"
 
 namespace carddetails {
@@ -53,9 +54,12 @@ CString DetailRecord(const DetailFields& f, int maxBytes)
         f.classify, f.tradeway, f.userSay, f.city,  f.street,    f.address,    f.phone,
         f.mail,    f.company, f.psAddress, kind,    f.resetDate, f.deleteDate, f.hubAddress,
     };
+    // The card's texts are its publisher's: a "]]" inside one would end its field early
+    // and shift every later field, the hub's address among them. The content is last and
+    // runs to the end, so whatever it holds stays content.
     CString head;
     for (const CString& field : fields)
-        head += field + "]]";
+        head += DefuseRecordMarks(field) + kRecordMark;
     if (head.GetLength() >= maxBytes)
         return GbkLeft(head, maxBytes);
     return head + GbkLeft(f.content, maxBytes - head.GetLength());

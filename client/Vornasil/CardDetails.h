@@ -25,9 +25,10 @@ struct DetailFields {
     CString content;
 };
 
-// The record: 21 fields each followed by "]]", then the content with no terminator. A
-// record longer than maxBytes loses the end of its content, cut between characters, so
-// the fields before it arrive whole (when they alone fit).
+// The record: 21 fields each followed by "]]", then the content with no terminator. Each
+// field goes through DefuseRecordMarks, so no text of the card can end a field or start
+// another. A record longer than maxBytes loses the end of its content, cut between
+// characters, so the fields before it arrive whole (when they alone fit).
 CString DetailRecord(const DetailFields& fields, int maxBytes);
 
 // True for a member card's subject.

@@ -177,7 +177,7 @@ public:
     // The card centre's requests and the business talk (PropPageSearch_CardCentre.cpp).
 
     // Sends the business-talk request for the selected card to the server; false when it
-    // was not sent (a balance under 10 K币 is told in a box).
+    // was not sent (a balance under 10 K币 and a banned word are told in a box).
     bool StartBusinessTalk();
     // The request's 20-field body for the selected card; psId names the asked card.
     CString BuildBusinessTalkBody(const CString& psId);

@@ -127,9 +127,11 @@ void CPropPageSearch::OnBusinessTalkRequest(const CString& payload, UINT port, c
     m_strSelStreet = card[7];
     m_strSelPsId = card[8];
     m_strSelBody = rest;
-    // Only a request that went is confirmed: the centre then goes on to the talk itself.
-    if (StartBusinessTalk())
-        Answer("plimb_start_Zub_ok__", port, address);
+    // The centre has turned to its conversation panel already and waits for this answer
+    // to ask for the talk with the owner, whether the request went or not: it is answered
+    // first, and a box here tells the member why a request did not go.
+    Answer("plimb_start_Zub_ok__", port, address);
+    StartBusinessTalk();
 }
 
 void CPropPageSearch::OnSendFileRequest(const CString& payload, UINT port, const CString& address)
@@ -155,8 +157,15 @@ bool CPropPageSearch::StartBusinessTalk()
     }
     CString ownerId, slot;
     SplitAtFirst(m_strSelPsId, "-", ownerId, slot);
-    if (!SendToServer("get_ps_to_online_use" + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId),
-                      kServerPortQuery, kServerHost))
+    const CString request = "get_ps_to_online_use" + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId);
+    // The send routine drops a text with a banned word without a word; the member asked
+    // for this one and is told.
+    if (HoldsBannedWord(request)) {
+        MessageBoxOnce("business-talk banned word", m_hWnd, "提示：该信息含有禁止发送的内容，无法进行商务对话。",
+                       "提示信息", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (!SendToServer(request, kServerPortQuery, kServerHost))
         return false;
     if (g_ownUser.soundOn == '1')
         PlaySendSound();

@@ -121,6 +121,29 @@ TEST_F(PlimbTest, AnswersFromAnythingButTheHubAreDropped)
     EXPECT_TRUE(HubQuietAfter(1));
 }
 
+TEST_F(PlimbTest, ACardNamingAnotherHubStillSpeaksOnlyWithThisMachines)
+{
+    // Another machine listens where the card says the hub is.
+    vtest::PeerSocket elsewhere;
+    ASSERT_TRUE(elsewhere.Open(foreign, 80));
+    Card card;
+    card.autoTalk = "1";
+    card.hubAddress = foreign;
+    Open(card);
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.got[0].text, "plimb_auto_talk_____" + kOwner);
+    ASSERT_TRUE(Click(IDC_SEND_FILE));
+    ASSERT_TRUE(hub.WaitFor(2));
+    // Its answers are not obeyed: no box, no file sender, the centre stays.
+    Deliver(elsewhere, "plimb_send_file__ok_");
+    Deliver(elsewhere, "plimb_auto_tal_Bussy");
+    EXPECT_TRUE(desk.launches.empty());
+    EXPECT_TRUE(desk.messageBoxes.empty());
+    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_TRUE(HubQuietAfter(2));
+    EXPECT_TRUE(elsewhere.got.empty());
+}
+
 TEST_F(PlimbTest, BusyHubClosesTheCentreAfterItsBox)
 {
     Card card;

@@ -222,7 +222,7 @@ TEST_F(CardCentreTest, AutoTalkStartOpensTheSecondChatProgramWithTheCentresRest)
     EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
 }
 
-TEST_F(CardCentreTest, BusinessTalkIsConfirmedOnlyWhenItWentToTheServer)
+TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNot)
 {
     g_ownUser.id = "000123";
     g_ownUser.mail = "wang@x.invalid";
@@ -243,17 +243,23 @@ TEST_F(CardCentreTest, BusinessTalkIsConfirmedOnlyWhenItWentToTheServer)
                              "咨询~@50~@好茶(评论)~@2026-12-31~@5550123~@中山路1号~@home.a~@餐饮~@咨询~@杭州~@河坊街~@"
                              "4~@000777-3~@";
 
+    // The centre waits for the answer to go on to the talk with the owner, so every whole
+    // request is answered; one that cannot go says why in a box.
+    const Texts ok = {"plimb_start_Zub_ok__"};
     struct Case {
         const char* what;
         int balance;
         std::string request;
-        bool box;
+        const char* box; // the box's text, or none
+        UINT style;
         Texts answer, toServer;
     } cases[] = {
-        {"balance 9", 9, request, true, {}, {}},
-        {"short of the nine fields", 100, "plimb_start_Zub_talk龙井新茶~@答疑~@50~@000777-3", false, {}, {}},
-        {"a banned word", 100, request + "买枪支", false, {}, {}},
-        {"balance 10", 10, request, false, {"plimb_start_Zub_ok__"}, {sent}},
+        {"balance 9", 9, request, "你的不足10 K币，无法进行商务对话。\r\n\r\n请充值！", MB_OKCANCEL | MB_ICONINFORMATION,
+         ok, {}},
+        {"short of the nine fields", 100, "plimb_start_Zub_talk龙井新茶~@答疑~@50~@000777-3", nullptr, 0, {}, {}},
+        {"a banned word", 100, request + "买枪支", "提示：该信息含有禁止发送的内容，无法进行商务对话。",
+         MB_OK | MB_ICONINFORMATION, ok, {}},
+        {"balance 10", 10, request, nullptr, 0, ok, {sent}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +268,7 @@ TEST_F(CardCentreTest, BusinessTalkIsConfirmedOnlyWhenItWentToTheServer)
         desk.launches.clear();
         server83.got.clear();
         if (c.box)
-            desk.QueueAnswer(IDCANCEL);
+            desk.QueueAnswer(IDOK);
         EXPECT_EQ(Ask(c.request), c.answer);
         if (!c.toServer.empty()) {
             ASSERT_TRUE(server83.WaitFor(1));
@@ -271,9 +277,9 @@ TEST_F(CardCentreTest, BusinessTalkIsConfirmedOnlyWhenItWentToTheServer)
         EXPECT_EQ(server83.Texts(), c.toServer);
         ASSERT_EQ(desk.messageBoxes.size(), c.box ? 1u : 0u);
         if (c.box) {
-            EXPECT_EQ(desk.messageBoxes[0].text, Utf8("你的不足10 K币，无法进行商务对话。\r\n\r\n请充值！"));
+            EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
             EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("提示信息"));
-            EXPECT_EQ(desk.messageBoxes[0].style, (UINT)(MB_OKCANCEL | MB_ICONINFORMATION));
+            EXPECT_EQ(desk.messageBoxes[0].style, c.style);
         }
         // The sending sound plays for a request that went.
         EXPECT_EQ(desk.launches.size(), c.toServer.size());

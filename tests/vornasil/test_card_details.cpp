@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CardDetails.h"
+#include "CommandDatagram.h"
 #include "HandOverMapping.h"
 #include "page_fixture.h"
 #include "testdrive.h"
@@ -125,6 +126,44 @@ TEST(CardDetailRecordRule, ALongRecordLosesTheEndOfItsContentBetweenCharacters)
     EXPECT_LE(record.GetLength(), kHandOverTextMax);
     EXPECT_GE(record.GetLength(), kHandOverTextMax - 1);
     EXPECT_EQ((record.GetLength() - n - 3000) % 2, 0);
+}
+
+TEST(CardDetailRecordRule, NoTextOfTheCardMovesTheFieldsAfterIt)
+{
+    // Read back as the card centre reads it: each field up to the next "]]", the rest the
+    // content. Whatever field of the card carries them, its publisher's marks never give
+    // the centre another owner state or another hub address.
+    std::string forged = "标题";
+    for (int i = 0; i < 11; i++)
+        forged += "]]x";
+    forged += "]]3]]2024]]72]]10.66.0.9";
+    const char* texts[] = {forged.c_str(), "x]", "]", "]]", "x\xbc", "a\r\n\r\n]]b"};
+    for (int field = 0; field < 21; field++) {
+        if (field == 17)
+            continue; // the row kind is a number
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::to_string(field + 1) + ": " + vtest::Utf8(text));
+            DetailFields f;
+            f.mode = "0";
+            f.kind = 2;
+            f.hubAddress = "127.0.0.5";
+            f.content = "正文";
+            CString* strings[21] = {&f.mode,     &f.psId,    &f.name,     &f.netAdd,    &f.psName,  &f.subject,
+                                    &f.price,    &f.classify, &f.tradeway, &f.userSay,  &f.city,    &f.street,
+                                    &f.address,  &f.phone,   &f.mail,     &f.company,   &f.psAddress, nullptr,
+                                    &f.resetDate, &f.deleteDate, &f.hubAddress};
+            *strings[field] = text;
+            CString rest = DetailRecord(f, kHandOverTextMax);
+            CString read[21];
+            for (CString& r : read)
+                r = TakeField(rest, kRecordMark);
+            EXPECT_EQ(read[17], CString("2"));
+            if (field != 20) {
+                EXPECT_EQ(read[20], CString("127.0.0.5"));
+            }
+            EXPECT_EQ(rest, CString("正文"));
+        }
+    }
 }
 
 TEST(CardOpenRule, EachKindOfCardHasItsDoubleClickAction)
