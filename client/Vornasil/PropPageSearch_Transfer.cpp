@@ -54,19 +54,31 @@ void TellChatWindow(const CString& peerId, const CString& text)
 void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& payload, UINT port,
                                           const CString& address)
 {
-    // The sender rules took the request from this machine only, and each confirmation
-    // from the server only when it names the member where it should.
+    // The sender rules took the request from this machine only, with the member as the
+    // payer, and each confirmation from the server only when it names the member where it
+    // should.
     if (code == "search_good_talk____") {
+        CString rest = payload;
+        TakeField(rest, kFieldMark);
+        CString payee = TakeField(rest, kFieldMark);
+        CString kind = TakeField(rest, kFieldMark);
+        // Only the chat window with the paid member asks, from the port it registered
+        // from: it has had the member confirm the payment. Another program of this
+        // machine could otherwise pay anybody any amount.
+        if (!IsPlainMemberId(payee))
+            return;
+        int slot = FindChatSlot(payee);
+        if (slot < 0 || g_chatSlots[slot].port == 0 || g_chatSlots[slot].port != (int)port)
+            return;
+        if (kind != "c" && kind != "b")
+            return;
         if (g_ownUser.memberAttributes[kAttrPaidTalk] == '0') {
             if (g_pSocket)
                 SendText(*g_pSocket, "search_not_wirement_", port, address);
             return;
         }
-        CString rest = payload;
-        TakeField(rest, kFieldMark);
-        TakeField(rest, kFieldMark);
         // "b" is the periodic charge of a paid talk, which some members do not pay.
-        if (TakeField(rest, kFieldMark) == "b" && g_ownUser.memberAttributes[kAttrIgnoreTalkB] == '1')
+        if (kind == "b" && g_ownUser.memberAttributes[kAttrIgnoreTalkB] == '1')
             return;
         SendToServer("search_good_i_am____" + payload, kServerPortStore, kServerHost);
         return;
@@ -82,11 +94,13 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
     int balance = 0;
     if (!ReadBalance(balanceText, balance))
         return;
+    // Two balances near the ends of the int range lie further apart than an int holds.
+    long long change = (long long)balance - g_ownUser.balance;
     CString shown;
     if (payer)
-        shown.Format("本次支付：%d K币", g_ownUser.balance - balance);
+        shown.Format("本次支付：%lld K币", -change);
     else
-        shown.Format("收到【%s】%d K币", (LPCTSTR)first, balance - g_ownUser.balance);
+        shown.Format("收到【%s】%lld K币", (LPCTSTR)first, change);
     ShowStatus(shown);
     g_ownUser.balance = balance;
     CString balanceButton;

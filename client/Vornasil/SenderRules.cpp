@@ -57,9 +57,10 @@ const std::vector<SenderRule> kRules = {
     {"user_record_man_ok__", Sender::Server, 0},
     {"psm_data_publish_ok_", Sender::Server, 0},
     // The workspace page: the child programs' requests. Their handlers add their own
-    // rules on top (the selected card, the submitted card, rights and prices).
+    // rules on top (the selected card, the submitted card, the paying window, rights and
+    // prices). A payment names the member as the payer.
     {"talk_add_friends____", Sender::OwnMachine, 0},
-    {"search_good_talk____", Sender::OwnMachine, 0},
+    {"search_good_talk____", Sender::OwnMachine, 1},
     {"plimb_start_Zub_talk", Sender::OwnMachine, 0},
     {"leave_words_pub_1___", Sender::OwnMachine, 0},
     {"pondreloLW_get_time_", Sender::OwnMachine, 0},

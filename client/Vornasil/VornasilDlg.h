@@ -6,6 +6,8 @@
 // VornasilDlg_Morvek.cpp; VornasilDlg_Launchers.cpp starts the profile and settings programs.
 #pragma once
 
+#include <deque>
+
 #include "Globals.h"
 #include "PropPageSearch.h"
 #include "TrayIcon.h"
@@ -145,8 +147,9 @@ public:
     int m_nPollTicks = 0;
     CTime m_lastPoll;
     CTrayIcon m_trayIcon;
-    // Keys of the chat messages seen last.
-    CString m_strRecentMsgKeys;
+    // Keys of the chat messages seen last ("<" sender ID, tag ">"), oldest first, each
+    // compared whole.
+    std::deque<CString> m_recentMsgKeys;
     // When each file-offer notifier still counted as open was started, oldest first.
     static constexpr int kOfferNotifiersMax = 4;
     CTime m_offerNotifierStarted[kOfferNotifiersMax];

@@ -14,8 +14,9 @@
 
 namespace {
 
-// The remembered message keys are cut from the front beyond this length.
-constexpr int kRecentKeysMax = 600;
+// How many message keys are remembered; the oldest goes first. About as many as a
+// message's repeats take to come while others arrive between them.
+constexpr size_t kRecentKeysMax = 32;
 
 // How long a file-offer notifier counts as open when it does not refuse: it stays until
 // the member answers, about as long as the message notifier's notice.
@@ -48,6 +49,19 @@ ChatMessage ParseChatMessage(const CString& payload)
     return m;
 }
 
+// A chat window's tag: "[", decimal digits, "]". Only such a tag is a key the sender
+// cannot make to look like another member's.
+bool IsMessageTag(const CString& tag)
+{
+    int n = tag.GetLength();
+    if (n < 3 || tag.GetAt(0) != '[' || tag.GetAt(n - 1) != ']')
+        return false;
+    for (int i = 1; i < n - 1; i++)
+        if (tag.GetAt(i) < '0' || tag.GetAt(i) > '9')
+            return false;
+    return true;
+}
+
 // Puts the message in front of its sender's transcript; false when the file could not
 // be opened (a chat window holds it) or written.
 bool RecordInTranscript(const ChatMessage& m, const CTime& now)
@@ -60,11 +74,19 @@ bool RecordInTranscript(const ChatMessage& m, const CTime& now)
     return file.Prepend(FormatTranscriptRecord(record)) == 0;
 }
 
-void RememberKey(CString& keys, const CString& key)
+bool KnownKey(const std::deque<CString>& keys, const CString& key)
 {
-    if (keys.GetLength() > kRecentKeysMax)
-        keys = keys.Mid(keys.Find(">") + 1);
-    keys += key;
+    for (const CString& known : keys)
+        if (known == key)
+            return true;
+    return false;
+}
+
+void RememberKey(std::deque<CString>& keys, const CString& key)
+{
+    if (keys.size() >= kRecentKeysMax)
+        keys.pop_front();
+    keys.push_back(key);
 }
 
 bool AllChatSlotsInUse()
@@ -112,14 +134,15 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
     // addressed to him), and the refusal from this machine.
     if (code == "jxx_data_out_all____") {
         ChatMessage m = ParseChatMessage(payload);
-        // The sender's ID names a slot, a friend entry and a transcript file.
-        if (!IsPlainMemberId(m.senderId))
+        // The sender's ID names a slot, a friend entry and a transcript file; his tag
+        // names the message.
+        if (!IsPlainMemberId(m.senderId) || !IsMessageTag(m.tag))
             return TRUE;
         if (g_bChatOpening == 1)
             return TRUE;
         CString ack = "jxx_data_to_ser__ok_" + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
         CString key = "<" + m.senderId + m.tag + ">";
-        if (m_strRecentMsgKeys.Find(key) >= 0) {
+        if (KnownKey(m_recentMsgKeys, key)) {
             // Its acknowledgement was lost: the sender's window sent it again. It was
             // shown or recorded the first time.
             if (!m.senderServer.IsEmpty())
@@ -140,7 +163,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         // Not taken until it is kept: unrecorded, its repeat must count as new.
         if (slot < 0 && !RecordInTranscript(m, now))
             return TRUE;
-        RememberKey(m_strRecentMsgKeys, key);
+        RememberKey(m_recentMsgKeys, key);
 
         if (slot < 0 && !starting && AllChatSlotsInUse()) {
             SendToServer(ack + "@@~  暂时太忙，请稍后再联系！", kServerPortQuery, kServerHost);

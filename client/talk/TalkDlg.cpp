@@ -121,6 +121,7 @@ BOOL CTalkDlg::OnInitDialog()
     m_nAckCount = 0;
     m_strLeaveNotice = kPeerLeftNotice;
     m_nBalance = 0;
+    m_bBalanceKnown = 0;
     m_nPrice = 0;
     m_strGoods.Empty();
     m_bLeaving = 0;

@@ -212,6 +212,9 @@ public:
     char m_bInsertBlank = 0;
     CString m_strTradeField3;
     int m_nBalance = 0;
+    // The window knows the member's balance: a sales talk's launch record gave it, or the
+    // hub's answer to a transfer did. A plain chat starts without it.
+    char m_bBalanceKnown = 0;
     int m_nPrice = 0;
     int m_nAckCount = 0;
     CString m_strLeaveNotice;

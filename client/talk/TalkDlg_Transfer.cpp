@@ -85,8 +85,10 @@ void CTalkDlg::SetUpTradePanel(const CString& direction, const CString& balance,
     }
     // A field that is no number leaves its value at 0.
     int n = 0;
-    if (ParseWholeNumber(balance, n))
+    if (ParseWholeNumber(balance, n)) {
         m_nBalance = n;
+        m_bBalanceKnown = 1;
+    }
     SetDlgItemText(IDC_BALANCE, BalanceText(m_nBalance));
     n = 0;
     if (ParseWholeNumber(price, n))
@@ -258,9 +260,11 @@ void CTalkDlg::HandleTransferDone(const CString& payload)
     int balance = 0;
     if (!AnswerBalance(payload, balance))
         return;
-    int paid = m_nBalance - balance;
+    // Without the balance before, the difference would be the whole balance.
+    if (m_bBalanceKnown)
+        m_nAmount = m_nBalance - balance;
     m_nBalance = balance;
-    m_nAmount = paid;
+    m_bBalanceKnown = 1;
     SetDlgItemText(IDC_BALANCE, BalanceText(m_nBalance));
     UpdateData(FALSE);
 }
@@ -270,13 +274,20 @@ void CTalkDlg::HandleCoinsReceived(const CString& payload)
     int balance = 0;
     if (!AnswerBalance(payload, balance))
         return;
+    // A window that did not know the balance before (a plain chat) cannot tell the
+    // amount: the difference would be the member's whole balance. It shows the balance
+    // and tells the peer nothing.
+    bool known = m_bBalanceKnown;
     int got = balance - m_nBalance;
     m_nBalance = balance;
-    m_nAmount = got;
+    m_bBalanceKnown = 1;
     SetDlgItemText(IDC_BALANCE, BalanceText(m_nBalance));
-    CString text;
-    text.Format("收到【%s】转账%d K币!", (const char*)m_strPeerName, got);
-    SendChatText(text);
+    if (known) {
+        m_nAmount = got;
+        CString text;
+        text.Format("收到【%s】转账%d K币!", (const char*)m_strPeerName, got);
+        SendChatText(text);
+    }
     UpdateData(FALSE);
 }
 

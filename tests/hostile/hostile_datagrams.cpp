@@ -109,6 +109,7 @@ std::vector<Sample> HubSamples(const Names& n)
         // The page: the child programs' requests.
         {"talk_add_friends____", him + "~@李四~@home.b~@"},
         {"search_good_talk____", him + "~@T1~@90~@"},
+        {"search_good_talk____", me + "~@" + him + "~@c~@9999~@茶叶~@"},
         {"plimb_start_Zub_talk", card},
         {"leave_words_pub_1___", "]" + him + "]李四]标题]x]真话]完"},
         {"pondreloLW_get_time_", "30"},

@@ -137,6 +137,28 @@ TEST_F(TalkTest, CoinsReceivedAreToldToThePeerAndNoRightOffersTheHelpPage)
     EXPECT_EQ(desk.webAddresses, std::vector<std::string>{"http://www.vornasil.invalid/zub_help"});
 }
 
+TEST_F(TalkTest, APlainChatTellsNoAmountBeforeItKnowsTheBalance)
+{
+    // A plain chat starts without the balance: the first answer gives it, and only the
+    // next one a difference.
+    Open();
+    Deliver("search_good_get_mem_x]]510]]");
+    EXPECT_EQ(Text(IDC_BALANCE), "剩余：510 K币");
+    Deliver("search_good_talk_ok_x]]505]]");
+    EXPECT_EQ(Text(IDC_AMOUNT), "5");
+    Deliver("search_good_get_mem_x]]530]]");
+    hub.WaitFor(2);
+    EXPECT_EQ(SentTexts(), std::vector<std::string>{"收到【乙方】转账25 K币!"});
+
+    // The paying side's window the same way: no amount below zero.
+    dlg.reset();
+    hub.got.clear();
+    Open();
+    Deliver("search_good_talk_ok_x]]490]]");
+    EXPECT_EQ(Text(IDC_BALANCE), "剩余：490 K币");
+    EXPECT_EQ(Text(IDC_AMOUNT), "0");
+}
+
 TEST_F(TalkTest, The31stAcknowledgementRenewsTheTalkOrEndsItBelow10Coins)
 {
     struct Case {

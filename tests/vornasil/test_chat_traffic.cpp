@@ -111,6 +111,33 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
     EXPECT_EQ(server83.got.size(), 2u);
 }
 
+TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)
+{
+    // A tag that is no "[" digits "]" could spell a third member's next key inside the
+    // sender's own: it is not taken at all.
+    for (const char* tag : {"x<000777[261215143001]", "[]", "[12a]", "<000777[261215143001]>", ""}) {
+        SCOPED_TRACE(tag);
+        Deliver(server83, Message("000888", tag, "你好"));
+    }
+    platform::PumpEvents(50);
+    EXPECT_TRUE(server83.got.empty());
+    EXPECT_FALSE(dir.Exists("000123_000888.txt"));
+
+    // The member whose key it would have been is heard.
+    Deliver(server83, Message("000777", "[261215143001]", "在吗"));
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[261215143001]", "在吗")});
+    EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
+    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+
+    // The keys are few: enough other messages later the first counts as new again.
+    Registered(0, "000999");
+    for (int i = 0; i < 40; i++)
+        Deliver(server83, Message("000999", "[" + std::to_string(i) + "]", "x"));
+    Deliver(server83, Message("000777", "[261215143001]", "在吗"));
+    ASSERT_TRUE(platform::RunUntil([&] { return ParseTranscript(TranscriptOf("000777").c_str()).size() == 2; }));
+}
+
 TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
 {
     g_ownUser.trayBlinkOn = '1';
@@ -162,7 +189,7 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         for (FriendEntry& f : g_friends)
             f = FriendEntry();
         g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
-        dlg->m_strRecentMsgKeys.Empty();
+        dlg->m_recentMsgKeys.clear();
         dlg->m_bTrayBlink = 0;
         desk.launches.clear();
         server83.got.clear();

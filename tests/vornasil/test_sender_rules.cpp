@@ -94,6 +94,77 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
     EXPECT_FALSE(SenderAllowed("search_good_i_am_ok_", "~@100001~@90~@", kServer, Facts("")));
 }
 
+// Who may send each code, written out apart from the table: a row changed there fails
+// here. "own" is a program of this machine, "server" the server's address; a stranger may
+// send none. ownIdField is the field that must hold the member's own ID.
+struct ExpectedRule {
+    const char* code;
+    bool own, server;
+    int ownIdField;
+};
+const ExpectedRule kExpectedRules[] = {
+    {"file_command_data___", true, false, 0},  {"receive_file_comm___", true, false, 0},
+    {"file_command_data_ok", false, true, 1},  {"receive_file_comm_ok", false, true, 1},
+    {"wps_get_data_init___", true, false, 0},  {"vrm_edit_psID_neiok1", false, true, 0},
+    {"set_attrib_ini_start", true, false, 0},  {"set_attrib__Cancel__", true, false, 0},
+    {"set_attr_out_transmt", true, false, 0},  {"Money_search_inOut__", true, false, 0},
+    {"Money_search_inOutOk", false, true, 0},  {"short_cent_ini_start", true, false, 0},
+    {"short_cent_Cancel___", true, false, 0},  {"jxx_data_out_transmt", true, false, 0},
+    {"Ipadd_Login_Chang_ok", false, true, 0},  {"stop_myIpadd_Chang__", false, true, 0},
+    {"Are_You_Online_uID?1", false, true, 0},  {"He_is_online_ok_ID__", false, true, 0},
+    {"jxx_data_out_all____", false, true, 0},  {"jxx_data_out_all_ok_", true, true, 1},
+    {"please_receive_file_", false, true, 1},  {"pondrelo_no_receive_", true, false, 0},
+    {"please_set_street___", false, true, 1},  {"Selvonyra_save_all__", true, false, 0},
+    {"Selvonyra_and_cancel", true, false, 0},  {"user_Refurbish_ok___", false, true, 0},
+    {"Hoskandel_change____", true, false, 0},  {"PS_had_get_data__ok_", false, true, 0},
+    {"get_ps_to_online_ok_", false, true, 0},  {"search_good_i_am_ok_", false, true, 1},
+    {"search_good_get_mem_", false, true, 2},  {"DataBase_End_find___", false, true, 0},
+    {"if_have_leave_wor_ok", false, true, 0},  {"leave_words_data2_ok", false, true, 0},
+    {"leave_words_da_error", false, true, 0},  {"vrm_edit_psID_nei_c1", false, true, 0},
+    {"user_record_man_ok__", false, true, 0},  {"psm_data_publish_ok_", false, true, 0},
+    {"talk_add_friends____", true, false, 0},  {"search_good_talk____", true, false, 1},
+    {"plimb_start_Zub_talk", true, false, 0},  {"leave_words_pub_1___", true, false, 0},
+    {"pondreloLW_get_time_", true, false, 0},  {"vrm_card_data_pub___", true, false, 0},
+    {"vrm_card_edit_chg___", true, false, 0},  {"plimb_send_file_____", true, false, 0},
+    {"plimb_auto_talk_____", true, false, 0},  {"plimb_auto_talkStart", true, false, 0},
+    {"plimb_new_record____", true, false, 0},  {"publish_data_all____", true, false, 0},
+    {"Pravint_publish_data", true, false, 0},  {"find_use_member_____", true, false, 0},
+    {"Trellowen_del_rec___", true, false, 0},
+};
+
+// A "~@" list of four fields: the member's ID in field ownAt (none for 0), another
+// member's in the others; or the reverse.
+std::string Fields(int ownAt, bool reversed = false)
+{
+    std::string payload;
+    for (int i = 1; i <= 4; i++)
+        payload += ((i == ownAt) != reversed ? "000123" : "000777") + std::string("~@");
+    return payload;
+}
+
+TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
+{
+    std::set<std::string> expected;
+    for (const ExpectedRule& e : kExpectedRules)
+        expected.insert(e.code);
+    ASSERT_EQ(expected.size(), std::size(kExpectedRules)) << "a code written out twice";
+    ASSERT_EQ(SenderRules().size(), expected.size()) << "a row of the table is not written out here";
+    for (const ExpectedRule& e : kExpectedRules) {
+        SCOPED_TRACE(e.code);
+        ASSERT_NE(FindSenderRule(e.code), nullptr);
+        const std::string addressed = Fields(e.ownIdField);
+        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, Facts()), e.own) << "from this machine";
+        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kServer, Facts()), e.server) << "from the server";
+        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kForeign, Facts())) << "from a stranger";
+        if (e.ownIdField != 0) {
+            // The member's ID in every field but that one is another member's datagram.
+            const std::string other = Fields(e.ownIdField, true);
+            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kOwnMachine, Facts()));
+            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kServer, Facts()));
+        }
+    }
+}
+
 // The hub and its handlers compare the code they are given as `code == "..."`; the page
 // routes the codes of its family table.
 TEST(SenderRules, EveryCodeAHandlerTakesHasARule)

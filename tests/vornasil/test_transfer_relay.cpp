@@ -2,6 +2,8 @@
 // and the server's confirmations shown on the page and passed to the chat window.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "chat_fixture.h"
 
 namespace {
@@ -37,6 +39,7 @@ TEST_F(TransferRelayTest, RequestsNeedTheTransferRightAndChargesMayBeDeclined)
         {'1', '1', "c", false, true},
         {'1', '0', "b", false, true},
     };
+    Registered(3, "000777");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.right) + c.declineCharges + c.kind);
         g_ownUser.memberAttributes[kAttrPaidTalk] = c.right;
@@ -51,6 +54,48 @@ TEST_F(TransferRelayTest, RequestsNeedTheTransferRightAndChargesMayBeDeclined)
         platform::PumpEvents(50);
         EXPECT_EQ(window.Texts(), c.refused ? Texts{"search_not_wirement_"} : Texts{});
         EXPECT_EQ(server80.Texts(), c.relayed ? Texts{"search_good_i_am____" + payload} : Texts{});
+    }
+}
+
+TEST_F(TransferRelayTest, OnlyTheRegisteredWindowWithThePayeePaysAndOnlyFromTheMember)
+{
+    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
+    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    vtest::PeerSocket otherProgram;
+    ASSERT_TRUE(otherProgram.Open(own, 0));
+    struct Case {
+        const char* what;
+        void (*slots)(UINT windowPort);
+        bool fromWindow;
+        const char* payload;
+        bool relayed;
+    } cases[] = {
+        {"the payee's window", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; }, true,
+         "000123~@000777~@c~@10~@茶叶~@", true},
+        {"another program of this machine", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; },
+         false, "000123~@000777~@c~@9999~@茶叶~@", false},
+        {"no chat with the payee", [](UINT) {}, false, "000123~@000777~@c~@9999~@茶叶~@", false},
+        {"the payee's window not yet registered", [](UINT) { g_chatSlots[3] = ChatSlot{1, 0, "000777", 0}; },
+         false, "000123~@000777~@b~@", false},
+        {"a window with another member", [](UINT p) { g_chatSlots[1] = ChatSlot{1, (int)p, "000888", 0}; }, true,
+         "000123~@000777~@c~@10~@茶叶~@", false},
+        {"another payer", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; }, true,
+         "000999~@000777~@c~@10~@茶叶~@", false},
+        {"a kind neither paid nor charged", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; },
+         true, "000123~@000777~@x~@10~@茶叶~@", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ChatSlot& slot : g_chatSlots)
+            slot = ChatSlot{};
+        c.slots(windowPort);
+        server80.got.clear();
+        Deliver(c.fromWindow ? window : otherProgram, std::string("search_good_talk____") + c.payload);
+        if (c.relayed) {
+            ASSERT_TRUE(server80.WaitFor(1));
+        }
+        platform::PumpEvents(50);
+        EXPECT_EQ(server80.Texts(), c.relayed ? Texts{std::string("search_good_i_am____") + c.payload} : Texts{});
     }
 }
 
@@ -76,6 +121,29 @@ TEST_F(TransferRelayTest, ConfirmationsShowTheBalanceAndReachTheWindowWithTheOth
     EXPECT_EQ(TextOf(IDC_STATUS), "收到【000777】40 K币");
     EXPECT_EQ(TextOf(IDC_BALANCE), "130 K币");
     EXPECT_EQ(window.got.size(), 2u);
+}
+
+TEST_F(TransferRelayTest, BalancesAtTheEndsOfTheRangeShowTheWholeDifference)
+{
+    struct Case {
+        int before;
+        const char* confirmation;
+        const char* status;
+        int after;
+    } cases[] = {
+        {INT_MAX, "search_good_i_am_ok_000123~@000777~@-2147483648~@T1~@", "本次支付：4294967295 K币", INT_MIN},
+        {INT_MIN, "search_good_get_mem_000777~@000123~@2147483647~@", "收到【000777】4294967295 K币", INT_MAX},
+        // Beyond the range is no balance.
+        {5, "search_good_get_mem_000777~@000123~@2147483648~@", "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirmation);
+        g_ownUser.balance = c.before;
+        dlg->m_page.ShowStatus("");
+        Deliver(server83, c.confirmation);
+        EXPECT_EQ(TextOf(IDC_STATUS), c.status);
+        EXPECT_EQ(g_ownUser.balance, c.after);
+    }
 }
 
 } // namespace
