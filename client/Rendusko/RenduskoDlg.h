@@ -6,8 +6,9 @@
 // name and takes that name only when every block has come whole and was written, so a
 // broken transfer never costs the member an older file of that name. It takes blocks,
 // the call back and the sender's break only from the peer it is talking to (in relay
-// mode its own hub), so nothing from a third address can write into the file or end the
-// transfer.
+// mode its own hub; the call back from the offer's address on any port), so nothing from
+// a third address can write into the file or end the transfer. A peer silent for 30
+// seconds, or a call back that does not come in that time, ends the transfer.
 #pragma once
 
 #include <memory>
@@ -30,7 +31,8 @@ inline constexpr const char* kServerNetworkSetting = "VORNASIL_SERVER_NETWORK";
 constexpr UINT kTickTimer = 1;
 constexpr UINT kTickMs = 10;
 constexpr int kResendTicks = 20;
-// A peer that answers nothing for this long has gone: 30 seconds of repeats.
+// A peer that answers nothing for this long has gone, and so has a sender that has not
+// called back in that time: 30 seconds.
 constexpr int kGiveUpTicks = 3000;
 // The client area at start, in pixels.
 constexpr int kRenduskoClientWidth = 260;
@@ -89,7 +91,8 @@ public:
     int m_bEnding = 0;
     // The break question is open: a second close asks nothing.
     int m_bAsking = 0;
-    // Ticks since the transfer last moved; the repeats stop at m_nGiveUpTicks.
+    // Ticks since the transfer last moved, or since the call back was asked for; the
+    // window gives up at m_nGiveUpTicks.
     int m_nIdleTicks = 0;
     int m_nGiveUpTicks = kGiveUpTicks;
     // The path the member chose, the part file beside it that the blocks go to, and what

@@ -437,3 +437,47 @@ TEST_F(RenduskoTest, ASecondReceiverOnTheMachineClosesWithoutAsking)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenduskoTest, ACallBackFromAnotherPortOfTheOffersAddressStartsTheTransfer)
+{
+    // The sender's router sends the call back from another port than the offer's.
+    const std::string content = FileBytes(2500);
+    Record r = DirectRecord(content);
+    r.senderLan = "127.10.0.5";
+    const std::string path = SavePath();
+    Open(r, path);
+    ASSERT_TRUE(server.WaitFor(1));
+    gtest_rendusko::ServingPeer translated;
+    ASSERT_TRUE(translated.Open(senderAddress, 4090));
+    Deliver(translated, kCallBack + kPeerId);
+    ASSERT_TRUE(translated.WaitFor(1));
+    EXPECT_EQ(translated.got[0].text, "Give_me_file_data_ok0");
+    desk.QueueAnswer(IDOK);
+    Serve(translated, content);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(translated.got.back().text, kDone);
+    EXPECT_TRUE(sender.got.empty());
+}
+
+TEST_F(RenduskoTest, ACallBackThatNeverComesEndsTheWait)
+{
+    Record r = DirectRecord(FileBytes(2500));
+    r.senderLan = "127.10.0.5";
+    const std::string path = SavePath();
+    Open(r, path);
+    dlg->m_nGiveUpTicks = 100;
+    ASSERT_TRUE(server.WaitFor(1));
+    desk.QueueAnswer(IDOK);
+    // A machine several times slower still gets there: 100 ticks of 10 ms.
+    ASSERT_TRUE(Closed(20000));
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin对方长时间没有响应，终止传送！"));
+    ASSERT_TRUE(sender.WaitFor(1));
+    EXPECT_EQ(sender.got.back().text, kBreak);
+    EXPECT_TRUE(Requests(sender).empty()) << "nothing was asked for";
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
