@@ -68,6 +68,19 @@ void CRenduskoDlg::ReadIncomingFileMapping()
         MessageBox(m_hWnd, HandOverFailureText(result), kProgramTitle, MB_OK);
         return;
     }
+    // An offer for the notifier is no record: the fields stay empty and the block is left
+    // to the notifier that is about to read it.
+    if (text.Find(kOfferNoticeMark) == 0)
+        return;
+    // Taken: the block is emptied at once, unless something was written over the record
+    // since it was read.
+    CString still;
+    HANDLE again = nullptr;
+    if (!text.IsEmpty() && ReadHandOverMapping(kIncomingRecordBlock, still, again) == HandOverResult::Done
+        && still == text)
+        m_recordTaken.Write(kIncomingRecordBlock, CString());
+    if (again)
+        CloseHandle(again);
     IncomingFileRecord r = ParseIncomingFileRecord(text);
     m_strPeerAddress = r.peerAddress;
     m_nPeerPort = r.peerPort;

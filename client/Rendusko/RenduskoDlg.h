@@ -13,15 +13,18 @@
 
 #include <memory>
 
+#include "HandOverMapping.h"
 #include "ProgramDialog.h"
 #include "ReceiverRules.h"
 #include "afxfile.h"
 #include "resource.h"
 
-// The hand-over block the file-offer notifier writes the record into. It is the
-// receiver's own: an offer arriving meanwhile goes to the notifier's block and never
-// replaces the record this window is about to read.
-inline constexpr const char* kIncomingRecordBlock = "rendusko";
+// The hand-over block the file-offer notifier writes the record into: the block its offer
+// came in. The window empties it once it has taken a record from it, which tells the main
+// client that the next offer may go there (until then it keeps offers out of the block).
+inline constexpr const char* kIncomingRecordBlock = "PondreloFile";
+// How the main client's offer for the notifier begins; a block holding it holds no record.
+inline constexpr const char* kOfferNoticeMark = "(sd:";
 // What the part file's name adds to the chosen name.
 inline constexpr const char* kPartFileSuffix = ".part";
 // The setting that names the service network's addresses (see ParseServerAddresses).
@@ -54,8 +57,9 @@ public:
     // under way.
     void OnCancel() override;
     void OnOK() override;
-    // Copies the record out of the receiver's block (a second read lets the first one's
-    // block handle go), and chooses the transport from its addresses.
+    // Copies the record out of the notifier's block and empties the block (a second read
+    // lets the first one's block handle go); ApplyTransport chooses the transport from
+    // the record's addresses.
     void ReadIncomingFileMapping();
     void ApplyTransport();
 
@@ -129,6 +133,7 @@ private:
 
     CFile m_file;
     HANDLE m_hRecordBlock = nullptr;
+    CHandOverWriter m_recordTaken;
     std::vector<CString> m_serverAddresses;
     int m_bInFileDialog = 0;
     int m_bBreakPending = 0;
