@@ -119,30 +119,26 @@ std::vector<CString> ParseServerAddresses(const CString& setting)
 
 CString SaveDialogDefaultName(const CString& offered)
 {
-    const std::string& s = offered.str();
-    // The last part after a separator, found on character starts only.
-    size_t start = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = (unsigned char)s[i];
-        if (c >= 0x81 && c <= 0xfe && i + 1 < s.size()) {
-            ++i;
-            continue;
-        }
+    const char* s = offered;
+    const int n = offered.GetLength();
+    // The last part after a separator, found on character starts only: a lead byte whose
+    // next byte is no trail stands alone, and that next byte is read as itself.
+    int start = 0;
+    for (int i = 0; i < n; i += AfxGbkCharWidth(s, n, i)) {
+        char c = s[i];
         if (c == '\\' || c == '/' || c == ':')
             start = i + 1;
     }
     std::string name;
-    for (size_t i = start; i < s.size(); ++i) {
+    for (int i = start; i < n;) {
+        int width = AfxGbkCharWidth(s, n, i);
         unsigned char c = (unsigned char)s[i];
-        if (c >= 0x81 && c <= 0xfe) {
-            // A lead byte without its second byte is dropped with it.
-            if (i + 1 < s.size()) {
-                name += s[i];
-                name += s[++i];
-            }
-        } else if (c >= 0x20 && c != 0x7f) {
+        // A lead byte without its trail is dropped, and so are control bytes.
+        if (width == 2)
+            name.append(s + i, 2);
+        else if (c >= 0x20 && c != 0x7f && !(c >= 0x81 && c <= 0xfe))
             name += (char)c;
-        }
+        i += width;
     }
     size_t dots = name.find_first_not_of(". ");
     name = dots == std::string::npos ? std::string() : name.substr(dots);

@@ -68,6 +68,19 @@ void CRenduskoDlg::ReadIncomingFileMapping()
         MessageBox(m_hWnd, HandOverFailureText(result), kProgramTitle, MB_OK);
         return;
     }
+    // An offer for the notifier is no record: the fields stay empty and the block is left
+    // to the notifier that is about to read it.
+    if (text.Find(kOfferNoticeMark) == 0)
+        return;
+    // Taken: the block is emptied at once, unless something was written over the record
+    // since it was read.
+    CString still;
+    HANDLE again = nullptr;
+    if (!text.IsEmpty() && ReadHandOverMapping(kIncomingRecordBlock, still, again) == HandOverResult::Done
+        && still == text)
+        m_recordTaken.Write(kIncomingRecordBlock, CString());
+    if (again)
+        CloseHandle(again);
     IncomingFileRecord r = ParseIncomingFileRecord(text);
     m_strPeerAddress = r.peerAddress;
     m_nPeerPort = r.peerPort;
@@ -128,6 +141,14 @@ void CRenduskoDlg::OnTimer(UINT_PTR nIDEvent)
         StartReceiving();
         return;
     }
+    if (m_bAwaitingCallBack) {
+        // A call back that never comes ends the wait as a silent peer ends the transfer.
+        if (++m_nIdleTicks >= m_nGiveUpTicks) {
+            SendToPeer(kCodeTransferBreak);
+            EndWith(m_strFileName + kPeerGoneText, MB_OK | MB_ICONSTOP);
+        }
+        return;
+    }
     if (m_nExpectedBlock < 0)
         return;
     if (++m_nIdleTicks >= m_nGiveUpTicks) {
@@ -178,6 +199,7 @@ void CRenduskoDlg::StartReceiving()
     if (m_bCallBack) {
         // Nothing is wanted until the sender calls back, so nothing is repeated meanwhile.
         m_bAwaitingCallBack = 1;
+        m_nIdleTicks = 0;
         CString request = CString(kCodeCallBackRequest) + m_strPeerId + kFieldMark;
         SendText(*m_pSocket, request, kTransferServerPort, kServerHost);
         return;
@@ -223,7 +245,13 @@ void CRenduskoDlg::OnSocketReceive()
     if (length < kCommandCodeLength || m_bClosed || m_bEnding)
         return;
     CString code(buffer.data(), kCommandCodeLength);
-    // Only the peer the window talks to may feed the file, call back or break off.
+    // A sender behind a translating router calls back from another port than the one
+    // the server saw its offer come from: the offer's address is the peer then.
+    if (code == kCodeCallBack && m_bAwaitingCallBack && !m_strPeerAddress.IsEmpty() && address == m_strPeerAddress) {
+        OnCallBack(address, port);
+        return;
+    }
+    // Otherwise only the peer the window talks to may feed the file or break off.
     if (!FromPeer(address, port))
         return;
     if (code == kCodeFileBlock)

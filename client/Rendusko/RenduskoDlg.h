@@ -6,21 +6,25 @@
 // name and takes that name only when every block has come whole and was written, so a
 // broken transfer never costs the member an older file of that name. It takes blocks,
 // the call back and the sender's break only from the peer it is talking to (in relay
-// mode its own hub), so nothing from a third address can write into the file or end the
-// transfer.
+// mode its own hub; the call back from the offer's address on any port), so nothing from
+// a third address can write into the file or end the transfer. A peer silent for 30
+// seconds, or a call back that does not come in that time, ends the transfer.
 #pragma once
 
 #include <memory>
 
+#include "HandOverMapping.h"
 #include "ProgramDialog.h"
 #include "ReceiverRules.h"
 #include "afxfile.h"
 #include "resource.h"
 
-// The hand-over block the file-offer notifier writes the record into. It is the
-// receiver's own: an offer arriving meanwhile goes to the notifier's block and never
-// replaces the record this window is about to read.
-inline constexpr const char* kIncomingRecordBlock = "rendusko";
+// The hand-over block the file-offer notifier writes the record into: the block its offer
+// came in. The window empties it once it has taken a record from it, which tells the main
+// client that the next offer may go there (until then it keeps offers out of the block).
+inline constexpr const char* kIncomingRecordBlock = "PondreloFile";
+// How the main client's offer for the notifier begins; a block holding it holds no record.
+inline constexpr const char* kOfferNoticeMark = "(sd:";
 // What the part file's name adds to the chosen name.
 inline constexpr const char* kPartFileSuffix = ".part";
 // The setting that names the service network's addresses (see ParseServerAddresses).
@@ -30,7 +34,8 @@ inline constexpr const char* kServerNetworkSetting = "VORNASIL_SERVER_NETWORK";
 constexpr UINT kTickTimer = 1;
 constexpr UINT kTickMs = 10;
 constexpr int kResendTicks = 20;
-// A peer that answers nothing for this long has gone: 30 seconds of repeats.
+// A peer that answers nothing for this long has gone, and so has a sender that has not
+// called back in that time: 30 seconds.
 constexpr int kGiveUpTicks = 3000;
 // The client area at start, in pixels.
 constexpr int kRenduskoClientWidth = 260;
@@ -52,8 +57,9 @@ public:
     // under way.
     void OnCancel() override;
     void OnOK() override;
-    // Copies the record out of the receiver's block (a second read lets the first one's
-    // block handle go), and chooses the transport from its addresses.
+    // Copies the record out of the notifier's block and empties the block (a second read
+    // lets the first one's block handle go); ApplyTransport chooses the transport from
+    // the record's addresses.
     void ReadIncomingFileMapping();
     void ApplyTransport();
 
@@ -89,7 +95,8 @@ public:
     int m_bEnding = 0;
     // The break question is open: a second close asks nothing.
     int m_bAsking = 0;
-    // Ticks since the transfer last moved; the repeats stop at m_nGiveUpTicks.
+    // Ticks since the transfer last moved, or since the call back was asked for; the
+    // window gives up at m_nGiveUpTicks.
     int m_nIdleTicks = 0;
     int m_nGiveUpTicks = kGiveUpTicks;
     // The path the member chose, the part file beside it that the blocks go to, and what
@@ -126,6 +133,7 @@ private:
 
     CFile m_file;
     HANDLE m_hRecordBlock = nullptr;
+    CHandOverWriter m_recordTaken;
     std::vector<CString> m_serverAddresses;
     int m_bInFileDialog = 0;
     int m_bBreakPending = 0;

@@ -231,6 +231,20 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
             ForgetOldestOfferNotifier();
         if (m_nOfferNotifiers >= kOfferNotifiersMax)
             return TRUE;
+        // An accepted offer's notifier writes the file receiver's record over its offer in
+        // the same block, and the receiver empties the block once it has taken the record.
+        // Until then, while that notifier still counts as open, a new offer would replace
+        // the record the receiver is about to read: it is dropped, as one beyond the few
+        // notifiers is.
+        CString held;
+        HANDLE heldBlock = nullptr;
+        bool recordWaiting = m_nOfferNotifiers > 0
+            && ReadHandOverMapping("PondreloFile", held, heldBlock) == HandOverResult::Done && !held.IsEmpty()
+            && held.Find("(sd:") != 0;
+        if (heldBlock)
+            CloseHandle(heldBlock);
+        if (recordWaiting)
+            return TRUE;
         const CString& senderName = offer[5];
         const CString& fileName = offer[3];
         CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;

@@ -2,11 +2,10 @@
 // writes the offer into the block "PondreloFile":
 //   "(sd:" sound program ")(fl:" own LAN address "]" nine fields each ended by "]" ":fl)" prompt
 // The notifier starts the sound program, asks the member with the prompt, and then
-//   - on yes: writes the nine fields into the file receiver's own block "rendusko" (so
-//             that an offer or a send arriving meanwhile, which the main client writes into
-//             "PondreloFile", never replaces the record the receiver is about to read),
+//   - on yes: writes the nine fields into the same block "PondreloFile" (the main client
+//             writes no further offer over them until the receiver has taken them),
 //             starts Rendusko.exe from its program folder and stays a few seconds, so that
-//             the block it created lives until the receiver has read it;
+//             a block it created lives until the receiver has read it;
 //   - on no:  sends "pondrelo_no_receive_" + sender address "]" sender port to the main
 //             client's UDP port 80 at the own LAN address.
 // The question is a message box the drive socket answers, unless the environment variable
@@ -83,7 +82,7 @@ public:
         if (!answer)
             answer = MessageBox(nullptr, prompt, "提示信息", MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
-            bool written = standin::WriteHandOverBlock("rendusko", record);
+            bool written = standin::WriteHandOverBlock("PondreloFile", record);
             HINSTANCE started =
                 ShellExecute(nullptr, "open", AfxGetProgramFolder() + "Rendusko.exe", nullptr, nullptr, SW_SHOWNORMAL);
             platform::TraceEvent("standin_offer", {{"decision", "accepted"},

@@ -25,6 +25,8 @@ using vtest::Utf8;
 inline const std::string kPeerId = "000123";
 inline const std::string kRequestCode = "Give_me_file_data_ok";
 inline const std::string kEnvelopeCode = "receive_file_comm___";
+// The block the file-offer notifier writes the record into, named as the notifier knows it.
+inline const char* const kNotifierBlock = "PondreloFile";
 
 // The nine fields of the record, each followed by "]".
 struct Record {
@@ -74,7 +76,7 @@ protected:
     // cancel when empty); the first tick opens the save dialog at once.
     void Open(const Record& record, const std::string& chosenPath)
     {
-        ASSERT_EQ(writer.Write(kIncomingRecordBlock, record.Text().c_str()), HandOverResult::Done);
+        ASSERT_EQ(writer.Write(kNotifierBlock, record.Text().c_str()), HandOverResult::Done);
         if (chosenPath.empty())
             desk.QueueFileCancel();
         else

@@ -82,6 +82,10 @@ TEST(RenduskoRules, SaveDialogTakesOnlyTheOfferedBaseName)
         {"癨.txt", "癨.txt"},
         {"a\\癨癨", "癨癨"},
         {"a\tb\r\n.txt", "ab.txt"},
+        // A lead byte with no trail after it stands alone: the "/" or ":" behind it is
+        // still a separator, and the lone byte is dropped.
+        {"..\x81/..\x81/etc\x81/passwd", "passwd"},
+        {"C\xfe:autoexec.bat", "autoexec.bat"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SaveDialogDefaultName(c.offered), c.name) << c.offered;

@@ -427,13 +427,103 @@ TEST_F(RenduskoTest, ASecondReceiverOnTheMachineClosesWithoutAsking)
     vtest::PeerSocket first;
     ASSERT_TRUE(first.Open(own, kFileReceiverPort));
     desk.QueueAnswer(IDOK);
-    ASSERT_EQ(writer.Write(kIncomingRecordBlock, DirectRecord(FileBytes(10)).Text().c_str()), HandOverResult::Done);
+    ASSERT_EQ(writer.Write(gtest_rendusko::kNotifierBlock, DirectRecord(FileBytes(10)).Text().c_str()),
+              HandOverResult::Done);
     ASSERT_TRUE(MakeWindow());
     Show();
     ASSERT_TRUE(Closed());
     EXPECT_EQ(LastBox(), Utf8("套接字创建失败"));
     EXPECT_TRUE(desk.fileDialogs.empty());
     EXPECT_TRUE(sender.got.empty());
+}
+
+} // namespace
+
+namespace {
+
+using gtest_rendusko::kNotifierBlock;
+
+// The notifier's block as it is now.
+std::string BlockText()
+{
+    CString text;
+    HANDLE keep = nullptr;
+    EXPECT_EQ(ReadHandOverMapping(kNotifierBlock, text, keep), HandOverResult::Done);
+    CloseHandle(keep);
+    return text.str();
+}
+
+TEST_F(RenduskoTest, TheRecordComesFromTheNotifiersBlockWhichIsEmptiedOnceTaken)
+{
+    Record r = DirectRecord(FileBytes(2500));
+    Open(r, SavePath());
+    EXPECT_EQ(dlg->m_strPeerAddress, senderAddress.c_str());
+    EXPECT_EQ(dlg->m_strFileName, "报价单.bin");
+    EXPECT_EQ(dlg->m_nFileSize, 2500u);
+    EXPECT_EQ(dlg->m_strPeerId, kPeerId.c_str());
+    // Emptied, so the main client may hand the next offer over in it.
+    EXPECT_EQ(BlockText(), "");
+    ASSERT_TRUE(sender.WaitFor(1));
+    EXPECT_EQ(sender.got[0].text, "Give_me_file_data_ok0");
+    desk.QueueAnswer(IDOK);
+    Serve(sender, FileBytes(2500));
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin文件接收完成！"));
+}
+
+TEST_F(RenduskoTest, AnOfferForTheNotifierInTheBlockIsNoRecordAndStays)
+{
+    const std::string notice = "(sd:playjvx.exe)(fl:" + own + "]" + senderAddress + "]90]a.doc]10]张三]" + senderAddress
+        + "]" + own + "]" + own + "]000777]:fl)提示";
+    ASSERT_EQ(writer.Write(kNotifierBlock, notice.c_str()), HandOverResult::Done);
+    desk.QueueFileCancel();
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(MakeWindow());
+    Show();
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(dlg->m_strPeerId, "");
+    EXPECT_EQ(dlg->m_strFileName, "");
+    EXPECT_EQ(BlockText(), notice) << "the notifier about to read it finds it whole";
+}
+
+TEST_F(RenduskoTest, ACallBackFromAnotherPortOfTheOffersAddressStartsTheTransfer)
+{
+    // The sender's router sends the call back from another port than the offer's.
+    const std::string content = FileBytes(2500);
+    Record r = DirectRecord(content);
+    r.senderLan = "127.10.0.5";
+    const std::string path = SavePath();
+    Open(r, path);
+    ASSERT_TRUE(server.WaitFor(1));
+    gtest_rendusko::ServingPeer translated;
+    ASSERT_TRUE(translated.Open(senderAddress, 4090));
+    Deliver(translated, kCallBack + kPeerId);
+    ASSERT_TRUE(translated.WaitFor(1));
+    EXPECT_EQ(translated.got[0].text, "Give_me_file_data_ok0");
+    desk.QueueAnswer(IDOK);
+    Serve(translated, content);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(translated.got.back().text, kDone);
+    EXPECT_TRUE(sender.got.empty());
+}
+
+TEST_F(RenduskoTest, ACallBackThatNeverComesEndsTheWait)
+{
+    Record r = DirectRecord(FileBytes(2500));
+    r.senderLan = "127.10.0.5";
+    const std::string path = SavePath();
+    Open(r, path);
+    dlg->m_nGiveUpTicks = 100;
+    ASSERT_TRUE(server.WaitFor(1));
+    desk.QueueAnswer(IDOK);
+    // A machine several times slower still gets there: 100 ticks of 10 ms.
+    ASSERT_TRUE(Closed(20000));
+    EXPECT_EQ(LastBox(), Utf8("报价单.bin对方长时间没有响应，终止传送！"));
+    ASSERT_TRUE(sender.WaitFor(1));
+    EXPECT_EQ(sender.got.back().text, kBreak);
+    EXPECT_TRUE(Requests(sender).empty()) << "nothing was asked for";
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

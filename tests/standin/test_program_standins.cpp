@@ -132,22 +132,19 @@ TEST_F(FileOfferNotifier, AcceptanceHandsTheRecordToTheReceiver)
 {
     StandInForTheReceiver();
     harness::Block block("PondreloFile", Notice());
-    harness::Block record("rendusko", "");
     int pid = StartAndWaitForQuestion();
     EXPECT_TRUE(h.Drive("PondreloFile", pid, Request("answer", "button", "yes"))["ok"].AsBool());
     ASSERT_TRUE(harness::WaitFor([&] { return !Events(h, "standin_offer").empty(); }));
     EXPECT_EQ(Events(h, "standin_offer")[0]["decision"].AsString(), "accepted");
-    // The receiver's record goes into a block of its own; the offer's block stays as it was.
-    EXPECT_EQ(CString(record.Text()),
+    // The receiver's record takes the offer's place in the same block.
+    EXPECT_EQ(CString(block.Text()),
               CString("127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]") + machine.c_str() + "]127.9.9.7]100002]");
-    EXPECT_EQ(CString(block.Text()), Notice());
 }
 
 TEST_F(FileOfferNotifier, ATestsSettingAnswersWithoutAsking)
 {
     StandInForTheReceiver();
     harness::Block block("PondreloFile", Notice());
-    harness::Block record("rendusko", "");
     Peer hub(machine, 80);
     ASSERT_TRUE(hub.Ok());
 
@@ -166,7 +163,7 @@ TEST_F(FileOfferNotifier, ATestsSettingAnswersWithoutAsking)
                 return true;
         return false;
     }, 5000)) << "the receiver was not started";
-    EXPECT_EQ(CString(record.Text()),
+    EXPECT_EQ(CString(block.Text()),
               CString("127.9.9.9]4567]photo.jpg]1024]李华]127.9.9.8]") + machine.c_str() + "]127.9.9.7]100002]");
     ASSERT_TRUE(harness::WaitFor([&] { return Events(h, "standin_offer").size() == 2; }, 5000));
     std::vector<Value> decisions = Events(h, "standin_offer");

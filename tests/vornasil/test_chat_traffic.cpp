@@ -276,3 +276,37 @@ TEST_F(ChatTrafficTest, ABurstOfFileOffersStartsAFewNotifiersAndARefusalMakesRoo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChatTrafficTest, AnOfferWaitsUntilTheReceiverHasTakenTheAcceptedRecord)
+{
+    vtest::ScopedEnv scope("VORNASIL_SCOPE", "chattraffic" + std::to_string(platform::CurrentProcessId()));
+    auto offer = [&](const std::string& file) {
+        return "please_receive_file_000123~@" + foreign + "~@4567~@000777~@" + file + "~@1024~@李四~@" + foreign + "~@";
+    };
+    auto block = [] {
+        CString text;
+        HANDLE keep = nullptr;
+        EXPECT_EQ(ReadHandOverMapping("PondreloFile", text, keep), HandOverResult::Done);
+        CloseHandle(keep);
+        return text.str();
+    };
+    Deliver(server80, offer("报告.doc"));
+    ASSERT_EQ(desk.launches.size(), 1u);
+    // The notifier accepts: the receiver's record replaces the offer in the block.
+    const std::string record = foreign + "]4567]报告.doc]1024]李四]" + foreign + "]" + own + "]" + own + "]000777]";
+    CHandOverWriter notifier;
+    ASSERT_EQ(notifier.Write("PondreloFile", record.c_str()), HandOverResult::Done);
+    // A second offer before the receiver has read it leaves the record alone.
+    Deliver(server80, offer("第二份.doc"));
+    EXPECT_EQ(desk.launches.size(), 1u);
+    EXPECT_EQ(block(), record);
+    // The receiver has taken it and emptied the block: the next offer goes to a notifier.
+    ASSERT_EQ(notifier.Write("PondreloFile", ""), HandOverResult::Done);
+    Deliver(server80, offer("第二份.doc"));
+    EXPECT_EQ(desk.launches.size(), 2u);
+    EXPECT_NE(block().find("第二份.doc"), std::string::npos);
+}
+
+} // namespace
