@@ -281,13 +281,17 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (n > hi || n <= lo) {
         m_strSelFriendId = g_ownUser.id;
         OnMenuUserCards();
-        MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
+                         nullptr);
         return;
     }
-    int answer = MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！是否设为排行榜？", "提示信息",
-                                MB_OKCANCEL | MB_ICONINFORMATION);
-    if (answer == IDOK)
-        SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+    // Every card completed gets its own box and offer, one after the other: a second
+    // completion while the first box is open waits for it, and its offer names its card.
+    MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
+                     MB_OKCANCEL | MB_ICONINFORMATION, [published](int answer) {
+                         if (answer == IDOK)
+                             SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+                     });
 }
 
 void CPropPageSearch::PublishQuickCard()
