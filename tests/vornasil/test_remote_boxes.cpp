@@ -1,7 +1,7 @@
 // Boxes that datagrams raise in the signed-in main client: a burst of the same datagram
 // while its box is open adds no second box of that kind, whichever handler reads the
-// member's profile file or writes a hand-over block, and starts no more programs than
-// one datagram at a time would.
+// member's profile file, writes a hand-over block or refuses a deletion, and starts no
+// more programs than one datagram at a time would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,7 +50,13 @@ TEST_F(RemoteBoxTest, ABurstOfOneDatagramOpensOneBoxOfItsKind)
         {"a file offer", true, offer, "chat", "CreateFileMapping() failed.", 4},
         // One leave-word notifier.
         {"a new leave word", true, "if_have_leave_wor_ok", "page", "CreateFileMapping() failed.", 1},
+        {"the message manager deleting a system card", false, "Trellowen_del_rec___a000001", "page",
+         "提示：系统记录，无法删除！", 0},
     };
+    // The card the message manager shows is a system card, which the member may not delete.
+    dlg->m_page.m_strSelPsId = "a000001";
+    dlg->m_page.m_strSelClassify = "Viz000002";
+    dlg->m_page.m_strSelTradeway = "答疑";
     // No profile file to read, and no hand-over block that can be made: a name longer
     // than the system takes.
     std::filesystem::remove(dir.Path("my_data.ini"));
