@@ -23,7 +23,8 @@ namespace {
 constexpr int kMaxSelectorEntries = 11;
 
 // An approval the applicant's client would not take: the group is another leader's.
-constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组长才能同意加入！\r\n\r\n您可以拒绝申请，或请申请人向组长申请。";
+constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组长才能同意加入！\r\n\r\n"
+                                               "您可以拒绝申请，或请申请人向组长申请。";
 
 // The order in which a new own card looks for a free slot.
 const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
