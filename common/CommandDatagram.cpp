@@ -1,6 +1,7 @@
 // The command datagram and its field cutters.
 #include "CommandDatagram.h"
 
+#include <climits>
 #include <cstring>
 
 bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
@@ -64,6 +65,29 @@ CString TakeField(CString& rest, const char* mark)
     CString field = rest.Left(at);
     rest = rest.Mid(at + (int)std::strlen(mark));
     return field;
+}
+
+bool ReadDecimal(const CString& text, int& value)
+{
+    const char* s = text;
+    const int length = text.GetLength();
+    const bool negative = length > 0 && s[0] == '-';
+    int at = negative ? 1 : 0;
+    if (at == length)
+        return false;
+    // Accumulated as a negative number, which reaches INT_MIN as well as -INT_MAX.
+    long long n = 0;
+    for (; at < length; at++) {
+        if (s[at] < '0' || s[at] > '9')
+            return false;
+        n = n * 10 - (s[at] - '0');
+        if (n < INT_MIN)
+            return false;
+    }
+    if (!negative && n < -(long long)INT_MAX)
+        return false;
+    value = (int)(negative ? n : -n);
+    return true;
 }
 
 bool HoldsFieldMarks(const CString& text)

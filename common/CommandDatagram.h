@@ -57,6 +57,11 @@ bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString&
 // occur the field is empty and rest stays as it was, so every later field is empty too.
 CString TakeField(CString& rest, const char* mark);
 
+// Reads a number a peer wrote in a field: decimal digits, perhaps after a "-", and
+// nothing else. False (value untouched) for any other text and for a number outside int:
+// a field that is not such a number is no number at all, never a guess at one.
+bool ReadDecimal(const CString& text, int& value);
+
 // True when a text holds "~@" or "]]", which member input may never carry into a datagram.
 bool HoldsFieldMarks(const CString& text);
 

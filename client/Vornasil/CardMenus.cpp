@@ -1,8 +1,7 @@
 // The card list's menu rule.
 #include "CardMenus.h"
 
-#include <cstdlib>
-
+#include "CommandDatagram.h"
 #include "GroupRights.h"
 
 namespace {
@@ -37,8 +36,11 @@ UINT CardMenuFor(const CardMenuFacts& c)
     }
     int dash = c.psId.Find('-');
     if (dash >= 0 && c.psId.Left(dash) == c.ownId) {
-        int slot = std::atoi((const char*)c.psId.Mid(dash + 1));
+        // A slot that is no number is no slot of the top list.
+        int slot = 0;
         int allowance = (unsigned char)c.topListHigh - 96;
+        if (!ReadDecimal(c.psId.Mid(dash + 1), slot))
+            return kCardMenuOwnBeyond;
         return slot <= allowance ? kCardMenuOwnTop : kCardMenuOwnBeyond;
     }
     if (c.subject.Find("团队成员——我是") >= 0)

@@ -1,6 +1,7 @@
 // The result table and the own card slots.
 #include "CardTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "CommandDatagram.h"
@@ -9,6 +10,9 @@ CardSlot g_results[kResultEntries];
 CardSlot g_myCards[kOwnCardSlots];
 
 namespace {
+
+// psIDs the duplicate filter holds at most: a query's hundred records.
+constexpr int kListedIdsKept = 100;
 
 const char* const kAttributeNames[] = {"coname",    "deletedate", "mail",     "name",      "netadd",
                                        "psname",    "price",      "resetdate", "pstel",    "psaddress",
@@ -96,28 +100,29 @@ void ResultTable::StartQuery()
 
 bool ResultTable::IsListed(const CString& psId) const
 {
-    // Whole IDs only: "12-3" is not listed because "112-3" is.
-    CString wanted = psId + "]";
-    for (int at = m_strListedIds.Find(wanted); at >= 0; at = m_strListedIds.Find(wanted, at + 1))
-        if (at == 0 || m_strListedIds[at - 1] == ']')
-            return true;
-    return false;
+    // Whole IDs compared whole: "12-3" is not listed because "112-3" is, nor "b" because
+    // "a]b" is, whatever marks an ID holds.
+    return std::find(m_listedIds.begin(), m_listedIds.end(), psId) != m_listedIds.end();
 }
 
 ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
 {
     CString rest = payload;
     CString first = Cut(rest);
-    int f = AfxAtoi(first);
+    CString count = Cut(rest);
+    // Both are numbers or the answer is no answer: a first or a count that is not a
+    // number within int is refused as a count outside a page is.
+    int f = 0, n = 0;
+    if (!ReadDecimal(first, f) || !ReadDecimal(count, n))
+        return ReplyOutcome::BadCount;
     bool showNow = f == 0 && first.GetLength() == 2;
-    int n = AfxAtoi(Cut(rest));
     if (n < 0 || n > kRecordsPerPage)
         return ReplyOutcome::BadCount;
 
     if (f == 0 || m_nPageReceived >= kRecordsPerPage) {
         Clear();
         m_nPushedCount = 0;
-        m_strListedIds.Empty();
+        m_listedIds.clear();
     }
     int i = m_nPageCount, received = 0;
     for (int r = 0; r < n; r++) {
@@ -131,7 +136,10 @@ ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
         // A duplicate, or a record past the table's end, is received but not kept.
         if (IsListed(psId) || i >= kResultEntries)
             continue;
-        m_strListedIds += psId + "]";
+        // A page resets the filter; answers that never reset it keep only the newest IDs.
+        if (m_listedIds.size() >= (size_t)kListedIdsKept)
+            m_listedIds.erase(m_listedIds.begin());
+        m_listedIds.push_back(psId);
         m_nListedCount++;
         CardSlot& e = m_entries[i++];
         e.attributes.Empty();

@@ -4,6 +4,8 @@
 // page calls these and shows what they give.
 #pragma once
 
+#include <vector>
+
 #include "CardSlotStore.h"
 #include "afxstr.h"
 
@@ -41,9 +43,10 @@ public:
     // A new query: no entries in use, nothing received.
     void StartQuery();
     // Stores a "PS_had_get_data__ok_" payload: first "~@" count "~@" then count records of
-    // 19 fields. A card whose whole psID is listed already is dropped; records beyond the
-    // table's last entry are received but not stored; records the payload does not hold
-    // whole (it claims more than it carries) are not received at all.
+    // 19 fields. A first or count that is not a number, or a count outside 0..18, changes
+    // nothing (BadCount). A card whose whole psID is listed already is dropped; records
+    // beyond the table's last entry are received but not stored; records the payload does
+    // not hold whole (it claims more than it carries) are not received at all.
     ReplyOutcome StoreSearchReply(const CString& payload);
     // Stores a "get_ps_to_online_ok_" payload of 20 fields; the entry with the same psID
     // is replaced. Returns the entry's index.
@@ -70,13 +73,14 @@ public:
     int m_nFoundCount = 0;
     // Records listed since the query began: what the status line counts.
     int m_nListedCount = 0;
-    // The psIDs in the table, each followed by "]".
-    CString m_strListedIds;
     // Pushed cards in the table since it was last cleared for them.
     int m_nPushedCount = 0;
 
 private:
     CardSlot* m_entries;
+    // The psIDs stored since the table was last reset for a query, each whole: the
+    // duplicate filter of a search.
+    std::vector<CString> m_listedIds;
 };
 
 // The card list's view of an entry.

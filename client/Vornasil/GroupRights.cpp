@@ -142,15 +142,22 @@ bool MayAnswer(const CString& ownId, const CString& key)
     return !ownId.IsEmpty() && (LeaderOf(key) == ownId || IsAdministrator(ownId));
 }
 
-bool IsGrantedBy(const Application& answer, const CString& subject, bool categoryKey)
+bool MayGrant(const CString& approverId, const CString& key, bool categoryKey)
 {
-    if (subject.Find("组长应答----恭喜") < 0 || answer.senderId.IsEmpty())
+    if (approverId.IsEmpty())
         return false;
     // A category's six digits are its number, and the help group is the administrators':
     // only they grant those.
-    if (categoryKey || answer.key == kHelpGroupKey)
-        return IsAdministrator(answer.senderId);
-    return answer.senderId == LeaderOf(answer.key);
+    if (categoryKey || key == kHelpGroupKey)
+        return IsAdministrator(approverId);
+    return approverId == LeaderOf(key);
+}
+
+bool IsGrantedBy(const Application& answer, const CString& subject, bool categoryKey)
+{
+    if (subject.Find("组长应答----恭喜") < 0)
+        return false;
+    return MayGrant(answer.senderId, answer.key, categoryKey);
 }
 
 bool CategoryRightBit(int index, int& position, int& bit)

@@ -70,9 +70,13 @@ CString ApplicationBody(const CString& key, const CString& id, const CString& na
 // True when the member ownId may answer an application for key: he leads the group, or
 // he is an administrator.
 bool MayAnswer(const CString& ownId, const CString& key);
+// True when an approval by the member approverId grants what it names: he leads the
+// group, or, for the help group and the categories (whose keys end in a number, not a
+// leader), he is an administrator. An administrator may answer any application, but his
+// approval of another leader's group would grant nothing.
+bool MayGrant(const CString& approverId, const CString& key, bool categoryKey);
 // True when an answer card grants what it names: its subject is an approval and its
-// sender block is the group's leader, or, for the help group and the categories (whose
-// keys end in a number, not a leader), an administrator.
+// sender block names a member who may grant it (MayGrant).
 bool IsGrantedBy(const Application& answer, const CString& subject, bool categoryKey);
 
 // The approval's subject and the refusal's.

@@ -187,7 +187,10 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
     if (m_strAskedId.IsEmpty() || memberId != m_strAskedId)
         return;
     g_ownUser.id = memberId;
-    g_ownUser.balance = AfxAtoi(TakeField(rest, kFieldMark));
+    // A balance that is no number within int is none.
+    int balance = 0;
+    ReadDecimal(TakeField(rest, kFieldMark), balance);
+    g_ownUser.balance = balance;
     CString attributes = TakeField(rest, kFieldMark);
     TakeField(rest, kFieldMark);
     CString tempGroup = TakeField(rest, kFieldMark);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandDatagram.h"
+#include "RemoteBox.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
@@ -77,13 +78,13 @@ void LoadMyDataFile(OwnUserRecord& user, const CString& folder, HWND hOwner)
     CString path = folder + "my_data.ini";
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        MessageBox(hOwner, "my_data.ini文件初始化文件无法读取！", "提示信息", MB_ICONINFORMATION);
+        MessageBoxOnce("my_data.ini", hOwner, "my_data.ini文件初始化文件无法读取！", "提示信息", MB_ICONINFORMATION);
         return;
     }
     DWORD length = file.GetLength();
     if (length > kMyDataMaxBytes) {
         file.Close();
-        MessageBox(hOwner, path + "文件太大！", "提示信息", MB_ICONINFORMATION);
+        MessageBoxOnce("my_data.ini", hOwner, path + "文件太大！", "提示信息", MB_ICONINFORMATION);
         return;
     }
     std::vector<char> buffer(length + 1, '\0');

@@ -94,7 +94,8 @@ void DeriveCategoryRights(const char* attributes, char* rights);
 int StarLevelOf(const char* attributes);
 
 // Reads my_data.ini of folder into user; a missing or oversized file is reported in a
-// message box owned by hOwner and changes nothing.
+// message box owned by hOwner, one at a time however many datagrams asked for the read,
+// and changes nothing.
 void LoadMyDataFile(OwnUserRecord& user, const CString& folder, HWND hOwner);
 
 // Reads the first 20 bytes of hoskandel.ini in folder into the settings characters of

@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "afxmsgbox.h"
 
 BEGIN_MESSAGE_MAP(CPropPageSearch, CDialog)
@@ -255,7 +256,11 @@ bool CPropPageSearch::WriteHandOverMapping(const CString& name, const CString& t
         return false;
     HandOverResult result = m_handOver.Write(name, text);
     if (result != HandOverResult::Done) {
-        AfxMessageBox(HandOverFailureText(result), MB_OK);
+        // Datagrams write blocks too (a file offer, a new leave word, a notice): one such
+        // box at a time, with the program's title, as the framework's own box has it.
+        CWinApp* app = AfxGetApp();
+        const char* caption = app && app->m_pszAppName ? app->m_pszAppName : "";
+        MessageBoxOnce("hand-over block", m_hWnd, HandOverFailureText(result), caption, MB_OK);
         return false;
     }
     return true;

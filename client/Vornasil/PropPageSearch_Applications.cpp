@@ -22,6 +22,10 @@ namespace {
 // Selector entries beyond which no group may be added.
 constexpr int kMaxSelectorEntries = 11;
 
+// An approval the applicant's client would not take: the group is another leader's.
+constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组长才能同意加入！\r\n\r\n"
+                                               "您可以拒绝申请，或请申请人向组长申请。";
+
 // The order in which a new own card looks for a free slot.
 const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
 
@@ -283,10 +287,17 @@ void CPropPageSearch::ApproveApplication()
     Application app;
     if (!ReadAnswerableApplication(app))
         return;
+    const CategoryRow* row = CategoryByKey(app.key);
+    // The applicant's client takes an approval only from whom it trusts for that key: an
+    // administrator's approval of another leader's group would reach him and do nothing.
+    // It is refused here, where the one approving can still be told; refusing stays open.
+    if (!MayGrant(g_ownUser.id, app.key, row != nullptr)) {
+        MessageBox(m_hWnd, kOnlyTheLeaderApproves, "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     m_strPublishNotice = "“同意加入”操作完成！";
     PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96");
     if (IsAdministrator(g_ownUser.id)) {
-        const CategoryRow* row = CategoryByKey(app.key);
         if (row)
             SendToServer(CategoryRightRequest(app.senderId, row->index), kServerPortStore);
         else if (app.key != kHelpGroupKey)

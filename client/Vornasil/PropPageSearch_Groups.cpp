@@ -8,6 +8,7 @@
 #include "GroupRights.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "afxmsgbox.h"
 
 using namespace cardquery;
@@ -50,7 +51,9 @@ void CPropPageSearch::FillGroupControls(bool blankUnused)
     int k = 1;
     for (const GroupEntry& g : groups) {
         if (FindGroupByName(shown, g.name) >= 0) {
-            MessageBox(m_hWnd, "提示：" + g.name + "群组重复错误！", "提示信息", MB_OK | MB_ICONINFORMATION);
+            // A publication's confirmation reloads the list too: one such box at a time.
+            MessageBoxOnce("group list repeated", m_hWnd, "提示：" + g.name + "群组重复错误！", "提示信息",
+                           MB_OK | MB_ICONINFORMATION);
             continue;
         }
         shown.push_back(g);
@@ -120,7 +123,8 @@ CString CPropPageSearch::GetCurrentGroupKey()
     int i = FindGroupByName(groups, text);
     if (i >= 0)
         return groups[i].Key();
-    MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
+    // Repeating a query after a datagram ends here too: one such box at a time.
+    MessageBoxOnce("group list", m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
     return kFailed;
 }
 

@@ -137,10 +137,15 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         if (m_bNotifierOpen &&
             (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
             return true;
-        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(g_ownUser.ownIp), 'w');
-        StartProgram("PondreloLW.exe");
+        // Counted as open before the block's write, whose failure opens a box: the notices
+        // that arrive meanwhile start no second notifier.
         m_bNotifierOpen = TRUE;
         m_notifierStarted = CTime::GetCurrentTime();
+        std::weak_ptr<void> alive = LifeToken();
+        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(g_ownUser.ownIp), 'w');
+        if (alive.expired())
+            return true;
+        StartProgram("PondreloLW.exe");
         return true;
     }
     if (code == "pondreloLW_get_time_") {

@@ -3,7 +3,7 @@
 // request to submit its card, and the start of a publisher for a new card in a free slot.
 #include "PropPageSearch.h"
 
-#include <cstdlib>
+#include <climits>
 
 #include "CategoryTable.h"
 #include "CommandDatagram.h"
@@ -33,9 +33,10 @@ CString OwnCardId(int n)
 int SlotNumberOf(const CString& psId)
 {
     int dash = psId.Find('-');
-    if (dash < 0)
+    int n = -1;
+    if (dash < 0 || !ReadDecimal(psId.Mid(dash + 1), n))
         return -1;
-    return std::atoi((const char*)psId.Mid(dash + 1));
+    return n;
 }
 
 } // namespace
@@ -149,7 +150,10 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         return;
     }
     CString rest = payload;
-    int price = std::atoi((const char*)TakeField(rest, kFieldMark));
+    // A price that is no number within int is above every limit.
+    int price = 0;
+    if (!ReadDecimal(TakeField(rest, kFieldMark), price))
+        price = INT_MAX;
     char star = attrs[kAttrStarLevel];
     if (price > 100 && star < '4') {
         MessageBoxOnce("publish_data_all____", m_hWnd, "三星级以下用户只能销售100 K币以下的物品。\n\n请重新发布销售信息！",
@@ -277,13 +281,17 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (n > hi || n <= lo) {
         m_strSelFriendId = g_ownUser.id;
         OnMenuUserCards();
-        MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
+                         nullptr);
         return;
     }
-    int answer = MessageBoxOnce("psm_data_publish_ok_", m_hWnd, "恭喜，提交成功！是否设为排行榜？", "提示信息",
-                                MB_OKCANCEL | MB_ICONINFORMATION);
-    if (answer == IDOK)
-        SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+    // Every card completed gets its own box and offer, one after the other: a second
+    // completion while the first box is open waits for it, and its offer names its card.
+    MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
+                     MB_OKCANCEL | MB_ICONINFORMATION, [published](int answer) {
+                         if (answer == IDOK)
+                             SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+                     });
 }
 
 void CPropPageSearch::PublishQuickCard()

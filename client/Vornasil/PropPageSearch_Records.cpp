@@ -42,7 +42,8 @@ void CPropPageSearch::DeleteSelectedRecord()
 {
     if (m_strSelClassify == "Viz000002" && m_strSelTradeway == "答疑"
         && g_ownUser.memberAttributes[kAttrDeleteSystem] != '2') {
-        MessageBox(m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        // The message manager asks for the deletion by datagram: one such box at a time.
+        MessageBoxOnce("system record", m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The second step repeats this request, whatever the first answer names.

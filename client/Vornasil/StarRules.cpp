@@ -1,6 +1,8 @@
 // The star rules and the two checks.
 #include "StarRules.h"
 
+#include "CommandDatagram.h"
+
 namespace starrules {
 
 namespace {
@@ -39,7 +41,11 @@ int StarOf(const CString& digit)
 {
     if (digit.IsEmpty() || digit[0] < '0' || digit[0] > '9')
         return 0;
-    return AfxAtoi(digit);
+    // Any number the field holds, within int; a longer one is none.
+    int star = 0;
+    if (!ReadDecimal(digit.SpanIncluding("0123456789"), star))
+        return 0;
+    return star;
 }
 
 StarRuleEntry EntryFor(const CString& key, const CString& body, const CString& starDigit)

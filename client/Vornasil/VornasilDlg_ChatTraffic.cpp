@@ -252,7 +252,12 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
                                      g_ownUser.publicAddress, offer[2]})
             notice += value + kItemMark;
         notice += ":fl)提示：〖" + senderName + "〗发送来文件（" + fileName + "），是否接收？";
+        std::weak_ptr<void> alive = LifeToken();
         m_page.WriteHandOverMapping("PondreloFile", notice, 'w');
+        // A failed write's box ran the event loop: offers that came meanwhile may have
+        // taken every place.
+        if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)
+            return TRUE;
         if ((INT_PTR)ShellExecute(nullptr, "open", g_strProgramFolder + "PondreloFile.exe", nullptr, nullptr,
                                   SW_SHOWNORMAL)
             > 32)

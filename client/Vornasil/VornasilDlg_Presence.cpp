@@ -76,8 +76,12 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
     if (code == "He_is_online_ok_ID__") {
         CString userId, level;
         SplitAtFirst(payload, kFieldMark, userId, level);
+        // The level is the field before its mark; one that is no number is 0.
+        int star = 0;
+        int mark = level.Find(kFieldMark);
+        ReadDecimal(mark >= 0 ? level.Left(mark) : level, star);
         if (g_bMainWindowShown == 1)
-            m_page.MarkUserOnline(userId, "Online", AfxAtoi(level));
+            m_page.MarkUserOnline(userId, "Online", star);
         return TRUE;
     }
     return FALSE;

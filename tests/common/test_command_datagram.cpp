@@ -1,6 +1,7 @@
-// The command datagram, its field cutters and the GBK-aware cuts.
+// The command datagram, its field cutters, the reading of numbers and the GBK-aware cuts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "CommandDatagram.h"
@@ -72,6 +73,33 @@ TEST(CommandDatagram, FieldMarksInInput)
     EXPECT_TRUE(HoldsFieldMarks("a]]b"));
     EXPECT_FALSE(HoldsFieldMarks("a]b~c@"));
     EXPECT_FALSE(HoldsFieldMarks(""));
+}
+
+TEST(CommandDatagram, NumbersFromPeersAreReadWholeAndWithinInt)
+{
+    const struct {
+        const char* text;
+        bool read;
+        int value;
+    } cases[] = {
+        {"0", true, 0},           {"18", true, 18},
+        {"-1", true, -1},         {"007", true, 7},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},           {"-", false, 0},
+        {"+5", false, 0},         {" 5", false, 0},
+        {"5 ", false, 0},         {"1e9", false, 0},
+        {"0x7f", false, 0},       {"3a", false, 0},
+    };
+    for (const auto& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(ReadDecimal(c.text, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : 12345) << c.text;
+    }
+    int value = 1;
+    EXPECT_FALSE(ReadDecimal(CString("1\0", 2), value));
 }
 
 TEST(CommandDatagram, GbkCutsNeverSplitACharacter)

@@ -338,4 +338,24 @@ TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights
               1);
 }
 
+// The applicant's client takes a group's approval from its leader only: an administrator
+// approving another leader's group is told so, and nothing goes out; he may refuse it.
+TEST_F(LeaderTest, AnAdministratorsApprovalOfAnotherLeadersGroupIsRefusedWithABox)
+{
+    g_ownUser.id = "000002";
+    Select("a14", "(申请k:学习000456)w(lw:000555]李四]h]");
+    desk.QueueAnswer(IDOK);
+    Page().ApproveApplication();
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text,
+              Utf8("提示：只有该群组的组长才能同意加入！\r\n\r\n您可以拒绝申请，或请申请人向组长申请。"));
+    platform::PumpEvents(100);
+    for (const std::string& t : server80.Texts()) {
+        EXPECT_NE(t.rfind("psm_data_publish_all", 0), 0u) << t;
+        EXPECT_NE(t.rfind("user_record_manage__", 0), 0u) << t;
+    }
+    Page().RefuseApplication();
+    EXPECT_TRUE(GotContaining("psm_data_publish_all", "~@组长应答----对不起，您的申请被拒绝。~@0~@(申请k:学习000456)w"));
+}
+
 } // namespace

@@ -116,13 +116,37 @@ TEST_F(ResultTableTest, DuplicatesAreDroppedByWholeIdButStillCountAsReceived)
 TEST_F(ResultTableTest, CountOutsideAPageChangesNothing)
 {
     table.StoreSearchReply(Reply("00", 2, Ids(1, 2)));
-    for (const char* count : {"19", "-1"}) {
-        CString payload = CString("00~@") + count + "~@" + Record("9-1");
-        EXPECT_EQ(table.StoreSearchReply(payload), ReplyOutcome::BadCount) << count;
+    // A first or count that is no number within int is no count: 4294967298 is 2 to a
+    // reader that wraps, 4294967296 a first of 0 that would reset the table.
+    const std::pair<const char*, const char*> cases[] = {
+        {"00", "19"}, {"00", "-1"}, {"00", "4294967298"}, {"00", "2x"}, {"00", ""},
+        {"4294967296", "1"}, {"x", "1"}, {"", "1"},
+    };
+    for (const auto& [first, count] : cases) {
+        CString payload = CString(first) + "~@" + count + "~@" + Record("9-1") + Record("9-2");
+        EXPECT_EQ(table.StoreSearchReply(payload), ReplyOutcome::BadCount) << first << " " << count;
         EXPECT_EQ(table.m_nPageCount, 2);
         EXPECT_EQ(table.m_nFoundCount, 2);
         EXPECT_EQ(table.Entry(0).psID, CString("1-1"));
     }
+}
+
+TEST_F(ResultTableTest, ACardIdHoldingAListMarkHidesNoOtherCard)
+{
+    // Each pair comes in one answer: the second card is another card, never a repeat.
+    const std::pair<const char*, const char*> cases[] = {
+        {"a]b-1", "b-1"}, {"x]", "x"}, {"]", "x"}, {"7-1]7-2", "7-2"}, {"b-1", "a]b-1"},
+    };
+    for (const auto& [listed, other] : cases) {
+        table.StoreSearchReply(Reply("00", 2, {listed, other}));
+        EXPECT_EQ(table.m_nPageCount, 2) << listed << " then " << other;
+        EXPECT_EQ(table.Entry(1).psID, CString(other));
+        EXPECT_TRUE(table.IsListed(listed));
+        EXPECT_TRUE(table.IsListed(other));
+    }
+    // Repeats of such IDs are still repeats.
+    table.StoreSearchReply(Reply("00", 3, {"a]b-1", "a]b-1", "b-1"}));
+    EXPECT_EQ(table.m_nPageCount, 2);
 }
 
 TEST_F(ResultTableTest, NeverWritesPastTheTwentiethEntry)

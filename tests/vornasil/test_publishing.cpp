@@ -188,6 +188,36 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     EXPECT_EQ(desk.messageBoxes.size(), boxes);
 }
 
+// A second card completed while the first one's box is open gets its box and its
+// top-list offer once the first is answered, each offer naming its own card.
+TEST_F(PublishTest, TwoCardsCompletedCloseTogetherEachGetTheirBoxAndOffer)
+{
+    g_ownUser.memberAttributes[kAttrTopListLow] = '2';
+    g_ownUser.memberAttributes[kAttrTopListHigh] = 'f';
+    Request(3);
+    Confirm(server80, "000123-3", "d1");
+    ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
+    int opened = 0;
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        if (++opened == 1) {
+            // The member reads the first box while the second card goes through.
+            Request(4);
+            Confirm(server80, "000123-4", "d3");
+            EXPECT_TRUE(WaitGot(server83, "psm_data_publish_all", 2));
+            Confirm(server83, "000123-4", "d4");
+        }
+        return IDOK;
+    };
+    Confirm(server83, "000123-3", "d2");
+    ASSERT_TRUE(platform::RunUntil([&] { return desk.messageBoxes.size() >= 2; }, 3000));
+    for (const auto& box : desk.messageBoxes)
+        EXPECT_EQ(box.text, Utf8("恭喜，提交成功！是否设为排行榜？"));
+    ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 2));
+    EXPECT_EQ(Got(server83, "user_record_manage__"),
+              (std::vector<std::string>{"user_record_manage__000123-3~@0~@", "user_record_manage__000123-4~@0~@"}));
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 4), "d4");
+}
+
 TEST_F(PublishTest, ABackupLineTheDiskDoesNotTakeWholeIsCutOffAndTheMemberTold)
 {
     dir.Write("ps_databak.ini", "earlier line\r\n");
