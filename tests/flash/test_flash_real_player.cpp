@@ -14,6 +14,7 @@
 #include "movies.h"
 #include "screenshot.h"
 #include "testdesktop.h"
+#include "waits.h"
 
 namespace {
 
@@ -80,12 +81,13 @@ TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
             platform::WindowPixels px = Grab(&dlg->movie);
             return Near(px.At(4, 4), back);
         },
-        60000))
+        testsupport::Stretched(15000)))
         << "the real player never showed the movie";
     // The box moves while the movie plays (the page takes the background before the movie
     // itself has arrived, which on a busy machine can be a while).
     platform::WindowPixels before = Grab(&dlg->movie);
-    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; }, 30000));
+    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; },
+                                    testsupport::Stretched(7500)));
     testsupport::KeepScreenshot(dlg.get(), "flash_playing.png");
 
     // Stopped, it stays as it is.

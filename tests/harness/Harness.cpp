@@ -57,15 +57,31 @@ std::string NextLoopbackAddress()
     return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
 }
 
-bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
+namespace {
+
+// Polls cond until it holds or ms pass (not stretched): every 5 ms at first, then a tenth
+// of the time waited so far, at most every 50 ms.
+bool PollUntil(const std::function<bool()>& cond, int ms)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(ms);
     while (!cond()) {
-        if (std::chrono::steady_clock::now() >= end)
+        const auto now = Clock::now();
+        if (now >= end)
             return cond();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+        const auto pause = std::clamp(waited / 10, std::chrono::milliseconds(5), std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - now));
     }
     return true;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
+{
+    return PollUntil(cond, Stretched(timeoutMs));
 }
 
 std::vector<platform::json::Value> ReadJsonLines(const std::string& path)
@@ -122,9 +138,19 @@ void Peer::Send(const std::string& text, const std::string& address, UINT port)
 
 std::optional<Datagram> Peer::Receive(int timeoutMs)
 {
+    return ReceiveWithin(Stretched(timeoutMs));
+}
+
+bool Peer::Silent(int ms)
+{
+    return !ReceiveWithin(ms).has_value();
+}
+
+std::optional<Datagram> Peer::ReceiveWithin(int ms)
+{
     std::vector<char> buf(65536);
     Datagram d;
-    bool got = WaitFor(
+    bool got = PollUntil(
         [&] {
             CString from;
             UINT port = 0;
@@ -136,7 +162,7 @@ std::optional<Datagram> Peer::Receive(int timeoutMs)
             d.port = port;
             return true;
         },
-        timeoutMs);
+        ms);
     if (!got)
         return std::nullopt;
     return d;
@@ -148,7 +174,7 @@ std::vector<Datagram> Peer::ReceiveAll(int ms)
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-        if (auto d = Receive(left > 0 ? left : 0))
+        if (auto d = ReceiveWithin(left > 0 ? left : 0))
             all.push_back(*d);
     }
     return all;
@@ -356,7 +382,7 @@ std::optional<int> Harness::WaitExit(int pid, int timeoutMs)
 {
     for (auto& p : m_processes)
         if (p->Pid() == pid) {
-            if (!p->Wait(timeoutMs))
+            if (!p->Wait(Stretched(timeoutMs)))
                 return std::nullopt;
             return p->ExitCode();
         }
@@ -384,7 +410,7 @@ void Harness::Terminate(int pid)
 void Harness::KillAll()
 {
     using Clock = std::chrono::steady_clock;
-    const auto grace = std::chrono::seconds(2);
+    const auto grace = std::chrono::milliseconds(Stretched(2000));
     // When each process was asked to end.
     std::map<int, Clock::time_point> asked;
     auto stop = [&](int pid) {
@@ -399,7 +425,7 @@ void Harness::KillAll()
     // A program may be starting another while we look, so look until none is left.
     // A process half way through starting another (the shell's double fork) can leave the
     // list empty for a moment, so the scope counts as empty only when it stays so a while.
-    auto end = Clock::now() + std::chrono::seconds(15);
+    auto end = Clock::now() + std::chrono::milliseconds(Stretched(15000));
     int quietRounds = 0;
     while (quietRounds < 2 && Clock::now() < end) {
         std::vector<int> left = ScopeProcesses();
@@ -408,13 +434,13 @@ void Harness::KillAll()
                 left.push_back(p->Pid());
         if (left.empty()) {
             ++quietRounds;
-            WaitFor([] { return false; }, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
         quietRounds = 0;
         for (int pid : left)
             stop(pid);
-        WaitFor([&] { return ScopeProcesses().empty(); }, 50);
+        PollUntil([&] { return ScopeProcesses().empty(); }, 50);
     }
     for (auto& p : m_processes)
         p->Kill();
@@ -514,13 +540,14 @@ platform::json::Value Harness::Drive(const std::string& program, int pid, const 
                                      int timeoutMs)
 {
     platform::DriveClient client;
-    if (!client.Connect(platform::DriveClient::SocketPath(m_drive, program, pid), timeoutMs)) {
+    const int ms = Stretched(timeoutMs);
+    if (!client.Connect(platform::DriveClient::SocketPath(m_drive, program, pid), ms)) {
         platform::json::Value fail = platform::json::Value::MakeObject();
         fail.Set("ok", false);
         fail.Set("error", "cannot reach the drive socket of " + program);
         return fail;
     }
-    return client.Call(request, timeoutMs);
+    return client.Call(request, ms);
 }
 
 platform::json::Value Harness::Dump(const std::string& program, int pid)

@@ -12,6 +12,13 @@
 //   VORNASIL_TRACE, VORNASIL_DRIVE (and VORNASIL_CHILD_STDERR, where the programs the
 //   shell starts write their error output), and the program folder first on PATH, where
 //   the desktop's opener is a stand-in that records what it is handed.
+//
+// Every bound a wait of the harness takes (WaitFor, Peer::Receive, WaitExit, Drive,
+// AnswerBox, the stand-in's start) is a quiet machine's time, which the harness stretches
+// by testsupport::Slowness() (waits.h): the programs run several times slower on a busy
+// machine, and a wait still ends as soon as its condition holds. A bound for what comes
+// after a timer's ticks is written from their count: TicksMs. Only the checks that nothing
+// comes (Peer::Silent, Peer::ReceiveAll) look for the plain time they are given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,8 +35,13 @@
 #include "afxstr.h"
 #include "afxsock.h"
 #include "json.h"
+#include "waits.h"
 
 namespace harness {
+
+using testsupport::kProgramStartMs;
+using testsupport::Stretched;
+using testsupport::TicksMs;
 
 // The host name of the service's server, as the main client knows it.
 inline constexpr const char* kServerHost = "server.vornasil.invalid";
@@ -38,8 +50,9 @@ inline constexpr const char* kServerHost = "server.vornasil.invalid";
 // counter, never in 127.0.0.0/16 (where the run command's machines live).
 std::string NextLoopbackAddress();
 
-// Polls cond every few milliseconds until it holds or timeoutMs passes; runs no event
-// loop. True when it held.
+// Polls cond until it holds or timeoutMs (stretched) passes; runs no event loop. True
+// when it held. It polls every few milliseconds at first and less often as the wait goes
+// on, so that a long wait does not keep a program it asks busy answering.
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 
 // Reads a file of JSON lines; lines that are not JSON are skipped.
@@ -81,12 +94,17 @@ public:
     const std::string& Address() const { return m_address; }
     // Sends text (GBK bytes) as one datagram.
     void Send(const std::string& text, const std::string& address, UINT port);
-    // The next datagram, waiting up to timeoutMs.
+    // The next datagram, waiting up to timeoutMs (stretched).
     std::optional<Datagram> Receive(int timeoutMs = 3000);
-    // Every datagram that arrives within ms.
+    // Every datagram that arrives within ms (not stretched).
     std::vector<Datagram> ReceiveAll(int ms);
+    // True when no datagram arrives within ms (not stretched: a check that something does
+    // not come); a datagram that comes is taken.
+    bool Silent(int ms);
 
 private:
+    std::optional<Datagram> ReceiveWithin(int ms);
+
     CAsyncSocket m_socket;
     std::string m_address;
     UINT m_port = 0;
@@ -161,7 +179,7 @@ public:
     // Asks a started process to end (SIGTERM), as the desktop does at log-off.
     void Terminate(int pid);
     // Stops every process of this harness, those it started and those they started: each
-    // is asked to end, and killed when it has not after a grace of two seconds.
+    // is asked to end, and killed when it has not after a grace of two seconds (stretched).
     void KillAll();
     // The running processes that carry this harness's scope (this process left out).
     std::vector<int> ScopeProcesses() const;

@@ -226,7 +226,7 @@ protected:
         long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         maxLatencyMs = std::max(maxLatencyMs, ms);
         EXPECT_TRUE(d["ok"].AsBool()) << "the drive did not answer: " << d.Dump();
-        EXPECT_LE(ms, 2000) << "a dump took " << ms << " ms, after:" << LastBatch();
+        EXPECT_LE(ms, harness::Stretched(2000)) << "a dump took " << ms << " ms, after:" << LastBatch();
         return d;
     }
 

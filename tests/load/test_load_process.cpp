@@ -47,8 +47,13 @@ constexpr int kCategoryButton = 1318;
 // The chat window's input and send button.
 constexpr int kInput = 1019;
 constexpr int kSend = 1031;
-// How long a presence question may wait for its answer before it counts as unanswered.
+// How long a presence question may wait for its answer before it counts as unanswered (a
+// quiet machine's time, stretched).
 constexpr int kPresenceWaitMs = 5000;
+// A chat window's timer, and the tick at which it gives up a message never acknowledged
+// (after its three resends).
+constexpr int kTalkTickMs = 70;
+constexpr int kTalkDropTicks = 400;
 // Threads that drive the members' chat windows.
 constexpr size_t kSenderThreads = 4;
 // The asker the presence questions name: nobody the members know.
@@ -247,7 +252,7 @@ struct PresenceProbe {
             waiting.erase(it);
         }
         for (auto it = waiting.begin(); it != waiting.end();) {
-            if (Clock::now() - it->second > std::chrono::milliseconds(kPresenceWaitMs)) {
+            if (Clock::now() - it->second > std::chrono::milliseconds(harness::Stretched(kPresenceWaitMs))) {
                 unanswered++;
                 it = waiting.erase(it);
             } else {
@@ -503,11 +508,13 @@ protected:
     }
 
     // Waits until every message sent has arrived and been acknowledged to its sender (a
-    // lost acknowledgement is made good by the window's resend after 10.5 s), reading the
-    // transcripts and asking presence meanwhile.
-    void Drain(int maxSeconds)
+    // lost acknowledgement is made good by the window's resends, the last after 24.5 s),
+    // reading the transcripts and asking presence meanwhile: at most as long as a window
+    // takes to give a message up, stretched.
+    void Drain()
     {
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(maxSeconds);
+        const Clock::time_point end =
+            Clock::now() + std::chrono::milliseconds(harness::Stretched(harness::TicksMs(kTalkDropTicks, kTalkTickMs)));
         while (Clock::now() < end) {
             ReadTranscripts();
             log.Poll();
@@ -631,7 +638,7 @@ TEST_F(LoadProcess, ManyMembersChatInPairsWithLostAcknowledgementsAndNothingIsLo
     ASSERT_TRUE(probe->peer.Ok());
     ASSERT_NO_FATAL_FAILURE(SignInAndOpenChats());
     Chat(seconds, EnvInt("VORNASIL_LOAD_INTERVAL_MS", 600), 5000);
-    Drain(40);
+    Drain();
     Report("load");
     EXPECT_GT(log.lost, 0) << "no acknowledgement was lost";
 }
@@ -674,7 +681,7 @@ TEST_F(LoadProcess, SoakOneClientUnderSteadyTraffic)
     };
     // Each member says something every 1.5 s: steady, not at the window's limit.
     Chat(seconds, 1500, sampleMs, search);
-    Drain(40);
+    Drain();
     Report("soak");
     std::printf("searches: %ld asked by the member, %ld reached the server, %ld answer datagrams\n", searches,
                 log.queries, log.answers);

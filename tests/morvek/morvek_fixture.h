@@ -132,7 +132,8 @@ protected:
         Deliver(server, listing.Announcement());
     }
     // The server answers every request that has come and that comes until done() holds,
-    // except the numbers in drop, each dropped once.
+    // except the numbers in drop, each dropped once (and asked for again after ticks of
+    // the player's timer); timeoutMs is a quiet machine's time, stretched.
     bool Serve(const std::function<bool()>& done, std::vector<int> drop = {}, int timeoutMs = 8000)
     {
         size_t answered = 0;
@@ -152,22 +153,23 @@ protected:
                 }
                 return done();
             },
-            timeoutMs);
+            testsupport::Stretched(timeoutMs));
     }
     bool Downloaded(int k) { return Serve([&] { return g_movieTable[k].downloaded == '1'; }); }
     std::vector<std::string> Requests() const { return server.TextsWithCode(kCodeBlockRequest); }
     // The index-th block request, waited for; "" when it does not come.
     std::string AwaitRequest(size_t index)
     {
-        if (!platform::PumpUntil([&] { return Requests().size() > index; }, 3000))
+        if (!platform::PumpUntil([&] { return Requests().size() > index; }, testsupport::Stretched(3000)))
             return "";
         return Requests()[index];
     }
 
     std::string Playing() { return dlg->m_flash.GetMovie().str(); }
     bool Shown() const { return dlg->m_bShown != 0; }
-    bool WaitShown() { return platform::PumpUntil([&] { return dlg->m_bShown != 0; }, 4000); }
-    bool Closed() { return platform::PumpUntil([&] { return dlg->m_bClosed != 0; }, 3000); }
+    // The player shows itself after ticks of its timer.
+    bool WaitShown() { return platform::PumpUntil([&] { return dlg->m_bShown != 0; }, testsupport::Stretched(4000)); }
+    bool Closed() { return platform::PumpUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(3000)); }
 
     vtest::ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + vtest::Loopback(1)};
     vtest::PeerSocket server;

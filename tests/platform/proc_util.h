@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "testsupport.h"
+#include "waits.h"
 #include <random>
 #include <sstream>
 #include <string>
@@ -64,10 +65,11 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-// Waits up to timeoutMs for cond to hold.
+// Waits up to timeoutMs (a quiet machine's time, stretched: testsupport::Stretched) for
+// cond to hold.
 inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(timeoutMs));
     while (!cond()) {
         if (std::chrono::steady_clock::now() > end)
             return cond();

@@ -58,7 +58,7 @@ protected:
                                      {"VORNASIL_DRIVE", Dir()},
                                      {"VORNASIL_TRACE", m_trace}}));
         m_socket = platform::DriveClient::SocketPath(Dir(), "vornasil_fixture", m_process.Pid());
-        ASSERT_TRUE(m_client.Connect(m_socket, 10000)) << m_socket;
+        ASSERT_TRUE(m_client.Connect(m_socket, testsupport::Stretched(10000))) << m_socket;
         ASSERT_TRUE(WaitFor([](const Value& d) { return d["windows"].size() == 1 && d["windows"].at(0)["visible"].AsBool(); }));
     }
 
@@ -73,10 +73,11 @@ protected:
     Value Window() { return Dump()["windows"].at(0); }
     std::string Result() { return Control(Window(), 1005)["text"].AsString(); }
 
-    // Dumps until cond holds (true) or five seconds pass; the last dump stays in m_last.
+    // Dumps until cond holds (true) or five seconds (stretched) pass; the last dump stays
+    // in m_last.
     bool WaitFor(const std::function<bool(const Value&)>& cond)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(5000));
         while (true) {
             m_last = Dump();
             if (m_last["ok"].AsBool() && cond(m_last))
@@ -321,7 +322,7 @@ TEST_F(DriveTest, TrayMenuAndSystemMenuCommands)
 TEST_F(DriveTest, CloseEndsTheProgramAndTheTraceHoldsItsWindow)
 {
     ASSERT_TRUE(Call(R"({"cmd":"close"})")["ok"].AsBool());
-    ASSERT_TRUE(m_process.Wait(5000));
+    ASSERT_TRUE(m_process.Wait(testsupport::Stretched(5000)));
     EXPECT_EQ(m_process.ExitCode(), 0);
     EXPECT_FALSE(fs::exists(m_socket));
 

@@ -113,12 +113,12 @@ TEST(ProgramEndTest, SigtermWhileAMessageBoxIsOpenEndsTheProgramThroughItsExit)
                                {"VORNASIL_FIXTURE_BLOCK", "held"}}));
     std::string socket = platform::DriveClient::SocketPath(drive, "vornasil_fixture", process.Pid());
     platform::DriveClient client;
-    ASSERT_TRUE(client.Connect(socket, 10000));
+    ASSERT_TRUE(client.Connect(socket, testsupport::Stretched(10000)));
     platform::json::Value request;
     ASSERT_TRUE(platform::json::Value::Parse(R"({"cmd":"click","control":1001})", request));
     ASSERT_TRUE(client.Call(request)["ok"].AsBool());
     ASSERT_TRUE(platform::json::Value::Parse(R"({"cmd":"dump"})", request));
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(10000));
     bool boxOpen = false;
     while (!boxOpen && std::chrono::steady_clock::now() < end)
         boxOpen = client.Call(request)["msgbox"].IsObject();
@@ -127,7 +127,7 @@ TEST(ProgramEndTest, SigtermWhileAMessageBoxIsOpenEndsTheProgramThroughItsExit)
     EXPECT_EQ(platform::NamedBlocksInScope(scope), std::vector<std::string>{"held"});
 
     process.Terminate();
-    ASSERT_TRUE(process.Wait(5000));
+    ASSERT_TRUE(process.Wait(testsupport::Stretched(5000)));
     EXPECT_EQ(process.ExitCode(), 0) << ptest::ReadFile(dir / "output.txt");
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_TRUE(platform::NamedBlocksInScope(scope).empty());

@@ -138,7 +138,7 @@ TEST_F(ShellTest, TestDesktopRecordsInsteadOfStartingAndTraces)
     EXPECT_NE(lines.find("\"event\":\"web_opened\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"address\":\"http://www.example.com/" + Utf8(u8"新闻") + "\""), std::string::npos) << lines;
 
-    ptest::WaitFor([] { return false; }, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::filesystem::exists(Started("Plimb")));
 }
 

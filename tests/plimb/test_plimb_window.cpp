@@ -172,7 +172,8 @@ TEST_F(PlimbTest, WaitAsksAgainOnceTheTranscriptIsFree)
     Answer("plimb_wait_2_second_" + kOwnId);
     EXPECT_EQ(dlg->m_bProbing, 1);
     // The first try (after 700 ms) fails; the window lets go before the second.
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nProbeTries == 1; }, 2000));
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nProbeTries == 1; },
+                                   testsupport::Stretched(testsupport::TicksMs(kProbeTicks, kPlimbTimerMs))));
     EXPECT_EQ(hub.got.size(), 1u);
     held.reset();
     ASSERT_TRUE(hub.WaitFor(2, 2000));
@@ -192,7 +193,9 @@ TEST_F(PlimbTest, WaitGivesUpWhenTheTranscriptStaysHeld)
 
     desk.QueueAnswer(IDOK);
     Answer("plimb_wait_2_second_" + kOwnId);
-    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 4000));
+    // Three tries of the probe, then the box.
+    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); },
+                                   testsupport::Stretched(testsupport::TicksMs(3 * kProbeTicks, kPlimbTimerMs))));
     EXPECT_EQ(LastBox(), Utf8("请关闭普通对话窗口后，重新进入互动中心。"));
     EXPECT_EQ(dlg->m_bProbing, 0);
     EXPECT_TRUE(HubQuietAfter(1, 1000));

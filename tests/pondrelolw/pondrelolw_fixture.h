@@ -29,7 +29,8 @@ protected:
     // Waits for the notifier's timer to show it.
     [[nodiscard]] bool AwaitShown()
     {
-        return platform::RunUntil([&] { return dlg->IsWindowVisible() != 0; }, 2000);
+        return platform::RunUntil([&] { return dlg->IsWindowVisible() != 0; },
+                                  testsupport::Stretched(testsupport::TicksMs(kPondreloShowTick, kPondreloTickMs)));
     }
 
     // Waits for the notifier's one report and returns it ("" when none came).

@@ -139,7 +139,8 @@ TEST_F(PondreloTest, ShowsCentredOnTopAfterTwoTicksAndClosesAfterAMinute)
     dlg->GetWindowRect(&rect);
     EXPECT_NEAR(rect.left, kPondreloParkedAt, kFrameSlack);
     EXPECT_GT(rect.left, GetSystemMetrics(SM_CXSCREEN));
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTicks >= kPondreloShowTick; }, 2000));
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTicks >= kPondreloShowTick; },
+                                   testsupport::Stretched(testsupport::TicksMs(kPondreloShowTick, kPondreloTickMs))));
     platform::PumpEvents(20);
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_FALSE(dlg->IsIconic());

@@ -139,9 +139,10 @@ protected:
         return out;
     }
 
+    // Waits up to ms (a quiet machine's time, stretched) for the window to close.
     bool Closed(int ms = 3000)
     {
-        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, ms);
+        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
     }
 
     // Puts bytes at path, as a file the member already keeps.

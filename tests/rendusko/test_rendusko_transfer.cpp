@@ -292,7 +292,7 @@ TEST_F(RenduskoTest, RepeatsEveryTwoHundredMillisecondsAndStopsWhenThePeerHasGon
     // The sender answers block 0 only: the request for 1 is repeated, then given up.
     Deliver(sender, Block(0, FileBytes(1000)));
     desk.QueueAnswer(IDOK);
-    ASSERT_TRUE(Closed(4000));
+    ASSERT_TRUE(Closed(testsupport::TicksMs(120, kTickMs)));
     EXPECT_EQ(LastBox(), Utf8("报价单.bin对方长时间没有响应，终止传送！"));
     std::vector<int> asked = Requests(sender);
     // 1.2 s of silence: the first request for 1 and five repeats, give or take the timer.

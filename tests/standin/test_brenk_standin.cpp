@@ -162,7 +162,7 @@ TEST_F(BrenkStandinProcess, CarriesTheConversationToTheCentre)
     // The main client leaves: the window closes without giving back a slot.
     Tell(hub, "short_main_Cancel___100001");
     EXPECT_TRUE(h.WaitExit(pid, 5000));
-    EXPECT_FALSE(hub.Receive(200));
+    EXPECT_TRUE(hub.Silent(200));
 }
 
 } // namespace

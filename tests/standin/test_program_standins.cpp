@@ -171,7 +171,7 @@ TEST_F(FileOfferNotifier, ATestsSettingAnswersWithoutAsking)
     EXPECT_EQ(decisions[1]["decision"].AsString(), "accepted");
     for (const Value& v : decisions)
         EXPECT_EQ(v["asked"].AsString(), "setting") << "no box for the member";
-    EXPECT_FALSE(hub.Receive(300)) << "an accepted offer sends nothing to the hub";
+    EXPECT_TRUE(hub.Silent(300)) << "an accepted offer sends nothing to the hub";
 }
 
 TEST(LoginStandin, SignsItsMachinesMemberInAndStartsTheMainClient)
@@ -211,7 +211,7 @@ TEST(LoginStandin, LeavesTheSignInToTheStandinServerWhenToldNone)
     std::optional<harness::Datagram> d = client.Receive(3000);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->text.rfind("go_to_system_now_ok_100002]]", 0), 0u);
-    EXPECT_FALSE(client.Receive(300)) << "one service answers";
+    EXPECT_TRUE(client.Silent(300)) << "one service answers";
     EXPECT_TRUE(h.Running(pid));
 }
 

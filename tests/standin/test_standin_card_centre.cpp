@@ -117,7 +117,7 @@ TEST_F(StandinCardCentreProcess, BusinessTalkReachesTheOwnerAsAPushedCard)
     EXPECT_EQ(CString(d->text), CString("get_ps_to_online_ok_" + PushedCard("100002", "100001-1")));
     EXPECT_EQ(d->address, h.ServerAddress());
     EXPECT_EQ(d->port, 83u);
-    EXPECT_FALSE(b.Receive(200)) << "the asker is not answered";
+    EXPECT_TRUE(b.Silent(200)) << "the asker is not answered";
 
     struct Case {
         Peer* from;

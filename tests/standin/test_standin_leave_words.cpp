@@ -62,8 +62,8 @@ protected:
         size_t before = Notes(note);
         from.Send(text, h.ServerAddress(), port);
         EXPECT_TRUE(harness::WaitFor([&] { return Notes(note) == before + 1; }, 3000)) << note << ": " << CString(text);
-        std::optional<Datagram> d = from.Receive(300);
-        EXPECT_FALSE(d) << "answered " << CString(d->text) << " to " << CString(text);
+        std::vector<Datagram> got = from.ReceiveAll(300);
+        EXPECT_TRUE(got.empty()) << "answered " << CString(got.front().text) << " to " << CString(text);
     }
     size_t Notes(const std::string& note) const
     {
@@ -147,7 +147,7 @@ TEST_F(StandinLeaveWordsProcess, ShortCommentAnswersArePlayedOnSignIn)
     }
     // Played once.
     SignIn(a, "100001");
-    EXPECT_FALSE(a.Receive(300));
+    EXPECT_TRUE(a.Silent(300));
 }
 
 } // namespace

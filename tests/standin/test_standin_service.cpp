@@ -99,7 +99,7 @@ TEST_F(StandinService, SignOnVariantsForTheClientsFallbacks)
     EXPECT_EQ(lists.find("]]]]"), std::string::npos);
 
     silent.Send("go_to_system_now____", machineSilent, 81);
-    EXPECT_FALSE(silent.Receive(500));
+    EXPECT_TRUE(silent.Silent(500));
 }
 
 TEST_F(StandinService, SignOnServiceIgnoresOtherDatagrams)
@@ -107,7 +107,7 @@ TEST_F(StandinService, SignOnServiceIgnoresOtherDatagrams)
     Peer login(machineA, 83);
     login.Send("go_to_system_now___", machineA, 81); // 19 bytes
     login.Send("go_to_system_later__", machineA, 81);
-    EXPECT_FALSE(login.Receive(500));
+    EXPECT_TRUE(login.Silent(500));
     // A request with a payload is still the request.
     EXPECT_EQ(Ask(login, "go_to_system_now____x", machineA, 81).text.substr(0, 20), "go_to_system_now_ok_");
 }
@@ -146,7 +146,7 @@ TEST_F(StandinService, MemberAttributesGoBackToTheAskingPort)
     EXPECT_EQ(CString(d.text), CString("Get_member_attrib_ok100002~@120~@" + kAttributes + "~@~@摄影天地100002~@"));
 
     login.Send("Get_member_attrib2__999999", h.ServerAddress(), 80);
-    EXPECT_FALSE(login.Receive(500)) << "an unknown member gets no answer";
+    EXPECT_TRUE(login.Silent(500)) << "an unknown member gets no answer";
 }
 
 TEST_F(StandinService, AnnouncementsAreAcknowledgedFromTheirPort)
@@ -162,7 +162,7 @@ TEST_F(StandinService, AnnouncementsAreAcknowledgedFromTheirPort)
     client.Send("My_Ipadd_Change_____100001", h.ServerAddress(), 80);
     client.Send("My_Ipadd_Change_____100001", h.ServerAddress(), 83);
     client.Send("login_out_Cancel____100001", h.ServerAddress(), 80);
-    EXPECT_FALSE(client.Receive(500));
+    EXPECT_TRUE(client.Silent(500));
 }
 
 TEST_F(StandinService, SecondSignInStopsTheFirstClient)
@@ -180,8 +180,8 @@ TEST_F(StandinService, SecondSignInStopsTheFirstClient)
     EXPECT_EQ(stop->port, 80u);
     // The second client's own re-announcement on port 83 stops nobody.
     Ask(second, "Ipadd_Login_Change__100001", h.ServerAddress(), 83);
-    EXPECT_FALSE(first.Receive(300));
-    EXPECT_FALSE(second.Receive(300));
+    EXPECT_TRUE(first.Silent(300));
+    EXPECT_TRUE(second.Silent(300));
 }
 
 TEST_F(StandinService, PresenceQuestionGoesToTheMemberAndItsAnswerToTheAsker)
@@ -215,8 +215,8 @@ TEST_F(StandinService, PresenceQuestionGoesToTheMemberAndItsAnswerToTheAsker)
         return false;
     }));
     b.Send("If_Onl_Get_his_Ipadd100001~@100002", h.ServerAddress(), 83);
-    EXPECT_FALSE(a.Receive(500));
-    EXPECT_FALSE(b.Receive(100));
+    EXPECT_TRUE(a.Silent(500));
+    EXPECT_TRUE(b.Silent(100));
 }
 
 TEST_F(StandinService, CardQueriesPageThroughToTheEnd)

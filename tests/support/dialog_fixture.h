@@ -11,6 +11,7 @@
 #include "afxloop.h"
 #include "main_client_support.h"
 #include "testdesktop.h"
+#include "waits.h"
 
 // Every program keeps its folder here; the tests set it to the temporary one.
 extern CString g_strProgramFolder;

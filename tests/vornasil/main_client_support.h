@@ -22,6 +22,7 @@
 #include "afxsock.h"
 #include "afxstr.h"
 #include "testdesktop.h"
+#include "waits.h"
 
 namespace vtest {
 
@@ -125,10 +126,11 @@ public:
         ASSERT_EQ(SendTo(bytes.data(), (int)bytes.size(), port, address.c_str()), (int)bytes.size());
     }
 
-    // Waits until count datagrams have arrived (or the time-out passes).
+    // Waits until count datagrams have arrived (or the time-out, stretched, passes): what
+    // the window sends may come after ticks of its timer.
     bool WaitFor(size_t count, int timeoutMs = 2000)
     {
-        return platform::PumpUntil([&] { return got.size() >= count; }, timeoutMs);
+        return platform::PumpUntil([&] { return got.size() >= count; }, testsupport::Stretched(timeoutMs));
     }
 
     // The texts received so far.

@@ -188,7 +188,7 @@ TEST_F(AccountToolsProcess, InvisibilityStopsPresenceAnswersAtOnce)
 
     ASSERT_TRUE(harness::WaitFor([&] {
         server.Send(question, a, 80);
-        return !server.Receive(500).has_value();
+        return server.Silent(500);
     }));
 }
 

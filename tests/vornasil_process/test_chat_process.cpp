@@ -135,9 +135,11 @@ TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
     ASSERT_NE(talkA, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(talkA, "你好！"); })) << Lines(talkA);
 
-    // A answers; the acknowledgement is lost, so A's window sends it again after 10.5 s.
+    // A answers; the acknowledgement is lost, so A's window sends it again after 150 ticks
+    // of its 70 ms timer (10.5 s).
     Say(talkA, "早上好，李华");
-    ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("jxx_data_out_to_ser_", a) >= 2; }, 15000));
+    ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("jxx_data_out_to_ser_", a) >= 2; },
+                                 harness::TicksMs(150, 70)));
     ASSERT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }, 5000))
         << Lines(talkA);
     // B was not chatting: the message waits in B's transcript once, however often it came.

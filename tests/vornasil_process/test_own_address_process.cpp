@@ -53,7 +53,7 @@ void RunInPrivateMachine()
     platform::Process run;
     run.SetOutputFile(output);
     ASSERT_TRUE(run.Start(self, {"--gtest_filter=" + name}, {{kInsideVariable, "1"}}));
-    bool ended = run.Wait(120000);
+    bool ended = run.Wait(harness::Stretched(60000));
     std::string text = harness::ReadFile(output);
     std::filesystem::remove(output);
     ASSERT_TRUE(ended) << text;
@@ -120,7 +120,7 @@ TEST(OwnAddressProcess, WithAnAddressSetTheHubServesThatAddressAlone)
     stranger.Send(kChildRequest, machine, 80);
     child.Send(kChildRequest, machine, 80);
     ASSERT_TRUE(child.Receive(5000).has_value());
-    EXPECT_FALSE(stranger.Receive(200).has_value());
+    EXPECT_TRUE(stranger.Silent(200));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // restart A's ps_data.ini holds exactly A's cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -103,19 +104,20 @@ protected:
         }
         return pid;
     }
-    // The psIDs of the cards a page lists, top to bottom, once its list shows n rows.
+    // The psIDs of the cards a page lists now, top to bottom.
+    std::vector<std::string> ListedNow(int pid)
+    {
+        std::vector<std::string> ids;
+        const Value list = PageControl(pid, IDC_CARD_LIST);
+        for (const Value& row : list["rows"].elements())
+            ids.push_back(row.at(kPsIdColumn).AsString());
+        return ids;
+    }
+    // The same once its list shows n rows.
     std::vector<std::string> Listed(int pid, size_t n)
     {
         std::vector<std::string> ids;
-        harness::WaitFor(
-            [&] {
-                ids.clear();
-                const Value list = PageControl(pid, IDC_CARD_LIST);
-                for (const Value& row : list["rows"].elements())
-                    ids.push_back(row.at(kPsIdColumn).AsString());
-                return ids.size() == n;
-            },
-            10000);
+        harness::WaitFor([&] { return (ids = ListedNow(pid)).size() == n; }, 10000);
         return ids;
     }
     // B's 二手市场 cards, after a click on the category button. The button opens its menu
@@ -130,14 +132,19 @@ protected:
         EXPECT_TRUE(harness::WaitFor([&] { return h.Dump("Vornasil", pidB)["menu"].IsNull(); }));
         return Listed(pidB, n);
     }
-    // Right-clicks A's listed card and chooses an item of its menu.
-    void OnOwnCard(const std::string& psId, int menuItem, size_t listed)
+    // Right-clicks A's listed card, once his list shows it, and chooses an item of its menu.
+    void OnOwnCard(const std::string& psId, int menuItem)
     {
-        std::vector<std::string> ids = Listed(pidA, listed);
+        std::vector<std::string> ids;
         size_t row = 0;
-        while (row < ids.size() && ids[row] != psId)
-            row++;
-        ASSERT_LT(row, ids.size()) << psId;
+        ASSERT_TRUE(harness::WaitFor(
+            [&] {
+                ids = ListedNow(pidA);
+                row = (size_t)(std::find(ids.begin(), ids.end(), psId) - ids.begin());
+                return row < ids.size();
+            },
+            10000))
+            << psId << " is not among " << ::testing::PrintToString(ids);
         Drive("Vornasil", pidA,
               Request({{"cmd", "select"}, {"control", IDC_CARD_LIST}, {"row", (int)row}, {"how", "rclick"},
                        {"window", kPage}}));
@@ -214,14 +221,14 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
 
     // A lists his own cards and puts the wizard's card on the top list; B sees it first.
     PageClick(pidA, IDC_VIEW_MINE);
-    OnOwnCard(shelf, ID_MENU_SET_RANKING, 2);
+    OnOwnCard(shelf, ID_MENU_SET_RANKING);
     Answer(pidA, "恭喜，该信息已增加到排行榜。", "ok");
     found = SecondHandAtB(4);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0], shelf);
 
     // A deletes it in the server's two steps; B no longer finds it.
-    OnOwnCard(shelf, ID_MENU_DELETE_RECORD, 2);
+    OnOwnCard(shelf, ID_MENU_DELETE_RECORD);
     Answer(pidA, "提示：删除、撤消成功。", "ok");
     EXPECT_EQ(h.ServerCount("user_record_manage__", a), 3u);
     found = SecondHandAtB(3);

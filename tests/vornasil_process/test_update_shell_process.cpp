@@ -14,6 +14,8 @@ using harness::Utf8;
 using platform::json::Value;
 
 const char kServedVersion[] = "2.002";
+// The shell gives up on a silent network after 500 ticks of its 10 ms timer.
+constexpr int kGiveUpTicks = 500, kTickMs = 10;
 
 class UpdateShellProcess : public ::testing::Test {
 protected:
@@ -109,7 +111,8 @@ TEST_F(UpdateShellProcess, ASilentServerEndsTheShellAfterItsCount)
     ASSERT_TRUE(StartServer({"--silent", "update"}));
     int shell = h.Start("ZUB", machine);
     ASSERT_NE(shell, 0);
-    EXPECT_TRUE(h.AnswerBox("ZUB", shell, Utf8("网络不通，无法进入系统！"), "ok", 10000));
+    EXPECT_TRUE(h.AnswerBox("ZUB", shell, Utf8("网络不通，无法进入系统！"), "ok",
+                            harness::kProgramStartMs + harness::TicksMs(kGiveUpTicks, kTickMs)));
     EXPECT_EQ(h.WaitExit(shell, 5000), 0);
     EXPECT_EQ(Started("Login.exe"), 0u);
     EXPECT_EQ(h.ReadMachineFile(machine, "setup.ini").substr(0, 20), "version number=2.000");

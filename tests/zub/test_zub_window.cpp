@@ -288,9 +288,11 @@ TEST_F(ZubTest, SilentServerEndsTheShellAfterItsCountdown)
     dir.Write("setup.ini", kSetup);
     desk.QueueAnswer(IDOK);
     Open();
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_strSecondsText == "1"; }, 6000));
+    // The count shows "1" after 400 ticks and the shell gives up after 100 more.
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_strSecondsText == "1"; },
+                                   testsupport::Stretched(testsupport::TicksMs(400, kZubTickMs))));
     EXPECT_FALSE(dlg->m_bClosed);
-    ASSERT_TRUE(Closed(3000));
+    ASSERT_TRUE(Closed(testsupport::TicksMs(100, kZubTickMs)));
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("网络不通，无法进入系统！"));
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("网络错误"));

@@ -110,9 +110,10 @@ protected:
         return out;
     }
 
+    // Waits up to ms (a quiet machine's time, stretched) for the window to close.
     bool Closed(int ms = 3000)
     {
-        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, ms);
+        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
     }
     bool LoginStarted() const
     {
