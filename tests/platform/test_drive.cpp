@@ -71,6 +71,15 @@ protected:
     Value Call(const std::string& request) { return m_client.Call(Parse(request)); }
     Value Dump() { return Call(R"({"cmd":"dump"})"); }
     Value Window() { return Dump()["windows"].at(0); }
+    // Asks the drive to set a control's text (GBK); true when it took the request.
+    bool SetText(int control, const char* gbk)
+    {
+        Value text = Value::MakeObject();
+        text.Set("cmd", "settext");
+        text.Set("control", control);
+        text.Set("text", U(gbk));
+        return m_client.Call(text)["ok"].AsBool();
+    }
     std::string Result() { return Control(Window(), 1005)["text"].AsString(); }
 
     // Dumps until cond holds (true) or five seconds (stretched) pass; the last dump stays
@@ -233,11 +242,7 @@ TEST_F(DriveTest, FileDialogIsShownChosenAsAMemberDoesAndCancelled)
 
 TEST_F(DriveTest, ControlsAreDrivenById)
 {
-    Value text = Value::MakeObject();
-    text.Set("cmd", "settext");
-    text.Set("control", 1002);
-    text.Set("text", U("张三"));
-    ASSERT_TRUE(m_client.Call(text)["ok"].AsBool());
+    ASSERT_TRUE(SetText(1002, "张三"));
     EXPECT_TRUE(WaitFor([](const Value& d) { return Control(d["windows"].at(0), 1002)["text"].AsString() == U("张三"); }));
 
     ASSERT_TRUE(Call(R"({"cmd":"select","control":1003,"row":2,"how":"dblclick"})")["ok"].AsBool());
@@ -250,11 +255,7 @@ TEST_F(DriveTest, ControlsAreDrivenById)
 
 TEST_F(DriveTest, APasswordEditShowsItsLengthNeverItsText)
 {
-    Value text = Value::MakeObject();
-    text.Set("cmd", "settext");
-    text.Set("control", 1007);
-    text.Set("text", U("口令pw"));
-    ASSERT_TRUE(m_client.Call(text)["ok"].AsBool());
+    ASSERT_TRUE(SetText(1007, "口令pw"));
     EXPECT_TRUE(WaitFor([](const Value& d) { return Control(d["windows"].at(0), 1007)["length"].AsInt() == 6; }));
     const Value& secret = Control(m_last["windows"].at(0), 1007);
     EXPECT_EQ(secret["kind"].AsString(), "edit");
