@@ -154,6 +154,10 @@ CardButtons OfferedButtons(const CardDetail& card, const CString& webAddress)
     if (card.autoTalk == "1") {
         b.talkNow = false;
         b.autoTalk = true;
+        // The main client opens the centre to talk at once only with an owner it can reach;
+        // an ordinary member's card ("2") is one it can reach as well, and a file can go
+        // to whom the conversation goes.
+        b.sendFile = online || s == "2";
     }
     if (card.psId.Left(1) == "a")
         b.leaveMessage = b.addFriend = false;

@@ -128,8 +128,12 @@ void CPlimbDlg::ShowCard()
     enable(IDC_SEND_FILE, offer.sendFile);
     enable(IDC_LEAVE_MESSAGE, offer.leaveMessage);
     enable(IDC_ADD_FRIEND, offer.addFriend);
-    if (offer.autoTalk)
-        SendAutoTalk();
+    // The automatic talk gives Brenk the centre's corner, where Brenk opens: it is asked
+    // for once the window shows where the member sees it, at the first tick after showing.
+    if (offer.autoTalk) {
+        enable(IDC_TALK_NOW, false);
+        m_bAutoTalkPending = 1;
+    }
 }
 
 void CPlimbDlg::SubclassButtons()

@@ -91,6 +91,8 @@ public:
     // Set while the centre moves up to make room after Brenk's report of "0"; that move
     // is not sent to Brenk.
     int m_bLifting = 0;
+    // Set while the automatic talk waits for the window to show.
+    int m_bAutoTalkPending = 0;
 
     CFlatButton m_btnDetails, m_btnTalkNow, m_btnSendFile, m_btnLeaveMessage, m_btnOpenWebPage, m_btnAddFriend,
         m_btnShowChat, m_btnChatMode;

@@ -136,8 +136,13 @@ void CPlimbDlg::ArmProbe(const CString& ownId)
 
 void CPlimbDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kPlimbTimerId)
+    if (nIDEvent == kPlimbTimerId) {
+        if (m_bAutoTalkPending && IsWindowVisible()) {
+            m_bAutoTalkPending = 0;
+            SendAutoTalk();
+        }
         RunProbe();
+    }
     CDialog::OnTimer(nIDEvent);
 }
 

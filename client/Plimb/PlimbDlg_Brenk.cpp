@@ -64,31 +64,25 @@ void CPlimbDlg::OnMove(int x, int y)
 
 void CPlimbDlg::OnBrenkReport(const ReceivedDatagram& got)
 {
-    m_bChatMode = 1;
-    PlaceCardText(0, kOutOfView);
-    PlaceConversationLines(0, -1);
-    SetDlgItemText(IDC_CHAT_MODE, "信息模式");
-
+    // The centre keeps what the member sees: a card opened to talk shows its card text,
+    // with Brenk under it carrying the conversation, and "对话模式" brings the panel. Only
+    // a member who asked for the panel ("立即对话") keeps it.
     g_nBrenkPort = (int)got.port;
     if (CWnd* show = GetDlgItem(IDC_SHOW_CHAT))
         show->EnableWindow(TRUE);
     if (CWnd* mode = GetDlgItem(IDC_CHAT_MODE))
         mode->EnableWindow(TRUE);
 
-    // Brenk's window docks below the centre: on a report of "0" the centre moves up by
-    // the lift; on any other it stays and sends its corner.
-    int lift = DockingLift(GetSystemMetrics(SM_CXSCREEN));
-    if (got.payload != "0") {
-        SendPosition();
-        lift = 0;
-    }
+    // On a report of "0" the centre makes room for Brenk by moving up by the lift. Either
+    // way Brenk then gets the corner where the centre stands: the one it opened at was
+    // taken before the desktop had placed the centre, and the lift moves it again.
+    int lift = got.payload == "0" ? DockingLift(GetSystemMetrics(SM_CXSCREEN)) : 0;
     if (lift != 0) {
-        // After a report of "0" the centre makes room by moving up, and sends no corner.
         m_bLifting = 1;
         MoveUp(lift);
         m_bLifting = 0;
-        UpdateLeftDown();
     }
+    SendPosition();
     BringWindowToTop();
 }
 

@@ -1,6 +1,7 @@
-// The card centre and Brenk played by the test: Brenk's report docks it (conversation
-// mode, the lift or the corner), its text fills the panel, the centre tells Brenk where
-// it is on every change and when it closes, and reports from anywhere else are dropped.
+// The card centre and Brenk played by the test: Brenk's report docks it (the card text
+// kept in view, the lift and the corner), its text fills the panel, the centre tells
+// Brenk where it is on every change and when it closes, and reports from anywhere else
+// are dropped.
 #include <gtest/gtest.h>
 
 #include "plimb_fixture.h"
@@ -42,27 +43,36 @@ protected:
     UINT brenkPort = 0;
 };
 
-TEST_F(PlimbBrenkTest, ReportOfZeroDocksAndLiftsTheCentreWithoutAPosition)
+TEST_F(PlimbBrenkTest, ReportOfZeroKeepsTheCardReadableLiftsTheCentreAndDocksBrenk)
 {
     int top = WindowTop();
     Deliver(brenk, "auto_talk_good_ok___0");
     EXPECT_EQ(g_nBrenkPort, (int)brenkPort);
-    EXPECT_EQ(dlg->m_bChatMode, 1);
-    EXPECT_EQ(Text(IDC_CHAT_MODE), "信息模式");
     EXPECT_TRUE(Enabled(IDC_SHOW_CHAT));
     EXPECT_TRUE(Enabled(IDC_CHAT_MODE));
-    // The panel takes the card text's place.
+    // The card text stays in view; the panel waits for "对话模式".
+    EXPECT_EQ(dlg->m_bChatMode, 0);
+    EXPECT_EQ(Text(IDC_CHAT_MODE), "对话模式");
+    EXPECT_EQ(Place(IDC_CARD_TEXT), CPoint(0, 35));
+    EXPECT_GE(Place(IDC_PANEL_FIRST).x, 448);
+
+    // The centre moves up by the lift and Brenk gets the corner where it now stands.
+    ASSERT_TRUE(brenk.WaitFor(1));
+    EXPECT_EQ(WindowTop(), top - DockingLift(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(brenk.got[0].text, "plimb_LeftDownXY_chg" + Corner());
+    EXPECT_TRUE(BrenkQuiet(1));
+    EXPECT_EQ(dlg->m_bClosed, 0);
+
+    // A press of "对话模式" brings the panel in.
+    ASSERT_TRUE(Click(IDC_CHAT_MODE));
+    EXPECT_EQ(dlg->m_bChatMode, 1);
+    EXPECT_EQ(Text(IDC_CHAT_MODE), "信息模式");
     EXPECT_EQ(Place(IDC_CARD_TEXT).y, 800);
     EXPECT_EQ(Place(IDC_PANEL_FIRST), CPoint(0, 35));
     EXPECT_EQ(Place(IDC_PANEL_FIRST + 1), CPoint(0, 49));
     EXPECT_EQ(Place(IDC_PANEL_FIRST + 2), CPoint(0, 64));
     EXPECT_EQ(Place(IDC_PANEL_FIRST + 14), CPoint(0, 244));
     EXPECT_EQ(Place(IDC_PANEL_LAST), CPoint(0, 258));
-
-    platform::PumpEvents(50);
-    EXPECT_EQ(WindowTop(), top - DockingLift(GetSystemMetrics(SM_CXSCREEN)));
-    EXPECT_TRUE(BrenkQuiet(0)) << "the lift is not sent";
-    EXPECT_EQ(dlg->m_bClosed, 0);
 }
 
 TEST_F(PlimbBrenkTest, ReportOfAnythingElseSendsTheCornerAndStays)
@@ -131,7 +141,11 @@ TEST_F(PlimbBrenkTest, ModeSwitchesMovesAndCloseAreToldToBrenk)
     platform::PumpEvents(50);
     size_t seen = brenk.got.size();
 
-    // Back to the card text: "big", then the corner.
+    // Into conversation mode and back to the card text: "big", then the corner.
+    ASSERT_TRUE(Click(IDC_CHAT_MODE));
+    ASSERT_TRUE(brenk.WaitFor(seen + 2));
+    EXPECT_EQ(BrenkGot(seen), (std::vector<std::string>{"plimb_list_history__small", "plimb_LeftDownXY_chg" + Corner()}));
+    seen = brenk.got.size();
     ASSERT_TRUE(Click(IDC_CHAT_MODE));
     ASSERT_TRUE(brenk.WaitFor(seen + 2));
     EXPECT_EQ(BrenkGot(seen), (std::vector<std::string>{"plimb_list_history__big", "plimb_LeftDownXY_chg" + Corner()}));

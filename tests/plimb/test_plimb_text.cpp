@@ -117,6 +117,7 @@ TEST(PlimbButtons, OfferFollowsOwnerStateAutoTalkWebAndServerCards)
         {"state empty", "0", "000123-2", "", "", false, false, true, true, false, false},
         {"auto talk: talk now waits", "1", "000123-2", "1", "", false, true, true, true, false, true},
         {"auto talk, owner away", "1", "000123-2", "0", "", false, false, true, true, false, true},
+        {"auto talk, ordinary member's card", "1", "000123-2", "2", "", false, true, true, true, false, true},
         {"server card", "0", "a000001", "1", "", true, true, false, false, false, false},
         {"web address of 6 bytes", "0", "000123-2", "0", "abcdef", false, false, true, true, false, false},
         {"web address of 7 bytes", "0", "000123-2", "0", "abcdefg", false, false, true, true, true, false},

@@ -89,11 +89,22 @@ TEST_F(PlimbTest, CutRecordOpensWithEmptyFieldsAndNoHubToAsk)
     EXPECT_EQ(dlg->m_bClosed, 0);
 }
 
-TEST_F(PlimbTest, AutoTalkAskedAtStartAndStartedWithThePortAndCorner)
+TEST_F(PlimbTest, AutoTalkAskedOnceShownAndStartedWithThePortAndCorner)
 {
     Card card;
     card.autoTalk = "1";
-    Open(card);
+    card.ownerState = "2";
+    ASSERT_EQ(writer.Write(kCardBlock, CString(card.Text(own))), HandOverResult::Done);
+    ASSERT_TRUE(MakeWindow());
+    // Brenk opens at the corner that the request leads to: nothing is asked before the
+    // window shows where the member sees it.
+    EXPECT_FALSE(Enabled(IDC_TALK_NOW));
+    EXPECT_TRUE(HubQuietAfter(0, 300));
+    Show();
+    CString address;
+    ASSERT_TRUE(dlg->m_pSocket->GetSockName(address, windowPort));
+    // An ordinary member's card opened to talk offers the file transfer.
+    EXPECT_TRUE(Enabled(IDC_SEND_FILE));
     ASSERT_TRUE(hub.WaitFor(1));
     EXPECT_EQ(hub.got[0].text, "plimb_auto_talk_____" + kOwner);
     EXPECT_FALSE(Enabled(IDC_TALK_NOW));
