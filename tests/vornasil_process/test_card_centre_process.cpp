@@ -5,6 +5,7 @@
 // B's centre, from which B's first line opens a chat window on A's machine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,14 @@ protected:
             }
         return false;
     }
+    // The window of a dump made from the template, or null.
+    static Value WindowOf(const Value& dump, int templateId)
+    {
+        for (const Value& w : dump["windows"].elements())
+            if (w["template"].AsInt() == templateId)
+                return w;
+        return Value();
+    }
     // The texts of a window's controls, joined.
     std::string Texts(const std::string& program, int pid)
     {
@@ -137,6 +146,15 @@ TEST_F(CardCentreProcess, ACardOpensInTheCentreWithItsLinkItsBusinessTalkAndACha
     int brenk = WaitProgram("Brenk", b, 0);
     ASSERT_NE(brenk, 0) << "the second chat program did not start";
     ASSERT_TRUE(harness::WaitFor([&] { return ControlOf(h.Dump("Brenk", brenk), IDC_BRENK_SEND)["enabled"].AsBool(); }));
+    // Brenk stands against the centre's bottom-left corner once the centre has made room
+    // (within the few pixels of the centre's frame).
+    Value centreWindow, brenkWindow;
+    EXPECT_TRUE(harness::WaitFor([&] {
+        centreWindow = WindowOf(h.Dump("Plimb", centre), 102);
+        brenkWindow = WindowOf(h.Dump("Brenk", brenk), 100);
+        const long long left = centreWindow["x"].AsInt(), bottom = centreWindow["y"].AsInt() + centreWindow["height"].AsInt();
+        return std::abs(brenkWindow["x"].AsInt() - left) <= 10 && std::abs(brenkWindow["y"].AsInt() - bottom) <= 10;
+    })) << centreWindow.Dump() << brenkWindow.Dump();
     Type("Brenk", brenk, IDC_BRENK_INPUT, "你好，我想装一台电脑。");
     Click("Brenk", brenk, IDC_BRENK_SEND);
     // A's tray blinks; "显示窗口" opens the chat with the waiting sender.
