@@ -2,10 +2,13 @@
 // through the stand-in: B double-clicks A's card and the centre opens with its details
 // and comments; B opens A's web page through the desktop's opener; B asks for a business
 // talk, A's list shows the pushed card blinking, and the second chat program docks under
-// B's centre, from which B's first line opens a chat window on A's machine.
+// B's centre, from which B's first line opens a chat window on A's machine. A card that
+// opens to talk at once keeps its card text in view with Brenk under the centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ constexpr int IDC_CAT_NAMECARDS = 1318;
 constexpr int IDC_TALK_NOW = 1001;
 constexpr int IDC_CARD_TEXT = 1002;
 constexpr int IDC_OPEN_WEB_PAGE = 1008;
+constexpr int IDC_SEND_FILE = 1004;
+constexpr int IDC_SHOW_CHAT = 1011;
+constexpr int IDC_CHAT_MODE = 1028;
 // The second chat program's stand-in.
 constexpr int IDC_BRENK_INPUT = 1003;
 constexpr int IDC_BRENK_SEND = 1004;
@@ -37,7 +43,7 @@ protected:
         // rows show their owner online.
         std::string cards = SampleCards({std::string(kA) + "-", std::string(kB) + "-0]]"});
         const std::string name = "]]明达电脑服务部]]";
-        for (size_t at = 0; (at = cards.find(name, at)) != std::string::npos; at += name.size() + 1)
+        for (size_t at = 0; markOrdinary && (at = cards.find(name, at)) != std::string::npos; at += name.size() + 1)
             cards.insert(at + 2, "*");
         h.WriteCards(cards);
         // A's tray blinks for a waiting message.
@@ -48,6 +54,9 @@ protected:
         ASSERT_NE(pidA, 0);
         ASSERT_NE(pidB, 0);
     }
+
+    // Whether A's cards carry the ordinary member's mark.
+    bool markOrdinary = true;
 
     // The trace lines of an outside program's stand-in.
     std::vector<Value> StandinLines(const char* program)
@@ -75,13 +84,13 @@ protected:
         return seen3 && seen4;
     }
     // Whether the card's row shows its owner online.
-    bool OnlineRow(int pid, const std::string& psId)
+    bool OnlineRow(int pid, const std::string& psId, std::initializer_list<int> online = {1, 6})
     {
         const Value list = PageControl(pid, IDC_CARD_LIST);
         for (size_t row = 0; row < list["rows"].size(); row++)
             if (list["rows"].at(row).at(kPsIdColumn).AsString() == psId) {
                 int image = list["images"].at(row).AsInt();
-                return image == 1 || image == 6;
+                return std::find(online.begin(), online.end(), image) != online.end();
             }
         return false;
     }
@@ -165,6 +174,45 @@ TEST_F(CardCentreProcess, ACardOpensInTheCentreWithItsLinkItsBusinessTalkAndACha
     ASSERT_NE(talk, 0) << "no chat window opened on A's machine";
     EXPECT_TRUE(harness::WaitFor([&] { return Texts("talk", talk).find(Utf8("你好，我想装一台电脑。")) != std::string::npos; }))
         << Texts("talk", talk);
+}
+
+// A card whose owner shows online without the ordinary member's mark opens to talk at once:
+// the centre shows its card, offers the file transfer, and Brenk docks under it.
+class CardCentreOpenedToTalk : public CardCentreProcess {
+protected:
+    CardCentreOpenedToTalk() { markOrdinary = false; }
+};
+
+TEST_F(CardCentreOpenedToTalk, TheCardStaysReadableWithBrenkUnderIt)
+{
+    PageClick(pidB, IDC_CAT_NAMECARDS);
+    ASSERT_TRUE(WaitMenu(pidB).IsArray()) << "the category button opened no menu";
+    CloseMenu(pidB);
+    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "click"));
+    EXPECT_TRUE(harness::WaitFor([&] { return OnlineRow(pidB, kCardOfA, {2}); }, 10000))
+        << PageControl(pidB, IDC_CARD_LIST).Dump();
+    if (WaitMenu(pidB).IsArray())
+        CloseMenu(pidB);
+    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "dblclick"));
+    int centre = WaitProgram("Plimb", b, 0);
+    ASSERT_NE(centre, 0) << "the card centre did not open";
+    int brenk = WaitProgram("Brenk", b, 0);
+    ASSERT_NE(brenk, 0) << "the second chat program did not start";
+    Value centreDump, centreWindow, brenkWindow;
+    EXPECT_TRUE(harness::WaitFor([&] {
+        centreDump = h.Dump("Plimb", centre);
+        centreWindow = WindowOf(centreDump, 102);
+        brenkWindow = WindowOf(h.Dump("Brenk", brenk), 100);
+        const long long left = centreWindow["x"].AsInt(), bottom = centreWindow["y"].AsInt() + centreWindow["height"].AsInt();
+        return ControlOf(centreDump, IDC_SHOW_CHAT)["enabled"].AsBool()
+               && std::abs(brenkWindow["x"].AsInt() - left) <= 10 && std::abs(brenkWindow["y"].AsInt() - bottom) <= 10;
+    })) << centreWindow.Dump() << brenkWindow.Dump();
+    // Brenk has reported: the card text is still what the centre shows, the panel waits
+    // for "对话模式", and a file may go to the owner.
+    EXPECT_EQ(ControlOf(centreDump, IDC_CHAT_MODE)["text"].AsString(), Utf8("对话模式"));
+    EXPECT_NE(ControlOf(centreDump, IDC_CARD_TEXT)["text"].AsString().find(Utf8("组装电脑")), std::string::npos);
+    EXPECT_TRUE(ControlOf(centreDump, IDC_SEND_FILE)["enabled"].AsBool());
+    EXPECT_FALSE(ControlOf(centreDump, IDC_TALK_NOW)["enabled"].AsBool());
 }
 
 } // namespace
