@@ -111,6 +111,28 @@ TEST_F(PravintTest, FinishWritesTheSiteCardsKeepsTheRestAndTellsTheHub)
     }
 }
 
+// A list shorter than the last one empties the names and addresses of the lines it lacks
+// but keeps their descriptions: the third step's fifth line, preselected, still tells what
+// the search list said there, and the fourth card takes its line's kept description.
+TEST_F(PravintTest, AShortDefaultListKeepsTheDescriptionsOfTheLinesItLacks)
+{
+    dir.Write("default.ini", ptest::Site("站1", "www.d1.example", "默认站1") + ptest::Site("站2", "www.d2.example", "默认站2")
+                                 + ptest::Site("站3", "www.d3.example", "默认站3"));
+    Open();
+    ToStepThree();
+    EXPECT_EQ(CheckedLines(), std::vector<int>{5});
+    EXPECT_EQ(Text(IDC_PROMPT), ">> 搜索站5");
+    EXPECT_FALSE(Enabled(IDC_SITE4));
+    EXPECT_FALSE(Enabled(IDC_SITE5));
+    EXPECT_EQ(Text(IDC_SITE4), "搜4");  // a disabled line keeps its caption
+    ASSERT_TRUE(Click(IDC_FINISH));
+    ASSERT_TRUE(hub.WaitFor(1));
+    CardSlotTable now = Slots();
+    EXPECT_EQ(FormatCardSlotLine(now.slots[13]).str(), SiteCardLine(13, "默认站3", "www.d3.example"));
+    EXPECT_EQ(FormatCardSlotLine(now.slots[14]).str(), SiteCardLine(14, "搜索站4", ""));
+    EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
 TEST_F(PravintTest, AsksBeforeReplacingTheMembersOwnCards)
 {
     dir.Write("ps_data.ini", SlotLine(kMember + "-0", "团队成员——我是张三")
