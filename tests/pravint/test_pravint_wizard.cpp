@@ -3,6 +3,8 @@
 // does when a file fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pravint_fixture.h"
 
 namespace {
@@ -59,6 +61,31 @@ TEST_F(PravintTest, StepsShowEachListAndTheChosenLine)
     EXPECT_EQ(dir.Read("ps_data.ini"), before);
     ExpectNothingSent();
     EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
+// The shipped news list names each line the template names, so no radio button of the
+// first step shows disabled.
+TEST_F(PravintTest, TheShippedNewsListFillsEveryLineTheTemplateNames)
+{
+    // Without a news list the buttons show the template's captions.
+    std::remove(dir.Path("news.ini").c_str());
+    desk.QueueAnswer(IDOK);
+    Open();
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    std::vector<std::string> captions;
+    for (int id : kSiteRadioIds)
+        captions.push_back(Text(id));
+    dlg.reset();
+
+    std::filesystem::copy_file(std::filesystem::path(PRAVINT_SITES_DIR) / "news.ini", dir.Path("news.ini"));
+    Open();
+    for (int k = 0; k < kSiteLines; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_TRUE(Enabled(kSiteRadioIds[k]));
+        EXPECT_EQ(Text(kSiteRadioIds[k]), captions[(size_t)k]);
+        EXPECT_NE(dlg->m_sites[k].description, "");
+    }
+    EXPECT_EQ(desk.messageBoxes.size(), 1u);
 }
 
 TEST_F(PravintTest, FinishWritesTheSiteCardsKeepsTheRestAndTellsTheHub)
