@@ -30,7 +30,7 @@ BOOL CCardPublisherDlg::OnInitDialog()
 
 void CCardPublisherDlg::AskHubForSlot()
 {
-    CreateSocket();
+    CreateSocket(MB_ICONINFORMATION);
     LookUpLocalAddress(m_strLocalAddress);
     // After a failed read the ID is empty, which the hub never answers: the window stays
     // without a card to write, its box having said why.

@@ -30,9 +30,9 @@ CProgramDialog::~CProgramDialog()
     ReleaseSocket();
 }
 
-void CProgramDialog::CreateSocket()
+void CProgramDialog::CreateSocket(UINT nFailureIcon)
 {
-    CreateDgramSocket(m_hWnd, this, 0, kSocketOwnerMain, m_pSocket);
+    CreateDgramSocket(m_hWnd, this, 0, kSocketOwnerMain, m_pSocket, nFailureIcon);
 }
 
 void CProgramDialog::ReleaseSocket()

@@ -11,8 +11,9 @@ public:
     // Releases the socket if closing did not.
     ~CProgramDialog() override;
 
-    // Opens the window's socket on a port the system chooses.
-    void CreateSocket();
+    // Opens the window's socket on a port the system chooses; a failure's box carries
+    // nFailureIcon (the message tools and the card publishers inform, the others stop).
+    void CreateSocket(UINT nFailureIcon = MB_ICONERROR);
     // Closes the window's socket; nothing is read or sent through it after that.
     void ReleaseSocket();
 

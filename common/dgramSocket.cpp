@@ -34,10 +34,10 @@ void CDgramSocket::OnReceive(int nErrorCode)
 }
 
 CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort, int nOwnerKind,
-                                CDgramSocket*& rpSocket)
+                                CDgramSocket*& rpSocket, UINT nFailureIcon)
 {
     if (!AfxSocketInit()) {
-        MessageBox(hOwner, "Port Socket initial failed!1", "Receive", MB_ICONERROR);
+        MessageBox(hOwner, "Port Socket initial failed!1", "Receive", nFailureIcon);
         return nullptr;
     }
     rpSocket = new CDgramSocket;
@@ -48,7 +48,7 @@ CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort,
     if (!rpSocket->Create(nPort, SOCK_DGRAM, FD_READ | FD_WRITE | FD_OOB)) {
         delete rpSocket;
         rpSocket = nullptr;
-        MessageBox(hOwner, "套接字创建失败", "socket", MB_ICONERROR);
+        MessageBox(hOwner, "套接字创建失败", "socket", nFailureIcon);
         return nullptr;
     }
     return rpSocket;

@@ -45,6 +45,7 @@ public:
 // Opens an owner window's socket: initialises socket support, puts a new CDgramSocket
 // into rpSocket, attaches pHandler as the owner of nOwnerKind and binds the datagram
 // socket to nPort on every local address. On failure shows the error box owned by
-// hOwner and leaves no socket (rpSocket null after a failed bind). Returns rpSocket.
+// hOwner, with the icon nFailureIcon, and leaves no socket (rpSocket null after a failed
+// bind). Returns rpSocket.
 CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort, int nOwnerKind,
-                                CDgramSocket*& rpSocket);
+                                CDgramSocket*& rpSocket, UINT nFailureIcon = MB_ICONERROR);

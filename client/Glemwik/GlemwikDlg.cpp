@@ -51,7 +51,7 @@ BOOL CGlemwikDlg::OnInitDialog()
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
     LimitEditTexts(*this, {{IDC_MESSAGE, kMessageEditMax}});
     SetClientSize(*this, kGlemwikClientWidth, kGlemwikClientHeight);
-    CreateSocket();
+    CreateSocket(MB_ICONINFORMATION);
     ReadLeaveWordRequestMapping();
     return TRUE;
 }

@@ -11,7 +11,8 @@ CString g_strProgramFolder;
 
 namespace {
 
-inline constexpr const char* kTitle = "帐务管理——当天收支情况";
+// Boxes without a caption of their own carry the program's title, not the window's.
+inline constexpr const char* kProgramTitle = "Osterbalk";
 inline constexpr const char* kNoLaunchFileText = "文件初始化文件无法读取！";
 
 struct ColumnSpec {
@@ -78,7 +79,7 @@ void COsterbalkDlg::ReadOsterbalkFile()
 {
     CString bytes;
     if (!ReadLaunchBytes(g_strProgramFolder + kLaunchFileName, bytes) || !ParseLaunchFile(bytes, m_strMemberId))
-        MessageBox(m_hWnd, kNoLaunchFileText, kTitle, MB_OK);
+        MessageBox(m_hWnd, kNoLaunchFileText, kProgramTitle, MB_OK);
 }
 
 void COsterbalkDlg::CreateStatementSocket()

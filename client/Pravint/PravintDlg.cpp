@@ -39,8 +39,12 @@ CString SiteCategory(const CString& userId)
 
 bool ParseSiteList(const CString& text, SiteListEntry (&sites)[kSiteLines])
 {
-    for (SiteListEntry& entry : sites)
-        entry = SiteListEntry();
+    // Only names and addresses are emptied: a line the new list lacks keeps the
+    // description it had, which the third step's preselected fifth line still shows.
+    for (SiteListEntry& entry : sites) {
+        entry.name.Empty();
+        entry.url.Empty();
+    }
     CString rest = text;
     for (int i = 0; i < kSiteLines && rest.Find("\r\n") >= 0; ++i) {
         sites[i].name = TakeField(rest, kRecordMark);

@@ -36,10 +36,11 @@ inline constexpr int kSiteRadioIds[kSiteLines] = {IDC_SITE1, IDC_SITE2, IDC_SITE
 // The program folder, with its trailing separator.
 extern CString g_strProgramFolder;
 
-// Reads a site list's text into sites: every entry is emptied first, then each line of
-// three "]]"-ended fields and CR LF fills the next entry (at most eight; a last line
-// without its CR LF is left out). False at a line whose third field is not followed by
-// CR LF; the entries before it stay filled.
+// Reads a site list's text into sites: every entry's name and address are emptied first
+// (its description stays until a line replaces it), then each line of three "]]"-ended
+// fields and CR LF fills the next entry (at most eight; a last line without its CR LF is
+// left out). False at a line whose third field is not followed by CR LF; the entries
+// before it stay filled.
 bool ParseSiteList(const CString& text, SiteListEntry (&sites)[kSiteLines]);
 
 class CPravintDlg : public CProgramDialog {

@@ -78,7 +78,7 @@ BOOL CTrellowenDlg::OnInitDialog()
     CDialog::OnInitDialog();
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
     LimitEditTexts(*this, {{IDC_VIEW, kTrellowenViewMax}});
-    CreateSocket();
+    CreateSocket(MB_ICONINFORMATION);
     LookUpLocalAddress(m_strLocalAddress);
     ReadLeaveWordMapping();
     return TRUE;

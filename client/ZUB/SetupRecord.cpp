@@ -83,9 +83,23 @@ CString WithSeconds(const CString& record, int seconds)
 
 bool RewriteSetupRecord(const CString& path, const CString& record, CString& failure)
 {
-    if (!ReplaceFileBytes(path, PaddedSetupRecord(record))) {
+    // The new record is made beside the file, written and then put in its place. A file
+    // that cannot be made, or an old one that cannot be taken over, is one that cannot be
+    // created anew; a made file that does not take the bytes is one that cannot be written.
+    const CString temporary = path + ".new";
+    const CString bytes = PaddedSetupRecord(record);
+    CFile next;
+    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
         failure = "文件" + path + "产生失败";
         return false;
     }
-    return true;
+    SetLastError(ERROR_SUCCESS);
+    next.Write((LPCTSTR)bytes, (UINT)bytes.GetLength());
+    const bool written = GetLastError() == ERROR_SUCCESS && next.GetLength() == (DWORD)bytes.GetLength();
+    if (written && ReplaceFileWith(path, next))
+        return true;
+    next.Close();
+    DeleteFile(temporary);
+    failure = "文件" + path + (written ? "产生失败" : "Write 打开失败");
+    return false;
 }

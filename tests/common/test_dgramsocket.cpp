@@ -186,15 +186,20 @@ TEST_F(CreateDgramSocketTest, OpensTheSocketOnThePortWithTheOwnerAttached)
     EXPECT_TRUE(desktop.messageBoxes.empty());
 }
 
+// Each failure's box carries the stop icon unless the window asks for another.
 TEST_F(CreateDgramSocketTest, SocketSupportFailureShowsItsBoxAndMakesNoSocket)
 {
     platform::SetSocketInitFails(true);
     EXPECT_EQ(CreateDgramSocket(nullptr, &owner, 22006, kSocketOwnerMain, slot), nullptr);
+    EXPECT_EQ(CreateDgramSocket(nullptr, &owner, 22006, kSocketOwnerMain, slot, MB_ICONINFORMATION), nullptr);
     EXPECT_EQ(slot, nullptr);
-    ASSERT_EQ(desktop.messageBoxes.size(), 1u);
-    EXPECT_EQ(desktop.messageBoxes[0].text, "Port Socket initial failed!1");
-    EXPECT_EQ(desktop.messageBoxes[0].caption, "Receive");
+    ASSERT_EQ(desktop.messageBoxes.size(), 2u);
+    for (const auto& box : desktop.messageBoxes) {
+        EXPECT_EQ(box.text, "Port Socket initial failed!1");
+        EXPECT_EQ(box.caption, "Receive");
+    }
     EXPECT_EQ(desktop.messageBoxes[0].style & MB_ICONMASK, (UINT)MB_ICONERROR);
+    EXPECT_EQ(desktop.messageBoxes[1].style & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
 }
 
 TEST_F(CreateDgramSocketTest, TakenPortShowsItsBoxAndLeavesTheSlotEmpty)
@@ -204,10 +209,15 @@ TEST_F(CreateDgramSocketTest, TakenPortShowsItsBoxAndLeavesTheSlotEmpty)
     // A second instance of the program finds its port taken.
     EXPECT_EQ(CreateDgramSocket(nullptr, &owner, 22007, kSocketOwnerLogin, slot), nullptr);
     EXPECT_EQ(slot, nullptr);
-    ASSERT_EQ(desktop.messageBoxes.size(), 1u);
-    EXPECT_EQ(desktop.messageBoxes[0].text, Utf8("套接字创建失败"));
-    EXPECT_EQ(desktop.messageBoxes[0].caption, "socket");
+    EXPECT_EQ(CreateDgramSocket(nullptr, &owner, 22007, kSocketOwnerMain, slot, MB_ICONINFORMATION), nullptr);
+    EXPECT_EQ(slot, nullptr);
+    ASSERT_EQ(desktop.messageBoxes.size(), 2u);
+    for (const auto& box : desktop.messageBoxes) {
+        EXPECT_EQ(box.text, Utf8("套接字创建失败"));
+        EXPECT_EQ(box.caption, "socket");
+    }
     EXPECT_EQ(desktop.messageBoxes[0].style & MB_ICONMASK, (UINT)MB_ICONERROR);
+    EXPECT_EQ(desktop.messageBoxes[1].style & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
 }
 
 } // namespace

@@ -99,4 +99,14 @@ TEST_F(DulcamentTest, AFileItCouldNotReadIsNeverWritten)
     }
 }
 
+// A socket layer that cannot start is told with the information icon, as by the quick
+// publisher; the wizard stays open.
+TEST_F(DulcamentTest, WithoutSocketsTheWindowInformsAndStays)
+{
+    ASSERT_TRUE(MakeWindowWithoutSockets());
+    ExpectSocketLayerBox(MB_ICONINFORMATION);
+    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
 } // namespace

@@ -137,4 +137,15 @@ TEST_F(GlemwikTest, CtrlEnterSendsAtOnceAndEnterMakesALine)
     EXPECT_EQ(hub.got[0].text, kCode + "原主题：茶叶\r\n\r\n]" + kRecipient + "]你好");
 }
 
+// A socket layer that cannot start is told with the information icon, and the window
+// stays open.
+TEST_F(GlemwikTest, WithoutSocketsTheWindowInformsAndStays)
+{
+    ASSERT_EQ(writer.Write(kRequestBlock, Request("原主题：茶叶\r\n\r\n").c_str()), HandOverResult::Done);
+    ASSERT_TRUE(MakeWindowWithoutSockets());
+    ExpectSocketLayerBox(MB_ICONINFORMATION);
+    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->m_bClosed, 0);
+}
+
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(OsterbalkTest, WithoutAValidHandOverTheQueryCarriesNoMember)
         Open(c.launch);
         ASSERT_EQ(desk.messageBoxes.size(), 1u);
         EXPECT_EQ(LastBox(), Utf8("文件初始化文件无法读取！"));
-        EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("帐务管理——当天收支情况"));
+        EXPECT_EQ(desk.messageBoxes[0].caption, "Osterbalk");  // the program's title
         EXPECT_EQ(Press(IDC_INCOME), Request(kStatementIncome, 0, ""));
     }
 }

@@ -3,6 +3,8 @@
 // does when a file fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pravint_fixture.h"
 
 namespace {
@@ -61,6 +63,31 @@ TEST_F(PravintTest, StepsShowEachListAndTheChosenLine)
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
+// The shipped news list names each line the template names, so no radio button of the
+// first step shows disabled.
+TEST_F(PravintTest, TheShippedNewsListFillsEveryLineTheTemplateNames)
+{
+    // Without a news list the buttons show the template's captions.
+    std::remove(dir.Path("news.ini").c_str());
+    desk.QueueAnswer(IDOK);
+    Open();
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    std::vector<std::string> captions;
+    for (int id : kSiteRadioIds)
+        captions.push_back(Text(id));
+    dlg.reset();
+
+    std::filesystem::copy_file(std::filesystem::path(PRAVINT_SITES_DIR) / "news.ini", dir.Path("news.ini"));
+    Open();
+    for (int k = 0; k < kSiteLines; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_TRUE(Enabled(kSiteRadioIds[k]));
+        EXPECT_EQ(Text(kSiteRadioIds[k]), captions[(size_t)k]);
+        EXPECT_NE(dlg->m_sites[k].description, "");
+    }
+    EXPECT_EQ(desk.messageBoxes.size(), 1u);
+}
+
 TEST_F(PravintTest, FinishWritesTheSiteCardsKeepsTheRestAndTellsTheHub)
 {
     struct Case {
@@ -109,6 +136,28 @@ TEST_F(PravintTest, FinishWritesTheSiteCardsKeepsTheRestAndTellsTheHub)
         EXPECT_TRUE(desk.messageBoxes.empty());
         dlg.reset();
     }
+}
+
+// A list shorter than the last one empties the names and addresses of the lines it lacks
+// but keeps their descriptions: the third step's fifth line, preselected, still tells what
+// the search list said there, and the fourth card takes its line's kept description.
+TEST_F(PravintTest, AShortDefaultListKeepsTheDescriptionsOfTheLinesItLacks)
+{
+    dir.Write("default.ini", ptest::Site("站1", "www.d1.example", "默认站1") + ptest::Site("站2", "www.d2.example", "默认站2")
+                                 + ptest::Site("站3", "www.d3.example", "默认站3"));
+    Open();
+    ToStepThree();
+    EXPECT_EQ(CheckedLines(), std::vector<int>{5});
+    EXPECT_EQ(Text(IDC_PROMPT), ">> 搜索站5");
+    EXPECT_FALSE(Enabled(IDC_SITE4));
+    EXPECT_FALSE(Enabled(IDC_SITE5));
+    EXPECT_EQ(Text(IDC_SITE4), "搜4");  // a disabled line keeps its caption
+    ASSERT_TRUE(Click(IDC_FINISH));
+    ASSERT_TRUE(hub.WaitFor(1));
+    CardSlotTable now = Slots();
+    EXPECT_EQ(FormatCardSlotLine(now.slots[13]).str(), SiteCardLine(13, "默认站3", "www.d3.example"));
+    EXPECT_EQ(FormatCardSlotLine(now.slots[14]).str(), SiteCardLine(14, "搜索站4", ""));
+    EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
 TEST_F(PravintTest, AsksBeforeReplacingTheMembersOwnCards)

@@ -155,4 +155,14 @@ TEST(QuillomertCatalogue, EveryCategoryHasTextsThatFitTheForm)
     EXPECT_EQ(FindCatalogueEntry(""), nullptr);
 }
 
+// A socket layer that cannot start is told with the information icon; the publisher stays
+// open without asking for its slot.
+TEST_F(QuillomertTest, WithoutSocketsTheWindowInformsAndStays)
+{
+    ASSERT_TRUE(MakeWindowWithoutSockets());
+    ExpectSocketLayerBox(MB_ICONINFORMATION);
+    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
 } // namespace

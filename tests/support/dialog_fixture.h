@@ -48,6 +48,26 @@ protected:
         dlg = std::make_unique<Window>();
         return dlg->Create(Window::IDD, nullptr);
     }
+    // Makes and shows the window while the socket layer cannot start, answering the one box
+    // that says so; false when the window could not be made.
+    [[nodiscard]] bool MakeWindowWithoutSockets()
+    {
+        platform::SetSocketInitFails(true);
+        desk.QueueAnswer(IDOK);
+        const bool made = MakeWindow();
+        platform::SetSocketInitFails(false);
+        if (made)
+            Show();
+        return made;
+    }
+    // The box of a socket layer that cannot start, with the icon the program gives it.
+    void ExpectSocketLayerBox(UINT icon) const
+    {
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].text, "Port Socket initial failed!1");
+        EXPECT_EQ(desk.messageBoxes[0].caption, "Receive");
+        EXPECT_EQ((UINT)(desk.messageBoxes[0].style & MB_ICONMASK), icon);
+    }
     // Shows the window and lets the events of its showing pass.
     void Show()
     {

@@ -143,4 +143,15 @@ TEST_F(TrellowenTest, PictureOfTheWindowIsKept)
     testsupport::KeepScreenshot(dlg.get(), "trellowen_window.png");
 }
 
+// A socket layer that cannot start is told with the information icon; the message stays
+// shown and nothing can be sent.
+TEST_F(TrellowenTest, WithoutSocketsTheWindowInformsAndStays)
+{
+    ASSERT_EQ(writer.Write("Trellowen", CString(Message())), HandOverResult::Done);
+    ASSERT_TRUE(MakeWindowWithoutSockets());
+    ExpectSocketLayerBox(MB_ICONINFORMATION);
+    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(Text(IDC_VIEW), LeaveWordView(ParseLeaveWordRecord(CString(Message()))).str());
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "SetupRecord.h"
@@ -89,6 +91,55 @@ TEST(ZubSetupRecord, RewriteChangesOnlyVersionAndSecondsAndLeavesNoTemporary)
     std::filesystem::create_directory(dir.OnDisk("blocked/setup.ini"));
     EXPECT_FALSE(RewriteSetupRecord(dir.Folder() + "blocked/setup.ini", record, failure));
     EXPECT_EQ(failure, "文件" + dir.Folder() + "blocked/setup.ini产生失败");
+}
+
+TEST(ZubSetupRecord, AFailedRewriteSaysWhetherTheFileCouldNotBeMadeOrNotWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(vtest::TempFolder&, std::unique_ptr<CFile>&, std::unique_ptr<platform::TestDiskRoom>&)>
+            arrange;
+        const char* tail;  // after "文件" and the path
+    };
+    const Case cases[] = {
+        {"setup.ini held open by another program",
+         [](vtest::TempFolder& dir, std::unique_ptr<CFile>& held, std::unique_ptr<platform::TestDiskRoom>&) {
+             held = std::make_unique<CFile>();
+             ASSERT_TRUE(held->Open(dir.Folder() + kSetupFileName, CFile::modeRead | CFile::shareExclusive));
+         },
+         "产生失败"},
+        {"no file can be made beside it",
+         [](vtest::TempFolder& dir, std::unique_ptr<CFile>&, std::unique_ptr<platform::TestDiskRoom>&) {
+             std::filesystem::create_directory(dir.OnDisk("setup.ini.new"));
+         },
+         "产生失败"},
+        {"the disk takes only part of the record",
+         [](vtest::TempFolder&, std::unique_ptr<CFile>&, std::unique_ptr<platform::TestDiskRoom>& room) {
+             room = std::make_unique<platform::TestDiskRoom>(40);
+         },
+         "Write 打开失败"},
+        {"the disk takes nothing",
+         [](vtest::TempFolder&, std::unique_ptr<CFile>&, std::unique_ptr<platform::TestDiskRoom>& room) {
+             room = std::make_unique<platform::TestDiskRoom>(0);
+         },
+         "Write 打开失败"},
+    };
+    const std::string before = "version number=2.000" + std::string(80, '5');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::TempFolder dir;
+        dir.Write("setup.ini", before);
+        std::unique_ptr<CFile> held;
+        std::unique_ptr<platform::TestDiskRoom> room;
+        c.arrange(dir, held, room);
+        CString failure;
+        EXPECT_FALSE(RewriteSetupRecord(dir.Folder() + kSetupFileName, WithSeconds(before.c_str(), 9), failure));
+        room.reset();
+        held.reset();
+        EXPECT_EQ(failure, "文件" + dir.Folder() + kSetupFileName + c.tail);
+        EXPECT_EQ(dir.Read("setup.ini"), before);
+        EXPECT_TRUE(!dir.Exists("setup.ini.new") || std::filesystem::is_directory(dir.OnDisk("setup.ini.new")));
+    }
 }
 
 TEST(ZubSetupRecord, AFirstRunOnAFullDiskMakesNoFileAndSaysSo)

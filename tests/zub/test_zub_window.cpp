@@ -248,6 +248,23 @@ TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
     }
 }
 
+TEST_F(ZubTest, ARewriteTheDiskCannotTakeIsToldAsAFailedWriteAndTheSignInStarts)
+{
+    dir.Write("setup.ini", kSetup);
+    Open();
+    ASSERT_TRUE(server.WaitFor(1));
+    std::unique_ptr<TestDiskRoom> room = std::make_unique<TestDiskRoom>(0);
+    desk.QueueAnswer(IDOK);
+    Deliver(server, "not_New_Version_ok__");
+    ASSERT_TRUE(Closed());
+    room.reset();
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(LastBox(), AfxGbkToUtf8("文件" + dir.Folder().str() + "setup.iniWrite 打开失败"));
+    EXPECT_TRUE(LoginStarted());
+    EXPECT_EQ(dir.Read("setup.ini"), kSetup);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"setup.ini"}));
+}
+
 TEST_F(ZubTest, AShortSetupFileAsksWithTheBytesItHolds)
 {
     dir.Write("setup.ini", "version number=2");
