@@ -286,7 +286,9 @@ TEST_F(ZubTest, AnyAnswerStopsTheNetworkTestButAShortDatagramDoesNot)
     Open();  // first run: setup.ini is made
     ASSERT_TRUE(server.WaitFor(1));
     EXPECT_EQ(server.got[0].text, "MyVerversion number=2.000");
-    EXPECT_EQ(dlg->m_strSecondsText, "5");
+    // The count steps down every 100 ticks (shown, then counted); a busy machine may have
+    // run a few hundred by now.
+    EXPECT_EQ(dlg->m_strSecondsText, std::to_string(5 - (dlg->m_nTestTicks - 1) / 100).c_str());
     Deliver(forger, std::string(19, 'x'));
     EXPECT_EQ(dlg->m_strNetState, "off");
     Deliver(forger, "someone_else_______x");  // a foreign sender, an unknown code
