@@ -5,6 +5,7 @@
 #include "HandOverMapping.h"
 #include "LocalAddress.h"
 #include "afxmsgbox.h"
+#include "afxprocscan.h"
 #include "afxres.h"
 #include "afxshell.h"
 #include "afxsock.h"
@@ -23,6 +24,7 @@ namespace {
 
 inline constexpr const char* kNewMessageSound = "playjvx.exe";
 inline constexpr const char* kBusinessTalkSound = "playzub.exe";
+inline constexpr const char* kMainClient = "Vornasil.exe";
 
 } // namespace
 
@@ -84,6 +86,7 @@ void CPondreloDlg::StartNotice()
 
     // "即时" carries the mark, yet an untouched notice reports the default.
     m_strInterval = kPondreloDefaultInterval;
+    m_mainClients = platform::ProcessesRunningProgram((LPCTSTR)(g_strProgramFolder + kMainClient));
     CheckDlgButton(IDC_RADIO_INSTANT, 1);
     MakeTopmost();
     ReadNoticeMapping();
@@ -113,6 +116,11 @@ void CPondreloDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kPondreloTimerId) {
         m_nTicks++;
+        if (m_nTicks % kPondreloClientCheckTicks == 0 && MainClientGone()) {
+            // Nobody is left to read the notice or to take the report.
+            OnOK();
+            return;
+        }
         if (m_nTicks == kPondreloShowTick) {
             ShowWindow(SW_MINIMIZE);
             ShowWindow(SW_HIDE);
@@ -128,6 +136,16 @@ void CPondreloDlg::OnTimer(UINT_PTR nIDEvent)
         }
     }
     CDialog::OnTimer(nIDEvent);
+}
+
+bool CPondreloDlg::MainClientGone() const
+{
+    if (m_mainClients.empty())
+        return false;
+    for (int pid : m_mainClients)
+        if (platform::ProcessRunsProgram(pid, (LPCTSTR)(g_strProgramFolder + kMainClient)))
+            return false;
+    return true;
 }
 
 void CPondreloDlg::MakeTopmost()

@@ -3,6 +3,8 @@
 // main client looks for new messages. Closing it reports the chosen interval to the hub.
 #pragma once
 
+#include <vector>
+
 #include "ProgramDialog.h"
 #include "resource.h"
 
@@ -14,6 +16,8 @@ constexpr UINT_PTR kPondreloTimerId = 1;
 constexpr UINT kPondreloTickMs = 70;
 constexpr int kPondreloShowTick = 2;
 constexpr int kPondreloCloseTick = 900;
+// How often, in ticks (about a second), the notice looks whether its main client still runs.
+constexpr int kPondreloClientCheckTicks = 14;
 // Where the window waits, out of sight, until it is shown.
 constexpr int kPondreloParkedAt = 3000;
 
@@ -77,6 +81,10 @@ public:
     // The hub's address from the notice; empty when no notice was read, and then
     // nothing is reported.
     CString m_strHost;
+    // The main clients of the program folder that ran when the notice started: the notice
+    // is theirs, and goes without a word once none of them runs (the member has left).
+    // Empty when none ran, and then the notice stays its minute.
+    std::vector<int> m_mainClients;
     // The interval the member chose, reported on closing.
     CString m_strInterval;
     CString m_strNotice;
@@ -98,6 +106,8 @@ private:
     void ReportInterval();
     // Makes the window stay on top of the others.
     void MakeTopmost();
+    // True when the main clients the notice started with have all ended.
+    bool MainClientGone() const;
 
     // The notice's block, kept open while the notice lives.
     HANDLE m_hNoticeBlock = nullptr;

@@ -26,4 +26,13 @@ bool AskProcessToEnd(int pid);
 // True while a process with that id exists and has not ended (a zombie counts as ended).
 bool ProcessAlive(int pid);
 
+// True while the process runs the program named as the shell starts one (afxshell.h): a
+// folder and a Windows file name ("folder/Vornasil.exe" is run by the folder's file
+// "Vornasil", letters compared without case). A program file replaced while it runs still
+// counts.
+bool ProcessRunsProgram(int pid, const std::string& program);
+
+// The ids of the running processes (this one left out) that run that program.
+std::vector<int> ProcessesRunningProgram(const std::string& program);
+
 } // namespace platform

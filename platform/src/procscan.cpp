@@ -1,12 +1,15 @@
 // Finding and ending processes, from /proc.
 #include "afxprocscan.h"
 
+#include "winpath.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <limits.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -35,6 +38,45 @@ std::string ReadProcFile(int pid, const char* name)
     while (in.read(buf, sizeof buf) || in.gcount() > 0)
         text.append(buf, (size_t)in.gcount());
     return text;
+}
+
+// The folder (with its '/') and the file name of the program file the process runs: the
+// system marks a file removed or renamed over while it runs with " (deleted)". False when
+// the process has gone or is not ours to look at.
+bool ProgramFileOf(int pid, std::string& folder, std::string& name)
+{
+    char buf[PATH_MAX];
+    std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n <= 0)
+        return false;
+    std::string path(buf, (size_t)n);
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    folder = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+    return true;
+}
+
+// The folder and the file name of a program named as the shell starts one.
+void SplitProgram(const std::string& program, std::string& folder, std::string& stem)
+{
+    std::string path = SystemText(SlashPath(program));
+    size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (stem.size() > 4 && EqualNoCase(stem.substr(stem.size() - 4), ".exe"))
+        stem.resize(stem.size() - 4);
+}
+
+bool Runs(int pid, const std::string& folder, const std::string& stem)
+{
+    std::string runFolder, runName;
+    return ProgramFileOf(pid, runFolder, runName) && runFolder == folder && EqualNoCase(runName, stem);
 }
 
 } // namespace
@@ -98,6 +140,33 @@ bool ProcessAlive(int pid)
         return false;
     char state = stat[close + 2];
     return state != 'Z' && state != 'X';
+}
+
+bool ProcessRunsProgram(int pid, const std::string& program)
+{
+    std::string folder, stem;
+    SplitProgram(program, folder, stem);
+    return pid > 0 && ProcessAlive(pid) && Runs(pid, folder, stem);
+}
+
+std::vector<int> ProcessesRunningProgram(const std::string& program)
+{
+    std::vector<int> found;
+    std::string folder, stem;
+    SplitProgram(program, folder, stem);
+    DIR* dir = opendir("/proc");
+    if (!dir)
+        return found;
+    int self = (int)getpid();
+    while (dirent* e = readdir(dir)) {
+        if (!AllDigits(e->d_name))
+            continue;
+        int pid = std::atoi(e->d_name);
+        if (pid != self && Runs(pid, folder, stem) && ProcessAlive(pid))
+            found.push_back(pid);
+    }
+    closedir(dir);
+    return found;
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // plays the local sign-in service of its machine (UDP port 81 of VORNASIL_ADDRESS) and
 // starts the main client Vornasil from its folder, as a member's machine does. It stays
 // until it is ended, with a small window "登录 <ID>" whose button "进入系统" starts the main
-// client again once the last one has ended, so a member who left can come back.
+// client again once the last one has ended (whatever the main client started may still
+// run), so a member who left can come back.
 //
 // It learns whom to sign in from its environment:
 //   VORNASIL_STANDIN_MEMBERS  the member table file (see standin/server/MemberTable.h)
@@ -90,17 +91,23 @@ protected:
     afx_msg void OnTimer(UINT_PTR) { ShowState(); }
 
 private:
-    // True while the main client this window started, or a program it started, runs.
+    // True while the main client this window started runs. The programs the main client
+    // started do not count: a notifier left open after the member has left is no session.
     bool SessionRuns() const
     {
         CString pid;
         pid.Format("%d", platform::CurrentProcessId());
-        return !platform::ProcessesWithEnvironment(kSessionVariable, (LPCTSTR)pid).empty();
+        for (int started : platform::ProcessesWithEnvironment(kSessionVariable, (LPCTSTR)pid))
+            if (platform::ProcessRunsProgram(started, (LPCTSTR)MainClient()))
+                return true;
+        return false;
     }
+
+    static CString MainClient() { return AfxGetProgramFolder() + "Vornasil.exe"; }
 
     void StartMainClient()
     {
-        ShellExecute(nullptr, "open", AfxGetProgramFolder() + "Vornasil.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecute(nullptr, "open", MainClient(), nullptr, nullptr, SW_SHOWNORMAL);
         ShowState();
     }
 

@@ -53,4 +53,32 @@ TEST(LoginStandin, StartsTheMainClientAgainOnceTheLastOneHasEnded)
     EXPECT_EQ(MainClientStarts(h), 2);
 }
 
+// A notifier the main client started outlives it: Login may start the main client again at
+// once, and the notifier, whose member has left, goes (it would stay a minute).
+TEST(LoginStandin, ANotifierLeftOpenIsNoSessionAndGoesWithItsMainClient)
+{
+    Harness h;
+    std::string machine = h.NewMachineAddress();
+    h.PrepareMemberMachine(machine, "100002");
+    int login = h.Start("Login", machine, {},
+                        {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+    ASSERT_GT(login, 0);
+    std::vector<int> clients;
+    ASSERT_TRUE(harness::WaitFor([&] { return !(clients = h.DrivePids("Vornasil")).empty(); }, harness::kProgramStartMs));
+    // Started as the main client starts it, so it carries Login's session as well.
+    int notifier = h.Start("PondreloLW", machine, {}, {{"VORNASIL_STANDIN_LOGIN", std::to_string(login)}});
+    ASSERT_GT(notifier, 0);
+    // Its window is up once its drive shows it: the notice has started.
+    ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("PondreloLW", notifier)["windows"].size() > 0; },
+                                 harness::kProgramStartMs));
+
+    for (int pid : clients)
+        platform::KillProcess(pid);
+    Value click = harness::Request({{"cmd", "click"}, {"control", kEnterButton}});
+    EXPECT_TRUE(harness::WaitFor([&] { return h.Drive("Login", login, click)["ok"].AsBool(); }))
+        << "the notifier still counts as the member's session";
+    EXPECT_TRUE(harness::WaitFor([&] { return MainClientStarts(h) == 2; }));
+    EXPECT_TRUE(h.WaitExit(notifier)) << "the notifier stays after its main client has gone";
+}
+
 } // namespace
