@@ -101,6 +101,17 @@ if [ ${#taken[@]} -gt 0 ]; then
   fail "stop what holds these ports and run it again"
 fi
 
+# The display the programs would show on, before anything is built or started: a DISPLAY
+# that names no X server (one that has ended, or that this user may not use) would only
+# make every program abort with the reason in a log.
+command -v xwininfo >/dev/null || install_missing x11-utils 9>&-
+if [ -n "${DISPLAY:-}" ] && ! xwininfo -root >/dev/null 2>&1; then
+  why=$(xwininfo -root 2>&1 | head -n 1 || true)
+  say "the display DISPLAY=$DISPLAY cannot be opened${why:+ ($why)}: no X server runs there," >&2
+  say "or this user may not use it (as root through sudo, XAUTHORITY must name the user's ~/.Xauthority)." >&2
+  fail "start that display, or run it with DISPLAY unset (env -u DISPLAY $0) for a virtual one watched through VNC"
+fi
+
 # A build that fails part-way still leaves the programs it did build: run those. Only what
 # runs is built (no tests, benchmarks or fuzz drivers).
 VORNASIL_TARGETS="vornasil_standin ${programs[*]}" "$top/scripts/setup.sh" "$build" 9>&- ||
