@@ -8,7 +8,7 @@ shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n libasound2-dev python3
-          qt6-webengine-dev ${VORNASIL_EXTRA_PACKAGES:-})
+          qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
