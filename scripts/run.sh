@@ -211,12 +211,14 @@ fi
 log=$run/standin.jsonl
 : >"$log"
 # The content server's movies for the flash player ("新闻" in the page's system menu), made
-# by our own generator.
+# by our own generator (again only when the generator changed).
 movies=$run/movies
 mkdir -p "$movies"
-python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
-  python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
-  fail "the movies for the content server could not be made"
+if ! [ "$movies/news001.swf" -nt "$top/scripts/make_swf.py" ] || ! [ "$movies/show002.swf" -nt "$top/scripts/make_swf.py" ]; then
+  python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
+    python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
+    fail "the movies for the content server could not be made"
+fi
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
