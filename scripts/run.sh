@@ -28,6 +28,14 @@ names=(memberA memberB)
 # Where the window manager puts each member's windows on the virtual display: the main
 # window (631x515 and its frame), the Login window under it, and the sign-in window.
 columns=(40 728)
+# The system's programs, which each member's program folder holds: the client programs,
+# the sound players, and the stand-ins of the programs outside the system that they start
+# by name from that folder (Login among them). Beside them go the files the build writes
+# for them there (sounds, the wizard's site lists, the flash player's start movie).
+programs=(Vornasil Belmuthe Dulcament Find Glemwik Hoskandel Kavrinot Morvek Osterbalk Plimb
+          PondreloLW Pravint Quillomert Rendusko Selvonyra Tarvolta Trellowen ZUB talk playjvx playzub
+          Brenk Pondrelo PondreloFile Sarnite Wenbrisko eDulcament Login)
+program_files=(jvxsound.wav zub_send.wav news.ini search.ini default.ini 001.swf)
 
 say() { echo "run.sh: $*"; }
 fail() { echo "run.sh: $*" >&2; exit 1; }
@@ -93,8 +101,21 @@ if [ ${#taken[@]} -gt 0 ]; then
   fail "stop what holds these ports and run it again"
 fi
 
-# A build that fails part-way still leaves the programs it did build: run those.
-"$top/scripts/setup.sh" "$build" 9>&- || echo "run.sh: the build did not finish; running what is built" >&2
+# The display the programs would show on, before anything is built or started: a DISPLAY
+# that names no X server (one that has ended, or that this user may not use) would only
+# make every program abort with the reason in a log.
+command -v xwininfo >/dev/null || install_missing x11-utils 9>&-
+if [ -n "${DISPLAY:-}" ] && ! xwininfo -root >/dev/null 2>&1; then
+  why=$(xwininfo -root 2>&1 | head -n 1 || true)
+  say "the display DISPLAY=$DISPLAY cannot be opened${why:+ ($why)}: no X server runs there," >&2
+  say "or this user may not use it (as root through sudo, XAUTHORITY must name the user's ~/.Xauthority)." >&2
+  fail "start that display, or run it with DISPLAY unset (env -u DISPLAY $0) for a virtual one watched through VNC"
+fi
+
+# A build that fails part-way still leaves the programs it did build: run those. Only what
+# runs is built (no tests, benchmarks or fuzz drivers).
+VORNASIL_TARGETS="vornasil_standin ${programs[*]}" "$top/scripts/setup.sh" "$build" 9>&- ||
+  echo "run.sh: the build did not finish; running what is built" >&2
 for p in vornasil_standin Login; do
   [ -x "$build/bin/$p" ] || fail "$build/bin/$p is missing; the build failed"
 done
@@ -190,12 +211,14 @@ fi
 log=$run/standin.jsonl
 : >"$log"
 # The content server's movies for the flash player ("新闻" in the page's system menu), made
-# by our own generator.
+# by our own generator (again only when the generator changed).
 movies=$run/movies
 mkdir -p "$movies"
-python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
-  python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
-  fail "the movies for the content server could not be made"
+if ! [ "$movies/news001.swf" -nt "$top/scripts/make_swf.py" ] || ! [ "$movies/show002.swf" -nt "$top/scripts/make_swf.py" ]; then
+  python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
+    python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
+    fail "the movies for the content server could not be made"
+fi
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
@@ -220,10 +243,18 @@ fi
 for i in 0 1; do
   folder=$run/${names[$i]}
   mkdir -p "$folder"
-  # A program folder per machine: the programs keep their hand-over files there.
-  for f in "$build"/bin/*; do
-    case $(basename "$f") in test_* | bench_* | platform_test_helper) continue ;; esac
-    [ -f "$f" ] && cp --remove-destination "$f" "$folder/"
+  # A program folder per machine: the programs keep their hand-over files there. Each
+  # program is a hard link to the built one (a copy where the folders are on different
+  # file systems): not a symbolic link, as a program finds its folder from its own path,
+  # which a symbolic link resolves to build/bin. A program folder of an earlier run may
+  # hold other built programs (tests, benchmarks): those go.
+  for f in "$folder"/*; do
+    case " ${programs[*]} " in *" ${f##*/} "*) continue ;; esac
+    [ -f "$f" ] && [ -x "$f" ] && [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] && rm -f "$f"
+  done
+  for p in "${programs[@]}" "${program_files[@]}"; do
+    [ -f "$build/bin/$p" ] || continue
+    ln -f "$build/bin/$p" "$folder/$p" 2>/dev/null || cp --remove-destination "$build/bin/$p" "$folder/$p"
   done
   # The member's own files on his machine, each copied when missing: what the programs
   # changed or the member deleted on leaving stays so until a later run brings it back.

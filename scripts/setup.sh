@@ -8,7 +8,7 @@ shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n libasound2-dev python3
-          qt6-webengine-dev ${VORNASIL_EXTRA_PACKAGES:-})
+          qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -40,6 +40,12 @@ fi
 # The fuzz command installs through here and builds on its own.
 [ -n "${VORNASIL_INSTALL_ONLY:-}" ] && exit 0
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null
-ninja -C "$build"
+# A build folder made before is configured again only when options are given: ninja itself
+# configures again when a build file changed. VORNASIL_TARGETS names what to build (all by
+# default); the run command builds only the programs that run.
+if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null
+fi
+read -r -a targets <<<"${VORNASIL_TARGETS:-}"
+ninja -C "$build" "${targets[@]}"

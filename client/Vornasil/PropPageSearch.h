@@ -474,6 +474,9 @@ public:
     afx_msg void OnMenuExit();
     void StartNewsChannel();
     void OpenHelpPage();
+    // Opens a page of the service's web site in the member's browser; a failed open is
+    // told to the member.
+    void OpenServicePage(const char* path);
     void OpenProfileUpdate();
     void OpenSettingsProgram();
     void ExitFromPage();

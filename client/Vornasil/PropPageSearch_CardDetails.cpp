@@ -107,7 +107,7 @@ void CPropPageSearch::OpenCardLink()
 
 void CPropPageSearch::OnButtonNews()
 {
-    ShellExecute(nullptr, "open", ServicePage("/news"), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenServicePage("/news");
 }
 
 void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)

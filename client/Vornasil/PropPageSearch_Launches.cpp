@@ -55,7 +55,13 @@ void CPropPageSearch::StartNewsChannel()
 
 void CPropPageSearch::OpenHelpPage()
 {
-    ShellExecute(nullptr, "open", ServicePage("/zub_help"), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenServicePage("/zub_help");
+}
+
+void CPropPageSearch::OpenServicePage(const char* path)
+{
+    if ((INT_PTR)ShellExecute(nullptr, "open", ServicePage(path), nullptr, nullptr, SW_SHOWNORMAL) <= 32)
+        MessageBox(m_hWnd, "WEB浏览器打开错误！", "错误提示", MB_OK | MB_ICONINFORMATION);
 }
 
 void CPropPageSearch::OpenProfileUpdate()

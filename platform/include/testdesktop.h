@@ -101,6 +101,9 @@ public:
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<LaunchRecord> launches;
     std::vector<std::string> webAddresses;
+    // A desktop whose opener of web addresses fails (or that has none): an address is
+    // still recorded, and its open fails as it does there.
+    bool webOpenerFails = false;
     std::vector<std::string> sounds;
 
     // System colours (COLOR_BTNFACE, ...) that GetSysColor answers instead of the

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -25,6 +26,8 @@ extern char** environ;
 namespace {
 
 const HINSTANCE kStarted = (HINSTANCE)(INT_PTR)42;
+// How long the desktop's opener of web addresses is given to fail.
+constexpr int kOpenerWaitMs = 3000;
 
 HINSTANCE Result(int code)
 {
@@ -49,8 +52,11 @@ bool HasScheme(const std::string& s)
 
 // Starts path detached from this process: a double fork, so that no zombie is left and
 // the program is no child of ours, in a session of its own. Returns 0 once the program
-// runs, else the error number of the failed start.
-int SpawnDetached(const std::string& path, const std::vector<std::string>& args, const std::string& dir)
+// runs, else the error number of the failed start. With waitMs, a program that ends
+// within that time having failed (a status other than 0, or a signal) counts as a failed
+// start (EAGAIN); one that still runs then counts as started.
+int SpawnDetached(const std::string& path, const std::vector<std::string>& args, const std::string& dir,
+                  int waitMs = 0)
 {
     // Everything the child needs is prepared here: between fork and exec only
     // async-signal-safe calls are made.
@@ -79,8 +85,22 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     if (pid == 0) {
         setsid();
         pid_t grandchild = fork();
-        if (grandchild != 0)
-            _exit(grandchild < 0 ? 1 : 0);
+        if (grandchild < 0)
+            _exit(1);
+        if (grandchild > 0) {
+            // Only async-signal-safe calls here: waitpid and nanosleep.
+            const struct timespec tick {0, 10 * 1000 * 1000};
+            for (int waited = 0; waited < waitMs; waited += 10) {
+                int status = 0;
+                pid_t done = waitpid(grandchild, &status, WNOHANG);
+                if (done == grandchild)
+                    _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+                if (done < 0 && errno != EINTR)
+                    break;
+                nanosleep(&tick, nullptr);
+            }
+            _exit(0);
+        }
         int err = 0;
         if (!dir.empty() && chdir(dir.c_str()) != 0)
             err = errno;
@@ -187,12 +207,16 @@ HINSTANCE OpenWebAddress(const std::string& address)
     platform::trace::Write("web_opened", {{"address", utf8}});
     if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
         desk->webAddresses.push_back(address);
-        return kStarted;
+        return desk->webOpenerFails ? Result(SE_ERR_NOASSOC) : kStarted;
     }
     std::string opener = FindInPath("xdg-open");
     if (opener.empty())
         return Result(SE_ERR_NOASSOC);
-    return SpawnDetached(opener, {opener, utf8}, std::string()) == 0 ? kStarted : Result(SE_ERR_NOASSOC);
+    // The opener ends at once when it finds no browser (or the address is refused), with
+    // a status that says so; one that has not ended within a moment has handed the
+    // address on (or runs the browser itself).
+    return SpawnDetached(opener, {opener, utf8}, std::string(), kOpenerWaitMs) == 0 ? kStarted
+                                                                                    : Result(SE_ERR_NOASSOC);
 }
 
 int StartError(int err)

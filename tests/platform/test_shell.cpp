@@ -2,6 +2,7 @@
 // opening web addresses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -173,6 +174,34 @@ TEST_F(ShellTest, WebAddressGoesToXdgOpenAsOneArgument)
     {
         ptest::ScopedEnv path("PATH", m_dir / "nothing-here");
         EXPECT_LE(Open("http://example.invalid/"), 32); // no opener installed: nothing happens
+    }
+}
+
+// The opener's own failure (it found no browser) is a failed open; an opener that is
+// still at work a moment later (it runs the browser itself) has opened the page, and the
+// caller is not held until it ends.
+TEST_F(ShellTest, AnOpenerThatFailsIsAFailedOpen)
+{
+    std::filesystem::create_directory(m_dir / "bin");
+    std::string opener = m_dir / "bin/xdg-open";
+    struct Case {
+        const char* script;
+        bool opened;
+    } cases[] = {
+        {"echo 'xdg-open: no method available' >&2; exit 3", false},
+        {"kill -TERM $$", false},
+        {"exit 0", true},
+        {"exec sleep 30", true},
+    };
+    ptest::ScopedEnv path("PATH", std::string(m_dir / "bin") + ":/usr/bin:/bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ptest::WriteFile(opener, std::string("#!/bin/sh\n") + c.script + "\n");
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        auto before = std::chrono::steady_clock::now();
+        INT_PTR result = Open("http://example.invalid/");
+        EXPECT_EQ(result > 32, c.opened) << result;
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CardDetails.h"
@@ -515,6 +516,46 @@ TEST_F(CardActionsTest, TheSystemMenuReachesTheMainWindowsLaunchers)
             EXPECT_EQ(desk.webAddresses[0].substr(desk.webAddresses[0].size() - 9), c.web);
         }
     }
+}
+
+// "新" and the system menu's "帮助主页" hand the service's page to the desktop's opener; where
+// that fails (no opener, or one that finds no browser) the member is told, once per press.
+TEST_F(CardActionsTest, AFailedOpenOfTheNewsOrHelpPageIsTold)
+{
+    desk.webOpenerFails = true;
+    platform::PopupMenuScript menus;
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        const char* page;
+    } cases[] = {
+        {"news", [&] { Click(IDC_NEWS); }, "/news"},
+        {"help page",
+         [&] {
+             menus.QueueChoice(ID_MENU_HELP_PAGE);
+             Click(IDC_SYSTEM_MENU);
+             platform::PumpEvents(20);
+         },
+         "/zub_help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.webAddresses.clear();
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        c.press();
+        ASSERT_EQ(desk.webAddresses.size(), 1u);
+        EXPECT_TRUE(desk.webAddresses[0].ends_with(c.page)) << desk.webAddresses[0];
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(desk.messageBoxes[0].caption, vtest::Utf8("错误提示"));
+        EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("WEB浏览器打开错误！"));
+        EXPECT_EQ(desk.messageBoxes[0].style & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
+    }
+    // Where the opener works, nothing is said.
+    desk.webOpenerFails = false;
+    desk.messageBoxes.clear();
+    Click(IDC_NEWS);
+    EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
 TEST_F(CardActionsTest, NewsFindAndTheAccountStatementStartWithTheirFiles)
