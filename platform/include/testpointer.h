@@ -18,5 +18,9 @@ bool MovePointerTo(CWnd* control);
 // The pointer off the control onto its parent window's own surface: the nearest point of
 // the parent that no visible child window covers. False when the parent has no such point.
 bool MovePointerAway(CWnd* control);
+// True while the toolkit holds the pointer for a window of the program (on X a grab of
+// the pointer for the whole display, which no other program's window then gets a click
+// through).
+bool ToolkitGrabsPointer();
 
 } // namespace platform

@@ -187,6 +187,7 @@ INT_PTR CDialog::DoModal()
     std::weak_ptr<void> alive = LifeToken();
     m_bEnded = false;
     m_nModalResult = -1;
+    LetPointerGo();
     if (!CreateDialogWindow(this, m_nIDTemplate, m_pParentWnd))
         return -1;
     HWND__* rec = m_hWnd;

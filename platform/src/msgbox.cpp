@@ -215,6 +215,7 @@ using namespace platform;
 int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
 {
     EnsureApplication();
+    LetPointerGo();
     std::string captionGbk = caption ? caption : "错误";
     MessageBoxRecord rec{AfxGbkToUtf8(captionGbk), AfxGbkToUtf8(std::string(text ? text : "")), type, 0};
     std::vector<std::string> buttons = ButtonsOf(type);

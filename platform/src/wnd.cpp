@@ -1012,27 +1012,126 @@ CWnd* CWnd::GetFocus()
     return r ? r->wnd : nullptr;
 }
 
+namespace platform {
+namespace {
+
+// The window holding the mouse. The record is the layer's own: the toolkit's grab (on X a
+// grab of the pointer for the whole display) is taken only while a mouse button is held,
+// which is when a capture matters on Windows; a window holding the mouse with no button
+// held hears of the pointer leaving it instead. The mouse is let go when its holder is
+// disabled, hidden or destroyed, since such a window never hears the move that would
+// make it let go, and when a modal box or a menu opens.
+class CaptureHolder : public QObject {
+public:
+    QPointer<QWidget> holder;
+    bool toolkitGrab = false;
+
+    void Take(QWidget* w)
+    {
+        if (holder != w) {
+            LetGo(false);
+            holder = w;
+            w->installEventFilter(this);
+        }
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && !toolkitGrab) {
+            w->grabMouse();
+            toolkitGrab = true;
+        }
+    }
+
+    // Drops the record and the toolkit's grab; the holder hears WM_CAPTURECHANGED when
+    // tell is set. Returns the widget that held the mouse, or null.
+    QWidget* LetGo(bool tell)
+    {
+        QPointer<QWidget> was = holder;
+        holder = nullptr;
+        if (was) {
+            was->removeEventFilter(this);
+            if (toolkitGrab && QWidget::mouseGrabber() == was)
+                was->releaseMouse();
+        }
+        toolkitGrab = false;
+        if (tell && was) {
+            HWND__* r = RecordOf(was);
+            if (r && r->wnd)
+                r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+        }
+        return was;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != holder)
+            return false;
+        switch (e->type()) {
+        case QEvent::EnabledChange:
+            if (!holder->isEnabled())
+                LetGo(true);
+            break;
+        case QEvent::Hide:
+            LetGo(true);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (toolkitGrab && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+                holder->releaseMouse();
+                toolkitGrab = false;
+            }
+            break;
+        case QEvent::Leave:
+            // Without the toolkit's grab the pointer leaving is told as the move a
+            // Windows capture would have delivered, once the leave is done and only if
+            // the window holds the mouse still.
+            if (!toolkitGrab) {
+                QPointer<QWidget> w = holder;
+                QTimer::singleShot(0, w, [this, w] {
+                    if (!w || holder != w)
+                        return;
+                    QPoint at = QCursor::pos();
+                    QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(at)), QPointF(at), Qt::NoButton,
+                                     QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+                    QCoreApplication::sendEvent(w, &move);
+                });
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+CaptureHolder& Capture()
+{
+    static CaptureHolder* capture = new CaptureHolder;
+    return *capture;
+}
+
+} // namespace
+
+void LetPointerGo()
+{
+    Capture().LetGo(true);
+}
+
+} // namespace platform
+
 CWnd* CWnd::SetCapture()
 {
     CWnd* old = GetCapture();
-    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible())
-        m_hWnd->widget->grabMouse();
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible() && m_hWnd->widget->isEnabled())
+        Capture().Take(m_hWnd->widget);
     return old;
 }
 
 CWnd* CWnd::GetCapture()
 {
-    HWND__* r = RecordOf(QWidget::mouseGrabber());
+    HWND__* r = RecordOf(Capture().holder);
     return r ? r->wnd : nullptr;
 }
 
 BOOL ReleaseCapture()
 {
-    if (QWidget* g = QWidget::mouseGrabber()) {
-        g->releaseMouse();
-        HWND__* r = RecordOf(g);
-        if (r && r->wnd)
-            r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    if (Capture().LetGo(true)) {
         // As on Windows, the window now under the pointer hears of it with a move, so
         // that the pointer need not move again for it to know (a page whose button let
         // the mouse go, a button the pointer was left on).

@@ -117,6 +117,10 @@ CString FromQ(const QString& s);
 // Runs PreTranslateMessage from the window up to its top-level parent.
 bool WalkPreTranslate(HWND__* rec, MSG* msg);
 
+// The window holding the mouse lets it go (it hears WM_CAPTURECHANGED): a modal box, a
+// modal dialog or a menu is opening, and the mouse belongs to it now.
+void LetPointerGo();
+
 } // namespace platform
 
 namespace platform {
