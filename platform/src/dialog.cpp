@@ -201,7 +201,7 @@ INT_PTR CDialog::DoModal()
         QWidget* w = rec->widget;
         // A window hidden or minimised by its own start-up stays as its code left it.
         if (!rec->visibilitySetInInit && !w->isVisible()) {
-            w->show();
+            ShowByForegroundRule(w);
             trace::Write("window_shown", {{"template", (long long)m_nIDTemplate},
                                           {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
         }

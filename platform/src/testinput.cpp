@@ -284,6 +284,12 @@ bool ToolkitGrabsPointer()
     return QWidget::mouseGrabber() != nullptr;
 }
 
+bool ShownWithoutTakingKeyboard(CWnd* window)
+{
+    QWidget* w = WidgetOf(window);
+    return w && w->isWindow() && w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
 bool ClickControl(CWnd* control, const char* how)
 {
     QPointer<QWidget> w(WidgetOf(control));

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "afxdlg.h"
@@ -27,6 +30,44 @@ namespace platform {
 namespace {
 
 const char* kRecordProperty = "vornasilRecord";
+
+// How long after the member's last press of a mouse button or a key, or after the program's
+// start, it may still take the keyboard.
+constexpr qint64 kRecentInputMs = 3000;
+constexpr qint64 kStartGraceMs = 5000;
+
+// Notes when the member's own presses last reached the program.
+class InputClock : public QObject {
+public:
+    InputClock()
+    {
+        started.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    QElapsedTimer started;
+    QElapsedTimer lastInput;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->spontaneous() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress))
+            lastInput.start();
+        return false;
+    }
+};
+
+InputClock* Clock()
+{
+    static InputClock* clock = QCoreApplication::instance() ? new InputClock : nullptr;
+    return clock;
+}
+
+bool StartedInForeground()
+{
+    const char* given = std::getenv("VORNASIL_FOREGROUND");
+    return !given || std::strcmp(given, "0") != 0;
+}
+
 
 std::vector<HWND__*>& Records()
 {
@@ -135,6 +176,7 @@ void AfterEvent(HWND__* rec, UINT msg, WPARAM wp, LPARAM lp)
 
 HWND__* NewRecord(QWidget* widget, CWnd* wnd)
 {
+    Clock();
     auto* rec = new HWND__;
     rec->widget = widget;
     rec->wnd = wnd;
@@ -777,8 +819,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
     case SW_RESTORE:
-    case SW_SHOWNORMAL: w->showNormal(); break;
-    default: w->show(); break;
+    case SW_SHOWNORMAL:
+        if (w->isWindow() && !w->isVisible())
+            w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+        w->showNormal();
+        break;
+    default: ShowByForegroundRule(w); break;
     }
     if (w->isWindow() && (bool)wasVisible != w->isVisible())
         trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
@@ -881,12 +927,12 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             m_hWnd->exStyle |= WS_EX_TOPMOST;
             if (shown && !w->isVisible())
-                w->show();
+                ShowByForegroundRule(w);
         } else if (pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST || after == HWND_NOTOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             m_hWnd->exStyle &= ~WS_EX_TOPMOST;
             if (shown && !w->isVisible())
-                w->show();
+                ShowByForegroundRule(w);
         } else {
             w->raise();
         }
@@ -1113,6 +1159,37 @@ void LetPointerGo()
     Capture().LetGo(true);
 }
 
+void RestartForegroundClock(bool justStarted)
+{
+    InputClock* clock = Clock();
+    if (!clock)
+        return;
+    clock->lastInput.invalidate();
+    if (justStarted)
+        clock->started.start();
+    else
+        clock->started.invalidate();
+}
+
+bool MayTakeForeground()
+{
+    if (QApplication::activeWindow())
+        return true;
+    InputClock* clock = Clock();
+    if (!clock)
+        return true;
+    if (clock->lastInput.isValid() && clock->lastInput.elapsed() < kRecentInputMs)
+        return true;
+    return StartedInForeground() && clock->started.isValid() && clock->started.elapsed() < kStartGraceMs;
+}
+
+void ShowByForegroundRule(QWidget* w)
+{
+    if (w->isWindow() && !w->isVisible())
+        w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+    w->show();
+}
+
 } // namespace platform
 
 CWnd* CWnd::SetCapture()
@@ -1150,8 +1227,10 @@ BOOL CWnd::SetForegroundWindow()
 {
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return FALSE;
+    // It comes to the front either way; it takes the keyboard only by the foreground rule.
     m_hWnd->widget->window()->raise();
-    m_hWnd->widget->window()->activateWindow();
+    if (MayTakeForeground())
+        m_hWnd->widget->window()->activateWindow();
     return TRUE;
 }
 
