@@ -27,6 +27,10 @@ struct MessageBoxView {
     // title its window shows ("" when it has no title bar).
     std::vector<std::string> buttonTexts;
     std::string title;
+    // A real box's width in pixels, and the width its title's text takes in the title
+    // bar's font (0 for a box the test desktop answers).
+    int width = 0;
+    int titleTextWidth = 0;
 };
 
 // The innermost open message box (a test desktop's box while it is open too); false

@@ -18,5 +18,16 @@ bool MovePointerTo(CWnd* control);
 // The pointer off the control onto its parent window's own surface: the nearest point of
 // the parent that no visible child window covers. False when the parent has no such point.
 bool MovePointerAway(CWnd* control);
+// True while the toolkit holds the pointer for a window of the program (on X a grab of
+// the pointer for the whole display, which no other program's window then gets a click
+// through).
+bool ToolkitGrabsPointer();
+// The program as if it had just started (justStarted; whether it may then take the
+// keyboard is what its starter gave it) or had started long ago, with no press of the
+// member's reaching it since: what decides whether its windows may take the keyboard.
+void RestartForegroundClock(bool justStarted);
+// True when the top-level window was shown asking the desktop to leave the keyboard
+// where it is (the toolkit's offscreen platform activates every window shown anyway).
+bool ShownWithoutTakingKeyboard(CWnd* window);
 
 } // namespace platform

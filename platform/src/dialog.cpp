@@ -187,6 +187,7 @@ INT_PTR CDialog::DoModal()
     std::weak_ptr<void> alive = LifeToken();
     m_bEnded = false;
     m_nModalResult = -1;
+    LetPointerGo();
     if (!CreateDialogWindow(this, m_nIDTemplate, m_pParentWnd))
         return -1;
     HWND__* rec = m_hWnd;
@@ -200,7 +201,7 @@ INT_PTR CDialog::DoModal()
         QWidget* w = rec->widget;
         // A window hidden or minimised by its own start-up stays as its code left it.
         if (!rec->visibilitySetInInit && !w->isVisible()) {
-            w->show();
+            ShowByForegroundRule(w);
             trace::Write("window_shown", {{"template", (long long)m_nIDTemplate},
                                           {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
         }

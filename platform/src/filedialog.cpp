@@ -315,6 +315,7 @@ CFileDialog::~CFileDialog() = default;
 INT_PTR CFileDialog::DoModal()
 {
     EnsureApplication();
+    LetPointerGo();
     bool open = m_bOpenFileDialog != FALSE;
     DWORD flags = m_ofn.Flags;
     std::string titleGbk = m_ofn.lpstrTitle && *m_ofn.lpstrTitle ? m_ofn.lpstrTitle : open ? "打开" : "另存为";

@@ -552,6 +552,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     if (!IsLiveMenu(m) || !pWnd || !IsLiveRecord(pWnd->m_hWnd))
         return FALSE;
     EnsureApplication();
+    LetPointerGo();
     HWND owner = pWnd->m_hWnd;
 
     OpenPopup open;

@@ -2,6 +2,9 @@
 #include "msgbox.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -132,7 +135,33 @@ int ScriptedBox(TestDesktop* desk, HWND hWnd, const MessageBoxRecord& rec, const
     return answer;
 }
 
+// What a title bar holds besides its text: the window's icon and the close box, each
+// with its margins, as a Windows box's title bar does.
+constexpr int kTitleBarFurniture = 80;
+
+// A box is at least as wide as its caption needs: a short text ("传送完成！") would
+// otherwise make a box whose title bar shows "…" or nothing. The toolkit sizes its box
+// from its layout, so the caption's width goes in as a row of its own.
+void FitCaption(QMessageBox* box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    int want = TitleTextWidth(box) + kTitleBarFurniture;
+    grid->addItem(new QSpacerItem(want - grid->contentsMargins().left() - grid->contentsMargins().right(), 0,
+                                  QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int TitleTextWidth(const QWidget* dialog)
+{
+    // Title bars commonly draw their text bold.
+    QFont font = dialog->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(dialog->windowTitle());
+}
 
 const OpenMessageBox* CurrentMessageBox()
 {
@@ -166,7 +195,7 @@ bool AnswerMessageBox(const std::string& button)
     return true;
 }
 
-bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title)
+bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title, int& width, int& titleTextWidth)
 {
     if (OpenBoxes().empty() || !OpenBoxes().back().box)
         return false;
@@ -180,6 +209,8 @@ bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title)
     bool titled = e.box->isWindow() && e.box->windowType() == Qt::Dialog && (flags & Qt::WindowTitleHint)
         && !(flags & Qt::FramelessWindowHint);
     title = titled ? e.box->windowTitle().toStdString() : std::string();
+    width = e.box->width();
+    titleTextWidth = TitleTextWidth(e.box);
     return true;
 }
 
@@ -215,6 +246,7 @@ using namespace platform;
 int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
 {
     EnsureApplication();
+    LetPointerGo();
     std::string captionGbk = caption ? caption : "错误";
     MessageBoxRecord rec{AfxGbkToUtf8(captionGbk), AfxGbkToUtf8(std::string(text ? text : "")), type, 0};
     std::vector<std::string> buttons = ButtonsOf(type);
@@ -258,6 +290,10 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         // Esc and the close box answer cancel where there is one, as Windows does.
         if ((type & MB_TYPEMASK) == MB_OK)
             box->setEscapeButton(QMessageBox::Ok);
+        FitCaption(box);
+        // A box a datagram raises while the member works in another program comes to the
+        // front without taking his keyboard.
+        box->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
         OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box, false, 0});
         int r = ExecModalBox(box);
         delete box.data();

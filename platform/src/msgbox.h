@@ -29,9 +29,12 @@ size_t OpenMessageBoxCount();
 bool AnswerMessageBox(const std::string& button);
 // What the innermost box shows the member: its buttons' texts in the order of buttons
 // (UTF-8, the mnemonic marks left out, as they are drawn) and the title its window shows
-// ("" when its window has no title bar). False when no box is open or the innermost one
-// is scripted (it has no window).
-bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title);
+// ("" when its window has no title bar), its width and the width its title's text takes
+// in the title bar's font. False when no box is open or the innermost one is scripted (it
+// has no window).
+bool MessageBoxLook(std::vector<std::string>& buttonTexts, std::string& title, int& width, int& titleTextWidth);
+// The width a dialog's title text takes in the title bar's font.
+int TitleTextWidth(const QWidget* dialog);
 // Renders the innermost box, as the member sees it, into a PNG file; false when no real
 // box is open or the file could not be written.
 bool SaveMessageBoxImage(const std::string& path);

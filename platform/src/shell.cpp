@@ -20,6 +20,7 @@
 #include "testdesktop.h"
 #include "trace.h"
 #include "winpath.h"
+#include "wndimpl.h"
 
 extern char** environ;
 
@@ -64,6 +65,17 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The program started may take the keyboard at its start only if this one could now
+    // (the member is using it), as a desktop lets the foreground program's children.
+    std::vector<std::string> envStore;
+    for (char** e = environ; e && *e; e++)
+        if (std::strncmp(*e, "VORNASIL_FOREGROUND=", 20) != 0)
+            envStore.push_back(*e);
+    envStore.push_back(std::string("VORNASIL_FOREGROUND=") + (platform::MayTakeForeground() ? "1" : "0"));
+    std::vector<char*> envp;
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const char* errPath = std::getenv("VORNASIL_CHILD_STDERR");
     std::string errFile = errPath && *errPath ? errPath : "/dev/null";
     struct sigaction dfl {};
@@ -120,7 +132,7 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
             for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2})
                 sigaction(sig, &dfl, nullptr);
             sigprocmask(SIG_SETMASK, &none, nullptr);
-            execve(path.c_str(), argv.data(), environ);
+            execve(path.c_str(), argv.data(), envp.data());
             err = errno;
         }
         ssize_t w = write(report[1], &err, sizeof err);

@@ -12,7 +12,7 @@ bool GetOpenMessageBox(MessageBoxView& box)
     if (!open)
         return false;
     box = MessageBoxView{open->caption, open->text, open->buttons, {}, {}};
-    MessageBoxLook(box.buttonTexts, box.title);
+    MessageBoxLook(box.buttonTexts, box.title, box.width, box.titleTextWidth);
     return true;
 }
 

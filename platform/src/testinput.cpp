@@ -51,13 +51,14 @@ void SendMouse(const QPointer<QWidget>& control, QEvent::Type type, const QPoint
     QCoreApplication::sendEvent(target, &e);
 }
 
-// The mouse arriving at the point: a window holding the mouse sees the move first, as a
+// The mouse arriving at the point: the window holding the mouse sees the move first, as a
 // window with the capture does on Windows.
 void MoveTo(const QPointer<QWidget>& control, const QPoint& local)
 {
     QPoint global = control->mapToGlobal(local);
     QCursor::setPos(global);
-    QWidget* grabber = QWidget::mouseGrabber();
+    CWnd* holder = CWnd::GetCapture();
+    QWidget* grabber = holder ? WidgetOf(holder) : QWidget::mouseGrabber();
     if (grabber && grabber != control) {
         QPoint gp = grabber->mapFromGlobal(global);
         QMouseEvent e(QEvent::MouseMove, QPointF(gp), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -276,6 +277,17 @@ bool MovePointerAway(CWnd* control)
                 return PointerTo(parent, p);
     }
     return false;
+}
+
+bool ToolkitGrabsPointer()
+{
+    return QWidget::mouseGrabber() != nullptr;
+}
+
+bool ShownWithoutTakingKeyboard(CWnd* window)
+{
+    QWidget* w = WidgetOf(window);
+    return w && w->isWindow() && w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 bool ClickControl(CWnd* control, const char* how)

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "afxdlg.h"
@@ -27,6 +30,44 @@ namespace platform {
 namespace {
 
 const char* kRecordProperty = "vornasilRecord";
+
+// How long after the member's last press of a mouse button or a key, or after the program's
+// start, it may still take the keyboard.
+constexpr qint64 kRecentInputMs = 3000;
+constexpr qint64 kStartGraceMs = 5000;
+
+// Notes when the member's own presses last reached the program.
+class InputClock : public QObject {
+public:
+    InputClock()
+    {
+        started.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    QElapsedTimer started;
+    QElapsedTimer lastInput;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->spontaneous() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress))
+            lastInput.start();
+        return false;
+    }
+};
+
+InputClock* Clock()
+{
+    static InputClock* clock = QCoreApplication::instance() ? new InputClock : nullptr;
+    return clock;
+}
+
+bool StartedInForeground()
+{
+    const char* given = std::getenv("VORNASIL_FOREGROUND");
+    return !given || std::strcmp(given, "0") != 0;
+}
+
 
 std::vector<HWND__*>& Records()
 {
@@ -135,6 +176,7 @@ void AfterEvent(HWND__* rec, UINT msg, WPARAM wp, LPARAM lp)
 
 HWND__* NewRecord(QWidget* widget, CWnd* wnd)
 {
+    Clock();
     auto* rec = new HWND__;
     rec->widget = widget;
     rec->wnd = wnd;
@@ -777,8 +819,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
     case SW_RESTORE:
-    case SW_SHOWNORMAL: w->showNormal(); break;
-    default: w->show(); break;
+    case SW_SHOWNORMAL:
+        if (w->isWindow() && !w->isVisible())
+            w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+        w->showNormal();
+        break;
+    default: ShowByForegroundRule(w); break;
     }
     if (w->isWindow() && (bool)wasVisible != w->isVisible())
         trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
@@ -881,12 +927,12 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             m_hWnd->exStyle |= WS_EX_TOPMOST;
             if (shown && !w->isVisible())
-                w->show();
+                ShowByForegroundRule(w);
         } else if (pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST || after == HWND_NOTOPMOST) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             m_hWnd->exStyle &= ~WS_EX_TOPMOST;
             if (shown && !w->isVisible())
-                w->show();
+                ShowByForegroundRule(w);
         } else {
             w->raise();
         }
@@ -1012,27 +1058,157 @@ CWnd* CWnd::GetFocus()
     return r ? r->wnd : nullptr;
 }
 
+namespace platform {
+namespace {
+
+// The window holding the mouse. The record is the layer's own: the toolkit's grab (on X a
+// grab of the pointer for the whole display) is taken only while a mouse button is held,
+// which is when a capture matters on Windows; a window holding the mouse with no button
+// held hears of the pointer leaving it instead. The mouse is let go when its holder is
+// disabled, hidden or destroyed, since such a window never hears the move that would
+// make it let go, and when a modal box or a menu opens.
+class CaptureHolder : public QObject {
+public:
+    QPointer<QWidget> holder;
+    bool toolkitGrab = false;
+
+    void Take(QWidget* w)
+    {
+        if (holder != w) {
+            LetGo(false);
+            holder = w;
+            w->installEventFilter(this);
+        }
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && !toolkitGrab) {
+            w->grabMouse();
+            toolkitGrab = true;
+        }
+    }
+
+    // Drops the record and the toolkit's grab; the holder hears WM_CAPTURECHANGED when
+    // tell is set. Returns the widget that held the mouse, or null.
+    QWidget* LetGo(bool tell)
+    {
+        QPointer<QWidget> was = holder;
+        holder = nullptr;
+        if (was) {
+            was->removeEventFilter(this);
+            if (toolkitGrab && QWidget::mouseGrabber() == was)
+                was->releaseMouse();
+        }
+        toolkitGrab = false;
+        if (tell && was) {
+            HWND__* r = RecordOf(was);
+            if (r && r->wnd)
+                r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+        }
+        return was;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != holder)
+            return false;
+        switch (e->type()) {
+        case QEvent::EnabledChange:
+            if (!holder->isEnabled())
+                LetGo(true);
+            break;
+        case QEvent::Hide:
+            LetGo(true);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (toolkitGrab && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+                holder->releaseMouse();
+                toolkitGrab = false;
+            }
+            break;
+        case QEvent::Leave:
+            // Without the toolkit's grab the pointer leaving is told as the move a
+            // Windows capture would have delivered, once the leave is done and only if
+            // the window holds the mouse still.
+            if (!toolkitGrab) {
+                QPointer<QWidget> w = holder;
+                QTimer::singleShot(0, w, [this, w] {
+                    if (!w || holder != w)
+                        return;
+                    QPoint at = QCursor::pos();
+                    QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(at)), QPointF(at), Qt::NoButton,
+                                     QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+                    QCoreApplication::sendEvent(w, &move);
+                });
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+CaptureHolder& Capture()
+{
+    static CaptureHolder* capture = new CaptureHolder;
+    return *capture;
+}
+
+} // namespace
+
+void LetPointerGo()
+{
+    Capture().LetGo(true);
+}
+
+void RestartForegroundClock(bool justStarted)
+{
+    InputClock* clock = Clock();
+    if (!clock)
+        return;
+    clock->lastInput.invalidate();
+    if (justStarted)
+        clock->started.start();
+    else
+        clock->started.invalidate();
+}
+
+bool MayTakeForeground()
+{
+    if (QApplication::activeWindow())
+        return true;
+    InputClock* clock = Clock();
+    if (!clock)
+        return true;
+    if (clock->lastInput.isValid() && clock->lastInput.elapsed() < kRecentInputMs)
+        return true;
+    return StartedInForeground() && clock->started.isValid() && clock->started.elapsed() < kStartGraceMs;
+}
+
+void ShowByForegroundRule(QWidget* w)
+{
+    if (w->isWindow() && !w->isVisible())
+        w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+    w->show();
+}
+
+} // namespace platform
+
 CWnd* CWnd::SetCapture()
 {
     CWnd* old = GetCapture();
-    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible())
-        m_hWnd->widget->grabMouse();
+    if (IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible() && m_hWnd->widget->isEnabled())
+        Capture().Take(m_hWnd->widget);
     return old;
 }
 
 CWnd* CWnd::GetCapture()
 {
-    HWND__* r = RecordOf(QWidget::mouseGrabber());
+    HWND__* r = RecordOf(Capture().holder);
     return r ? r->wnd : nullptr;
 }
 
 BOOL ReleaseCapture()
 {
-    if (QWidget* g = QWidget::mouseGrabber()) {
-        g->releaseMouse();
-        HWND__* r = RecordOf(g);
-        if (r && r->wnd)
-            r->wnd->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    if (Capture().LetGo(true)) {
         // As on Windows, the window now under the pointer hears of it with a move, so
         // that the pointer need not move again for it to know (a page whose button let
         // the mouse go, a button the pointer was left on).
@@ -1051,8 +1227,10 @@ BOOL CWnd::SetForegroundWindow()
 {
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return FALSE;
+    // It comes to the front either way; it takes the keyboard only by the foreground rule.
     m_hWnd->widget->window()->raise();
-    m_hWnd->widget->window()->activateWindow();
+    if (MayTakeForeground())
+        m_hWnd->widget->window()->activateWindow();
     return TRUE;
 }
 

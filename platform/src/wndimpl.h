@@ -117,6 +117,19 @@ CString FromQ(const QString& s);
 // Runs PreTranslateMessage from the window up to its top-level parent.
 bool WalkPreTranslate(HWND__* rec, MSG* msg);
 
+// The window holding the mouse lets it go (it hears WM_CAPTURECHANGED): a modal box, a
+// modal dialog or a menu is opening, and the mouse belongs to it now.
+void LetPointerGo();
+
+// Whether a window of this program may take the keyboard from whatever window has it now,
+// as a desktop's foreground rule has it: this program holds the active window, the member's
+// mouse or keys reached it a moment ago, or it is just starting and whoever started it
+// could have taken the keyboard itself. A window opened otherwise (a notifier, a box a
+// datagram raises) comes to the front without taking the keyboard.
+bool MayTakeForeground();
+// Shows a top-level window by that rule.
+void ShowByForegroundRule(QWidget* window);
+
 } // namespace platform
 
 namespace platform {

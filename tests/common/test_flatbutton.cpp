@@ -2,11 +2,13 @@
 // what it paints for each state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "FlatButton.h"
 #include "afxdlg.h"
 #include "afxloop.h"
+#include "afxmsgbox.h"
 #include "testdesktop.h"
 #include "testpointer.h"
 
@@ -34,9 +36,15 @@ public:
     int clicks = 0;
     CPoint popup{-1, -1};
     int rightClicks = 0;
+    std::function<void()> onClick;
     void SetPopupPoint(int x, int y) override { popup = CPoint(x, y); }
     void OnButtonRightClick(CFlatButton*) override { rightClicks++; }
-    afx_msg void OnClicked() { clicks++; }
+    afx_msg void OnClicked()
+    {
+        clicks++;
+        if (onClick)
+            onClick();
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -141,6 +149,42 @@ TEST_F(FlatButtonTest, ThePointerMovingOverTheButtonWithNoButtonHeldGivesTheHove
     ASSERT_TRUE(platform::MovePointerAway(&button));
     EXPECT_FALSE(button.IsHover());
     EXPECT_NE(CWnd::GetCapture(), &button);
+}
+
+// A hovered button holds the mouse; a click that disables or hides it (the chat window's
+// "加为好友", the card centre's 即时洽谈, 加为好友 and 留言, the friend list's page button
+// on its first page) or opens a box over it must not leave it holding the mouse, or no
+// click reaches any window until its window closes.
+TEST_F(FlatButtonTest, AClickThatDisablesOrHidesTheHoveredButtonLeavesNoHoldOnTheMouse)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> onClick;
+    };
+    const Case cases[] = {
+        {"disables itself", [this] { button.EnableWindow(FALSE); }},
+        {"hides itself", [this] { button.ShowWindow(SW_HIDE); }},
+        {"opens a box",
+         [this] {
+             platform::TestDesktop desk;
+             desk.QueueAnswer(IDOK);
+             MessageBox(host.m_hWnd, "好友已存在！", "提示信息", MB_OK | MB_ICONINFORMATION);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        button.EnableWindow(TRUE);
+        button.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(platform::MovePointerAway(&button));
+        ASSERT_TRUE(platform::MovePointerTo(&button));
+        ASSERT_EQ(CWnd::GetCapture(), &button);
+        host.onClick = c.onClick;
+        ASSERT_TRUE(platform::ClickControl(&button));
+        platform::PumpEvents(20);
+        host.onClick = nullptr;
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_FALSE(platform::ToolkitGrabsPointer());
+    }
 }
 
 TEST_F(FlatButtonTest, IconSizeTooltipAndOwnerDraw)

@@ -82,6 +82,33 @@ TEST(MessageBoxTest, ButtonsSpeakChineseAndTheCaptionIsTheTitleOwnedOrNot)
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 
+// A short text makes a narrow box; the box still shows its whole caption beside the title
+// bar's icon and close box.
+TEST(MessageBoxTest, AShortBoxIsWideEnoughForItsCaption)
+{
+    platform::EnsureApplication();
+    COwner owner;
+    ASSERT_TRUE(owner.Create(IDD_BOX_OWNER));
+    const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
+    std::filesystem::path picture = std::filesystem::path(env ? env : "test-output") / "short_message_box.png";
+    std::filesystem::create_directories(picture.parent_path());
+    const char* texts[] = {"好友已存在！", "传送完成！"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(U(text));
+        platform::MessageBoxView seen;
+        platform::PostCall([&] {
+            platform::GetOpenMessageBox(seen);
+            platform::SaveOpenMessageBoxImage(picture.string());
+            platform::AnswerOpenMessageBox("ok");
+        });
+        MessageBox(owner.m_hWnd, text, "与 高级管理员 的对话", MB_OK | MB_ICONINFORMATION);
+        EXPECT_GT(seen.titleTextWidth, 0);
+        // An icon and a close box of at least 16 pixels each, with their margins.
+        EXPECT_GE(seen.width, seen.titleTextWidth + 60);
+    }
+    RecordProperty("screenshot", std::filesystem::absolute(picture).string());
+}
+
 TEST(MessageBoxTest, MemberDesktopKeepsScriptedBoxesOpenAndReportsUnscriptedOnes)
 {
     platform::TestDesktop outer;
