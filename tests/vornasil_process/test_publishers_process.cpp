@@ -209,10 +209,10 @@ TEST_F(PublishersProcess, CardsPublishedThroughBothPublishersAreFoundRankedAndDe
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
               (std::set<std::string>{before[0], before[1], bike, shelf}));
     Drive("Vornasil", pidB, Request({{"cmd", "settext"}, {"control", IDC_KEYWORD}, {"text", Utf8("书架")}, {"window", kPage}}));
-    // On a loaded machine the first search may meet the last pages of the one before; a
-    // member searches again.
+    // On a loaded machine a search may meet the last pages of the one before, or a list
+    // the page filled meanwhile; a member searches again until the card shows alone.
     std::vector<std::string> listed;
-    for (int attempt = 0; attempt < 6 && listed.size() != 1; attempt++) {
+    for (int attempt = 0; attempt < 6 && listed != std::vector<std::string>{shelf}; attempt++) {
         PageClick(pidB, IDC_SEARCH);
         listed = Listed(pidB, 1);
     }
