@@ -79,6 +79,25 @@ bool Runs(int pid, const std::string& folder, const std::string& stem)
     return ProgramFileOf(pid, runFolder, runName) && runFolder == folder && EqualNoCase(runName, stem);
 }
 
+// Every process of the machine but this one.
+std::vector<int> OtherProcesses()
+{
+    std::vector<int> pids;
+    DIR* dir = opendir("/proc");
+    if (!dir)
+        return pids;
+    const int self = (int)getpid();
+    while (dirent* e = readdir(dir)) {
+        if (!AllDigits(e->d_name))
+            continue;
+        int pid = std::atoi(e->d_name);
+        if (pid != self)
+            pids.push_back(pid);
+    }
+    closedir(dir);
+    return pids;
+}
+
 } // namespace
 
 int CurrentProcessId()
@@ -90,16 +109,7 @@ std::vector<int> ProcessesWithEnvironment(const std::string& name, const std::st
 {
     std::vector<int> found;
     const std::string wanted = name + "=" + value;
-    DIR* dir = opendir("/proc");
-    if (!dir)
-        return found;
-    int self = (int)getpid();
-    while (dirent* e = readdir(dir)) {
-        if (!AllDigits(e->d_name))
-            continue;
-        int pid = std::atoi(e->d_name);
-        if (pid == self)
-            continue;
+    for (int pid : OtherProcesses()) {
         // The environment is a run of NUL-ended "name=value" texts.
         std::string env = ReadProcFile(pid, "environ");
         size_t start = 0;
@@ -114,7 +124,6 @@ std::vector<int> ProcessesWithEnvironment(const std::string& name, const std::st
             start = end + 1;
         }
     }
-    closedir(dir);
     return found;
 }
 
@@ -154,18 +163,9 @@ std::vector<int> ProcessesRunningProgram(const std::string& program)
     std::vector<int> found;
     std::string folder, stem;
     SplitProgram(program, folder, stem);
-    DIR* dir = opendir("/proc");
-    if (!dir)
-        return found;
-    int self = (int)getpid();
-    while (dirent* e = readdir(dir)) {
-        if (!AllDigits(e->d_name))
-            continue;
-        int pid = std::atoi(e->d_name);
-        if (pid != self && Runs(pid, folder, stem) && ProcessAlive(pid))
+    for (int pid : OtherProcesses())
+        if (Runs(pid, folder, stem) && ProcessAlive(pid))
             found.push_back(pid);
-    }
-    closedir(dir);
     return found;
 }
 
