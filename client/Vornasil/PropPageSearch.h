@@ -474,9 +474,9 @@ public:
     afx_msg void OnMenuExit();
     void StartNewsChannel();
     void OpenHelpPage();
-    // Opens a page of the service's web site in the member's browser; a failed open is
-    // told to the member.
-    void OpenServicePage(const char* path);
+    // Opens a web address (a page of the service's site, a card's link) in the member's
+    // browser; an empty address or a failed open is told to the member.
+    void OpenWebPage(const CString& address);
     void OpenProfileUpdate();
     void OpenSettingsProgram();
     void ExitFromPage();

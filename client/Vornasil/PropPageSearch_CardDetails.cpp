@@ -100,14 +100,12 @@ void CPropPageSearch::OpenCardLink()
     }
     // Only a web address goes to the desktop's opener, as one argument: a card's text
     // never becomes a command.
-    CString address = carddetails::WebAddressOf(link);
-    if (address.IsEmpty() || (INT_PTR)ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL) <= 32)
-        MessageBox(m_hWnd, "WEB浏览器打开错误！", "错误提示", MB_OK | MB_ICONINFORMATION);
+    OpenWebPage(carddetails::WebAddressOf(link));
 }
 
 void CPropPageSearch::OnButtonNews()
 {
-    OpenServicePage("/news");
+    OpenWebPage(ServicePage("/news"));
 }
 
 void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)

@@ -55,12 +55,12 @@ void CPropPageSearch::StartNewsChannel()
 
 void CPropPageSearch::OpenHelpPage()
 {
-    OpenServicePage("/zub_help");
+    OpenWebPage(ServicePage("/zub_help"));
 }
 
-void CPropPageSearch::OpenServicePage(const char* path)
+void CPropPageSearch::OpenWebPage(const CString& address)
 {
-    if ((INT_PTR)ShellExecute(nullptr, "open", ServicePage(path), nullptr, nullptr, SW_SHOWNORMAL) <= 32)
+    if (address.IsEmpty() || (INT_PTR)ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL) <= 32)
         MessageBox(m_hWnd, "WEB浏览器打开错误！", "错误提示", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -142,11 +142,12 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
 {
     const char* attrs = g_ownUser.memberAttributes;
     if (attrs[kAttrNoPublishRight] == '0') {
+        std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBoxOnce("publish_data_all____", m_hWnd,
                                     "没有信息发布权限，无法发布信息！\r\n\r\n了解详情，请点击【确定】\r\n\r\n否则，请点击【取消】",
                                     "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
-        if (answer == IDOK)
-            ShellExecute(nullptr, "open", ServicePage("/zub_help"), nullptr, nullptr, SW_SHOWNORMAL);
+        if (!alive.expired() && answer == IDOK)
+            OpenHelpPage();
         return;
     }
     CString rest = payload;

@@ -24,13 +24,19 @@ int MainClientStarts(const Harness& h)
     return n;
 }
 
+// Login on a new machine of member 100002, which it signs in at once; its pid.
+int StartLogin(Harness& h, const std::string& machine)
+{
+    h.PrepareMemberMachine(machine, "100002");
+    return h.Start("Login", machine, {},
+                   {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+}
+
 TEST(LoginStandin, StartsTheMainClientAgainOnceTheLastOneHasEnded)
 {
     Harness h;
     std::string machine = h.NewMachineAddress();
-    h.PrepareMemberMachine(machine, "100002");
-    int login = h.Start("Login", machine, {},
-                        {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+    int login = StartLogin(h, machine);
     ASSERT_GT(login, 0);
     ASSERT_TRUE(harness::WaitFor([&] { return MainClientStarts(h) == 1; }));
     std::vector<int> clients;
@@ -59,9 +65,7 @@ TEST(LoginStandin, ANotifierLeftOpenIsNoSessionAndGoesWithItsMainClient)
 {
     Harness h;
     std::string machine = h.NewMachineAddress();
-    h.PrepareMemberMachine(machine, "100002");
-    int login = h.Start("Login", machine, {},
-                        {{"VORNASIL_STANDIN_MEMBERS", h.MembersFile()}, {"VORNASIL_STANDIN_MEMBER", "100002"}});
+    int login = StartLogin(h, machine);
     ASSERT_GT(login, 0);
     std::vector<int> clients;
     ASSERT_TRUE(harness::WaitFor([&] { return !(clients = h.DrivePids("Vornasil")).empty(); }, harness::kProgramStartMs));

@@ -137,7 +137,7 @@ TEST(CardDetailRecordRule, NoTextOfTheCardMovesTheFieldsAfterIt)
     std::string forged = "标题";
     for (int i = 0; i < 11; i++)
         forged += "]]x";
-    forged += "]]3]]2024]]72]]10.66.0.9";
+    forged += "]]3]]2024]]72]]127.66.0.9";
     const char* texts[] = {forged.c_str(), "x]", "]", "]]", "x\xbc", "a\r\n\r\n]]b"};
     for (int field = 0; field < 21; field++) {
         if (field == 17)

@@ -94,6 +94,23 @@ protected:
             }
         return false;
     }
+    // B lists the 个人名片 cards, clicks A's (which asks whether A is online: the row shows
+    // one of the online images once the server has answered) and double-clicks it; centre
+    // is the card centre that opened.
+    void OpenCardOfA(std::initializer_list<int> online, int& centre)
+    {
+        PageClick(pidB, IDC_CAT_NAMECARDS);
+        ASSERT_TRUE(WaitMenu(pidB).IsArray()) << "the category button opened no menu";
+        CloseMenu(pidB);
+        ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "click"));
+        EXPECT_TRUE(harness::WaitFor([&] { return OnlineRow(pidB, kCardOfA, online); }, 10000))
+            << PageControl(pidB, IDC_CARD_LIST).Dump();
+        if (WaitMenu(pidB).IsArray())
+            CloseMenu(pidB);
+        ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "dblclick"));
+        centre = WaitProgram("Plimb", b, 0);
+        ASSERT_NE(centre, 0) << "the card centre did not open";
+    }
     // The window of a dump made from the template, or null.
     static Value WindowOf(const Value& dump, int templateId)
     {
@@ -117,18 +134,8 @@ protected:
 TEST_F(CardCentreProcess, ACardOpensInTheCentreWithItsLinkItsBusinessTalkAndAChat)
 {
     // B lists the 个人名片 cards and double-clicks A's: the centre opens with the card.
-    PageClick(pidB, IDC_CAT_NAMECARDS);
-    ASSERT_TRUE(WaitMenu(pidB).IsArray()) << "the category button opened no menu";
-    CloseMenu(pidB);
-    // A click asks whether A is online; the row shows it once the server has answered.
-    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "click"));
-    EXPECT_TRUE(harness::WaitFor([&] { return OnlineRow(pidB, kCardOfA); }, 10000))
-        << PageControl(pidB, IDC_CARD_LIST).Dump();
-    if (WaitMenu(pidB).IsArray())
-        CloseMenu(pidB);
-    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "dblclick"));
-    int centre = WaitProgram("Plimb", b, 0);
-    ASSERT_NE(centre, 0) << "the card centre did not open";
+    int centre = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenCardOfA({1, 6}, centre));
     std::string card;
     EXPECT_TRUE(harness::WaitFor([&] {
         card = ControlOf(h.Dump("Plimb", centre), IDC_CARD_TEXT)["text"].AsString();
@@ -185,17 +192,8 @@ protected:
 
 TEST_F(CardCentreOpenedToTalk, TheCardStaysReadableWithBrenkUnderIt)
 {
-    PageClick(pidB, IDC_CAT_NAMECARDS);
-    ASSERT_TRUE(WaitMenu(pidB).IsArray()) << "the category button opened no menu";
-    CloseMenu(pidB);
-    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "click"));
-    EXPECT_TRUE(harness::WaitFor([&] { return OnlineRow(pidB, kCardOfA, {2}); }, 10000))
-        << PageControl(pidB, IDC_CARD_LIST).Dump();
-    if (WaitMenu(pidB).IsArray())
-        CloseMenu(pidB);
-    ASSERT_TRUE(SelectCard(pidB, kPsIdColumn, kCardOfA, "dblclick"));
-    int centre = WaitProgram("Plimb", b, 0);
-    ASSERT_NE(centre, 0) << "the card centre did not open";
+    int centre = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenCardOfA({2}, centre));
     int brenk = WaitProgram("Brenk", b, 0);
     ASSERT_NE(brenk, 0) << "the second chat program did not start";
     Value centreDump, centreWindow, brenkWindow;
