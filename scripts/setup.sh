@@ -7,7 +7,7 @@ build=${1:-$top/build}
 shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
-          libbenchmark-dev fonts-wqy-microhei qt6-translations-l10n libasound2-dev python3
+          libbenchmark-dev fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n libasound2-dev python3
           qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do

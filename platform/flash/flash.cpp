@@ -3,6 +3,10 @@
 // with CurrentFrame and sets with GotoFrame. What the member sees comes from the real
 // player, Ruffle's web player in a browser view, when it is installed; otherwise the control
 // paints the movie's background with a bar for the frame reached (the stand-in).
+//
+// The web player cannot go to a frame. When a control goes to the frame at which another
+// control of the program stopped the same movie (a movie moved to a larger window and
+// back), the two swap players, so the movie plays on from where it was.
 #include <QFile>
 #include <QPainter>
 #include <QPointer>
@@ -11,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 #include "afxflash.h"
@@ -210,6 +215,9 @@ public:
         state.frameRate = m_info.frameRate;
         state.background = m_info.background;
         state.player = m_real ? "ruffle" : "stand-in";
+#ifdef VORNASIL_HAVE_WEBENGINE
+        state.playerNumber = m_view ? m_view->property(kPlayerNumber).toInt() : 0;
+#endif
         return true;
     }
 
@@ -227,6 +235,10 @@ public:
 
 private:
     void Show(bool restart);
+#ifdef VORNASIL_HAVE_WEBENGINE
+    bool TakePlayerStoppedAt(long frame);
+    void Hold(QWebEngineView* view);
+#endif
 
     QPointer<FlashWidget> m_widget;
     // The widget's child: it lives on until the widget is deleted, which may come after
@@ -239,6 +251,8 @@ private:
     bool m_playing = false;
     bool m_real = false;
 #ifdef VORNASIL_HAVE_WEBENGINE
+    static constexpr const char* kPlayerNumber = "vornasilPlayer";
+    static std::set<FlashOps*>& Live();
     QPointer<QWebEngineView> m_view;
     bool m_pageReady = false;
     QString m_url;
@@ -296,23 +310,73 @@ FlashOps::FlashOps(FlashWidget* w) : m_widget(w)
     m_real = !g_standIn && !RufflePlayerFolder().empty() && PlayerServer::Get().Listening();
     if (m_real) {
         PrepareEngine();
-        m_view = new QWebEngineView(w);
-        m_view->setFocusPolicy(Qt::NoFocus);
-        m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_view->page()->setBackgroundColor(Qt::white);
-        m_view->setGeometry(w->rect());
-        w->view = m_view;
+        static int players = 0;
+        auto* view = new QWebEngineView(w);
+        view->setProperty(kPlayerNumber, ++players);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+        view->page()->setBackgroundColor(Qt::white);
         w->pane = new MousePane(w);
-        w->pane->setGeometry(w->rect());
-        w->pane->raise();
-        QObject::connect(m_view.data(), &QWebEngineView::loadFinished, w, [this](bool) {
-            m_pageReady = true;
-            Show(false);
+        Hold(view);
+        Live().insert(this);
+        // The page is ready for whichever control holds the view by then.
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [view](bool) {
+            for (FlashOps* ops : Live()) {
+                if (ops->m_view == view) {
+                    ops->m_pageReady = true;
+                    ops->Show(false);
+                }
+            }
         });
-        m_view->load(QUrl(PlayerServer::Get().Base() + "player.html"));
+        view->load(QUrl(PlayerServer::Get().Base() + "player.html"));
     }
 #endif
 }
+
+#ifdef VORNASIL_HAVE_WEBENGINE
+std::set<FlashOps*>& FlashOps::Live()
+{
+    static std::set<FlashOps*> live;
+    return live;
+}
+
+// Puts the view into this control's widget, under the pane that takes the mouse.
+void FlashOps::Hold(QWebEngineView* view)
+{
+    m_view = view;
+    if (!m_widget || !view)
+        return;
+    view->setParent(m_widget);
+    view->setGeometry(m_widget->rect());
+    view->show();
+    m_widget->view = view;
+    if (m_widget->pane) {
+        m_widget->pane->setGeometry(m_widget->rect());
+        m_widget->pane->raise();
+    }
+}
+
+// Swaps players with another control of this program that stopped the same movie at the
+// frame; false when there is none.
+bool FlashOps::TakePlayerStoppedAt(long frame)
+{
+    if (!m_real || !m_view)
+        return false;
+    for (FlashOps* other : Live()) {
+        if (other == this || !other->m_view || !other->m_pageReady || !other->m_loaded || other->m_playing ||
+            other->m_frame != frame || other->m_path.str() != m_path.str() || other->m_url.isEmpty())
+            continue;
+        QWebEngineView* mine = m_view;
+        Hold(other->m_view);
+        other->Hold(mine);
+        std::swap(m_pageReady, other->m_pageReady);
+        std::swap(m_url, other->m_url);
+        other->Show(false);
+        return true;
+    }
+    return false;
+}
+#endif
 
 FlashOps::~FlashOps()
 {
@@ -321,6 +385,7 @@ FlashOps::~FlashOps()
     // meanwhile.
     delete m_timer;
 #ifdef VORNASIL_HAVE_WEBENGINE
+    Live().erase(this);
     if (!m_movieName.isEmpty())
         PlayerServer::Get().DropMovie(m_movieName);
 #endif
@@ -378,6 +443,12 @@ void FlashOps::Goto(long frame)
     if (to == m_frame)
         return;
     m_frame = to;
+#ifdef VORNASIL_HAVE_WEBENGINE
+    if (TakePlayerStoppedAt(to)) {
+        Show(false);
+        return;
+    }
+#endif
     Show(true);
 }
 
@@ -398,7 +469,7 @@ void FlashOps::Show(bool restart)
 #ifdef VORNASIL_HAVE_WEBENGINE
     if (!m_real || !m_view)
         return;
-    // The web player has no way to go to a frame: a new position starts the movie again.
+    // Any other new position starts the movie again.
     if (restart && m_loaded)
         m_url = PlayerServer::Get().Base() + "movie/" + m_movieName + QString("?at=%1").arg(++m_serial);
     else if (!m_loaded)

@@ -66,6 +66,7 @@ struct MovieState {
     double frameRate = 0;
     COLORREF background = RGB(255, 255, 255);
     std::string player; // "ruffle" or "stand-in"
+    int playerNumber = 0; // which of the program's real players shows it; 0 for the stand-in
 };
 // The state of the Flash control h; false when h is no live Flash control.
 bool MovieStateOf(HWND h, MovieState& state);

@@ -68,12 +68,29 @@ void DialogUnitsToPixels(const char* font, int pointSize, int& x, int& y)
     y = fm.height();
 }
 
+QStringList FontFamilies(const char* face)
+{
+    // 宋体 is a fixed-pitch Ming face: a Latin letter or blank is half a Chinese character
+    // wide and a line is one em high. Texts are lined up with blanks and boxes are sized for
+    // those measures, so it is drawn with the desktop's Ming face of the same measures.
+    static const char* const kSongFaces[] = {"宋体", "新宋体", "SimSun", "NSimSun"};
+    QStringList families;
+    std::string name = face ? face : "";
+    for (const char* song : kSongFaces) {
+        if (name == song)
+            families << QStringLiteral("AR PL UMing CN");
+    }
+    if (!name.empty())
+        families << ToQ(name.c_str());
+    families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
+             << QStringLiteral("DejaVu Sans");
+    return families;
+}
+
 QFont TemplateFont(const char* face, int pointSize)
 {
     QFont f;
-    QString family = ToQ(face ? face : "");
-    f.setFamilies({family, QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("DejaVu Sans")});
+    f.setFamilies(FontFamilies(face));
     // Windows sizes fonts at 96 dots per inch.
     f.setPixelSize(std::max(1, (pointSize * 96 + 36) / 72));
     return f;

@@ -259,11 +259,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
     r->lf = *lpLogFont;
     r->lf.lfFaceName[LF_FACESIZE - 1] = '\0';
     QFont f;
-    QStringList families;
-    if (r->lf.lfFaceName[0])
-        families << ToQ(r->lf.lfFaceName);
-    families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("DejaVu Sans");
-    f.setFamilies(families);
+    f.setFamilies(FontFamilies(r->lf.lfFaceName));
     int px = r->lf.lfHeight < 0 ? -r->lf.lfHeight : r->lf.lfHeight;
     f.setPixelSize(px > 0 ? px : 12);
     if (r->lf.lfWeight > 0)

@@ -97,6 +97,9 @@ bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& b
 void NotifyParentCommand(HWND__* control, UINT code);
 LRESULT NotifyParent(HWND__* control, NMHDR* hdr);
 
+// The families a font face is drawn with, the desktop's own first.
+QStringList FontFamilies(const char* face);
+
 // The font a template names, mapped to one the desktop has.
 QFont TemplateFont(const char* face, int pointSize);
 

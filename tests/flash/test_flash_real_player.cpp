@@ -101,4 +101,60 @@ TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
     dlg->DestroyWindow();
 }
 
+// A movie moved to another window at the frame where it stopped, and back, plays on in the
+// same player instead of starting again; the window it moved to shows it moving.
+TEST(FlashRealPlayerTest, AMovieMovedToAnotherWindowAtItsFramePlaysOnInTheSamePlayer)
+{
+    if (platform::RufflePlayerFolder().empty())
+        GTEST_SKIP() << "the real player is not installed (scripts/setup.sh installs it)";
+    platform::TestDesktop desktop;
+    MovieFolder dir;
+    std::string movie = dir.Make("002.swf", "--kind CWS --width 400 --height 240 --rate 12 --frames 480 "
+                                            "--colour 336699 --box");
+    auto small = std::make_unique<CRealDlg>();
+    ASSERT_TRUE(small->Create(IDD_FLASH_REAL));
+    small->movie.LoadMovie(0, movie.c_str());
+    auto state = [](CShockwaveFlash& m) {
+        platform::MovieState s;
+        EXPECT_TRUE(platform::MovieStateOf(m.m_hWnd, s));
+        return s;
+    };
+    const COLORREF back = RGB(0x33, 0x66, 0x99);
+    auto showsMovie = [&](CShockwaveFlash& m) { return Near(Grab(&m).At(4, 4), back); };
+    ASSERT_TRUE(platform::PumpUntil([&] { return showsMovie(small->movie) && small->movie.CurrentFrame() >= 3; },
+                                    testsupport::Stretched(15000)));
+    const int player = state(small->movie).playerNumber;
+    ASSERT_NE(player, 0);
+
+    long frame = small->movie.CurrentFrame();
+    small->movie.Stop();
+    auto large = std::make_unique<CRealDlg>();
+    ASSERT_TRUE(large->Create(IDD_FLASH_REAL));
+    large->movie.MoveWindow(0, 0, 500, 300);
+    large->movie.LoadMovie(0, movie.c_str());
+    large->movie.GotoFrame(frame);
+    large->movie.Play();
+    EXPECT_EQ(state(large->movie).playerNumber, player);
+    EXPECT_NE(state(small->movie).playerNumber, player);
+    ASSERT_TRUE(platform::PumpUntil([&] { return showsMovie(large->movie); }, testsupport::Stretched(15000)));
+    platform::WindowPixels before = Grab(&large->movie);
+    EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&large->movie).pixels != before.pixels; },
+                                    testsupport::Stretched(7500)))
+        << "the moved player does not play in its new window";
+
+    // Back: the small window goes to the frame the large one stopped at.
+    platform::PumpUntil([&] { return large->movie.CurrentFrame() != frame; }, testsupport::Stretched(5000));
+    frame = large->movie.CurrentFrame();
+    large->movie.Stop();
+    small->movie.GotoFrame(frame);
+    small->movie.Play();
+    EXPECT_EQ(state(small->movie).playerNumber, player);
+    large->DestroyWindow();
+
+    // A frame no stopped window is at starts the movie again in the window's own player.
+    small->movie.GotoFrame(small->movie.CurrentFrame() + 5);
+    EXPECT_EQ(state(small->movie).playerNumber, player);
+    small->DestroyWindow();
+}
+
 } // namespace

@@ -190,6 +190,32 @@ TEST(GdiTest, DrawTextCalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(c.dc.GetTextExtent("Ab", 2).cx, ab.cx);
 }
 
+// The dialogs' face, 宋体, is fixed-pitch: two blanks or letters take one Chinese
+// character's room and a line is one em, so texts lined up with blanks line up and a box
+// laid out for n lines holds them. The same holds for the face made by name.
+TEST(GdiTest, TheDialogFaceLinesUpBlanksWithChineseCharacters)
+{
+    Canvas c(10, 10);
+    CFont made;
+    ASSERT_TRUE(made.CreatePointFont(90, "宋体"));
+    for (CFont* font : {static_cast<CFont*>(nullptr), &made}) {
+        CFont* old = font ? c.dc.SelectObject(font) : nullptr;
+        CSize han = c.dc.GetTextExtent("中", 2);
+        EXPECT_EQ(han.cy, 12);
+        EXPECT_EQ(han.cx, 12);
+        const char* same[][2] = {
+            {"  ", "中"},
+            {"Ab", "中"},
+            {"内    容：", "发布时间："},
+            {"电话：  ", "联系人："},
+        };
+        for (auto& pair : same)
+            EXPECT_EQ(c.dc.GetTextExtent(pair[0]).cx, c.dc.GetTextExtent(pair[1]).cx) << pair[0] << "|" << pair[1];
+        if (font)
+            c.dc.SelectObject(old);
+    }
+}
+
 TEST(GdiTest, DrawTextPlacesTextAndBackgroundByFormatAndMode)
 {
     Canvas c(120, 30);
