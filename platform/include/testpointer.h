@@ -23,9 +23,10 @@ bool MovePointerAway(CWnd* control);
 // through).
 bool ToolkitGrabsPointer();
 // The program as if it had just started (justStarted; whether it may then take the
-// keyboard is what its starter gave it) or had started long ago, with no press of the
-// member's reaching it since: what decides whether its windows may take the keyboard.
-void RestartForegroundClock(bool justStarted);
+// keyboard is what its starter gave it) or had started long ago, with a press of the
+// member's reaching it just now (memberJustActed) or none since: what decides whether its
+// windows, and the programs it starts, may take the keyboard.
+void RestartForegroundClock(bool justStarted, bool memberJustActed = false);
 // True when the top-level window was shown asking the desktop to leave the keyboard
 // where it is (the toolkit's offscreen platform activates every window shown anyway).
 bool ShownWithoutTakingKeyboard(CWnd* window);

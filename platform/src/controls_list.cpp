@@ -2,12 +2,59 @@
 // small image list. Cells keep the GBK bytes they were given.
 #include "listimpl.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
+
 namespace platform {
+
+namespace {
+
+// A report row is as high as its image or its line of text, whichever is higher, and one
+// more, as a Windows list view draws it: a list sized for n rows shows n rows.
+class ReportRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        int icon = view ? view->iconSize().height() : 0;
+        hint.setHeight(std::max(icon, option.fontMetrics.height()) + 1);
+        return hint;
+    }
+};
+
+// A cell's text starts a pixel or two from its image and its edge, as on Windows, so a
+// column sized for a name shows it whole.
+class ReportCells : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* ReportStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ReportCells();
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
 
 ControlParts MakeListView(const DlgItem& item, QWidget* parent)
 {
     ControlParts parts;
     auto* t = new ScrollBridge<QTreeWidget>(parent);
+    t->setStyle(ReportStyle());
+    t->setItemDelegate(new ReportRows(t));
     t->setRootIsDecorated(false);
     t->setItemsExpandable(false);
     t->setIndentation(0);

@@ -65,13 +65,13 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // The program started may take the keyboard at its start only if this one could now
-    // (the member is using it), as a desktop lets the foreground program's children.
+    // The program started may take the keyboard at its start only if the member's press
+    // started it, not a timer or a datagram.
     std::vector<std::string> envStore;
     for (char** e = environ; e && *e; e++)
         if (std::strncmp(*e, "VORNASIL_FOREGROUND=", 20) != 0)
             envStore.push_back(*e);
-    envStore.push_back(std::string("VORNASIL_FOREGROUND=") + (platform::MayTakeForeground() ? "1" : "0"));
+    envStore.push_back(std::string("VORNASIL_FOREGROUND=") + (platform::MayGiveForeground() ? "1" : "0"));
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());

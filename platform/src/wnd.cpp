@@ -1159,12 +1159,15 @@ void LetPointerGo()
     Capture().LetGo(true);
 }
 
-void RestartForegroundClock(bool justStarted)
+void RestartForegroundClock(bool justStarted, bool memberJustActed)
 {
     InputClock* clock = Clock();
     if (!clock)
         return;
-    clock->lastInput.invalidate();
+    if (memberJustActed)
+        clock->lastInput.start();
+    else
+        clock->lastInput.invalidate();
     if (justStarted)
         clock->started.start();
     else
@@ -1181,6 +1184,12 @@ bool MayTakeForeground()
     if (clock->lastInput.isValid() && clock->lastInput.elapsed() < kRecentInputMs)
         return true;
     return StartedInForeground() && clock->started.isValid() && clock->started.elapsed() < kStartGraceMs;
+}
+
+bool MayGiveForeground()
+{
+    InputClock* clock = Clock();
+    return !clock || (clock->lastInput.isValid() && clock->lastInput.elapsed() < kRecentInputMs);
 }
 
 void ShowByForegroundRule(QWidget* w)

@@ -130,6 +130,11 @@ void LetPointerGo();
 // could have taken the keyboard itself. A window opened otherwise (a notifier, a box a
 // datagram raises) comes to the front without taking the keyboard.
 bool MayTakeForeground();
+// Whether a program this one starts may take the keyboard as it starts: only when the
+// member's mouse or keys reached this program a moment ago, so that what he asked for
+// comes to him, and a program started on a timer or by a datagram (a notifier) does not
+// take the keyboard from the window he is typing into, even one of this program.
+bool MayGiveForeground();
 // Shows a top-level window by that rule.
 void ShowByForegroundRule(QWidget* window);
 

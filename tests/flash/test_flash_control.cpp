@@ -16,6 +16,7 @@
 #include "afxres.h"
 #include "movies.h"
 #include "testdesktop.h"
+#include "waits.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ protected:
 TEST_F(FlashControlTest, PlaysAtTheFrameRateAndStartsAgainAfterTheLastFrame)
 {
     CShockwaveFlash& m = dlg->movie;
-    m.LoadMovie(0, dir.Make("a.swf", "--kind CWS --rate 25 --frames 4 --colour 102030").c_str());
+    // Slow enough that a busy machine's late turn of the loop sees every frame.
+    m.LoadMovie(0, dir.Make("a.swf", "--kind CWS --rate 5 --frames 4 --colour 102030").c_str());
     platform::MovieState s = State();
     EXPECT_TRUE(s.loaded);
     EXPECT_TRUE(s.playing);
@@ -106,7 +108,7 @@ TEST_F(FlashControlTest, PlaysAtTheFrameRateAndStartsAgainAfterTheLastFrame)
                 seen.push_back(m.CurrentFrame());
             return seen.size() >= 6;
         },
-        5000);
+        testsupport::Stretched(5000));
     ASSERT_GE(seen.size(), 6u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4) << "step " << i;

@@ -8,6 +8,7 @@
 
 #include "afxctrl.h"
 #include "afxdlg.h"
+#include "afxgrab.h"
 #include "afxloop.h"
 #include "afxres.h"
 #include "testdesktop.h"
@@ -567,6 +568,41 @@ TEST_F(ControlsTest, ListRowsStayOneLineHighWhateverTheirText)
     EXPECT_EQ(broken.Height(), single.Height());
     // The row keeps its text as it was given.
     EXPECT_EQ(list->GetItemText(0, 0), "名称：自行车\r\n介绍：九成新\r\n\r\n报价：80元");
+}
+
+// Rows are one pixel higher than their 16-pixel images, so a list laid out for n rows
+// shows them all; a name of five characters with its image fits the friend list's 85-pixel
+// column whole (drawn alike in a wider column).
+TEST_F(ControlsTest, ListRowsAndCellsTakeNoMoreRoomThanOnWindows)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(IDB_STRIP, 16, 1, RGB(255, 255, 255)));
+    CListCtrl* list = Item<CListCtrl>(IDC_LIST);
+    list->SetImageList(&images, LVSIL_SMALL);
+    list->InsertColumn(0, "名", LVCFMT_LEFT, 85);
+    for (int i = 0; i < 6; i++)
+        list->InsertItem(i, "高级管理员", 0);
+    CRect row, next;
+    ASSERT_TRUE(list->GetItemRect(0, &row, LVIR_BOUNDS));
+    ASSERT_TRUE(list->GetItemRect(1, &next, LVIR_BOUNDS));
+    EXPECT_EQ(row.Height(), 17);
+    EXPECT_EQ(next.top - row.top, 17);
+
+    auto firstColumn = [&] {
+        platform::WindowPixels px;
+        EXPECT_TRUE(platform::GrabWindowPixels(list, px));
+        std::vector<COLORREF> cells;
+        CRect r;
+        list->GetItemRect(0, &r, LVIR_BOUNDS);
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = 0; x < 84; x++)
+                cells.push_back(px.At(x, y));
+        return cells;
+    };
+    std::vector<COLORREF> narrow = firstColumn();
+    list->SetColumnWidth(0, 200);
+    EXPECT_TRUE(firstColumn() == narrow) << "the name is cut in its 85-pixel column";
+    list->SetImageList(nullptr, LVSIL_SMALL);
 }
 
 TEST_F(ControlsTest, ImageListCutFromABitmapGivesTheListItsRowImages)

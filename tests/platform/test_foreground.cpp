@@ -9,6 +9,8 @@
 #include "afxdlg.h"
 #include "afxloop.h"
 #include "afxres.h"
+#include "afxshell.h"
+#include "proc_util.h"
 #include "testdesktop.h"
 #include "testpointer.h"
 
@@ -70,6 +72,45 @@ TEST_F(ForegroundTest, AWindowTakesTheKeyboardOnlyWhenTheProgramMayTakeIt)
         notice.DestroyWindow();
         platform::PumpEvents(20);
     }
+}
+
+// A program started while the member's press has just reached this one may take the
+// keyboard as it starts; one started on a timer or by a datagram may not, even while this
+// program holds the active window (the member is typing into it) or is itself starting.
+TEST_F(ForegroundTest, OnlyTheMembersActionLetsAStartedProgramTakeTheKeyboard)
+{
+    ptest::TempDir dir;
+    std::string program = dir / "Notice";
+    std::string given = dir / "given";
+    ptest::WriteFile(program, "#!/bin/sh\nprintf '%s' \"$VORNASIL_FOREGROUND\" > " + ptest::Quote(given + ".tmp") +
+                                  " && mv " + ptest::Quote(given + ".tmp") + " " + ptest::Quote(given) + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    CDialog typing(IDD_UNASKED);
+    ASSERT_TRUE(typing.Create(IDD_UNASKED, nullptr));
+    typing.ShowWindow(SW_SHOW);
+    typing.SetForegroundWindow();
+    platform::PumpEvents(20);
+
+    struct Case {
+        const char* what;
+        bool justStarted;
+        bool memberJustActed;
+        const char* passed;
+    };
+    const Case cases[] = {
+        {"on a timer while the member types into this program", false, false, "0"},
+        {"at this program's own start", true, false, "0"},
+        {"by the member's click", false, true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(given);
+        platform::RestartForegroundClock(c.justStarted, c.memberJustActed);
+        ASSERT_GT((INT_PTR)ShellExecute(nullptr, "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL), 32);
+        ASSERT_TRUE(ptest::WaitFor([&] { return std::filesystem::exists(given); }));
+        EXPECT_EQ(ptest::ReadFile(given), c.passed);
+    }
+    typing.DestroyWindow();
 }
 
 } // namespace
