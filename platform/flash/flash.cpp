@@ -6,7 +6,8 @@
 //
 // The web player cannot go to a frame. When a control goes to the frame at which another
 // control of the program stopped the same movie (a movie moved to a larger window and
-// back), the two swap players, so the movie plays on from where it was.
+// back), the two swap players, so the movie plays on from where it was; a control that goes
+// with its movie stopped leaves its player to another control stopped on the same movie.
 #include <QFile>
 #include <QPainter>
 #include <QPointer>
@@ -237,6 +238,7 @@ private:
     void Show(bool restart);
 #ifdef VORNASIL_HAVE_WEBENGINE
     bool TakePlayerStoppedAt(long frame);
+    void LeavePlayer();
     void Hold(QWebEngineView* view);
 #endif
 
@@ -258,6 +260,8 @@ private:
     QString m_url;
     int m_serial = 0;
     QString m_movieName;
+    // The frame at which a player left to this control stands, when it is not m_frame.
+    long m_playerFrame = -1;
 #endif
     friend class FlashWidget;
 };
@@ -376,6 +380,28 @@ bool FlashOps::TakePlayerStoppedAt(long frame)
     }
     return false;
 }
+
+// Leaves this control's stopped player to another control stopped on the same movie, whose
+// own player goes instead.
+void FlashOps::LeavePlayer()
+{
+    if (!m_real || !m_view || !m_pageReady || !m_loaded || m_playing || m_url.isEmpty())
+        return;
+    for (FlashOps* heir : Live()) {
+        if (!heir->m_real || !heir->m_view || !heir->m_loaded || heir->m_playing ||
+            heir->m_path.str() != m_path.str())
+            continue;
+        QWebEngineView* old = heir->m_view;
+        old->setParent(nullptr);
+        old->deleteLater();
+        heir->Hold(m_view);
+        heir->m_pageReady = true;
+        heir->m_url = m_url;
+        heir->m_playerFrame = m_frame;
+        m_view = nullptr;
+        return;
+    }
+}
 #endif
 
 FlashOps::~FlashOps()
@@ -386,6 +412,7 @@ FlashOps::~FlashOps()
     delete m_timer;
 #ifdef VORNASIL_HAVE_WEBENGINE
     Live().erase(this);
+    LeavePlayer();
     if (!m_movieName.isEmpty())
         PlayerServer::Get().DropMovie(m_movieName);
 #endif
@@ -400,6 +427,7 @@ void FlashOps::Load(const CString& path)
         m_info = SwfInfo();
     m_frame = 0;
 #ifdef VORNASIL_HAVE_WEBENGINE
+    m_playerFrame = -1;
     if (m_real) {
         if (!m_movieName.isEmpty())
             PlayerServer::Get().DropMovie(m_movieName);
@@ -424,7 +452,14 @@ void FlashOps::Play()
     m_playing = true;
     double rate = m_info.frameRate > 0.01 ? m_info.frameRate : 1.0;
     m_timer->start(std::max(1, (int)std::lround(1000.0 / rate)));
+#ifdef VORNASIL_HAVE_WEBENGINE
+    // A player left at another frame than this control's starts again from the first.
+    bool elsewhere = m_playerFrame >= 0 && m_playerFrame != m_frame;
+    m_playerFrame = -1;
+    Show(elsewhere);
+#else
     Show(false);
+#endif
 }
 
 void FlashOps::Stop()
@@ -444,7 +479,9 @@ void FlashOps::Goto(long frame)
         return;
     m_frame = to;
 #ifdef VORNASIL_HAVE_WEBENGINE
-    if (TakePlayerStoppedAt(to)) {
+    bool atFrame = m_playerFrame == to;
+    m_playerFrame = -1;
+    if (atFrame || TakePlayerStoppedAt(to)) {
         Show(false);
         return;
     }

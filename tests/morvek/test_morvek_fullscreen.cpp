@@ -84,9 +84,17 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
     long startFrame = -1;
     bool playerStopped = false;
     CRect full, client, movie;
+    // With the real player the movie moves to the full-screen window in its own player.
+    auto playerOf = [](CShockwaveFlash& m) {
+        platform::MovieState s;
+        platform::MovieStateOf(m.m_hWnd, s);
+        return s.playerNumber;
+    };
+    const int player = playerOf(dlg->m_flash);
     ASSERT_TRUE(RunSteps({
         FullScreenOpen(),
         [&] {
+            EXPECT_EQ(playerOf(Full()->m_flash), player);
             startFrame = Full()->m_flash.CurrentFrame();
             playerStopped = !dlg->m_flash.IsPlaying();
             EXPECT_EQ(Full()->m_flash.GetMovie(), dlg->m_flash.GetMovie());
@@ -136,6 +144,7 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
     EXPECT_GE(dlg->m_flash.CurrentFrame(), 120);
     EXPECT_LE(dlg->m_flash.CurrentFrame(), 121);
     EXPECT_TRUE(dlg->m_flash.IsPlaying());
+    EXPECT_EQ(playerOf(dlg->m_flash), player);
 }
 
 TEST_F(MorvekZoomTest, EscapeHandsBackTheFrameReachedAndEnterTheStartFrame)
