@@ -11,6 +11,8 @@
 #   member B  127.0.0.4   100002, program folder build/run/memberB
 # A program folder starts with the member's files from standin/data/machines/<ID>/ (each
 # copied when the folder lacks it) and keeps what the programs write there from run to run.
+# Each member's programs take his half of the display as their screen (VORNASIL_SCREEN), so
+# that a window they centre or enlarge themselves stays on his half.
 # Without a display it starts a virtual one (Xvfb :99, 1400x800) with a window manager
 # (openbox, which puts each member's windows on his half of the screen), a notification
 # area (trayer, which holds the tray icons) and a VNC server on 127.0.0.1, and says how
@@ -208,6 +210,17 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
 fi
 
+# Each member's screen: his half of the display, left for A and right for B, in the
+# display's own coordinates. A display whose size can't be read leaves them the whole one.
+read -r width height < <(xwininfo -root 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }') || true
+if [[ "${width:-}" =~ ^[0-9]+$ && "${height:-}" =~ ^[0-9]+$ && $width -ge 2 && $height -ge 1 ]]; then
+  half=$((width / 2))
+  screens=("0,0,$half,$height" "$half,0,$((width - half)),$height")
+else
+  say "the display's size could not be read: each member's programs take the whole display as their screen." >&2
+  screens=("" "")
+fi
+
 log=$run/standin.jsonl
 : >"$log"
 # The content server's movies for the flash player ("新闻" in the page's system menu), made
@@ -266,6 +279,7 @@ for i in 0 1; do
   env VORNASIL_ADDRESS="${machines[$i]}" \
       VORNASIL_HOSTS="server.vornasil.invalid=$server" \
       VORNASIL_SCOPE="$scope" \
+      VORNASIL_SCREEN="${screens[$i]}" \
       VORNASIL_TRACE="$folder/trace.jsonl" \
       VORNASIL_CHILD_STDERR="$folder/stderr.log" \
       VORNASIL_STANDIN_MEMBERS="$top/standin/data/members.txt" \

@@ -6,8 +6,6 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cstring>
 
@@ -15,6 +13,7 @@
 #include "afxloop.h"
 #include "afxmsgbox.h"
 #include "quitimpl.h"
+#include "screen.h"
 #include "testdesktop.h"
 #include "trace.h"
 
@@ -152,8 +151,7 @@ bool CreateDialogWindow(CDialog* dlg, UINT templateId, CWnd* parent)
     if (child) {
         w->move(px(t->x), py(t->y));
     } else if ((t->style & DS_CENTER) || !parentWidget) {
-        QScreen* s = QGuiApplication::primaryScreen();
-        QRect g = s ? s->geometry() : QRect(0, 0, 1024, 768);
+        QRect g = ScreenRect();
         w->move(g.left() + (g.width() - client.width()) / 2, g.top() + (g.height() - client.height()) / 2);
     } else {
         QPoint origin = parentWidget->window()->mapToGlobal(QPoint(0, 0));

@@ -22,6 +22,7 @@
 #include "afxwnd.h"
 #include "msgbox.h"
 #include "quitimpl.h"
+#include "screen.h"
 #include "testdesktop.h"
 #include "testdrive.h"
 #include "trace.h"
@@ -353,6 +354,8 @@ INT_PTR CFileDialog::DoModal()
         // refusal would be a box nothing outside the toolkit sees.
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setWindowTitle(QString::fromStdString(rec.title));
+        if (!parent)
+            CentreOnScreen(dialog);
         if (m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt)
             dialog->setDefaultSuffix(ToToolkit(m_ofn.lpstrDefExt));
         QStringList filters = NameFilters(m_ofn.lpstrFilter);

@@ -17,6 +17,7 @@
 #include "afxloop.h"
 #include "afxres.h"
 #include "quitimpl.h"
+#include "screen.h"
 #include "testdesktop.h"
 #include "testdrive.h"
 #include "trace.h"
@@ -593,7 +594,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         FillQMenu(&menu, m);
         open.menu = &menu;
         QSize size = menu.sizeHint();
-        QPoint at(x, y);
+        QPoint at = ScreenToDesktop(QPoint(x, y));
         if (nFlags & TPM_RIGHTALIGN)
             at.rx() -= size.width();
         else if (nFlags & TPM_CENTERALIGN)

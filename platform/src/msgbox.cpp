@@ -17,6 +17,7 @@
 #include "afxmsgbox.h"
 #include "afxwnd.h"
 #include "quitimpl.h"
+#include "screen.h"
 #include "testdesktop.h"
 #include "trace.h"
 #include "translations.h"
@@ -291,6 +292,8 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         if ((type & MB_TYPEMASK) == MB_OK)
             box->setEscapeButton(QMessageBox::Ok);
         FitCaption(box);
+        if (!owner)
+            CentreOnScreen(box);
         // A box a datagram raises while the member works in another program comes to the
         // front without taking his keyboard.
         box->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());

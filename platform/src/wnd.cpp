@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -22,6 +21,7 @@
 #include "afxkbd.h"
 #include "afxloop.h"
 #include "afxmenu.h"
+#include "screen.h"
 #include "testdesktop.h"
 #include "trace.h"
 
@@ -339,6 +339,8 @@ bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& b
     case QEvent::Move: {
         bool r = base(e);
         QPoint p = rec->widget->pos();
+        if (rec->widget->isWindow())
+            p = DesktopToScreen(p);
         AfterEvent(rec, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
         return r;
     }
@@ -912,7 +914,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             // draws (or will draw, once the window is shown): the client area goes where
             // that rectangle puts it, so that a window moved to its own rectangle stays
             // where it is.
-            w->setGeometry(QRect(QPoint(x + m.left(), y + m.top()), w->size()));
+            w->setGeometry(QRect(ScreenToDesktop(QPoint(x + m.left(), y + m.top())), w->size()));
         } else {
             w->move(x, y);
         }
@@ -953,6 +955,7 @@ void CWnd::GetWindowRect(LPRECT r) const
         return;
     QWidget* w = m_hWnd->widget;
     QRect g = w->isWindow() ? w->geometry().marginsAdded(FrameOf(m_hWnd)) : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    g.moveTopLeft(DesktopToScreen(g.topLeft()));
     *r = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
@@ -969,7 +972,7 @@ void CWnd::ClientToScreen(LPPOINT p) const
 {
     if (!p || !IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return;
-    QPoint g = m_hWnd->widget->mapToGlobal(QPoint(p->x, p->y));
+    QPoint g = DesktopToScreen(m_hWnd->widget->mapToGlobal(QPoint(p->x, p->y)));
     p->x = g.x();
     p->y = g.y();
 }
@@ -988,7 +991,7 @@ void CWnd::ScreenToClient(LPPOINT p) const
 {
     if (!p || !IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return;
-    QPoint c = m_hWnd->widget->mapFromGlobal(QPoint(p->x, p->y));
+    QPoint c = m_hWnd->widget->mapFromGlobal(ScreenToDesktop(QPoint(p->x, p->y)));
     p->x = c.x();
     p->y = c.y();
 }
@@ -1008,8 +1011,7 @@ void CWnd::CenterWindow(CWnd*)
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return;
     QWidget* w = m_hWnd->widget;
-    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
-    QRect area = w->isWindow() ? screen : w->parentWidget()->rect();
+    QRect area = w->isWindow() ? ScreenRect() : w->parentWidget()->rect();
     QSize s = w->isWindow() ? w->frameGeometry().size() : w->size();
     if (w->isWindow() && w->frameGeometry() == w->geometry())
         s = w->geometry().marginsAdded(FrameOf(m_hWnd)).size();
@@ -1262,7 +1264,7 @@ CWnd* CWnd::GetForegroundWindow()
 
 CWnd* CWnd::WindowFromPoint(POINT p)
 {
-    HWND__* r = RecordOf(QApplication::widgetAt(QPoint(p.x, p.y)));
+    HWND__* r = RecordOf(QApplication::widgetAt(ScreenToDesktop(QPoint(p.x, p.y))));
     return r ? r->wnd : nullptr;
 }
 
@@ -1345,8 +1347,7 @@ void CWnd::OnSysCommand(UINT nID, LPARAM lParam)
 int GetSystemMetrics(int nIndex)
 {
     EnsureApplication();
-    QScreen* s = QGuiApplication::primaryScreen();
-    QRect g = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    QRect g = ScreenRect();
     switch (nIndex) {
     case SM_CXSCREEN: return g.width();
     case SM_CYSCREEN: return g.height();
@@ -1358,7 +1359,7 @@ BOOL GetCursorPos(LPPOINT p)
 {
     if (!p)
         return FALSE;
-    QPoint c = QCursor::pos();
+    QPoint c = DesktopToScreen(QCursor::pos());
     p->x = c.x();
     p->y = c.y();
     return TRUE;
@@ -1366,7 +1367,7 @@ BOOL GetCursorPos(LPPOINT p)
 
 BOOL SetCursorPos(int x, int y)
 {
-    QCursor::setPos(x, y);
+    QCursor::setPos(ScreenToDesktop(QPoint(x, y)));
     return TRUE;
 }
 
