@@ -50,9 +50,11 @@ fi
 
 # Installs the packages that are missing, with sudo only when not root.
 install_missing() {
-  local missing=() p
+  local missing=() p installed
+  installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "$@" 2>/dev/null |
+    awk -F: '/install ok installed$/ { printf "%s ", $1 }')"
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ "$installed" == *" $p "* ]] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""

@@ -9,9 +9,12 @@ shift || true
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n libasound2-dev python3
           qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
+# One query for them all: a second run command starts within seconds.
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk -F: '/install ok installed$/ { printf "%s ", $1 }')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
