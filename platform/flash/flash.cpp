@@ -367,7 +367,7 @@ bool FlashOps::TakePlayerStoppedAt(long frame)
     if (!m_real || !m_view)
         return false;
     for (FlashOps* other : Live()) {
-        if (other == this || !other->m_view || !other->m_pageReady || !other->m_loaded || other->m_playing ||
+        if (other == this || !other->m_view || !other->m_loaded || other->m_playing ||
             other->m_frame != frame || other->m_path.str() != m_path.str() || other->m_url.isEmpty())
             continue;
         QWebEngineView* mine = m_view;
@@ -385,7 +385,7 @@ bool FlashOps::TakePlayerStoppedAt(long frame)
 // own player goes instead.
 void FlashOps::LeavePlayer()
 {
-    if (!m_real || !m_view || !m_pageReady || !m_loaded || m_playing || m_url.isEmpty())
+    if (!m_real || !m_view || !m_loaded || m_playing || m_url.isEmpty())
         return;
     for (FlashOps* heir : Live()) {
         if (!heir->m_real || !heir->m_view || !heir->m_loaded || heir->m_playing ||
@@ -395,7 +395,7 @@ void FlashOps::LeavePlayer()
         old->setParent(nullptr);
         old->deleteLater();
         heir->Hold(m_view);
-        heir->m_pageReady = true;
+        heir->m_pageReady = m_pageReady;
         heir->m_url = m_url;
         heir->m_playerFrame = m_frame;
         m_view = nullptr;

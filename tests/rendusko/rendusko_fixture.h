@@ -17,6 +17,7 @@
 #include "RenduskoDlg.h"
 #include "afxprocscan.h"
 #include "dialog_fixture.h"
+#include "waits.h"
 
 namespace gtest_rendusko {
 
@@ -87,9 +88,9 @@ protected:
     }
 
     // The peer plays the sender: answers each request it receives with the block of
-    // content asked for, at once, until the window has closed or ms pass. In relay mode
-    // the peer is the hub, which unwraps the envelope and answers from its own port.
-    // before(n), when given, runs before block n is sent.
+    // content asked for, at once, until the window has closed or ms pass (a quiet machine's
+    // time, stretched). In relay mode the peer is the hub, which unwraps the envelope and
+    // answers from its own port. before(n), when given, runs before block n is sent.
     void Serve(ServingPeer& peer, const std::string& content, int ms = 5000,
                const std::function<void(int)>& before = nullptr)
     {
@@ -112,7 +113,7 @@ protected:
             }
         };
         peer.onGot();
-        platform::RunUntil([&] { return dlg->m_bClosed != 0; }, ms);
+        platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
         peer.onGot = nullptr;
     }
 

@@ -158,7 +158,7 @@ TEST_F(RenduskoTest, TheSecondWindowStartsAtBlock10000AndLateCopiesAreDropped)
     Open(DirectRecord(content), path);
     bool lateCopySent = false;
     desk.QueueAnswer(IDOK);
-    Serve(sender, content, 60000, [&](int n) {
+    Serve(sender, content, 30000, [&](int n) {
         if (n == 10000 && !lateCopySent) {
             // A late answer to a repeated request for 9999, with the window index 9999.
             lateCopySent = true;
