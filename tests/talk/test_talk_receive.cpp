@@ -298,7 +298,7 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
 
 // The history box takes each entry in front and drops what passes its 600 bytes: after
 // many entries of every length, cut inside a character and between a line's CR and LF,
-// it holds what putting its whole text in would give.
+// it holds what putting its whole text in would give, and the transcript every message.
 TEST_F(TalkTest, TheHistoryBoxHoldsItsNewest600BytesAfterManyEntries)
 {
     Open();
@@ -312,6 +312,8 @@ TEST_F(TalkTest, TheHistoryBoxHoldsItsNewest600BytesAfterManyEntries)
         char id[32];
         std::snprintf(id, sizeof id, "[26030510%04d]", n);
         Incoming(id, text);
+        // Every message is kept in the transcript too, newest first.
+        ASSERT_EQ(dir.Read("000123_000456.txt").rfind("乙方]]" + text + "]]", 0), 0u) << n;
         history = "乙方 （26-03-05  10:20:30）\r\n" + text + "\r\n\r\n" + history;
         if (history.size() > (size_t)kHistoryBytes)
             history = GbkLeft(CString(history), kHistoryBytes).str();
