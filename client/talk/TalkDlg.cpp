@@ -87,6 +87,11 @@ CTalkDlg::CTalkDlg(CWnd* pParent) : CDialog(IDD, pParent)
 
 CTalkDlg::~CTalkDlg()
 {
+    // A record whose timer never came is still kept; no box is left to tell of a failure.
+    while (!m_unkeptRecords.empty() && m_transcriptFile.IsOpen()) {
+        m_transcriptFile.Prepend(FormatTranscriptRecord(m_unkeptRecords.front()));
+        m_unkeptRecords.pop_front();
+    }
     delete m_pPeerLeftDlg;
     m_pPeerLeftDlg = nullptr;
     delete m_pSocket;
@@ -333,6 +338,10 @@ int CTalkDlg::RemoteBox(const char* kind, const char* text, UINT type, const cha
 
 void CTalkDlg::OnCancel()
 {
+    if (m_bClosed)
+        return;
+    // The peer's records still waiting go before the window's own last ones.
+    KeepWaitingRecords();
     if (m_bClosed)
         return;
     if (!m_bLeaving) {

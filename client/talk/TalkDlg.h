@@ -45,6 +45,11 @@ constexpr UINT kHubPort = 80;
 // within five seconds, and a registration may be lost or come after that.
 constexpr int kRegisterRepeatTicks = 15;
 
+// The timer that writes a peer's record after his line is drawn, and its delay: long
+// enough that the event loop draws and reads first, short against anything a member sees.
+constexpr UINT_PTR kKeepTranscriptTimer = 2;
+constexpr UINT kKeepTranscriptMs = 1;
+
 // Window sizes in pixels (outer): plain, with the transfer panel, with the history box.
 constexpr int kWindowWidth = 438;
 constexpr int kWindowHeight = 430;
@@ -168,8 +173,17 @@ public:
     // Opens the transcript of this pair and shows its newest records; false when it
     // cannot be opened (the caller tells the member).
     bool LoadTranscript();
-    // Puts a record in front of the transcript file.
+    // Puts a record in front of the transcript file, after the records still waiting.
     void AppendTranscript(const ChatTranscriptRecord& record);
+    // Puts a peer's record in front of the transcript file once the event loop has
+    // drawn the window and read its sockets (a short timer), so his line is not kept
+    // waiting for the disk.
+    void KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record);
+    // Writes the records still waiting, oldest first, and disarms their timer; a failed
+    // write shows its box (after the state is settled).
+    void KeepWaitingRecords();
+    // True while a record waits to be written.
+    bool TranscriptWaiting() const { return !m_unkeptRecords.empty(); }
 
     // The handlers, public for the tests that drive the window by ticks and commands.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -229,6 +243,9 @@ public:
     CString m_strTranscriptPath;
     CTranscriptFile m_transcriptFile;
     CString m_strTranscript;
+    // Records not yet written, oldest first, and whether their timer is armed.
+    std::deque<ChatTranscriptRecord> m_unkeptRecords;
+    char m_bKeepArmed = 0;
     char m_bFlashArmed = 0;
     char m_bFlashing = 0;
     int m_nFlashTicks = 0;

@@ -111,10 +111,13 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
     entry.own = false;
     m_display.push_front(entry);
     ShowChatLines();
+    AddHistoryEntry(m_strPeerName, date, text);
 
-    AppendTranscript(ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer});
-    if (alive.expired())
-        return;
+    // The line is drawn before the record is written: the file is rewritten and synced
+    // to the disk, which may take longer than everything else here, so it waits for the
+    // next turn of the event loop. A resend that comes meanwhile is already counted.
+    KeepTranscriptAfterDrawing(
+        ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer});
     if (!messageId.IsEmpty() && m_seenMessages.insert(key).second) {
         m_seenOrder.push_back(key);
         if (m_seenOrder.size() > kSeenMessagesKept) {
@@ -122,15 +125,25 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
             m_seenOrder.pop_front();
         }
     }
-
-    AddHistoryEntry(m_strPeerName, date, text);
 }
 
 void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text)
 {
-    m_strHistory = name + " （" + date + "）\r\n" + text + "\r\n\r\n" + m_strHistory;
-    if (m_strHistory.GetLength() > kHistoryBytes)
-        m_strHistory = GbkLeft(m_strHistory, kHistoryBytes);
+    CString entry = name + " （" + date + "）\r\n" + text + "\r\n\r\n";
+    CString grown = entry + m_strHistory;
+    bool cut = grown.GetLength() > kHistoryBytes;
+    m_strHistory = cut ? GbkLeft(grown, kHistoryBytes) : grown;
+    // The box takes the entry in front and loses its tail, rather than its whole text
+    // again, which would lay every line out anew. The exchange then finds the box
+    // holding the history already (and puts the whole text in should it not).
+    if (CEdit* box = static_cast<CEdit*>(GetDlgItem(IDC_HISTORY))) {
+        box->SetSel(0, 0);
+        box->ReplaceSel(entry);
+        if (cut) {
+            box->SetSel(m_strHistory.GetLength(), -1);
+            box->ReplaceSel("");
+        }
+    }
     UpdateData(FALSE);
 }
 

@@ -232,6 +232,10 @@ void CTalkDlg::HandleAcknowledgement(const CString& payload)
 
 void CTalkDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kKeepTranscriptTimer) {
+        KeepWaitingRecords();
+        return;
+    }
     TickRegistration();
     for (PendingSendSlot& slot : m_pending) {
         if (slot.active != 1)

@@ -42,11 +42,42 @@ void CTalkDlg::AppendTranscript(const ChatTranscriptRecord& record)
 {
     if (!m_transcriptFile.IsOpen())
         return;
-    int result = m_transcriptFile.Prepend(FormatTranscriptRecord(record));
+    // After the peer's records still waiting, so the file keeps the order they came in.
+    m_unkeptRecords.push_back(record);
+    KeepWaitingRecords();
+}
+
+void CTalkDlg::KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record)
+{
+    if (!m_transcriptFile.IsOpen())
+        return;
+    m_unkeptRecords.push_back(record);
+    // A timer fires only after the event loop has drawn what is due and read what
+    // waits on its sockets.
+    if (!m_bKeepArmed && m_hWnd && SetTimer(kKeepTranscriptTimer, kKeepTranscriptMs))
+        m_bKeepArmed = 1;
+    else if (!m_bKeepArmed)
+        KeepWaitingRecords();
+}
+
+void CTalkDlg::KeepWaitingRecords()
+{
+    if (m_bKeepArmed) {
+        KillTimer(kKeepTranscriptTimer);
+        m_bKeepArmed = 0;
+    }
+    int failed = 0;
+    while (!m_unkeptRecords.empty()) {
+        ChatTranscriptRecord record = m_unkeptRecords.front();
+        m_unkeptRecords.pop_front();
+        int result = m_transcriptFile.Prepend(FormatTranscriptRecord(record));
+        if (result != 0 && failed == 0)
+            failed = result;
+    }
     m_strTranscript = m_transcriptFile.Text();
     // Incoming messages write here too: a failing file shows its box once at a time.
-    if (result == 2)
+    if (failed == 2)
         RemoteBox("transcript_2", "历史记录文件出错！2");
-    else if (result == 3)
+    else if (failed == 3)
         RemoteBox("transcript_3", "历史记录文件出错！3");
 }

@@ -77,8 +77,13 @@ protected:
         hub.got.clear();
     }
 
-    // The hub passes a datagram to the window, which has handled it on return.
-    void Deliver(const std::string& text) { DialogTest::Deliver(hub, text); }
+    // The hub passes a datagram to the window, which has handled it on return, a
+    // peer's record written too (it waits for the event loop's next turn).
+    void Deliver(const std::string& text)
+    {
+        DialogTest::Deliver(hub, text);
+        EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000)) << text;
+    }
     // A message of the peer, as the hub forwards it.
     void Incoming(const std::string& id, const std::string& text, const std::string& mode = "4")
     {

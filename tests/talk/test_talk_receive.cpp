@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "afxgdi.h"
+#include "CommandDatagram.h"
+#include "TalkText.h"
 #include "talk_fixture.h"
 
 namespace {
@@ -249,6 +251,78 @@ TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
     EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
     EXPECT_FALSE(dir.Exists("000123_../x.txt"));
     EXPECT_FALSE(third.m_transcriptFile.IsOpen());
+}
+
+// The peer's line once waited for his record's rewrite of the file and its sync to the
+// disk; now the record follows on the event loop's next turn, before anything else is
+// written and whatever ends the window first.
+TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFollows)
+{
+    const std::string peerRecord = "乙方]]在吗]]26-03-05  10:20:30]]000456]]000123]]home.b]]\r\n";
+    const std::string ownRecord = "甲方]]OK]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
+    const std::string leftRecord = "甲方]]》对方已经退出！]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
+    enum Then { Turn, Send, Close, Leave, Destroy };
+    struct Case {
+        const char* what;
+        Then then;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"the event loop turns", Turn, peerRecord},
+        {"the member sends first", Send, ownRecord + peerRecord},
+        {"the window closes first", Close, leftRecord + peerRecord},
+        {"the window goes silently first", Leave, peerRecord},
+        {"the window is destroyed first", Destroy, peerRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        platform::PumpEvents(50);
+        hub.got.clear();
+        dir.Write("000123_000456.txt", "");
+        Open();
+        dlg->DispatchDatagram("jxx_data_out_all____", "4~@000123~@000456~@乙方~@home.b~@[260305102030]在吗");
+        EXPECT_EQ(Lines()[13], "在吗");
+        EXPECT_EQ(Text(IDC_HISTORY), "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n");
+        EXPECT_EQ(dir.Read("000123_000456.txt"), "");
+        switch (c.then) {
+        case Turn: EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000)); break;
+        case Send: ASSERT_TRUE(Click(IDC_OK_TEXT)); break;
+        case Close: dlg->OnCancel(); break;
+        case Leave: dlg->DispatchDatagram("plimb_change_Cancel_", ""); break;
+        case Destroy: dlg.reset(); break;
+        }
+        EXPECT_EQ(dir.Read("000123_000456.txt"), c.file);
+    }
+}
+
+// The history box takes each entry in front and drops what passes its 600 bytes: after
+// many entries of every length, cut inside a character and between a line's CR and LF,
+// it holds what putting its whole text in would give, and the transcript every message.
+TEST_F(TalkTest, TheHistoryBoxHoldsItsNewest600BytesAfterManyEntries)
+{
+    Open();
+    std::string history;
+    for (int n = 0; n < 60; ++n) {
+        // Texts of 2 to 27 bytes: letters, two-byte characters and a line break.
+        std::string text = "y" + std::string((size_t)(n % 7), 'a') + (n % 3 == 0 ? "\r\n" : "");
+        for (int k = 0; k < n % 9; ++k)
+            text += "中";
+        text += "x";
+        char id[32];
+        std::snprintf(id, sizeof id, "[26030510%04d]", n);
+        Incoming(id, text);
+        // Every message is kept in the transcript too, newest first.
+        ASSERT_EQ(dir.Read("000123_000456.txt").rfind("乙方]]" + text + "]]", 0), 0u) << n;
+        history = "乙方 （26-03-05  10:20:30）\r\n" + text + "\r\n\r\n" + history;
+        if (history.size() > (size_t)kHistoryBytes)
+            history = GbkLeft(CString(history), kHistoryBytes).str();
+        ASSERT_EQ(dlg->m_strHistory.str(), history) << n;
+        // What the box shows of the history, as putting the whole text in shows it.
+        std::string shown = Text(IDC_HISTORY);
+        dlg->SetDlgItemText(IDC_HISTORY, CString(history));
+        ASSERT_EQ(shown, Text(IDC_HISTORY)) << n;
+    }
 }
 
 } // namespace
