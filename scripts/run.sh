@@ -77,9 +77,11 @@ trap 'rm -f "$run/run.pid"' EXIT
 command -v ss >/dev/null || install_missing iproute2 9>&-
 
 # Who holds a UDP port of an address (a socket on every address counts): "name (process
-# N)", "another program" when it cannot be seen, nothing when the port is free.
+# N)", "another program" when it cannot be seen, nothing when the port is free. The
+# sockets are listed once: listing them with their processes walks every process.
+udp_sockets=$(ss -Hunap 2>/dev/null || true)
 udp_holder() {
-  ss -Hunap 2>/dev/null | awk -v a="$1:$2" -v p=":$2" '
+  printf '%s\n' "$udp_sockets" | awk -v a="$1:$2" -v p=":$2" '
     { local = $4; port = substr(local, length(local) - length(p) + 1) }
     port == p && (local == a || local == "0.0.0.0" p || local == "*" p || local == "[::]" p) {
       if (match($0, /\("[^"]*",pid=[0-9]+/)) {
