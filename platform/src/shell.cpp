@@ -10,6 +10,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,16 +53,76 @@ bool HasScheme(const std::string& s)
     return i >= 2 && i < s.size() && s[i] == ':' && std::isalpha((unsigned char)s[0]);
 }
 
-// Starts path detached from this process: a double fork, so that no zombie is left and
-// the program is no child of ours, in a session of its own. Returns 0 once the program
-// runs, else the error number of the failed start. With waitMs, a program that ends
-// within that time having failed (a status other than 0, or a signal) counts as a failed
-// start (EAGAIN); one that still runs then counts as started.
+// What the go-between of a start works with, all made ready before it runs: it shares
+// the caller's memory, so it allocates nothing and only makes system calls.
+struct StartJob {
+    const char* path;
+    const posix_spawn_file_actions_t* actions;
+    const posix_spawnattr_t* attr;
+    char* const* argv;
+    char* const* envp;
+    int waitMs;
+    volatile int err; // the go-between's answer
+};
+
+// The go-between: a vfork child, run while the caller's thread is held. It opens a session
+// of its own, starts the program (the system's spawn reports a failed exec at once) and
+// ends, so the program is no child of ours and no zombie of ours is left. With waitMs, a
+// program that ends within that time having failed (a status other than 0, or a signal)
+// counts as a failed start (EAGAIN); one that still runs then counts as started.
+[[noreturn]] __attribute__((noinline)) void GoBetween(StartJob* job)
+{
+    setsid();
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, job->path, job->actions, job->attr, job->argv, job->envp);
+    if (err == 0 && job->waitMs > 0) {
+        const struct timespec tick {0, 10 * 1000 * 1000};
+        for (int waited = 0; waited < job->waitMs; waited += 10) {
+            int status = 0;
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    err = EAGAIN;
+                break;
+            }
+            if (done < 0 && errno != EINTR)
+                break;
+            nanosleep(&tick, nullptr);
+        }
+    }
+    job->err = err;
+    _exit(0);
+}
+
+// Runs the go-between and returns its answer. The go-between never comes back here: it
+// ends in GoBetween, having written nothing of ours but the job's answer.
+int RunGoBetween(StartJob* job)
+{
+    // No handler of ours may run in the go-between, which shares our memory.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    pid_t pid = vfork();
+    if (pid == 0)
+        GoBetween(job);
+    int err = pid < 0 ? errno : 0;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pid > 0) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        err = job->err;
+    }
+    return err;
+}
+
+// Starts path detached from this process, in a session of its own, with input and output
+// on /dev/null, no descriptor of ours, default signal handling and nothing blocked.
+// Returns 0 once the program runs, else the error number of the failed start. The caller
+// is held only until the program's exec is made (and, with waitMs, that long at most): no
+// copy of this process's memory is made on the way.
 int SpawnDetached(const std::string& path, const std::vector<std::string>& args, const std::string& dir,
                   int waitMs = 0)
 {
-    // Everything the child needs is prepared here: between fork and exec only
-    // async-signal-safe calls are made.
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -76,83 +138,45 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     for (std::string& e : envStore)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    // The error output's file is opened here, so that one that cannot be opened leaves the
+    // program's error output on /dev/null rather than failing the start; it is kept off
+    // the descriptors 0 to 2 that the program's own take.
+    int errFd = -1;
     const char* errPath = std::getenv("VORNASIL_CHILD_STDERR");
-    std::string errFile = errPath && *errPath ? errPath : "/dev/null";
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigset_t none;
-    sigemptyset(&none);
+    if (errPath && *errPath) {
+        errFd = open(errPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (errFd >= 0 && errFd < 3) {
+            int moved = fcntl(errFd, F_DUPFD_CLOEXEC, 3);
+            close(errFd);
+            errFd = moved;
+        }
+    }
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
-        return errno;
-    pid_t pid = fork();
-    if (pid < 0) {
-        int err = errno;
-        close(report[0]);
-        close(report[1]);
-        return err;
-    }
-    if (pid == 0) {
-        setsid();
-        pid_t grandchild = fork();
-        if (grandchild < 0)
-            _exit(1);
-        if (grandchild > 0) {
-            // Only async-signal-safe calls here: waitpid and nanosleep.
-            const struct timespec tick {0, 10 * 1000 * 1000};
-            for (int waited = 0; waited < waitMs; waited += 10) {
-                int status = 0;
-                pid_t done = waitpid(grandchild, &status, WNOHANG);
-                if (done == grandchild)
-                    _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
-                if (done < 0 && errno != EINTR)
-                    break;
-                nanosleep(&tick, nullptr);
-            }
-            _exit(0);
-        }
-        int err = 0;
-        if (!dir.empty() && chdir(dir.c_str()) != 0)
-            err = errno;
-        if (err == 0) {
-            int in = open("/dev/null", O_RDWR);
-            int errOut = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (in >= 0) {
-                dup2(in, 0);
-                dup2(in, 1);
-                dup2(errOut >= 0 ? errOut : in, 2);
-            }
-            // Nothing of ours (sockets, locked files) may live on in the program.
-            if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-                for (int fd = 3; fd < 4096; ++fd)
-                    fcntl(fd, F_SETFD, FD_CLOEXEC);
-            }
-            for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2})
-                sigaction(sig, &dfl, nullptr);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            execve(path.c_str(), argv.data(), envp.data());
-            err = errno;
-        }
-        ssize_t w = write(report[1], &err, sizeof err);
-        (void)w;
-        _exit(127);
-    }
-    close(report[1]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    int err = 0;
-    ssize_t n;
-    while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    if (n == (ssize_t)sizeof err)
-        return err;
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        return EAGAIN;
-    return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!dir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd >= 0 ? errFd : 0, 2);
+    // Nothing of ours (sockets, locked files) may live on in the program.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    StartJob job {path.c_str(), &actions, &attr, argv.data(), envp.data(), waitMs, 0};
+    int err = RunGoBetween(&job);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (errFd >= 0)
+        close(errFd);
+    return err;
 }
 
 // The folder's file whose name equals stem: the exact name first, else the first name

@@ -116,6 +116,54 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
     EXPECT_EQ(started.size(), 4u);
 }
 
+// A start that fails only at the exec or at the working folder is still told.
+TEST_F(ShellTest, AStartThatFailsInTheNewProgramIsAFailedStart)
+{
+    ptest::WriteFile(m_dir / "Plimb", "no program, no script\n");
+    std::filesystem::permissions(m_dir / "Plimb", std::filesystem::perms::owner_all);
+    Program("Kavrinot");
+    EXPECT_EQ(Open(m_dir / "plimb.exe"), SE_ERR_ACCESSDENIED);
+    std::string gone = m_dir / "gone";
+    EXPECT_EQ((INT_PTR)ShellExecute(nullptr, "open", (m_dir / "Kavrinot.exe").c_str(), nullptr, gone.c_str(),
+                                    SW_SHOWNORMAL),
+              SE_ERR_FNF);
+}
+
+// Programs that end at once leave nothing of ours behind: no child, no zombie.
+TEST_F(ShellTest, StartedProgramsLeaveNoChildOfOurs)
+{
+    const int kStarts = 5;
+    for (int i = 0; i < kStarts; ++i) {
+        std::string name = "Quick" + std::to_string(i);
+        Program(name);
+        ASSERT_GT(Open(m_dir / (name + ".exe")), 32);
+    }
+    ASSERT_TRUE(ptest::WaitFor([&] {
+        for (int i = 0; i < kStarts; ++i)
+            if (!std::filesystem::exists(Started("Quick" + std::to_string(i))))
+                return false;
+        return true;
+    }));
+    // Field 4 of /proc/<pid>/stat, after the name in parentheses: the parent.
+    auto children = [] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            std::string stat = ptest::ReadFile(e.path() / "stat");
+            size_t close = stat.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream in(stat.substr(close + 1));
+            std::string state, parent;
+            in >> state >> parent;
+            if (parent == ptest::OwnPid())
+                found.push_back(e.path().filename().string() + " " + state);
+        }
+        return found;
+    };
+    ptest::WaitFor([&] { return children().empty(); });
+    EXPECT_EQ(children(), std::vector<std::string>());
+}
+
 TEST_F(ShellTest, TestDesktopRecordsInsteadOfStartingAndTraces)
 {
     Program("Plimb");
