@@ -202,6 +202,7 @@ double PlainChainSeconds(harness::Harness& h, int hops)
 
 int main()
 {
+    bench::Rows(6);
     harness::Harness h;
     Members m(h);
     if (!m.Start()) {

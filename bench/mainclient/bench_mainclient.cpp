@@ -166,6 +166,7 @@ bool TraceHas(const std::string& path, const char* event)
 int main(int argc, char** argv)
 {
     bool timers = !(argc > 1 && std::strcmp(argv[1], "--no-timers") == 0);
+    bench::Rows(timers ? 4 : 2);
     harness::Harness h;
     std::string machine = h.NewMachineAddress();
     WriteFile(h.ProgramFolder() + "hoskandel.ini", std::string(20, '0'));

@@ -127,6 +127,7 @@ Result RunPlain()
 
 int main()
 {
+    bench::Rows(1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureApplication();
     std::printf("%d datagrams of %d bytes on %s, at most %d in flight, best of %d rounds\n",

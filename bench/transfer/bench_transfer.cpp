@@ -430,6 +430,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--memory-mb") == 0)
             memoryMb = std::max(0LL, std::atoll(argv[i + 1]));
     }
+    bench::Rows(memoryMb > 0 ? 5 : 4);
     const std::string tenMegabytes = FileBytes(kFileSize);
 
     // Each round plays the plain loop and then a transfer through the programs, so both see
