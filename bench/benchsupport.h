@@ -70,6 +70,14 @@ inline void Row(const std::string& figure, const std::string& system, const std:
     std::fflush(stdout);
 }
 
+// Says how many rows the benchmark will print, before the first: scripts/bench.sh fails a
+// run that gives fewer.
+inline void Rows(int count)
+{
+    std::printf("ROWS\t%d\n", count);
+    std::fflush(stdout);
+}
+
 // The ratio a / b, or -1 (not measured) when either is missing.
 inline double Ratio(double a, double b)
 {

@@ -13,10 +13,12 @@
 #   --log DIR    where each benchmark's whole output is kept (default DIR/bench-logs)
 #
 # A benchmark is bench/<name>/ built as bench_<name>; each prints its human report and one
-# line "ROW<TAB>figure<TAB>this system<TAB>reference<TAB>ratio<TAB>goal" per figure. A goal is
-# ">= x", "<= x" or "a..b" on the ratio, or "none". Benchmarks are timing: nothing here fails
-# on a goal not met; the exit status says only whether every benchmark ran and gave its rows.
-# The whole run takes about six minutes. Several benchmarks bind UDP ports below 1024: run
+# line "ROW<TAB>figure<TAB>this system<TAB>reference<TAB>ratio<TAB>goal" per figure, after a
+# line "ROWS<TAB>n" that says how many rows it will give. A goal is ">= x", "<= x" or "a..b"
+# on the ratio, or "none". Benchmarks are timing: nothing here fails on a goal not met; the
+# exit status is not zero when a benchmark did not run, ended with an error, gave fewer rows
+# than it said, or gave a row with a figure not measured ("-"), and the script says which.
+# The whole run takes about seven minutes. Several benchmarks bind UDP ports below 1024: run
 # it as root or with sudo.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,7 +79,7 @@ for name in "${names[@]}"; do
   start=$SECONDS
   set +e
   # The human report goes to the screen as it comes, the rows to the table.
-  (cd "$logs" && "$program") 2>&1 | tee "$log" | grep -v '^ROW	'
+  (cd "$logs" && "$program") 2>&1 | tee "$log" | grep -v '^ROWS\{0,1\}	'
   rc=${PIPESTATUS[0]}
   set -e
   echo "   ($((SECONDS - start)) s)"
@@ -88,7 +90,14 @@ for name in "${names[@]}"; do
     echo "bench.sh: bench_$name ended with status $rc; its whole output is in $log" >&2
     status=1
   fi
+  promised=$(awk -F'\t' '$1 == "ROWS" { n = $2 } END { print n + 0 }' "$log")
+  if [ "$found" -gt 0 ] && [ "$found" -lt "$promised" ]; then
+    echo "bench.sh: bench_$name gave $found of its $promised rows; its whole output is in $log" >&2
+    printf 'ROW\t%s\t%s\t-\t-\t-\tmissing\n' "$name" "$((promised - found)) rows of bench_$name" >>"$rows"
+    status=1
+  fi
 done
+
 
 # The table: one line per row, the benchmark's name before its figure; "met" compares the
 # printed ratio with the goal.
@@ -108,8 +117,8 @@ awk -F'\t' '
   {
     n++
     cell[n, 1] = $2 ": " $3; cell[n, 2] = $4; cell[n, 3] = $5; cell[n, 4] = $6; cell[n, 5] = $7
-    cell[n, 6] = met($6, $7)
-    if ($7 == "not built" || $7 ~ /^did not run/) { cell[n, 5] = "-"; cell[n, 6] = toupper($7) }
+    cell[n, 6] = $4 == "-" || $5 ~ /^- / ? "NOT MEASURED" : met($6, $7)
+    if ($7 == "not built" || $7 ~ /^did not run/ || $7 == "missing") { cell[n, 5] = "-"; cell[n, 6] = toupper($7) }
     for (c = 1; c <= 6; c++) if (length(cell[n, c]) > w[c]) w[c] = length(cell[n, c])
   }
   END {
@@ -128,4 +137,12 @@ awk -F'\t' '
   }' "$rows"
 echo
 echo "bench.sh: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(date -u '+%Y-%m-%d %H:%M UTC'); outputs in $logs"
+# A figure printed "-" was not measured, and neither was a ratio "-" that has a goal (without
+# one, a ratio is "-" where the reference measured nothing, as a bare dialog's idle
+# processor time): the run fails and says which.
+unmeasured=$(awk -F'\t' '$7 !~ /^(not built|did not run|missing)/ && ($4 == "-" || $5 ~ /^- / || $5 == "-" || ($6 == "-" && $7 != "none")) { print "  " $2 ": " $3 }' "$rows")
+if [ -n "$unmeasured" ]; then
+  printf 'bench.sh: these figures were not measured:\n%s\n' "$unmeasured" >&2
+  status=1
+fi
 exit $status

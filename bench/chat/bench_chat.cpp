@@ -2,9 +2,11 @@
 //  - a message's way from the send button of A's chat window to its line in B's chat
 //    window: A's window, A's hub, the stand-in server, B's hub, B's window. No timer of the
 //    programs lies on that way (a message leaves at the click and is drawn on arrival), so
-//    the least it can take is the way of its four datagrams; the baseline sends a datagram
-//    through four plain relay programs, plus the drive's own cost of clicking and of
-//    looking (one click's and half a look's round trip). Goal: at most 1.2.
+//    the least it can take is the way of its four datagrams. The baseline is the same way
+//    through bare windows: the same drive click on a bare layer dialog whose button sends
+//    the text through four plain relay programs to a second bare dialog, which shows it on
+//    its line, looked at as B's window is. Each bare message goes right after the chat's,
+//    so both see the machine alike. Goal: at most 1.2.
 //  - chat envelopes one hub relays per second from a window to the server, against a plain
 //    relay program doing the same cut and send. Goal: at least 0.5.
 //  - the chat window's resends of a message nobody acknowledges, as they reach the server
@@ -143,20 +145,21 @@ public:
         return talk;
     }
 
-    Value Dump(int talk) { return m_h.Dump("talk", talk); }
-    bool Click(int talk, int control)
+    // The chat windows' drive, and the bare windows' (the same control ids).
+    Value Dump(int talk, const char* program = "talk") { return m_h.Dump(program, talk); }
+    bool Click(int talk, int control, const char* program = "talk")
     {
-        return m_h.Drive("talk", talk, harness::Request({{"cmd", "click"}, {"control", control}}))["ok"].AsBool();
+        return m_h.Drive(program, talk, harness::Request({{"cmd", "click"}, {"control", control}}))["ok"].AsBool();
     }
-    bool Type(int talk, const std::string& utf8)
+    bool Type(int talk, const std::string& utf8, const char* program = "talk")
     {
-        return m_h.Drive("talk", talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
+        return m_h.Drive(program, talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
             .AsBool();
     }
     // True when one of the window's display lines holds the text.
-    bool Shows(int talk, const std::string& utf8)
+    bool Shows(int talk, const std::string& utf8, const char* program = "talk")
     {
-        Value d = Dump(talk);
+        Value d = Dump(talk, program);
         for (const Value& w : d["windows"].elements())
             for (const Value& c : w["controls"].elements())
                 if (c["id"].AsInt() >= 1000 && c["id"].AsInt() <= 1013 && c["text"].AsString().find(utf8) != std::string::npos)
@@ -171,37 +174,44 @@ private:
     harness::Harness& m_h;
 };
 
-// The median time of one datagram through `hops` plain relays, back to the bench.
-double PlainChainSeconds(harness::Harness& h, int hops)
+constexpr char kBare[] = "bench_bare_window";
+
+// Two bare windows with `hops` plain relays from the first to the second; false when they
+// did not start.
+bool StartBareWay(harness::Harness& h, Members& m, int hops, int& from, int& to)
 {
-    std::string bench = h.NewMachineAddress();
-    int fd = OpenSocket(bench);
+    std::string fromAt = h.NewMachineAddress(), toAt = h.NewMachineAddress();
     std::vector<std::string> at;
     for (int i = 0; i < hops; i++)
         at.push_back(h.NewMachineAddress());
     for (int i = 0; i < hops; i++) {
         bool last = i + 1 == hops;
-        h.Start("bench_udp_relay", at[i],
-                {at[i], "7100", last ? bench : at[i + 1], last ? std::to_string(PortOf(fd)) : "7100"});
+        h.Start("bench_udp_relay", at[i], {at[i], "7100", last ? toAt : at[i + 1], last ? "7300" : "7100"});
     }
-    usleep(300 * 1000);
-    std::vector<double> times;
-    char buf[10000];
-    for (int i = 0; i < 200; i++) {
-        auto start = Clock::now();
-        SendTo(fd, "jxx_data_out_all____4~@100002~@100001~@name~@server~@[261214120000]hello", at[0], 7100);
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 1000) > 0 && recv(fd, buf, sizeof buf, 0) > 0)
-            times.push_back(Seconds(start));
+    to = h.Start(kBare, toAt, {}, {{"BENCH_BARE_LISTEN", toAt + ":7300"}});
+    from = h.Start(kBare, fromAt, {}, {{"BENCH_BARE_SEND", at[0] + ":7100"}});
+    return from && to && harness::WaitFor([&] {
+        return m.Dump(from, kBare)["ok"].AsBool() && m.Dump(to, kBare)["ok"].AsBool();
+    }, 10000);
+}
+
+// Types text into from's edit and clicks its send button; the seconds from the click until
+// to's line shows it (looked at without pause, at most 10 s).
+double Way(Members& m, int from, int to, const std::string& text, const char* program)
+{
+    m.Type(from, text, program);
+    auto start = Clock::now();
+    m.Click(from, 1031, program);
+    while (!m.Shows(to, text, program) && Seconds(start) < 10) {
     }
-    close(fd);
-    return Median(times);
+    return Seconds(start);
 }
 
 } // namespace
 
 int main()
 {
+    bench::Rows(6);
     harness::Harness h;
     Members m(h);
     if (!m.Start()) {
@@ -222,28 +232,21 @@ int main()
         return 1;
     }
 
-    // The way of one message, and what the drive itself costs: a click (on the send-key
-    // choice, which changes nothing here) and a look.
-    std::vector<double> way, click, look;
-    for (int i = 0; i < kMessages; i++) {
-        std::string text = "message " + std::to_string(i);
-        m.Type(talkA, text);
-        auto start = Clock::now();
-        m.Click(talkA, 1031);
-        while (!m.Shows(talkB, text) && Seconds(start) < 10) {
-        }
-        way.push_back(Seconds(start));
-        start = Clock::now();
-        m.Click(talkB, 1017);
-        click.push_back(Seconds(start));
-        start = Clock::now();
-        m.Dump(talkB);
-        look.push_back(Seconds(start));
-        // At most two messages leave a window within one second.
-        usleep(600 * 1000);
+    // The way of one message, and right after it the same way through the bare windows.
+    int bareFrom = 0, bareTo = 0;
+    if (!StartBareWay(h, m, 4, bareFrom, bareTo)) {
+        std::fprintf(stderr, "the bare windows or the plain relays did not start\n");
+        return 1;
     }
-    double chain = PlainChainSeconds(h, 4);
-    double bound = chain + Median(click) + Median(look) / 2;
+    std::vector<double> way, bareWay;
+    for (int i = 0; i < kMessages; i++) {
+        auto start = Clock::now();
+        std::string text = "message " + std::to_string(i);
+        way.push_back(Way(m, talkA, talkB, text, "talk"));
+        bareWay.push_back(Way(m, bareFrom, bareTo, text, kBare));
+        // At most two messages leave a window within one second.
+        usleep((useconds_t)(std::max(0.0, 0.6 - Seconds(start)) * 1e6));
+    }
 
     // One hub's relay of envelopes: the stand-in steps aside and the bench takes the
     // server's port 83; a fake chat window on A's machine sends the envelopes.
@@ -295,14 +298,12 @@ int main()
         }
     }
 
-    double wayMs = Median(way) * 1000, boundMs = bound * 1000;
-    std::printf("a message from A's send button to its line in B's window, median of %d\n", kMessages);
-    std::printf("  through both hubs and the stand-in  %8.2f ms\n", wayMs);
-    std::printf("  least the way allows                %8.2f ms (no timer on it: four plain relays %.2f ms,\n", boundMs,
-                chain * 1000);
-    std::printf("                                               a drive click %.2f ms, half a look %.2f ms)\n",
-                Median(click) * 1000, Median(look) * 500);
-    std::printf("  ratio                               %8.2f (goal: at most 1.2)\n", boundMs > 0 ? wayMs / boundMs : 0.0);
+    double wayMs = Median(way) * 1000, boundMs = Median(bareWay) * 1000;
+    std::printf("a message from the send button to its line in the peer's window, median of %d\n", kMessages);
+    std::printf("  chat windows, through both hubs and the stand-in  %8.2f ms\n", wayMs);
+    std::printf("  bare windows, through four plain relays           %8.2f ms (no timer on the way)\n", boundMs);
+    std::printf("  ratio                                             %8.2f (goal: at most 1.2)\n",
+                boundMs > 0 ? wayMs / boundMs : 0.0);
     double hubRate = Median(hubRates), plainRate = Median(plainRates);
     std::printf("chat envelopes relayed per second, median of %d rounds of %d (%d in flight)\n", kRounds, kEnvelopes,
                 kInFlight);
@@ -317,7 +318,7 @@ int main()
     std::printf("  %zu sendings in all\n", sendings.size());
 
     bench::Row("message from send button to the peer's line, chat", bench::Value(wayMs, 2, "ms"),
-               bench::Value(boundMs, 2, "ms"), "4 plain relays + drive", bench::Ratio(wayMs, boundMs), "<= 1.2");
+               bench::Value(boundMs, 2, "ms"), "bare windows, 4 plain relays", bench::Ratio(wayMs, boundMs), "<= 1.2");
     bench::Row("chat envelopes relayed per second, hub", bench::Value(hubRate, 0, "/s"),
                bench::Value(plainRate, 0, "/s"), "plain UDP relay", bench::Ratio(hubRate, plainRate), ">= 0.5");
     for (int i = 0; i < 3; i++) {

@@ -9,6 +9,12 @@
 //    leave-word poll every 900 ticks (63 s; the first leaves 30 ticks after the start), against
 //    those bounds (goal: within 5 %). A tick that comes late, or one the event loop drops,
 //    shows as a longer period. This part takes about 65 s; --no-timers leaves it out.
+//  - the client idle for 60 s of that watch, against the bare dialog idle the same minute:
+//    processor time (the run time of all threads, from /proc/<pid>/task/*/schedstat) as a
+//    share of the minute, wake-ups per second (voluntary and involuntary context switches
+//    of all threads) and resident memory at its end. No goal: rows to follow.
+//  - a double-click on a search result to the card centre's window shown, against a bare
+//    dialog's start to its window shown, five of each alternately (goal: at most 1.2).
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
@@ -20,8 +26,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -161,11 +169,175 @@ bool TraceHas(const std::string& path, const char* event)
     return text.str().find(event) != std::string::npos;
 }
 
+// What all threads of a process have used so far: run time in seconds and context switches.
+struct Usage {
+    double seconds = 0;
+    long long switches = 0;
+};
+
+Usage UsageOf(int pid)
+{
+    Usage u;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long ns = 0;
+        if (schedstat >> ns)
+            u.seconds += ns / 1e9;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                u.switches += std::atoll(line.c_str() + line.find(':') + 1);
+    }
+    return u;
+}
+
+// A process's use over an idle stretch.
+struct Idle {
+    double cpuPercent = -1;
+    double wakeUpsPerSecond = -1;
+    long residentKiB = -1;
+};
+
+Idle IdleBetween(const Usage& from, const Usage& to, double seconds, int pid)
+{
+    return {100 * (to.seconds - from.seconds) / seconds, (double)(to.switches - from.switches) / seconds,
+            ResidentKiB(pid)};
+}
+
+// The bytes a file holds past offset.
+std::string TailOf(const std::string& path, std::streamoff offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(offset);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The process id of the first "window_shown" line past offset in the trace, of a process
+// other than skip; 0 when none is there.
+int ShownPast(const std::string& trace, std::streamoff offset, int skip)
+{
+    const std::string tail = TailOf(trace, offset);
+    for (size_t at = 0; (at = tail.find("\"event\":\"window_shown\"", at)) != std::string::npos; at++) {
+        size_t pid = tail.find("\"pid\":", at);
+        int shown = pid == std::string::npos ? 0 : std::atoi(tail.c_str() + pid + 6);
+        if (shown != 0 && shown != skip)
+            return shown;
+    }
+    return 0;
+}
+
+std::streamoff SizeOf(const std::string& path)
+{
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : (std::streamoff)size;
+}
+
+// Waits up to 20 s for cond, looking every half millisecond; the seconds since start, or
+// -1 when it did not come.
+template <typename Cond>
+double SecondsUntil(Clock::time_point start, Cond cond)
+{
+    while (!cond()) {
+        if (Seconds(start) > 20)
+            return -1;
+        usleep(500);
+    }
+    return Seconds(start);
+}
+
+// The card centre's start: the member lists the 个人名片 cards, clicks another member's card
+// and double-clicks it, five times, each time timed from the double-click to the centre's
+// window shown (the programs' shared trace); each followed by a bare dialog's start to its
+// window shown. The medians in seconds, -1 where none came.
+constexpr int kCatNameCards = 1318;
+constexpr int kCardList = 1001;
+constexpr int kPage = 103;
+constexpr size_t kPsIdColumn = 8;
+constexpr int kCentreRounds = 5;
+
+void CardCentreAgainstBareStart(harness::Harness& h, int client, const std::string& machine, double& centre,
+                                double& bare)
+{
+    using harness::Request;
+    centre = bare = -1;
+    auto page = [&](std::initializer_list<std::pair<const char*, platform::json::Value>> request) {
+        return h.Drive("Vornasil", client, Request(request))["ok"].AsBool();
+    };
+    // The menu a click opens a few ticks later, closed and gone before the next step.
+    auto closeMenu = [&] {
+        if (harness::WaitFor([&] { return h.Dump("Vornasil", client)["menu"].IsArray(); }, 5000))
+            page({{"cmd", "close"}});
+        harness::WaitFor([&] { return h.Dump("Vornasil", client)["menu"].IsNull(); }, 5000);
+    };
+    page({{"cmd", "click"}, {"control", kCatNameCards}, {"window", kPage}});
+    closeMenu();
+    int row = -1;
+    harness::WaitFor(
+        [&] {
+            const platform::json::Value list = harness::ControlOf(h.Dump("Vornasil", client), kCardList, kPage);
+            int i = 0;
+            for (const platform::json::Value& r : list["rows"].elements()) {
+                const std::string psId = r.at(kPsIdColumn).AsString();
+                if (!psId.empty() && psId.rfind(std::string(kMember) + "-", 0) != 0) {
+                    row = i;
+                    return true;
+                }
+                i++;
+            }
+            return false;
+        },
+        10000);
+    if (row < 0) {
+        std::fprintf(stderr, "no card of another member came in the search answer\n");
+        return;
+    }
+    std::vector<double> centres, bares;
+    const std::string bareTrace = h.Root() + "bare-start.jsonl";
+    for (int i = 0; i < kCentreRounds; i++) {
+        page({{"cmd", "select"}, {"control", kCardList}, {"row", row}, {"how", "click"}, {"window", kPage}});
+        closeMenu();
+        const std::streamoff before = SizeOf(h.TraceFile());
+        int shown = 0;
+        auto start = Clock::now();
+        page({{"cmd", "select"}, {"control", kCardList}, {"row", row}, {"how", "dblclick"}, {"window", kPage}});
+        double s = SecondsUntil(start, [&] { return (shown = ShownPast(h.TraceFile(), before, client)) != 0; });
+        if (s < 0) {
+            std::fprintf(stderr, "the card centre did not show its window\n");
+            break;
+        }
+        centres.push_back(s);
+        kill(shown, SIGTERM);
+        harness::WaitFor([&] { return h.DrivePids("Plimb", machine).empty(); }, 10000);
+
+        std::filesystem::remove(bareTrace);
+        start = Clock::now();
+        int pid = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", bareTrace}});
+        s = SecondsUntil(start, [&] { return TraceHas(bareTrace, "window_shown"); });
+        if (pid) {
+            h.Terminate(pid);
+            h.WaitExit(pid, 5000);
+        }
+        if (s < 0)
+            break;
+        bares.push_back(s);
+    }
+    if (centres.size() == kCentreRounds && bares.size() == kCentreRounds) {
+        centre = Median(centres);
+        bare = Median(bares);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool timers = !(argc > 1 && std::strcmp(argv[1], "--no-timers") == 0);
+    bench::Rows(timers ? 8 : 3);
     harness::Harness h;
     std::string machine = h.NewMachineAddress();
     WriteFile(h.ProgramFolder() + "hoskandel.ini", std::string(20, '0'));
@@ -199,6 +371,17 @@ int main(int argc, char** argv)
     usleep(500 * 1000);
     long clientKiB = ResidentKiB(client);
     long bareKiB = ResidentKiB(bare);
+    // A minute of the watch, both idle.
+    constexpr double kIdleSeconds = 60;
+    Idle clientIdle, bareIdle;
+    if (timers) {
+        Usage clientFrom = UsageOf(client), bareFrom = UsageOf(bare);
+        auto start = Clock::now();
+        usleep((useconds_t)(kIdleSeconds * 1e6));
+        double seconds = Seconds(start);
+        clientIdle = IdleBetween(clientFrom, UsageOf(client), seconds, client);
+        bareIdle = IdleBetween(bareFrom, UsageOf(bare), seconds, bare);
+    }
     if (watcher.joinable())
         watcher.join();
 
@@ -217,6 +400,9 @@ int main(int argc, char** argv)
     }
     close(fd);
 
+    double centre = -1, bareStart = -1;
+    CardCentreAgainstBareStart(h, client, machine, centre, bareStart);
+
     double clientRate = Median(clientRates), echoRate = Median(echoRates);
     std::printf("presence polls answered per second, median of %d rounds of %d (%d in flight)\n", kRounds, kPolls,
                 kInFlight);
@@ -232,13 +418,35 @@ int main(int argc, char** argv)
         std::printf("periods of the main window's 70 ms tick machine (goal: within 5 %% of the ticks' bound)\n");
         std::printf("  keep-alive        %8.2f s, bound 21.00 s (300 ticks)\n", periods.keepAlive);
         std::printf("  leave-word poll   %8.2f s, bound 63.00 s (900 ticks)\n", periods.poll);
+        std::printf("idle for %.0f s after sign-in\n", kIdleSeconds);
+        std::printf("  main client     %6.3f %% processor, %6.1f wake-ups/s, %8ld KiB resident\n",
+                    clientIdle.cpuPercent, clientIdle.wakeUpsPerSecond, clientIdle.residentKiB);
+        std::printf("  bare Qt dialog  %6.3f %% processor, %6.1f wake-ups/s, %8ld KiB resident\n",
+                    bareIdle.cpuPercent, bareIdle.wakeUpsPerSecond, bareIdle.residentKiB);
     }
+    std::printf("double-click on a search result to the card centre's window shown, median of %d\n", kCentreRounds);
+    std::printf("  card centre       %8.1f ms\n", centre * 1000);
+    std::printf("  bare Qt dialog    %8.1f ms (start to window shown)\n", bareStart * 1000);
+    std::printf("  ratio             %8.2f (goal: at most 1.2)\n", bareStart > 0 ? centre / bareStart : 0.0);
     bench::Row("presence polls answered per second, main client", bench::Value(clientRate, 0, "/s"),
                bench::Value(echoRate, 0, "/s"), "plain UDP echo", bench::Ratio(clientRate, echoRate), ">= 0.5");
     bench::Row("resident memory after sign-in, main client", bench::Value((double)clientKiB, 0, "KiB"),
                bench::Value((double)bareKiB, 0, "KiB"), "bare Qt dialog", bench::Ratio(clientKiB, bareKiB),
                "<= 1.5");
+    bench::Row("double-click on a search result to the card centre shown, main client",
+               bench::Value(centre * 1000, 1, "ms"), bench::Value(bareStart * 1000, 1, "ms"),
+               "bare Qt dialog's start", bench::Ratio(centre, bareStart), "<= 1.2");
     if (timers) {
+        bench::Row("idle 60 s after sign-in: processor, main client", bench::Value(clientIdle.cpuPercent, 3, "%"),
+                   bench::Value(bareIdle.cpuPercent, 3, "%"), "bare Qt dialog",
+                   bench::Ratio(clientIdle.cpuPercent, bareIdle.cpuPercent), "none");
+        bench::Row("idle 60 s after sign-in: wake-ups per second, main client",
+                   bench::Value(clientIdle.wakeUpsPerSecond, 1, "/s"), bench::Value(bareIdle.wakeUpsPerSecond, 1, "/s"),
+                   "bare Qt dialog", bench::Ratio(clientIdle.wakeUpsPerSecond, bareIdle.wakeUpsPerSecond), "none");
+        bench::Row("idle 60 s after sign-in: resident memory at its end, main client",
+                   bench::Value((double)clientIdle.residentKiB, 0, "KiB"),
+                   bench::Value((double)bareIdle.residentKiB, 0, "KiB"), "bare Qt dialog",
+                   bench::Ratio(clientIdle.residentKiB, bareIdle.residentKiB), "none");
         bench::Row("keep-alive period, main client", bench::Value(periods.keepAlive, 2, "s"), "21.00 s",
                    "300 ticks of 70 ms", bench::Ratio(periods.keepAlive, 21.0), "0.95..1.05");
         bench::Row("leave-word poll period, main client", bench::Value(periods.poll, 2, "s"), "63.00 s",

@@ -91,6 +91,7 @@ void Print(const char* what, const Measure& m)
 
 int main()
 {
+    bench::Rows(1);
     bench::StartSignedInClient();
     for (int n = 0; n < kFriends; n++) {
         g_friends[n].id = FriendId(n);

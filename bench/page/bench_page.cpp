@@ -62,6 +62,7 @@ void FillListAlone(CListCtrl& list, const std::vector<CardListRow>& rows, int fr
 
 int main()
 {
+    bench::Rows(2);
     bench::StartSignedInClient();
 
     CPropPageSearch page;

@@ -1,24 +1,31 @@
 // Measures how many datagrams per second a receiver takes in on loopback: through
 // CAsyncSocket and the event loop (one datagram per read notification, as the programs
-// read) against a plain blocking recvfrom loop. The same sender thread feeds both, with
-// a bounded number of datagrams in flight so that none is lost and the receiver sets the
-// pace. Prints the rates and their ratio.
+// read) against a plain blocking recvfrom loop. A sender program of its own
+// (bench_udp_sender) feeds both, as the other benchmarks' peers are processes of their own,
+// with a bounded number of datagrams in flight so that none is lost and the receiver sets
+// the pace: the receiver counts into a word shared with the sender. Each rate is taken from
+// the first datagram to the last, so the sender's start stays out of it. Prints the rates
+// and their ratio.
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
-#include <sched.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "afxfile.h"
 #include "afxloop.h"
+#include "afxprocess.h"
 #include "afxsock.h"
 #include "benchsupport.h"
 
@@ -30,48 +37,100 @@ constexpr int kInFlight = 64;
 constexpr int kRounds = 3;
 const char* const kAddress = "127.0.0.1";
 
-// Sends kDatagrams datagrams of kSize bytes to port, never more than kInFlight ahead of
-// what the receiver has counted.
-void Send(UINT port, const std::atomic<int>& received, std::atomic<bool>& stop)
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, kAddress, &to.sin_addr);
-    char buf[kSize];
-    std::memset(buf, 'x', sizeof buf);
-    for (int i = 0; i < kDatagrams && !stop; ++i) {
-        while (i - received.load(std::memory_order_acquire) >= kInFlight && !stop)
-            sched_yield();
-        sendto(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+// The words the receiver shares with the sender program: what it has counted, and a stop.
+class SharedCount {
+public:
+    SharedCount()
+    {
+        m_path = (std::filesystem::temp_directory_path() / ("vornasil-bench-" + std::to_string(std::random_device{}())))
+                     .string();
+        int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ftruncate(fd, 8) != 0) {
+            std::perror("shared count");
+            std::exit(1);
+        }
+        m_words = static_cast<int*>(mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+        close(fd);
+        if (m_words == MAP_FAILED) {
+            std::perror("shared count");
+            std::exit(1);
+        }
     }
-    close(fd);
-}
+    ~SharedCount()
+    {
+        munmap(m_words, 8);
+        unlink(m_path.c_str());
+    }
+    SharedCount(const SharedCount&) = delete;
+    SharedCount& operator=(const SharedCount&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::atomic_ref<int> Received() { return std::atomic_ref<int>(m_words[0]); }
+    std::atomic_ref<int> Stop() { return std::atomic_ref<int>(m_words[1]); }
+
+private:
+    std::string m_path;
+    int* m_words = nullptr;
+};
 
 struct Result {
     int received = 0;
-    double seconds = 0;
-    double Rate() const { return seconds > 0 ? received / seconds : 0; }
+    double seconds = 0; // from the first datagram to the last
+    double Rate() const { return seconds > 0 ? (received - 1) / seconds : 0; }
+};
+
+// The sender program, started on port's receiver; the count starts at zero.
+class Sender {
+public:
+    Sender(SharedCount& count, UINT port)
+    {
+        count.Received().store(0);
+        count.Stop().store(0);
+        std::string program = std::string((const char*)AfxGetProgramFolder()) + "bench_udp_sender";
+        if (!m_process.Start(program, {kAddress, std::to_string(port), std::to_string(kDatagrams),
+                                       std::to_string(kSize), std::to_string(kInFlight), count.Path()})) {
+            std::fprintf(stderr, "%s did not start\n", program.c_str());
+            std::exit(1);
+        }
+        m_count = &count;
+    }
+    ~Sender()
+    {
+        m_count->Stop().store(1);
+        if (!m_process.Wait(5000))
+            m_process.Kill();
+    }
+
+private:
+    platform::Process m_process;
+    SharedCount* m_count = nullptr;
 };
 
 // The layer's receiver: reads one datagram per notification, as the programs do.
 class CountingSocket : public CAsyncSocket {
 public:
+    explicit CountingSocket(SharedCount& count) : m_count(count) {}
     void OnReceive(int) override
     {
         char buf[10000];
         CString from;
         UINT port = 0;
-        if (ReceiveFrom(buf, sizeof buf, from, port) > 0)
-            count.fetch_add(1, std::memory_order_release);
+        if (ReceiveFrom(buf, sizeof buf, from, port) > 0) {
+            if (m_count.Received().load(std::memory_order_relaxed) == 0)
+                first = bench::Now();
+            last = bench::Now();
+            m_count.Received().fetch_add(1, std::memory_order_release);
+        }
     }
-    std::atomic<int> count{0};
+    double first = 0, last = 0;
+
+private:
+    SharedCount& m_count;
 };
 
-Result RunLayer()
+Result RunLayer(SharedCount& count)
 {
-    CountingSocket s;
+    CountingSocket s(count);
     if (!s.Create(0, SOCK_DGRAM, FD_READ, kAddress)) {
         std::fprintf(stderr, "layer socket: error %d\n", CAsyncSocket::GetLastError());
         std::exit(1);
@@ -79,17 +138,12 @@ Result RunLayer()
     CString name;
     UINT port = 0;
     s.GetSockName(name, port);
-    std::atomic<bool> stop{false};
-    double start = bench::Now();
-    std::thread sender(Send, port, std::cref(s.count), std::ref(stop));
-    platform::PumpUntil([&] { return s.count.load() >= kDatagrams; }, 60000);
-    Result r{s.count.load(), bench::Now() - start};
-    stop = true;
-    sender.join();
-    return r;
+    Sender sender(count, port);
+    platform::PumpUntil([&] { return count.Received().load() >= kDatagrams; }, 60000);
+    return Result{count.Received().load(), s.last - s.first};
 }
 
-Result RunPlain()
+Result RunPlain(SharedCount& count)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};
@@ -104,50 +158,53 @@ Result RunPlain()
     timeval tv{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
-    std::atomic<int> count{0};
-    std::atomic<bool> stop{false};
-    double start = bench::Now();
-    std::thread sender(Send, ntohs(local.sin_port), std::cref(count), std::ref(stop));
+    Sender sender(count, ntohs(local.sin_port));
     std::vector<char> buf(10000);
-    while (count.load() < kDatagrams) {
+    double first = 0, last = 0;
+    while (count.Received().load(std::memory_order_relaxed) < kDatagrams) {
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
         if (recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLen) <= 0)
             break;
-        count.fetch_add(1, std::memory_order_release);
+        if (count.Received().load(std::memory_order_relaxed) == 0)
+            first = bench::Now();
+        last = bench::Now();
+        count.Received().fetch_add(1, std::memory_order_release);
     }
-    Result r{count.load(), bench::Now() - start};
-    stop = true;
-    sender.join();
     close(fd);
-    return r;
+    return Result{count.Received().load(), last - first};
 }
 
 } // namespace
 
 int main()
 {
+    bench::Rows(1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureApplication();
-    std::printf("%d datagrams of %d bytes on %s, at most %d in flight, best of %d rounds\n",
+    std::printf("%d datagrams of %d bytes on %s from a sender program, at most %d in flight, best of %d rounds\n",
                 kDatagrams, kSize, kAddress, kInFlight, kRounds);
+    SharedCount count;
     Result bestLayer, bestPlain;
     for (int round = 1; round <= kRounds; ++round) {
-        Result layer = RunLayer();
-        Result plain = RunPlain();
+        Result layer = RunLayer(count);
+        Result plain = RunPlain(count);
         std::printf("round %d: layer %d in %.3f s (%.0f/s), plain %d in %.3f s (%.0f/s)\n", round,
                     layer.received, layer.seconds, layer.Rate(), plain.received, plain.seconds, plain.Rate());
-        if (layer.Rate() > bestLayer.Rate())
+        // A round that lost datagrams does not count.
+        if (layer.received >= kDatagrams && layer.Rate() > bestLayer.Rate())
             bestLayer = layer;
-        if (plain.Rate() > bestPlain.Rate())
+        if (plain.received >= kDatagrams && plain.Rate() > bestPlain.Rate())
             bestPlain = plain;
     }
     std::printf("CAsyncSocket + event loop: %.0f datagrams/s\n", bestLayer.Rate());
     std::printf("plain recvfrom loop:       %.0f datagrams/s\n", bestPlain.Rate());
     std::printf("ratio layer/plain: %.2f (goal >= 0.50)\n",
                 bestPlain.Rate() > 0 ? bestLayer.Rate() / bestPlain.Rate() : 0.0);
-    bench::Row("datagrams received per second, layer socket", bench::Value(bestLayer.Rate(), 0, "/s"),
-               bench::Value(bestPlain.Rate(), 0, "/s"), "plain recvfrom loop",
-               bench::Ratio(bestLayer.Rate(), bestPlain.Rate()), ">= 0.5");
+    // No whole round: not measured.
+    auto rate = [](const Result& r) { return r.received > 0 ? r.Rate() : -1.0; };
+    bench::Row("datagrams received per second, layer socket", bench::Value(rate(bestLayer), 0, "/s"),
+               bench::Value(rate(bestPlain), 0, "/s"), "plain recvfrom loop",
+               bench::Ratio(rate(bestLayer), rate(bestPlain)), ">= 0.5");
     return 0;
 }

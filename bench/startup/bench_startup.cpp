@@ -66,6 +66,7 @@ double Median(std::vector<double> v)
 
 int main()
 {
+    bench::Rows(1);
     std::string folder = (const char*)AfxGetProgramFolder();
     std::string layer = folder + "vornasil_fixture";
     std::string bare = folder + "bench_bare_qt";

@@ -18,8 +18,11 @@
 // driven as the file-transfer process test drives them: A chooses "文件传送" on B in his
 // friend list, picks the file in the sender's file dialog, B's file-offer notifier (stood
 // in for) accepts, and the bench picks where B's receiver keeps it. The transfer is timed
-// by watching the kept file grow (the receiver writes each block as it comes), so the
-// drive's own cost stays out of the figure.
+// by watching the kept file grow (the receiver writes each block as it comes into its part
+// file, "<name>.part", which takes the kept name once whole), so the drive's own cost stays
+// out of the figure.
+// B's main client starts at most four file-offer notifiers a minute, so every four offers
+// the bench starts the members, the stand-in and the plain loop afresh.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 91).
 // Options: --rounds N (rounds of the plain loop and the transfer, medians taken; default 5), --memory-mb N (the
 // larger file of the memory figure; default 100, 0 leaves it out).
@@ -39,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,15 +301,20 @@ public:
             return Fail(t, "the file receiver did not start or asked for no place");
         Drive("Rendusko", receiver, harness::Request({{"cmd", "file"}, {"path", kept}}));
 
-        // Timed from the first bytes on disk to the last.
+        // Timed from the first bytes on disk to the file whole under its name.
         const long long size = (long long)bytes.size();
         long long firstSize = 0, now = 0;
         Clock::time_point first{};
         auto deadline = Clock::now() + std::chrono::seconds(120);
         while (now < size && Clock::now() < deadline) {
             std::error_code ec;
-            auto s = std::filesystem::file_size(kept, ec);
-            now = ec ? 0 : (long long)s;
+            auto whole = std::filesystem::file_size(kept, ec);
+            if (!ec && (long long)whole == size) {
+                now = size;
+            } else {
+                auto s = std::filesystem::file_size(kept + ".part", ec);
+                now = ec ? now : std::min((long long)s, size - 1);
+            }
             if (now > 0 && firstSize == 0) {
                 firstSize = now;
                 first = Clock::now();
@@ -398,6 +407,64 @@ private:
     }
 };
 
+// The members of one way, direct or relayed, with the plain loop beside them. B's main
+// client starts at most four file-offer notifiers a minute (one that has not refused counts
+// for a minute), so a session takes four offers and a fresh one, members, stand-in and
+// plain loop, takes the next: quicker than waiting out the minute.
+class Session {
+public:
+    Session(bool relayed, int relays) : m_relayed(relayed), m_relays(relays) {}
+    ~Session() { Stop(); }
+
+    // A fresh session; false when the stand-in or the main clients did not start.
+    bool Start()
+    {
+        Stop();
+        m_members = std::make_unique<Members>();
+        m_offers = 0;
+        if (!m_members->Start(m_relayed))
+            return false;
+        m_loop = std::make_unique<PlainLoop>();
+        m_loopStarted = m_loop->Start(m_members->h, m_relays);
+        return true;
+    }
+
+    // With plainRate, a round of the plain loop first (its bytes per second, 0 when it did
+    // not run); then A sends B a file of these bytes.
+    Transfer Send(const std::string& bytes, double* plainRate)
+    {
+        if (m_offers == kOffersPerSession && !Start()) {
+            Transfer t;
+            t.failure = "a fresh session's stand-in or main clients did not start";
+            return t;
+        }
+        if (plainRate)
+            *plainRate = m_loopStarted ? m_loop->Round(m_members->h.ProgramFolder(m_members->b) + "plain.bin") : 0;
+        m_offers++;
+        return m_members->Send(bytes);
+    }
+
+    int repeats = 0; // the plain loop's requests sent again after 200 ms, in all sessions
+
+private:
+    static constexpr int kOffersPerSession = 4;
+
+    void Stop()
+    {
+        if (m_loop)
+            repeats += m_loop->repeats;
+        m_loop.reset();
+        m_members.reset();
+    }
+
+    bool m_relayed;
+    int m_relays;
+    std::unique_ptr<Members> m_members;
+    std::unique_ptr<PlainLoop> m_loop;
+    bool m_loopStarted = false;
+    int m_offers = 0;
+};
+
 double MB(double bytes)
 {
     return bytes / 1e6;
@@ -430,20 +497,20 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--memory-mb") == 0)
             memoryMb = std::max(0LL, std::atoll(argv[i + 1]));
     }
+    bench::Rows(memoryMb > 0 ? 5 : 4);
     const std::string tenMegabytes = FileBytes(kFileSize);
 
     // Each round plays the plain loop and then a transfer through the programs, so both see
     // the machine alike; the medians are compared. The figures of the first transfer that
     // went through stand for memory and the kept file.
-    auto sideBySide = [&](Members& m, int relays, std::vector<double>& plain, int& repeats) {
-        PlainLoop loop;
-        bool started = loop.Start(m.h, relays);
+    auto sideBySide = [&](Session& s, std::vector<double>& plain) {
         Transfer first;
         std::vector<double> rates;
         for (int i = 0; i < rounds; i++) {
-            if (started)
-                plain.push_back(loop.Round(m.h.ProgramFolder(m.b) + "plain.bin"));
-            Transfer t = m.Send(tenMegabytes);
+            double rate = 0;
+            Transfer t = s.Send(tenMegabytes, &rate);
+            if (rate > 0)
+                plain.push_back(rate);
             if (!t.ok)
                 return t;
             if (!first.ok)
@@ -453,29 +520,30 @@ int main(int argc, char** argv)
         }
         if (first.ok)
             first.bytesPerSecond = Median(rates);
-        repeats = loop.repeats;
         return first;
     };
     Transfer direct, relayed, large;
     std::vector<double> plainDirect, plainRelayed;
     int repeatsDirect = 0, repeatsRelayed = 0;
     {
-        Members m;
-        if (!m.Start(false)) {
+        Session s(false, 0);
+        if (!s.Start()) {
             std::fprintf(stderr, "the stand-in or the main clients did not start (ports 80 to 91 need root)\n");
             return 1;
         }
-        direct = sideBySide(m, 0, plainDirect, repeatsDirect);
+        direct = sideBySide(s, plainDirect);
         if (memoryMb > 0)
-            large = m.Send(FileBytes(memoryMb * 1000 * 1000));
+            large = s.Send(FileBytes(memoryMb * 1000 * 1000), nullptr);
+        repeatsDirect = s.repeats;
     }
     {
-        Members m;
-        if (!m.Start(true)) {
+        Session s(true, 3);
+        if (!s.Start()) {
             std::fprintf(stderr, "the stand-in or the main clients did not start for the relayed transfer\n");
             return 1;
         }
-        relayed = sideBySide(m, 3, plainRelayed, repeatsRelayed);
+        relayed = sideBySide(s, plainRelayed);
+        repeatsRelayed = s.repeats;
     }
 
     std::printf("a file of %lld bytes from A's sender to B's receiver, stop and wait\n", kFileSize);
