@@ -287,7 +287,9 @@ TEST_F(ZubTest, AnyAnswerStopsTheNetworkTestButAShortDatagramDoesNot)
     ASSERT_TRUE(server.WaitFor(1));
     EXPECT_EQ(server.got[0].text, "MyVerversion number=2.000");
     // The count steps down every 100 ticks (shown, then counted); a busy machine may have
-    // run a few hundred by now.
+    // run a few hundred by now, or none yet.
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTestTicks >= 1; },
+                                   testsupport::Stretched(testsupport::TicksMs(2, kZubTickMs))));
     EXPECT_EQ(dlg->m_strSecondsText, std::to_string(5 - (dlg->m_nTestTicks - 1) / 100).c_str());
     Deliver(forger, std::string(19, 'x'));
     EXPECT_EQ(dlg->m_strNetState, "off");
