@@ -14,6 +14,7 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -113,21 +114,37 @@ bool LookUpHostsVariable(const char* name, std::string& address)
     const char* hosts = std::getenv("VORNASIL_HOSTS");
     if (!hosts || !*hosts)
         return false;
-    std::string list = hosts;
+    // A program sends to the same name over and over (the hub to the server's host): the
+    // list is read again only when it or the name asked changes.
+    struct LastAnswer {
+        std::string hosts, name, address;
+        bool found = false;
+    };
+    thread_local std::optional<LastAnswer> last;
+    if (last && last->hosts == hosts && last->name == name) {
+        if (last->found)
+            address = last->address;
+        return last->found;
+    }
+    LastAnswer answer{hosts, name, std::string(), false};
+    const std::string& list = answer.hosts;
     size_t start = 0;
-    while (start <= list.size()) {
+    while (!answer.found && start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos)
             end = list.size();
         std::string entry = list.substr(start, end - start);
         size_t eq = entry.find('=');
         if (eq != std::string::npos && SameNameNoCase(Trimmed(entry.substr(0, eq)), name)) {
-            address = Trimmed(entry.substr(eq + 1));
-            return true;
+            answer.address = Trimmed(entry.substr(eq + 1));
+            answer.found = true;
         }
         start = end + 1;
     }
-    return false;
+    last = answer;
+    if (answer.found)
+        address = answer.address;
+    return answer.found;
 }
 
 const char* OwnAddressVariable()

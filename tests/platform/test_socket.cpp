@@ -390,6 +390,29 @@ TEST_F(SocketTest, HostsVariableNamesAddressesWithoutRegardToCase)
     EXPECT_EQ(ReadArrived(b).text, "by_name_____________");
 }
 
+TEST_F(SocketTest, AChangedHostsVariableTakesEffectAtTheNextLookup)
+{
+    platform::SetSystemResolverClosed(true);
+    const struct {
+        const char* hosts;
+        bool resolves;
+        const char* dotted;
+    } settings[] = {
+        {"server=127.0.0.5", true, "127.0.0.5"},
+        {"server=127.0.0.5", true, "127.0.0.5"},
+        {"server=127.0.0.6", true, "127.0.0.6"},
+        {"other=127.0.0.6", false, ""},
+        {"other=127.0.0.6,SERVER=127.0.0.7", true, "127.0.0.7"},
+    };
+    for (const auto& setting : settings) {
+        ScopedEnv hosts("VORNASIL_HOSTS", std::string(setting.hosts));
+        CString out;
+        EXPECT_EQ(platform::ResolveHost("server", out), setting.resolves) << setting.hosts;
+        EXPECT_EQ(out, setting.dotted) << setting.hosts;
+    }
+    platform::SetSystemResolverClosed(false);
+}
+
 TEST_F(SocketTest, AClosedSystemResolverAnswersOnlyWhatNeedsNoLookup)
 {
     ScopedEnv hosts("VORNASIL_HOSTS", "server=127.0.0.5");
