@@ -1,6 +1,8 @@
 // The server send routine and the service's fixed names.
 #include "ServerLink.h"
 
+#include <string_view>
+
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "afxsock.h"
@@ -13,8 +15,13 @@ const char* const kBannedWords[3] = {"赌博网", "卖毒品", "买枪支"};
 
 BOOL HoldsBannedWord(const CString& text)
 {
+    // Every datagram to the server is looked through, so the common case goes first: a
+    // text that holds none of a word's bytes anywhere cannot hold the word. Only bytes
+    // found are looked at character by character, where a word that begins on a
+    // character's second byte is no word.
+    const std::string_view bytes(text, (size_t)text.GetLength());
     for (const char* word : kBannedWords)
-        if (text.Find(word) >= 0)
+        if (bytes.find(word) != std::string_view::npos && text.Find(word) >= 0)
             return TRUE;
     return FALSE;
 }

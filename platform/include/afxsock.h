@@ -98,7 +98,9 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
 //
 // Read notifications follow the Windows rule: after OnReceive is called, no further
 // OnReceive comes until the program calls ReceiveFrom or Receive; if data is still
-// waiting after that call, OnReceive comes again from the event loop.
+// waiting after that call, OnReceive comes again. When the call was made inside OnReceive,
+// the next OnReceive follows at once, in the same turn of the event loop (a few datagrams a
+// turn, so timers and windows keep theirs); otherwise it comes from the event loop.
 class CAsyncSocket {
 public:
     CAsyncSocket();

@@ -14,6 +14,7 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -113,21 +114,37 @@ bool LookUpHostsVariable(const char* name, std::string& address)
     const char* hosts = std::getenv("VORNASIL_HOSTS");
     if (!hosts || !*hosts)
         return false;
-    std::string list = hosts;
+    // A program sends to the same name over and over (the hub to the server's host): the
+    // list is read again only when it or the name asked changes.
+    struct LastAnswer {
+        std::string hosts, name, address;
+        bool found = false;
+    };
+    thread_local std::optional<LastAnswer> last;
+    if (last && last->hosts == hosts && last->name == name) {
+        if (last->found)
+            address = last->address;
+        return last->found;
+    }
+    LastAnswer answer{hosts, name, std::string(), false};
+    const std::string& list = answer.hosts;
     size_t start = 0;
-    while (start <= list.size()) {
+    while (!answer.found && start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos)
             end = list.size();
         std::string entry = list.substr(start, end - start);
         size_t eq = entry.find('=');
         if (eq != std::string::npos && SameNameNoCase(Trimmed(entry.substr(0, eq)), name)) {
-            address = Trimmed(entry.substr(eq + 1));
-            return true;
+            answer.address = Trimmed(entry.substr(eq + 1));
+            answer.found = true;
         }
         start = end + 1;
     }
-    return false;
+    last = answer;
+    if (answer.found)
+        address = answer.address;
+    return answer.found;
 }
 
 const char* OwnAddressVariable()
@@ -351,6 +368,12 @@ BOOL AfxSocketInit(WSADATA* lpwsaData)
     return TRUE;
 }
 
+// After a read notification the datagrams already waiting are handed on in the same turn
+// of the event loop, one OnReceive each, but at most this many and for about this long
+// (a handler may be slow), so that timers and windows keep their turn in a flood.
+constexpr int kReceivesPerTurn = 16;
+constexpr auto kReceiveTurn = std::chrono::milliseconds(2);
+
 // The system socket and its two notifiers.
 //
 // A read notification is answered by the program's next receive call. Until then no
@@ -385,6 +408,19 @@ struct CAsyncSocket::Impl {
         readNotified = false;
         if (readNotifier && !readNotifier->isEnabled())
             readNotifier->setEnabled(true);
+    }
+
+    // Whether another OnReceive is due at once after one the program answered with a
+    // receive call: a datagram is already waiting. Takes the notification when it is.
+    bool TakeWaitingDatagram()
+    {
+        if (readNotified || fd < 0)
+            return false;
+        char byte;
+        if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0)
+            return false;
+        readNotified = true;
+        return true;
     }
 
     // Lets a write notification come.
@@ -500,12 +536,21 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     m_hSocket = (SOCKET)fd;
 
     platform::EnsureApplication();
-    // The handlers touch nothing after calling the program: it may destroy the socket.
+    // The handlers touch nothing after calling the program unless the socket lives on,
+    // open on the same notifier: the program may destroy, close or remake it.
     if (lEvent & FD_READ) {
         auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
-        QObject::connect(n, &QSocketNotifier::activated, n, [this] {
-            if (m_impl->TakeReadNotification())
+        QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
+            if (!m_impl->TakeReadNotification())
+                return;
+            std::weak_ptr<void> life = m_life;
+            auto until = std::chrono::steady_clock::now() + kReceiveTurn;
+            for (int handed = 1;; ++handed) {
                 OnReceive(0);
+                if (life.expired() || m_impl->readNotifier != n || handed >= kReceivesPerTurn
+                    || std::chrono::steady_clock::now() >= until || !m_impl->TakeWaitingDatagram())
+                    return;
+            }
         });
         m_impl->readNotifier = n;
     }

@@ -2,16 +2,20 @@
 // notification rule, and host lookup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "afxloop.h"
-#include "testsupport.h"
+#include "afxres.h"
 #include "afxsock.h"
+#include "testsupport.h"
+#include "ticking_dialog.h"
 
 namespace {
 
@@ -258,6 +262,94 @@ TEST_F(SocketTest, HandlerMayCloseItsOwnSocket)
     EXPECT_EQ(Read(b).error, WSAENOTSOCK);
 }
 
+TEST_F(SocketTest, QueuedDatagramsAreHandedOnInOrderWithoutATurnOfTheLoopEach)
+{
+    ProbeSocket a, b;
+    Open(a, 21020, 0);
+    Open(b, 21021, 1);
+    std::vector<std::string> texts;
+    b.onReceive = [&](ProbeSocket& s) { texts.push_back(Read(s).text); };
+    const int kBurst = 40;
+    for (int i = 0; i < kBurst; i++)
+        Send(a, "burst_" + std::to_string(100 + i), 21021);
+
+    // Each turn of the loop runs the notification once; turns with nothing yet arrived
+    // are not counted.
+    int turnsThatDelivered = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (texts.size() < (size_t)kBurst && std::chrono::steady_clock::now() < deadline) {
+        size_t before = texts.size();
+        platform::FlushEvents();
+        turnsThatDelivered += texts.size() > before;
+        if (texts.size() == before)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < kBurst; i++)
+        expected.push_back("burst_" + std::to_string(100 + i));
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(b.receives, kBurst) << "one OnReceive per datagram";
+    EXPECT_LT(turnsThatDelivered, kBurst / 2) << "a turn of the event loop for every datagram";
+    platform::PumpEvents(100);
+    EXPECT_EQ(b.receives, kBurst);
+}
+
+TEST_F(SocketTest, HandlerThatDestroysOrRemakesItsSocketEndsTheBurst)
+{
+    for (bool remake : {false, true}) {
+        SCOPED_TRACE(remake ? "remade" : "destroyed");
+        ProbeSocket a;
+        Open(a, 21022, 0);
+        auto* b = new ProbeSocket;
+        Open(*b, 21023, 1);
+        int calls = 0;
+        b->onReceive = [&](ProbeSocket& s) {
+            ++calls;
+            Read(s);
+            if (remake) {
+                s.Close();
+                ASSERT_TRUE(s.Create(21024, SOCK_DGRAM, FD_READ, addrB.c_str()));
+            } else {
+                delete &s;
+            }
+        };
+        for (int i = 0; i < 5; i++)
+            Send(a, "burst_" + std::to_string(i), 21023);
+        ASSERT_TRUE(platform::PumpUntil([&] { return calls >= 1; }, 3000));
+        platform::PumpEvents(100);
+        EXPECT_EQ(calls, 1);
+        if (remake)
+            delete b;
+    }
+}
+
+#define IDD_SOCKET_TICKER 9481
+AFX_RESOURCE(platform::DialogResource{IDD_SOCKET_TICKER, WS_POPUP | WS_CAPTION, "计时", 0, 0, 80, 40, "宋体", 9, {}});
+
+TEST_F(SocketTest, TimersKeepTickingWhileDatagramsKeepComing)
+{
+    ProbeSocket a, b;
+    Open(a, 21025, 0);
+    Open(b, 21026, 1);
+    CTickingDialog ticker(IDD_SOCKET_TICKER);
+    ASSERT_TRUE(ticker.Create(IDD_SOCKET_TICKER));
+    // Every datagram read brings the next until the timer has ticked, or until the flood
+    // gives up: a loop that drained the socket without end would only see it give up.
+    const int kGiveUp = 100000;
+    b.onReceive = [&](ProbeSocket& s) {
+        Read(s);
+        if (ticker.ticks < 3 && s.receives < kGiveUp)
+            Send(s, "flood", 21026);
+    };
+    for (int i = 0; i < 20; i++)
+        Send(a, "flood", 21026);
+    ticker.SetTimer(1, 10);
+    ASSERT_TRUE(platform::PumpUntil([&] { return ticker.ticks >= 3; }, 20000));
+    EXPECT_LT(b.receives, kGiveUp) << "the timer ticked only once the flood had stopped";
+    EXPECT_GT(b.receives, 20);
+    ticker.DestroyWindow();
+}
+
 TEST_F(SocketTest, WriteNotificationComesOnceWhenAskedFor)
 {
     ProbeSocket writing, silent;
@@ -296,6 +388,29 @@ TEST_F(SocketTest, HostsVariableNamesAddressesWithoutRegardToCase)
     Open(b, 21019, 1);
     ASSERT_EQ(a.SendTo("by_name_____________", 20, 21019, "PEER"), 20);
     EXPECT_EQ(ReadArrived(b).text, "by_name_____________");
+}
+
+TEST_F(SocketTest, AChangedHostsVariableTakesEffectAtTheNextLookup)
+{
+    platform::SetSystemResolverClosed(true);
+    const struct {
+        const char* hosts;
+        bool resolves;
+        const char* dotted;
+    } settings[] = {
+        {"server=127.0.0.5", true, "127.0.0.5"},
+        {"server=127.0.0.5", true, "127.0.0.5"},
+        {"server=127.0.0.6", true, "127.0.0.6"},
+        {"other=127.0.0.6", false, ""},
+        {"other=127.0.0.6,SERVER=127.0.0.7", true, "127.0.0.7"},
+    };
+    for (const auto& setting : settings) {
+        ScopedEnv hosts("VORNASIL_HOSTS", std::string(setting.hosts));
+        CString out;
+        EXPECT_EQ(platform::ResolveHost("server", out), setting.resolves) << setting.hosts;
+        EXPECT_EQ(out, setting.dotted) << setting.hosts;
+    }
+    platform::SetSystemResolverClosed(false);
 }
 
 TEST_F(SocketTest, AClosedSystemResolverAnswersOnlyWhatNeedsNoLookup)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "FriendTable.h"
@@ -335,6 +337,56 @@ TEST_F(SendToServerTest, BannedWordsAnywhereDropTheDatagramSilently)
     delete g_pSocket;
     g_pSocket = nullptr;
     SendToServer("nothing_to_send_from", 83, kServerHost);
+}
+
+// The character-wise search every text to the server went through: what the scan must
+// answer for any text.
+bool HoldsBannedWordCharacterWise(const CString& text)
+{
+    for (const char* word : {"赌博网", "卖毒品", "买枪支"})
+        if (text.Find(word) >= 0)
+            return true;
+    return false;
+}
+
+TEST(BannedWordTest, AWordCountsOnlyWhereACharacterStartsBeforeTheFirstNul)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool holds;
+    };
+    const std::string word = "赌博网";
+    const Case cases[] = {
+        {"nothing", "", false},
+        {"first", word + "账号", true},
+        {"last", "jxx_data_out_to_ser_1~@[1]" + std::string("买枪支"), true},
+        {"after one-byte characters", "abc~@卖毒品~@", true},
+        {"two characters of three", "卖毒", false},
+        {"the words' characters apart", "赌博 网卖 毒品", false},
+        {"its bytes from a character's second byte on", "\x81" + word, false},
+        {"... and a word where a character starts", "\x81" + word + "\x81" + "买枪支", true},
+        {"its bytes across four characters", "陈舳酒发", false},
+        {"after a NUL", std::string("ok\0", 3) + word, false},
+        {"before a NUL", word + std::string("\0x", 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString text(c.text);
+        EXPECT_EQ(HoldsBannedWord(text) != FALSE, c.holds);
+        EXPECT_EQ(HoldsBannedWordCharacterWise(text), c.holds);
+    }
+
+    // Texts pieced together from the words' bytes, lead bytes and NULs.
+    const std::string pieces[] = {word, "卖毒品", "买枪支", "赌", "博网", "\x81", "\xb6", "a", std::string(1, '\0'), "陈"};
+    std::mt19937 random(30);
+    for (int i = 0; i < 3000; i++) {
+        std::string t;
+        for (int n = (int)(random() % 6); n >= 0; n--)
+            t += pieces[random() % std::size(pieces)];
+        const CString text(t);
+        ASSERT_EQ(HoldsBannedWord(text) != FALSE, HoldsBannedWordCharacterWise(text)) << i;
+    }
 }
 
 } // namespace
