@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "spawnattr.h"
+
 extern char** environ;
 
 namespace platform {
@@ -58,15 +60,7 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // The child starts with default signal handling and nothing blocked, whatever the
-    // parent (a test runner) changed.
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    InitCleanSpawnAttr(attr);
 
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "afxstr.h"
+#include "spawnattr.h"
 #include "testdesktop.h"
 #include "trace.h"
 #include "winpath.h"
@@ -162,13 +163,7 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     // Nothing of ours (sockets, locked files) may live on in the program.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    platform::InitCleanSpawnAttr(attr);
 
     StartJob job {path.c_str(), &actions, &attr, argv.data(), envp.data(), waitMs, 0};
     int err = RunGoBetween(&job);
