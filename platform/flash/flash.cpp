@@ -239,6 +239,11 @@ private:
 #ifdef VORNASIL_HAVE_WEBENGINE
     bool TakePlayerStoppedAt(long frame);
     void LeavePlayer();
+    // True when this control's real player holds the movie at path, stopped.
+    bool StoppedOn(const CString& path) const
+    {
+        return m_real && m_view && m_loaded && !m_playing && m_path.str() == path.str();
+    }
     void Hold(QWebEngineView* view);
 #endif
 
@@ -367,8 +372,7 @@ bool FlashOps::TakePlayerStoppedAt(long frame)
     if (!m_real || !m_view)
         return false;
     for (FlashOps* other : Live()) {
-        if (other == this || !other->m_view || !other->m_loaded || other->m_playing ||
-            other->m_frame != frame || other->m_path.str() != m_path.str() || other->m_url.isEmpty())
+        if (other == this || !other->StoppedOn(m_path) || other->m_frame != frame || other->m_url.isEmpty())
             continue;
         QWebEngineView* mine = m_view;
         Hold(other->m_view);
@@ -385,11 +389,10 @@ bool FlashOps::TakePlayerStoppedAt(long frame)
 // own player goes instead.
 void FlashOps::LeavePlayer()
 {
-    if (!m_real || !m_view || !m_loaded || m_playing || m_url.isEmpty())
+    if (!StoppedOn(m_path) || m_url.isEmpty())
         return;
     for (FlashOps* heir : Live()) {
-        if (!heir->m_real || !heir->m_view || !heir->m_loaded || heir->m_playing ||
-            heir->m_path.str() != m_path.str())
+        if (!heir->StoppedOn(m_path))
             continue;
         QWebEngineView* old = heir->m_view;
         old->setParent(nullptr);
