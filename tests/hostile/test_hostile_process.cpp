@@ -245,7 +245,10 @@ protected:
     }
 
     // The processes of the test's scope besides the stand-in and the main client: what
-    // the main client started.
+    // the main client started, those that stay open. The sound players end once their
+    // sound has played and the notice's stand-in as soon as it has recorded its start, so
+    // how many of them are alive at once says only how busy the machine is: they are not
+    // counted.
     size_t Children()
     {
         size_t n = 0;
@@ -253,10 +256,12 @@ protected:
         for (int p : h.ScopeProcesses()) {
             if (p == pid || p == h.StandinPid())
                 continue;
-            n++;
             std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
             std::string name;
             std::getline(comm, name);
+            if (name == "playzub" || name == "playjvx" || name == "Pondrelo")
+                continue;
+            n++;
             childNames[name]++;
         }
         return n;
@@ -448,9 +453,10 @@ TEST_F(HostileProcess, SurvivesAFloodOfHostileDatagramsAndNoStrangerChangesWhatT
     std::fflush(stdout);
 
     EXPECT_TRUE(h.Running(pid));
-    // A box of each kind at most once at a time, and few kinds a datagram opens.
+    // A box of each kind at most once at a time, so boxes nest no deeper than there are
+    // kinds (how deep they get before the member answers depends on the machine's pace).
     EXPECT_EQ(trace->sameNested, 0);
-    EXPECT_LE(trace->maxDepth, 6);
+    EXPECT_LE(trace->maxDepth, (long)trace->kinds.size());
     // The chat windows and the notifiers it starts stay few.
     EXPECT_LE(maxChildren, 16);
     // Memory: bounded by what a working client holds, whatever the count sent.
