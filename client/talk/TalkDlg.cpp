@@ -340,10 +340,6 @@ void CTalkDlg::OnCancel()
 {
     if (m_bClosed)
         return;
-    // The peer's records still waiting go before the window's own last ones.
-    KeepWaitingRecords();
-    if (m_bClosed)
-        return;
     if (!m_bLeaving) {
         SendChatText(m_strLeaveNotice);
         // The box a refused notice may raise can outlast the window.
@@ -353,8 +349,14 @@ void CTalkDlg::OnCancel()
             SendChatText(kPeerLeftNotice);
         if (m_bClosed)
             return;
-        SendToHub("short_cent_Cancel___" + m_strSlot + "~@" + m_strPeerId);
     }
+    // Every record still waiting, the peer's and the window's own last ones in the order
+    // they came, is kept before the window goes; so is the box a failed write raises.
+    KeepWaitingRecords();
+    if (m_bClosed)
+        return;
+    if (!m_bLeaving)
+        SendToHub("short_cent_Cancel___" + m_strSlot + "~@" + m_strPeerId);
     m_bClosed = 1;
     KillTimer(kTimerId);
     delete m_pPeerLeftDlg;

@@ -173,11 +173,9 @@ public:
     // Opens the transcript of this pair and shows its newest records; false when it
     // cannot be opened (the caller tells the member).
     bool LoadTranscript();
-    // Puts a record in front of the transcript file, after the records still waiting.
-    void AppendTranscript(const ChatTranscriptRecord& record);
-    // Puts a peer's record in front of the transcript file once the event loop has
-    // drawn the window and read its sockets (a short timer), so his line is not kept
-    // waiting for the disk.
+    // Puts a record in front of the transcript file, after the records still waiting,
+    // once the event loop has drawn the window and read its sockets (a short timer), so
+    // neither a peer's line nor the member's own waits for the disk.
     void KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record);
     // Writes the records still waiting, oldest first, and disarms their timer; a failed
     // write shows its box (after the state is settled).

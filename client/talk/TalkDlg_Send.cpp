@@ -189,12 +189,10 @@ void CTalkDlg::SendChatText(CString text)
     ShowChatLines();
 
     m_strInput.Empty();
-
-    AppendTranscript(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
-    if (m_bClosed)
-        return;
-
     AddHistoryEntry(m_strMyName, date, text);
+    // The record is written once the line is drawn: the file is rewritten and synced to
+    // the disk, which would hold the window up longer than everything else here.
+    KeepTranscriptAfterDrawing(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
 }
 
 void CTalkDlg::HandleAcknowledgement(const CString& payload)

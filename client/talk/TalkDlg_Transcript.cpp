@@ -38,15 +38,6 @@ bool CTalkDlg::LoadTranscript()
     return true;
 }
 
-void CTalkDlg::AppendTranscript(const ChatTranscriptRecord& record)
-{
-    if (!m_transcriptFile.IsOpen())
-        return;
-    // After the peer's records still waiting, so the file keeps the order they came in.
-    m_unkeptRecords.push_back(record);
-    KeepWaitingRecords();
-}
-
 void CTalkDlg::KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record)
 {
     if (!m_transcriptFile.IsOpen())

@@ -253,9 +253,9 @@ TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
     EXPECT_FALSE(third.m_transcriptFile.IsOpen());
 }
 
-// The peer's line once waited for his record's rewrite of the file and its sync to the
-// disk; now the record follows on the event loop's next turn, before anything else is
-// written and whatever ends the window first.
+// A line once waited for its record's rewrite of the file and its sync to the disk; now
+// the record follows on the event loop's next turn, the peer's and the member's own in
+// the order they came, whatever ends the window first.
 TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFollows)
 {
     const std::string peerRecord = "乙方]]在吗]]26-03-05  10:20:30]]000456]]000123]]home.b]]\r\n";
@@ -287,7 +287,13 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
         EXPECT_EQ(dir.Read("000123_000456.txt"), "");
         switch (c.then) {
         case Turn: EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000)); break;
-        case Send: ASSERT_TRUE(Click(IDC_OK_TEXT)); break;
+        case Send:
+            // The member's own line waits for no disk either; both records follow in order.
+            ASSERT_TRUE(Click(IDC_OK_TEXT));
+            EXPECT_EQ(Lines()[13], "OK");
+            EXPECT_EQ(dir.Read("000123_000456.txt"), "");
+            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
+            break;
         case Close: dlg->OnCancel(); break;
         case Leave: dlg->DispatchDatagram("plimb_change_Cancel_", ""); break;
         case Destroy: dlg.reset(); break;

@@ -202,7 +202,10 @@ TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
                 return true;
         return false;
     }));
-    EXPECT_NE(Transcript(a, kA, kB).find("]]还在吗？]]DATE]]" + std::string(kB) + "]]" + kA), std::string::npos);
+    // The hub acknowledges as it hands the message on; the window keeps it once drawn.
+    EXPECT_TRUE(harness::WaitFor([&] {
+        return Transcript(a, kA, kB).find("]]还在吗？]]DATE]]" + std::string(kB) + "]]" + kA) != std::string::npos;
+    })) << AfxGbkToUtf8(Transcript(a, kA, kB));
 }
 
 TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
