@@ -26,11 +26,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "benchsupport.h"
+#include "driveclient.h"
 
 namespace {
 
@@ -156,10 +159,17 @@ public:
         return m_h.Drive(program, talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
             .AsBool();
     }
-    // True when one of the window's display lines holds the text.
+    // True when one of the window's display lines holds the text. Asked through a
+    // connection kept to the window, as a watcher that looks without pause would.
     bool Shows(int talk, const std::string& utf8, const char* program = "talk")
     {
-        Value d = Dump(talk, program);
+        std::unique_ptr<platform::DriveClient>& client = m_watch[talk];
+        if (!client) {
+            client = std::make_unique<platform::DriveClient>();
+            if (!client->Connect(platform::DriveClient::SocketPath(m_h.DriveDir(), program, talk)))
+                client.reset();
+        }
+        Value d = client ? client->Call(harness::Request({{"cmd", "dump"}})) : Dump(talk, program);
         for (const Value& w : d["windows"].elements())
             for (const Value& c : w["controls"].elements())
                 if (c["id"].AsInt() >= 1000 && c["id"].AsInt() <= 1013 && c["text"].AsString().find(utf8) != std::string::npos)
@@ -172,6 +182,7 @@ public:
 
 private:
     harness::Harness& m_h;
+    std::map<int, std::unique_ptr<platform::DriveClient>> m_watch;
 };
 
 constexpr char kBare[] = "bench_bare_window";
@@ -200,6 +211,9 @@ bool StartBareWay(harness::Harness& h, Members& m, int hops, int& from, int& to)
 double Way(Members& m, int from, int to, const std::string& text, const char* program)
 {
     m.Type(from, text, program);
+    // The drive sets the text on the window's next turn: a look after it finds it done,
+    // so the way starts at the click, not inside the typing.
+    m.Dump(from, program);
     auto start = Clock::now();
     m.Click(from, 1031, program);
     while (!m.Shows(to, text, program) && Seconds(start) < 10) {

@@ -341,27 +341,45 @@ Value& Value::Set(const std::string& key, Value v)
     return m_object.back().second;
 }
 
+namespace {
+
+// Appends s to out as a JSON string: runs of bytes that need no escape go at once.
+void QuoteTo(std::string& out, const std::string& s)
+{
+    out += '"';
+    size_t plain = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        unsigned char c = (unsigned char)s[i];
+        const char* escape = nullptr;
+        char buf[8];
+        switch (c) {
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        default:
+            if (c >= 0x20)
+                continue;
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            escape = buf;
+        }
+        out.append(s, plain, i - plain);
+        out += escape;
+        plain = i + 1;
+    }
+    out.append(s, plain, std::string::npos);
+    out += '"';
+}
+
+} // namespace
+
 std::string Quote(const std::string& s)
 {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += (char)c;
-            }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    QuoteTo(out, s);
+    return out;
 }
 
 void Value::DumpTo(std::string& out) const
@@ -380,7 +398,7 @@ void Value::DumpTo(std::string& out) const
             out += buf;
         }
         break;
-    case Type::String: out += Quote(m_string); break;
+    case Type::String: QuoteTo(out, m_string); break;
     case Type::Array:
         out += '[';
         for (size_t i = 0; i < m_array.size(); i++) {
@@ -395,7 +413,7 @@ void Value::DumpTo(std::string& out) const
         for (size_t i = 0; i < m_object.size(); i++) {
             if (i)
                 out += ',';
-            out += Quote(m_object[i].first);
+            QuoteTo(out, m_object[i].first);
             out += ':';
             m_object[i].second.DumpTo(out);
         }
