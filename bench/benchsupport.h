@@ -1,10 +1,15 @@
-// What the benchmarks share: a monotonic clock, medians, the search answers they feed the
-// page, and the rows of the one table scripts/bench.sh prints.
+// What the benchmarks share: a monotonic clock, medians, placing processes on processors,
+// the search answers they feed the page, and the rows of the one table scripts/bench.sh
+// prints.
 #pragma once
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,37 @@ inline double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The processors this bench may use, as it started.
+inline cpu_set_t AllowedProcessors()
+{
+    static cpu_set_t allowed = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    return allowed;
+}
+
+// Puts every thread of the process on the nth processor allowed (all of them for n < 0);
+// false when there are not that many or a thread could not be moved.
+inline bool PinAllThreads(int pid, int nth)
+{
+    cpu_set_t allowed = AllowedProcessors(), set;
+    CPU_ZERO(&set);
+    int seen = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+        if (CPU_ISSET(cpu, &allowed) && (nth < 0 || seen++ == nth))
+            CPU_SET(cpu, &set);
+    if (CPU_COUNT(&set) == 0)
+        return false;
+    bool ok = true;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        ok = sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set) == 0 && ok;
+    return ok && !error;
 }
 
 // One card record of a search answer (19 fields, each ended by "~@"), card number n.

@@ -270,8 +270,8 @@ int main()
     int window = OpenSocket(m.a);
     std::string relayAddress = h.NewMachineAddress();
     int relaySink = OpenSocket(relayAddress);
-    h.Start("bench_udp_relay", relayAddress,
-            {relayAddress, "7200", relayAddress, std::to_string(PortOf(relaySink)), "--envelope"});
+    int relay = h.Start("bench_udp_relay", relayAddress,
+                        {relayAddress, "7200", relayAddress, std::to_string(PortOf(relaySink)), "--envelope"});
     usleep(300 * 1000);
     if (server < 0 || window < 0 || relaySink < 0) {
         std::fprintf(stderr, "the bench's sockets could not be opened\n");
@@ -279,11 +279,18 @@ int main()
     }
     const std::string envelope = std::string("jxx_data_out_transmtserver.vornasil.invalid]jxx_data_out_to_ser_4~@") + kB
         + "~@" + kA + "~@name~@server.vornasil.invalid~@[261214120000]hello";
+    // The relaying program, the hub or the plain relay, runs on one processor and the bench
+    // on another, the same for both, as the scheduler would otherwise place them anew.
+    bench::AllowedProcessors();
+    const bool pinned = bench::PinAllThreads(m.pidA, 1) && bench::PinAllThreads(relay, 1)
+        && bench::PinAllThreads(getpid(), 0);
     std::vector<double> hubRates, plainRates;
     for (int round = 0; round < kRounds; round++) {
         hubRates.push_back(RelayedPerSecond(window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"));
         plainRates.push_back(RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"));
     }
+    for (int pid : {m.pidA, relay, (int)getpid()})
+        bench::PinAllThreads(pid, -1);
 
     // The resends: the stand-in is gone and the bench holds the server's port, so nothing
     // acknowledges a message from A's window; every sending of it reaches the bench.
@@ -319,8 +326,8 @@ int main()
     std::printf("  ratio                                             %8.2f (goal: at most 1.2)\n",
                 boundMs > 0 ? wayMs / boundMs : 0.0);
     double hubRate = Median(hubRates), plainRate = Median(plainRates);
-    std::printf("chat envelopes relayed per second, median of %d rounds of %d (%d in flight)\n", kRounds, kEnvelopes,
-                kInFlight);
+    std::printf("chat envelopes relayed per second, median of %d rounds of %d (%d in flight)%s\n", kRounds, kEnvelopes,
+                kInFlight, pinned ? ", relaying on one processor and sending on another" : "");
     std::printf("  main client's hub   %10.0f /s\n", hubRate);
     std::printf("  plain UDP relay     %10.0f /s\n", plainRate);
     std::printf("  ratio               %10.2f (goal: at least 0.5)\n", plainRate > 0 ? hubRate / plainRate : 0.0);

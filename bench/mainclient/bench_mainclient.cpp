@@ -393,19 +393,26 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string question = std::string("Are_You_Online_uID?1") + kMember + "~@200001~@200001~@";
+    // The answering program, the client or the echo, runs on one processor and the asking
+    // peer on another, the same for both: where the scheduler puts them otherwise changes
+    // the rate by half from one round to the next.
+    bench::AllowedProcessors();
+    const bool pinned = bench::PinAllThreads(client, 1) && bench::PinAllThreads(echo, 1) && bench::PinAllThreads(getpid(), 0);
     std::vector<double> clientRates, echoRates;
     for (int round = 0; round < kRounds; round++) {
         clientRates.push_back(AnswersPerSecond(fd, machine, 80, question, "CS_is_Online__Tel1__"));
         echoRates.push_back(AnswersPerSecond(fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"));
     }
     close(fd);
+    for (int pid : {client, echo, (int)getpid()})
+        bench::PinAllThreads(pid, -1);
 
     double centre = -1, bareStart = -1;
     CardCentreAgainstBareStart(h, client, machine, centre, bareStart);
 
     double clientRate = Median(clientRates), echoRate = Median(echoRates);
-    std::printf("presence polls answered per second, median of %d rounds of %d (%d in flight)\n", kRounds, kPolls,
-                kInFlight);
+    std::printf("presence polls answered per second, median of %d rounds of %d (%d in flight)%s\n", kRounds, kPolls,
+                kInFlight, pinned ? ", answering on one processor and asking on another" : "");
     std::printf("  main client     %10.0f /s\n", clientRate);
     std::printf("  plain UDP echo  %10.0f /s\n", echoRate);
     std::printf("  ratio           %10.2f (goal: at least 0.5)\n", echoRate > 0 ? clientRate / echoRate : 0.0);

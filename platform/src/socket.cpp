@@ -386,10 +386,12 @@ struct CAsyncSocket::Impl {
     QSocketNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
-    // A datagram handed in by InjectDatagram, returned by the next receive call.
-    bool hasInjected = false;
-    std::string injected;
-    sockaddr_in injectedFrom{};
+    // A datagram held for the next receive call: one handed in by InjectDatagram, or the
+    // next one already read from the system socket when another OnReceive was due.
+    bool hasHeld = false;
+    std::string held;
+    sockaddr_in heldFrom{};
+    std::unique_ptr<char[]> readAhead; // room for the longest datagram, made on first use
 
     // Called by the read notifier: true when OnReceive is due.
     bool TakeReadNotification()
@@ -411,14 +413,27 @@ struct CAsyncSocket::Impl {
     }
 
     // Whether another OnReceive is due at once after one the program answered with a
-    // receive call: a datagram is already waiting. Takes the notification when it is.
+    // receive call: a datagram is already waiting. It is read here and held for that
+    // receive call (one system call where a look and a read would be two), and the
+    // notification is taken.
     bool TakeWaitingDatagram()
     {
-        if (readNotified || fd < 0)
+        if (readNotified || fd < 0 || hasHeld)
             return false;
-        char byte;
-        if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0)
+        constexpr size_t kLongest = 65536;
+        if (!readAhead)
+            readAhead.reset(new char[kLongest]);
+        iovec iov{readAhead.get(), kLongest};
+        msghdr msg{};
+        msg.msg_name = &heldFrom;
+        msg.msg_namelen = sizeof heldFrom;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        ssize_t n = recvmsg(fd, &msg, MSG_DONTWAIT);
+        if (n < 0)
             return false;
+        held.assign(readAhead.get(), (size_t)n);
+        hasHeld = true;
         readNotified = true;
         return true;
     }
@@ -448,6 +463,7 @@ struct CAsyncSocket::Impl {
     void Close()
     {
         DropNotifiers();
+        hasHeld = false;
         if (fd >= 0) {
             ::close(fd);
             fd = -1;
@@ -462,17 +478,17 @@ struct CAsyncSocket::Impl {
         if (len < 0 || (!buf && len > 0))
             return Fail(WSAEFAULT);
         ArmRead();
-        if (hasInjected) {
+        if (hasHeld) {
             if (!(flags & MSG_PEEK))
-                hasInjected = false;
+                hasHeld = false;
             if (from)
-                *from = injectedFrom;
-            if ((size_t)len < injected.size()) {
-                std::memcpy(buf, injected.data(), (size_t)len);
+                *from = heldFrom;
+            if ((size_t)len < held.size()) {
+                std::memcpy(buf, held.data(), (size_t)len);
                 return Fail(WSAEMSGSIZE);
             }
-            std::memcpy(buf, injected.data(), injected.size());
-            return (int)injected.size();
+            std::memcpy(buf, held.data(), held.size());
+            return (int)held.size();
         }
         iovec iov{buf, (size_t)len};
         msghdr msg{};
@@ -656,13 +672,13 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
     if (!socket || socket->m_impl->fd < 0 || length < 0 || (!data && length > 0))
         return false;
     CAsyncSocket::Impl& impl = *socket->m_impl;
-    impl.injected.assign(static_cast<const char*>(data), (size_t)length);
-    impl.injectedFrom = sockaddr_in{};
-    impl.injectedFrom.sin_family = AF_INET;
-    impl.injectedFrom.sin_port = htons((uint16_t)fromPort);
-    if (!Resolve(fromAddress, impl.injectedFrom.sin_addr))
+    impl.held.assign(static_cast<const char*>(data), (size_t)length);
+    impl.heldFrom = sockaddr_in{};
+    impl.heldFrom.sin_family = AF_INET;
+    impl.heldFrom.sin_port = htons((uint16_t)fromPort);
+    if (!Resolve(fromAddress, impl.heldFrom.sin_addr))
         return false;
-    impl.hasInjected = true;
+    impl.hasHeld = true;
     socket->OnReceive(0);
     return true;
 }
