@@ -2,6 +2,9 @@
 // registration and closing, and the envelopes of their messages to the server.
 #include "VornasilDlg.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "Globals.h"
@@ -211,20 +214,26 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
 
 bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
 {
-    // The peer's address before the first "]" is not used: the server routes by ID.
-    CString peerAddress, inner;
-    SplitAtFirst(envelope, kItemMark, peerAddress, inner);
+    // The envelope is read where it lies; only the datagram that leaves is copied. The
+    // peer's address before the first "]" is not used: the server routes by ID.
+    std::string_view inner(envelope, (size_t)envelope.GetLength());
+    size_t mark = inner.find(kItemMark);
+    if (mark != std::string_view::npos)
+        inner.remove_prefix(mark + std::strlen(kItemMark));
     // Only a message of this member leaves: the inner datagram is the chat window's
     // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
-    const CString innerCode = "jxx_data_out_to_ser_";
-    if (inner.Left(kCommandCodeLength) != innerCode)
+    if (inner.substr(0, kCommandCodeLength) != "jxx_data_out_to_ser_")
         return false;
-    CString fields = inner.Mid(kCommandCodeLength);
-    TakeField(fields, kFieldMark);
-    TakeField(fields, kFieldMark);
-    CString ownId = TakeField(fields, kFieldMark);
-    if (g_ownUser.id.IsEmpty() || ownId != g_ownUser.id)
+    std::string_view fields = inner.substr(kCommandCodeLength), ownId;
+    for (int i = 0; i < 3; i++) {
+        size_t at = fields.find(kFieldMark);
+        if (at == std::string_view::npos)
+            return false;
+        ownId = fields.substr(0, at);
+        fields.remove_prefix(at + std::strlen(kFieldMark));
+    }
+    if (g_ownUser.id.IsEmpty() || ownId != std::string_view(g_ownUser.id, (size_t)g_ownUser.id.GetLength()))
         return false;
-    SendToServer(inner, kServerPortQuery, kServerHost);
+    SendToServer(CString(inner.data(), (int)inner.size()), kServerPortQuery, kServerHost);
     return true;
 }

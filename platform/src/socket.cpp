@@ -101,11 +101,24 @@ bool ParseDotted(const char* text, in_addr& addr)
     return text && inet_pton(AF_INET, text, &addr) == 1;
 }
 
+// Written out by hand: every datagram received and every one sent to a host name
+// passes here, and the system's formatter is the dearer part of either.
 CString DottedText(const in_addr& addr)
 {
-    char buf[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &addr, buf, sizeof buf);
-    return CString(buf);
+    const unsigned char* octet = reinterpret_cast<const unsigned char*>(&addr.s_addr);
+    char buf[INET_ADDRSTRLEN];
+    char* p = buf;
+    for (int i = 0; i < 4; i++) {
+        if (i)
+            *p++ = '.';
+        unsigned v = octet[i];
+        if (v >= 100)
+            *p++ = (char)('0' + v / 100);
+        if (v >= 10)
+            *p++ = (char)('0' + v / 10 % 10);
+        *p++ = (char)('0' + v % 10);
+    }
+    return CString(buf, (int)(p - buf));
 }
 
 // The address named for name in VORNASIL_HOSTS, if any.

@@ -373,6 +373,8 @@ TEST_F(SocketTest, HostsVariableNamesAddressesWithoutRegardToCase)
         {"SERVER", true, "127.0.0.5"},
         {"Peer", true, addrB},
         {"127.0.0.9", true, "127.0.0.9"},
+        {"0.10.100.255", true, "0.10.100.255"},
+        {"99.109.200.9", true, "99.109.200.9"},
         {"localhost", true, "127.0.0.1"},
         {"", false, ""},
     };

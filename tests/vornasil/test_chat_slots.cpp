@@ -241,9 +241,12 @@ TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
     EXPECT_EQ(server83.Texts(), std::vector<std::string>{inner});
     EXPECT_EQ(dlg->m_bTrayBlink, 0);
 
-    // Another member's ID in the own-ID field, another inner code, or another machine.
+    // Another member's ID in the own-ID field (one that begins with the member's too, or
+    // the member's without the field's end), another inner code, or another machine.
     dlg->m_bTrayBlink = 1;
     Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000123~@000777~@名字~@h~@[4]x");
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000777~@0001234~@名字~@h~@[5]x");
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000777~@000123");
     Deliver(window, "jxx_data_out_transmt127.0.0.77]login_out_Cancel____000123~@000123~@000123~@");
     Deliver(stranger, "jxx_data_out_transmt127.0.0.77]" + inner);
     platform::PumpEvents(100);
