@@ -268,7 +268,12 @@ TEST_F(SocketTest, QueuedDatagramsAreHandedOnInOrderWithoutATurnOfTheLoopEach)
     Open(a, 21020, 0);
     Open(b, 21021, 1);
     std::vector<std::string> texts;
-    b.onReceive = [&](ProbeSocket& s) { texts.push_back(Read(s).text); };
+    int fromElsewhere = 0;
+    b.onReceive = [&](ProbeSocket& s) {
+        Datagram d = Read(s);
+        texts.push_back(d.text);
+        fromElsewhere += d.from != addrA.c_str() || d.port != 21020u;
+    };
     const int kBurst = 40;
     for (int i = 0; i < kBurst; i++)
         Send(a, "burst_" + std::to_string(100 + i), 21021);
@@ -288,6 +293,7 @@ TEST_F(SocketTest, QueuedDatagramsAreHandedOnInOrderWithoutATurnOfTheLoopEach)
     for (int i = 0; i < kBurst; i++)
         expected.push_back("burst_" + std::to_string(100 + i));
     EXPECT_EQ(texts, expected);
+    EXPECT_EQ(fromElsewhere, 0) << "a datagram handed on without its sender";
     EXPECT_EQ(b.receives, kBurst) << "one OnReceive per datagram";
     EXPECT_LT(turnsThatDelivered, kBurst / 2) << "a turn of the event loop for every datagram";
     platform::PumpEvents(100);
