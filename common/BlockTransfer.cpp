@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 BlockLayout BlockLayoutFor(unsigned fileSize)
 {
@@ -38,7 +39,7 @@ WindowContents WindowContentsFor(const BlockLayout& layout, int window)
 
 void WriteBlockHead(char* record, int index)
 {
-    std::memcpy(record, kCodeFileBlock, kCommandCodeLength);
+    std::memcpy(record, kCodeFileDataBlocksNum, kCommandCodeLength);
     unsigned number = index < 0 ? 0u : (unsigned)index;
     for (int i = kBlockHeadLength - 1; i >= kCommandCodeLength; --i) {
         record[i] = (char)('0' + number % 10);
@@ -60,7 +61,7 @@ bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out)
 {
     if (!bytes || length < kBlockHeadLength)
         return false;
-    if (std::memcmp(bytes, kCodeFileBlock, kCommandCodeLength) != 0)
+    if (std::memcmp(bytes, kCodeFileDataBlocksNum, kCommandCodeLength) != 0)
         return false;
     int number = 0;
     for (int i = kCommandCodeLength; i < kBlockHeadLength; ++i) {
@@ -78,7 +79,7 @@ CString BlockRequest(int block)
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", block);
-    return CString(kCodeBlockRequest) + digits;
+    return CString(kCodeGiveMeFileDataOk) + digits;
 }
 
 int ParseBlockRequestNumber(const CString& payload)
@@ -143,7 +144,7 @@ CString FileOfferDatagram(const FileOffer& offer)
 {
     const CString fields[] = {offer.receiverId, offer.senderId, offer.fileName,
                               offer.sizeText, offer.senderName, offer.senderLanAddress};
-    return CString(kCodeFileOffer) + JoinFields(fields, 6);
+    return CString(kCodePleaseReceiveFile) + JoinFields(fields, 6);
 }
 
 bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out)
@@ -166,7 +167,7 @@ CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer)
     const CString fields[] = {offer.receiverId, offer.senderAddress, offer.senderPortText,
                               offer.senderId, offer.fileName, offer.sizeText,
                               offer.senderName, offer.senderLanAddress};
-    return CString(kCodeFileOffer) + JoinFields(fields, 8);
+    return CString(kCodePleaseReceiveFile) + JoinFields(fields, 8);
 }
 
 bool ParseCallBackRequest(const CString& payload, CString& address, int& port)

@@ -10,6 +10,7 @@
 // (zero bytes included) and must be sent with their length, never as C text.
 #pragma once
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
 // Fixed UDP ports of the parties of a transfer.
@@ -30,23 +31,6 @@ constexpr unsigned kLargestSendableFile = 1000000000u;
 constexpr int kDefaultRelaySizeLimit = 10000000;
 // Steps of the sender's progress row.
 constexpr int kProgressSteps = 36;
-
-// Codes.
-inline constexpr const char* kCodeFileBlock = "file_data_blocks_num";
-inline constexpr const char* kCodeBlockRequest = "Give_me_file_data_ok";
-inline constexpr const char* kCodeFileOffer = "please_receive_file_";
-inline constexpr const char* kCodeCallBackRequest = "please_set_street___";
-inline constexpr const char* kCodeCallBack = "please_set_street_ok";
-inline constexpr const char* kCodeReceiveDone = "please_ok_receive___";
-inline constexpr const char* kCodeReceiveRefused = "please_no_receive___";
-inline constexpr const char* kCodeTransferBreak = "file_Send_break_____";
-inline constexpr const char* kCodeNotifierRefused = "pondrelo_no_receive_";
-// Relay envelopes: outgoing from the sender / receiver to its own hub, and as the
-// directory server delivers them to the other member's hub.
-inline constexpr const char* kCodeSenderEnvelope = "file_command_data___";
-inline constexpr const char* kCodeReceiverEnvelope = "receive_file_comm___";
-inline constexpr const char* kCodeSenderEnvelopeDelivered = "file_command_data_ok";
-inline constexpr const char* kCodeReceiverEnvelopeDelivered = "receive_file_comm_ok";
 
 // How a file of a given size is cut: blocks 0 .. lastBlock, all of kBlockDataSize bytes
 // except the last, which holds lastBlockSize bytes (possibly none: a file whose size is a

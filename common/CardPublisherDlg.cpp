@@ -5,15 +5,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
-
-namespace {
-
-// The request for the card (with the member ID) and the answer that names it: card ID
-// "]" category key "]".
-inline constexpr const char* kHandOverRequest = "wps_get_data_init___";
-inline constexpr const char* kHandOverReply = "wps_get_data_init_ok";
-
-} // namespace
+#include "WireCodes.h"
 
 CCardPublisherDlg::CCardPublisherDlg(UINT nIDTemplate, CWnd* pParent, const CString& folder, UINT nIDIcon,
                                      UINT nIDAboutText, UINT nIDAboutBox)
@@ -35,7 +27,7 @@ void CCardPublisherDlg::AskHubForSlot()
     // After a failed read the ID is empty, which the hub never answers: the window stays
     // without a card to write, its box having said why.
     ReadCardSlots();
-    SendToHub(kHandOverRequest + m_strUserId);
+    SendToHub(kCodeWpsGetDataInit + m_strUserId);
 }
 
 // A file that cannot be read, a missing one, or one without the member's own lines
@@ -58,7 +50,7 @@ void CCardPublisherDlg::OnSocketReceive()
     ReceivedDatagram got;
     if (!ReceiveCommandDatagram(m_pSocket, got))
         return;
-    if (m_bClosed || got.code != kHandOverReply)
+    if (m_bClosed || got.code != kCodeWpsGetDataInitOk)
         return;
     // The slot a card is written into is the hub's word alone.
     if (got.address != m_strLocalAddress || got.port != kPublisherHubPort)

@@ -4,6 +4,7 @@
 
 #include "CommandDatagram.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -110,6 +111,6 @@ const char* SlotFileMessage(SlotFileStatus status)
 
 CString PublishAnnouncement(const PublishedCard& card, const CString& cardId)
 {
-    return "publish_data_all____" + Decimal(card.price) + kFieldMark + cardId + kFieldMark + Decimal(card.validity)
+    return kCodePublishDataAll + Decimal(card.price) + kFieldMark + cardId + kFieldMark + Decimal(card.validity)
         + kFieldMark;
 }

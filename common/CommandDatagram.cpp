@@ -1,5 +1,6 @@
 // The command datagram and its field cutters.
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 #include <climits>
 #include <cstring>
@@ -20,8 +21,8 @@ bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 
 bool CarriesBinary(const CString& code)
 {
-    return code == "file_command_data___" || code == "receive_file_comm___" || code == "file_command_data_ok" ||
-           code == "receive_file_comm_ok";
+    return code == kCodeFileCommandData || code == kCodeReceiveFileComm || code == kCodeFileCommandDataOk ||
+           code == kCodeReceiveFileCommOk;
 }
 
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)

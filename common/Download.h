@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
 // Servers a client downloads from.
@@ -28,8 +29,6 @@ constexpr int kContentBlockDataMax = 10000 - 26;
 // Codes.
 inline constexpr const char* kCodeVersionQuery = "MyVer";        // five characters
 inline constexpr const char* kVersionQueryLabel = "version number=";
-inline constexpr const char* kCodeNoNewVersion = "not_New_Version_ok__";
-inline constexpr const char* kCodeFileList = "NewVerKavrinot_start";
 inline constexpr const char* kFileListSeparator = "__~__";
 
 // "MyVer" followed by the client's version text as it holds it (the update shell's

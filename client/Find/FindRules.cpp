@@ -3,6 +3,7 @@
 
 #include "ChatText.h"
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 bool IsMemberIdText(const CString& text)
 {
@@ -42,5 +43,5 @@ FindRefusal PrepareFindInput(CString& memberId, CString& name)
 CString FindRequestDatagram(int scope, const CString& memberId, const CString& name)
 {
     CString filter = scope == kFindScopeOnline ? CString(kFindOnlineFilter) : CString();
-    return CString(kFindRequestCode) + filter + kRecordMark + memberId + kRecordMark + name + kRecordMark;
+    return CString(kCodeFindUseMember) + filter + kRecordMark + memberId + kRecordMark + name + kRecordMark;
 }

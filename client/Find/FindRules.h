@@ -3,6 +3,7 @@
 // request the hub receives.
 #pragma once
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
 // Which members the hub searches among.
@@ -15,8 +16,6 @@ enum FindScope : int {
 constexpr int kFindMemberIdBytes = 6;
 constexpr int kFindNameBytes = 10;
 
-// The hub's code for a member search.
-inline constexpr const char* kFindRequestCode = "find_use_member_____";
 // The one filter the hub takes besides none: its own text of "online members only".
 inline constexpr const char* kFindOnlineFilter = "[online] = '是' and ";
 

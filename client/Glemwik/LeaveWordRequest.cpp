@@ -2,6 +2,7 @@
 #include "LeaveWordRequest.h"
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -59,6 +60,6 @@ CString OutgoingSubject(const CString& subject)
 
 CString LeaveWordDatagram(const CString& subject, const CString& recipientId, const CString& message)
 {
-    return CString(kLeaveWordCode) + OutgoingSubject(subject) + kItemMark + recipientId + kItemMark
+    return CString(kCodeLeaveWordsPub1) + OutgoingSubject(subject) + kItemMark + recipientId + kItemMark
            + StripSenderMarks(message);
 }

@@ -2,10 +2,9 @@
 // fields, and the subject and message made safe for the hub's reading of the datagram.
 #pragma once
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
-// The hub's code for a message to publish: subject "]" recipient ID "]" message text.
-inline constexpr const char* kLeaveWordCode = "leave_words_pub_1___";
 // What opens a sender block in a published message; readers take the sender from it.
 inline constexpr const char* kSenderBlockMark = "(lw:";
 

@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 
 CString g_strProgramFolder;
@@ -93,7 +94,7 @@ void CHoskandelDlg::OnOK()
     // A window that opened without a socket has still written the files: the main client
     // takes them at its next start, it is only not told now.
     if (m_pSocket)
-        SendText(*m_pSocket, kSettingsChangeCode + SettingsFlagsText(m_flags), kHoskandelHubPort, m_strHost);
+        SendText(*m_pSocket, kCodeHoskandelChange + SettingsFlagsText(m_flags), kHoskandelHubPort, m_strHost);
     CloseWindow(IDOK);
 }
 

@@ -7,6 +7,7 @@
 
 #include "ProgramDialog.h"
 #include "SettingsFiles.h"
+#include "WireCodes.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
@@ -14,9 +15,6 @@ constexpr UINT kHoskandelHubPort = 80;
 // The client area at start, in pixels.
 constexpr int kHoskandelClientWidth = 420;
 constexpr int kHoskandelClientHeight = 375;
-
-// The datagram that carries the six option characters to the hub.
-inline constexpr const char* kSettingsChangeCode = "Hoskandel_change____";
 
 // The program folder, with its trailing separator.
 extern CString g_strProgramFolder;

@@ -8,6 +8,7 @@
 #include "HandOverMapping.h"
 #include "OutgoingFileRecord.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "afxdlgs.h"
 #include "afxmsgbox.h"
 
@@ -200,7 +201,7 @@ bool CKavrinotDlg::LoadBlockWindow(int window, const CString& path)
     // The buffer no longer matches the window number, so the transfer cannot go on: the
     // receiver is told rather than left asking.
     if (m_bOffered && !m_bAwaitFirst)
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
     EndWithBox(path + kUnreadableText);
     return false;
 }
@@ -220,7 +221,7 @@ void CKavrinotDlg::OnSocketReceive()
     if (!CommandDatagram::Parse(buffer, n, got))
         return;
 
-    if (got.code == kCodeCallBackRequest) {
+    if (got.code == kCodePleaseSetStreet) {
         // Only our hub passes call backs on, and only one before the transfer starts:
         // a later one would hand the file to whoever sent it.
         CString peerAddress;
@@ -231,7 +232,7 @@ void CKavrinotDlg::OnSocketReceive()
         m_bRelay = 0;
         m_strPeerAddress = peerAddress;
         m_nPeerPort = peerPort;
-        SendToHost(CString(kCodeCallBack) + m_strPeerId, (UINT)m_nPeerPort, m_strPeerAddress);
+        SendToHost(CString(kCodePleaseSetStreetOk) + m_strPeerId, (UINT)m_nPeerPort, m_strPeerAddress);
         return;
     }
 
@@ -242,7 +243,7 @@ void CKavrinotDlg::OnSocketReceive()
         if (FromHub(address, port)) {
             m_bRelay = 1;
             if (m_nFileSize > (unsigned)m_nSizeLimit) {
-                SendViaHub(CString(kCodeTransferBreak) + m_strPeerId);
+                SendViaHub(CString(kCodeFileSendBreak) + m_strPeerId);
                 CString text;
                 text.Format(kRelayLimitText, m_nSizeLimit);
                 EndWithBox(text);
@@ -253,13 +254,13 @@ void CKavrinotDlg::OnSocketReceive()
         return;
     }
 
-    if (got.code == kCodeBlockRequest) {
+    if (got.code == kCodeGiveMeFileDataOk) {
         ServeBlock(ParseBlockRequestNumber(got.payload));
-    } else if (got.code == kCodeReceiveRefused) {
+    } else if (got.code == kCodePleaseNoReceive) {
         EndWithBox(kRefusedText);
-    } else if (got.code == kCodeReceiveDone) {
+    } else if (got.code == kCodePleaseOkReceive) {
         EndWithBox(kDoneText);
-    } else if (got.code == kCodeTransferBreak) {
+    } else if (got.code == kCodeFileSendBreak) {
         m_bPeerEnded = 1;
         EndWithBox(kPeerBrokeText);
     }
@@ -300,7 +301,7 @@ void CKavrinotDlg::SendToHost(const CString& text, UINT port, const CString& hos
 
 void CKavrinotDlg::SendViaHub(const CString& datagram)
 {
-    SendToHost(RelayEnvelope(kCodeSenderEnvelope, m_strPeerId, datagram, datagram.GetLength()), kTransferHubPort,
+    SendToHost(RelayEnvelope(kCodeFileCommandData, m_strPeerId, datagram, datagram.GetLength()), kTransferHubPort,
                m_strHubAddress);
 }
 
@@ -334,7 +335,7 @@ void CKavrinotDlg::OnCancel()
         // The transfer may have ended meanwhile; then its socket is gone and nothing is sent.
         if (m_bClosed || answer != IDOK)
             return;
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
     }
     CloseWindow();
 }

@@ -11,6 +11,7 @@
 #include "MaxDlg.h"
 #include "RemoteBox.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "afxerr.h"
 #include "afxmsgbox.h"
 #include "afxtime.h"
@@ -38,10 +39,6 @@ constexpr int kWidth = 410, kStartHeight = 292, kFullHeight = 456;
 
 inline constexpr const char* kStartMovie = "001.swf";
 inline constexpr const char* kStartLayout = "start";
-inline constexpr const char* kCodeRegister = "set_attrib_ini_start";
-inline constexpr const char* kCodeRegistered = "set_attrib_ini_st_ok";
-inline constexpr const char* kCodeClose = "set_attrib__Cancel__";
-inline constexpr const char* kCodeComment = "set_attr_get_comment";
 inline constexpr const char* kUnreadableText = "文件初始化文件无法读取！";
 inline constexpr const char* kUnwritableText = "文件初始化文件无法写入！";
 inline constexpr const char* kFailedPrefix = "升级失败：";
@@ -90,7 +87,7 @@ BOOL CMorvekDlg::OnInitDialog()
     ReadLaunchFile();
     SendToContentServer(VersionQueryDatagram(CString(kVersionQueryLabel) + m_strVersion));
     SetWindowPos(nullptr, kHiddenX, 0, kHiddenWidth, kHiddenHeight, SWP_NOZORDER);
-    SendToHub(kCodeRegister);
+    SendToHub(kCodeSetAttribIniStart);
     if (m_strLayout == kStartLayout) {
         if (CWnd* talk = GetDlgItem(IDC_TALK))
             talk->EnableWindow(FALSE);
@@ -209,15 +206,15 @@ void CMorvekDlg::OnSocketReceive()
     // could put any file into the program folder.
     bool fromServer =
         port == (UINT)kContentServerPort && !m_strServerAddress.IsEmpty() && address == m_strServerAddress;
-    if (got.code == kCodeFileBlock) {
+    if (got.code == kCodeFileDataBlocksNum) {
         if (fromServer)
             OnBlock(buffer, n);
-    } else if (got.code == kCodeFileList) {
+    } else if (got.code == kCodeNewVerKavrinotStart) {
         if (fromServer)
             OnAnnouncement(got.payload);
-    } else if (got.code == kCodeComment) {
+    } else if (got.code == kCodeSetAttrGetComment) {
         OnComment(got.payload);
-    } else if (got.code == kCodeRegistered) {
+    } else if (got.code == kCodeSetAttribIniStOk) {
         if (port == kHubPort && !m_strHubAddress.IsEmpty() && address == m_strHubAddress)
             m_bRegistered = 1;
     }
@@ -454,7 +451,7 @@ void CMorvekDlg::OnCancel()
 {
     if (m_bClosed)
         return;
-    SendToHub(kCodeClose);
+    SendToHub(kCodeSetAttribCancel);
     m_bClosed = 1;
     KillTimer(kTimerId);
     AbandonDownload();

@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
@@ -135,7 +136,7 @@ void COsterbalkDlg::OnSocketReceive()
     // Only the hub relays the server's answers; nobody else speaks for the server.
     if (m_strHubAddress.IsEmpty() || got.address != m_strHubAddress)
         return;
-    if (got.code != kCodeStatementAnswer || !m_bWaiting)
+    if (got.code != kCodeMoneySearchInOutOk || !m_bWaiting)
         return;
     TakePage(ParseStatementPage(got.payload));
 }

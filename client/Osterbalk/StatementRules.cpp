@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 #include "afxtime.h"
 
 namespace {
@@ -65,7 +66,7 @@ CString StatementRequest(int startRow, const CString& query)
 {
     CString start;
     start.Format("%d", startRow);
-    return CString(kCodeStatementQuery) + start + kFieldMark + "10" + kFieldMark + query + kFieldMark;
+    return CString(kCodeMoneySearchInOut) + start + kFieldMark + "10" + kFieldMark + query + kFieldMark;
 }
 
 StatementPage ParseStatementPage(const CString& payload)

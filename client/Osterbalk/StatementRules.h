@@ -5,16 +5,13 @@
 
 #include <vector>
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
 // The hand-over file the workspace writes: "/" + member ID + "/".
 inline constexpr const char* kLaunchFileName = "osterbalk.ini";
 // A hand-over file of this many bytes or more is not one the workspace wrote.
 constexpr int kLaunchFileLimit = 50;
-
-// The codes spoken with the hub.
-inline constexpr const char* kCodeStatementQuery = "Money_search_inOut__";
-inline constexpr const char* kCodeStatementAnswer = "Money_search_inOutOk";
 
 // The records a page of the answer holds at most.
 constexpr int kStatementPageRows = 10;

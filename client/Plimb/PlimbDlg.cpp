@@ -6,6 +6,7 @@
 #include "ChatText.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 
 CString g_strProgramFolder;
@@ -186,7 +187,7 @@ void CPlimbDlg::CloseWindow()
     m_bClosed = 1;
     m_bProbing = 0;
     KillTimer(kPlimbTimerId);
-    SendToChatPeer(kCancelCode);
+    SendToChatPeer(kCodePlimbCancelCancel);
     ReleaseSocket();
     CDialog::OnCancel();
 }

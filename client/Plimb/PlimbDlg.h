@@ -12,6 +12,7 @@
 #include "FlatButton.h"
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
+#include "WireCodes.h"
 #include "resource.h"
 
 // The hub's port at the card's hub address.
@@ -30,19 +31,6 @@ constexpr int kProbeTicks = 10;
 // The hand-over blocks the centre reads and writes.
 inline constexpr const char* kCardBlock = "plimb";
 inline constexpr const char* kLeaveWordBlock = "glemwik";
-
-// Requests to the hub.
-inline constexpr const char* kAutoTalkCode = "plimb_auto_talk_____";
-inline constexpr const char* kAutoTalkStartCode = "plimb_auto_talkStart";
-inline constexpr const char* kBusinessTalkCode = "plimb_start_Zub_talk";
-inline constexpr const char* kSendFileCode = "plimb_send_file_____";
-inline constexpr const char* kAddFriendCode = "talk_add_friends____";
-inline constexpr const char* kNewRecordCode = "plimb_new_record____";
-// To Brenk.
-inline constexpr const char* kPositionCode = "plimb_LeftDownXY_chg";
-inline constexpr const char* kShowBrenkCode = "plimb_show_brenk____";
-inline constexpr const char* kListHistoryCode = "plimb_list_history__";
-inline constexpr const char* kCancelCode = "plimb_cancel_cancel_";
 
 // The program folder, with its trailing separator.
 extern CString g_strProgramFolder;

@@ -9,26 +9,12 @@
 #include "CommandDatagram.h"
 #include "PlimbDlg.h"
 #include "RemoteBox.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
 namespace {
-
-// The hub's answers.
-inline constexpr const char* kAutoTalkOk = "plimb_auto_talk__ok_";
-inline constexpr const char* kWaitTwoSeconds = "plimb_wait_2_second_";
-inline constexpr const char* kAutoTalkBusy = "plimb_auto_tal_Bussy";
-inline constexpr const char* kBusinessTalkOk = "plimb_start_Zub_ok__";
-inline constexpr const char* kSendFileOk = "plimb_send_file__ok_";
-inline constexpr const char* kNewRecordOk = "plimb_new_record_ok_";
-inline constexpr const char* kNewRecordNo = "plimb_new_record_no_";
-inline constexpr const char* kAddFriendOk = "talk_add_friend_ok__";
-inline constexpr const char* kAddFriendReady = "talk_add_frie_ready_";
-inline constexpr const char* kAddFriendNoPower = "talk_add_fr_no_power";
-// Brenk's.
-inline constexpr const char* kBrenkReport = "auto_talk_good_ok___";
-inline constexpr const char* kBrenkData = "Brenk_send_data_to__";
 
 // Boxes without a caption of their own carry the program's name.
 inline constexpr const char* kProgramCaption = "Plimb";
@@ -54,12 +40,12 @@ void CPlimbDlg::OnSocketReceive()
     ReceivedDatagram got;
     if (!ReceiveCommandDatagram(m_pSocket, got) || m_bClosed)
         return;
-    if (got.code == kBrenkReport || got.code == kBrenkData) {
+    if (got.code == kCodeAutoTalkGoodOk || got.code == kCodeBrenkSendDataTo) {
         // A report from anywhere but Brenk on this machine is dropped; it never closes
         // the centre.
         if (!FromBrenk(got))
             return;
-        if (got.code == kBrenkReport)
+        if (got.code == kCodeAutoTalkGoodOk)
             OnBrenkReport(got);
         else
             OnBrenkData(got.payload);
@@ -72,32 +58,32 @@ void CPlimbDlg::OnSocketReceive()
 void CPlimbDlg::OnHubAnswer(const ReceivedDatagram& got)
 {
     const CString& code = got.code;
-    if (code == kAutoTalkOk) {
+    if (code == kCodePlimbAutoTalkOk) {
         StartAutoTalk(got.payload);
-    } else if (code == kWaitTwoSeconds) {
+    } else if (code == kCodePlimbWait2Second) {
         ArmProbe(got.payload);
-    } else if (code == kAutoTalkBusy) {
+    } else if (code == kCodePlimbAutoTalBussy) {
         m_bProbing = 0;
         std::weak_ptr<void> alive = LifeToken();
-        AnswerBox(kAutoTalkBusy, "提示：对话窗口打开太多。请关闭其它对话窗口后，再打开。", kProgramCaption, MB_OK);
+        AnswerBox(kCodePlimbAutoTalBussy, "提示：对话窗口打开太多。请关闭其它对话窗口后，再打开。", kProgramCaption, MB_OK);
         if (!alive.expired())
             CloseWindow();
-    } else if (code == kBusinessTalkOk) {
+    } else if (code == kCodePlimbStartZubOk) {
         SendAutoTalk();
-    } else if (code == kSendFileOk) {
+    } else if (code == kCodePlimbSendFileOk) {
         StartFileSender();
-    } else if (code == kNewRecordOk) {
+    } else if (code == kCodePlimbNewRecordOk) {
         StartLeaveWordWindow();
-    } else if (code == kNewRecordNo) {
-        AnswerBox(kNewRecordNo,
+    } else if (code == kCodePlimbNewRecordNo) {
+        AnswerBox(kCodePlimbNewRecordNo,
                   "留言失败：您的信誉星级低于本信息的留言星级要求！\r\n\r\n只有高于或等于信息要求星级时，才能成功！",
                   kInfoCaption, MB_OK | MB_ICONINFORMATION);
-    } else if (code == kAddFriendOk) {
-        AnswerBox(kAddFriendOk, "恭喜：加为好友成功！", kProgramCaption, MB_OK);
-    } else if (code == kAddFriendReady) {
-        AnswerBox(kAddFriendReady, "好友已存在！", kProgramCaption, MB_OK);
-    } else if (code == kAddFriendNoPower) {
-        AnswerBox(kAddFriendNoPower, "加为好友失败：您的信誉星级太低！\r\n\r\n只有高于或等于对方星级时，才能成功！",
+    } else if (code == kCodeTalkAddFriendOk) {
+        AnswerBox(kCodeTalkAddFriendOk, "恭喜：加为好友成功！", kProgramCaption, MB_OK);
+    } else if (code == kCodeTalkAddFrieReady) {
+        AnswerBox(kCodeTalkAddFrieReady, "好友已存在！", kProgramCaption, MB_OK);
+    } else if (code == kCodeTalkAddFrNoPower) {
+        AnswerBox(kCodeTalkAddFrNoPower, "加为好友失败：您的信誉星级太低！\r\n\r\n只有高于或等于对方星级时，才能成功！",
                   kInfoCaption, MB_OK | MB_ICONINFORMATION);
     }
 }
@@ -111,7 +97,7 @@ void CPlimbDlg::SendAutoTalk()
 {
     if (CWnd* talk = GetDlgItem(IDC_TALK_NOW))
         talk->EnableWindow(FALSE);
-    SendToHub(kAutoTalkCode + m_card.ownerId);
+    SendToHub(kCodePlimbAutoTalk + m_card.ownerId);
 }
 
 void CPlimbDlg::StartAutoTalk(const CString& port)
@@ -119,8 +105,8 @@ void CPlimbDlg::StartAutoTalk(const CString& port)
     UpdateLeftDown();
     CString corner;
     corner.Format("%d]]%d]]", m_nLeftDownX, m_nLeftDownY);
-    SendToHub(kAutoTalkStartCode + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay + kFieldMark
-              + corner + port);
+    SendToHub(kCodePlimbAutoTalkStart + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay
+              + kFieldMark + corner + port);
 }
 
 void CPlimbDlg::ArmProbe(const CString& ownId)
@@ -174,7 +160,7 @@ void CPlimbDlg::RunProbe()
 
 void CPlimbDlg::OnButtonTalkNow()
 {
-    SendToHub(kBusinessTalkCode + BusinessTalkPayload(m_card, m_strBody));
+    SendToHub(kCodePlimbStartZubTalk + BusinessTalkPayload(m_card, m_strBody));
     if (CWnd* talk = GetDlgItem(IDC_TALK_NOW))
         talk->EnableWindow(FALSE);
     OnButtonChatMode();
@@ -182,7 +168,8 @@ void CPlimbDlg::OnButtonTalkNow()
 
 void CPlimbDlg::OnButtonSendFile()
 {
-    SendToHub(kSendFileCode + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay + kFieldMark);
+    SendToHub(kCodePlimbSendFile + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay
+              + kFieldMark);
 }
 
 void CPlimbDlg::StartFileSender()
@@ -194,7 +181,8 @@ void CPlimbDlg::OnButtonAddFriend()
 {
     if (CWnd* add = GetDlgItem(IDC_ADD_FRIEND))
         add->EnableWindow(FALSE);
-    SendToHub(kAddFriendCode + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay + kFieldMark);
+    SendToHub(kCodeTalkAddFriends + m_card.ownerId + kFieldMark + m_card.name + kFieldMark + m_card.psUserSay
+              + kFieldMark);
 }
 
 void CPlimbDlg::OnButtonLeaveMessage()
@@ -202,7 +190,7 @@ void CPlimbDlg::OnButtonLeaveMessage()
     UpdateData(TRUE);
     if (CWnd* leave = GetDlgItem(IDC_LEAVE_MESSAGE))
         leave->EnableWindow(FALSE);
-    SendToHub(kNewRecordCode + m_card.psId);
+    SendToHub(kCodePlimbNewRecord + m_card.psId);
 }
 
 void CPlimbDlg::StartLeaveWordWindow()

@@ -8,6 +8,7 @@
 #include "CommandDatagram.h"
 #include "LocalAddress.h"
 #include "PlimbDlg.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void CPlimbDlg::SendPosition()
     UpdateLeftDown();
     CString position;
     position.Format("%d]]%d]]", m_nLeftDownX, m_nLeftDownY);
-    SendToChatPeer(kPositionCode + position);
+    SendToChatPeer(kCodePlimbLeftDownXYChg + position);
 }
 
 void CPlimbDlg::OnMove(int x, int y)
@@ -145,13 +146,13 @@ void CPlimbDlg::OnButtonChatMode()
         PlaceCardText(0, 35);
         PlaceConversationLines(kOutOfView, 0);
         SetDlgItemText(IDC_CHAT_MODE, "对话模式");
-        SendToChatPeer(CString(kListHistoryCode) + "big");
+        SendToChatPeer(CString(kCodePlimbListHistory) + "big");
     } else {
         m_bChatMode = 1;
         PlaceCardText(0, kOutOfView);
         PlaceConversationLines(0, -1);
         SetDlgItemText(IDC_CHAT_MODE, "信息模式");
-        SendToChatPeer(CString(kListHistoryCode) + "small");
+        SendToChatPeer(CString(kCodePlimbListHistory) + "small");
     }
     SendPosition();
 }
@@ -159,7 +160,7 @@ void CPlimbDlg::OnButtonChatMode()
 void CPlimbDlg::OnButtonShowChat()
 {
     SetDlgItemText(IDC_SHOW_CHAT, "显示对话");
-    SendToChatPeer(kShowBrenkCode);
+    SendToChatPeer(kCodePlimbShowBrenk);
     SendPosition();
     m_bChatMode = 0;
     OnButtonChatMode();

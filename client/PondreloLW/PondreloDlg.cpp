@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "HandOverMapping.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "afxprocscan.h"
 #include "afxres.h"
@@ -215,6 +216,6 @@ void CPondreloDlg::ReportInterval()
     if (alive.expired())
         return;
     if (m_pSocket)
-        SendText(*m_pSocket, kPondreloIntervalCode + m_strInterval, kPondreloHubPort, hub);
+        SendText(*m_pSocket, kCodePondreloLWGetTime + m_strInterval, kPondreloHubPort, hub);
     ReleaseSocket();
 }

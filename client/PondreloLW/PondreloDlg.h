@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramDialog.h"
+#include "WireCodes.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
@@ -21,8 +22,6 @@ constexpr int kPondreloClientCheckTicks = 14;
 // Where the window waits, out of sight, until it is shown.
 constexpr int kPondreloParkedAt = 3000;
 
-// The code of the interval report; the value follows it.
-inline constexpr const char* kPondreloIntervalCode = "pondreloLW_get_time_";
 // The interval reported when the member chose none.
 inline constexpr const char* kPondreloDefaultInterval = "2";
 // The block the main client writes the notice into.

@@ -5,6 +5,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
@@ -214,7 +215,7 @@ void CPravintDlg::OnButtonFinish()
         return;
     }
     if (m_pSocket)
-        SendText(*m_pSocket, kPravintPublishCode, kPravintHubPort, m_strLocalAddress);
+        SendText(*m_pSocket, kCodePravintPublishData, kPravintHubPort, m_strLocalAddress);
     CloseWizard();
 }
 

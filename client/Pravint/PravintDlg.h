@@ -8,6 +8,7 @@
 #include "CardSlotStore.h"
 #include "ProgramDialog.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "resource.h"
 
 // One line of a site list: the radio button's caption, the site's address and its
@@ -27,8 +28,6 @@ constexpr UINT kPravintHubPort = 80;
 constexpr int kPravintClientWidth = 423;
 constexpr int kPravintClientHeight = 299;
 
-// Tells the main client that the card slots changed on disk; it carries no payload.
-inline constexpr const char* kPravintPublishCode = "Pravint_publish_data";
 // The radio buttons of lines 1 to 8.
 inline constexpr int kSiteRadioIds[kSiteLines] = {IDC_SITE1, IDC_SITE2, IDC_SITE3, IDC_SITE4,
                                                   IDC_SITE5, IDC_SITE6, IDC_SITE7, IDC_SITE8};

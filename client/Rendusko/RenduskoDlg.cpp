@@ -8,6 +8,7 @@
 #include "DialogProgram.h"
 #include "HandOverMapping.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "afxdlgs.h"
 #include "afxenv.h"
 #include "afxmsgbox.h"
@@ -144,7 +145,7 @@ void CRenduskoDlg::OnTimer(UINT_PTR nIDEvent)
     if (m_bAwaitingCallBack) {
         // A call back that never comes ends the wait as a silent peer ends the transfer.
         if (++m_nIdleTicks >= m_nGiveUpTicks) {
-            SendToPeer(kCodeTransferBreak);
+            SendToPeer(kCodeFileSendBreak);
             EndWith(m_strFileName + kPeerGoneText, MB_OK | MB_ICONSTOP);
         }
         return;
@@ -153,7 +154,7 @@ void CRenduskoDlg::OnTimer(UINT_PTR nIDEvent)
         return;
     if (++m_nIdleTicks >= m_nGiveUpTicks) {
         // The sender has gone: repeating for ever would hold the port and the file.
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
         EndWith(m_strFileName + kPeerGoneText, MB_OK | MB_ICONSTOP);
         return;
     }
@@ -192,7 +193,7 @@ void CRenduskoDlg::StartReceiving()
         m_strPartPath = m_strSavePath + kPartFileSuffix;
     if (answer != IDOK || m_strSavePath.IsEmpty()
         || !m_file.Open(m_strPartPath, CFile::modeCreate | CFile::modeWrite)) {
-        SendToPeer(kCodeReceiveRefused);
+        SendToPeer(kCodePleaseNoReceive);
         EndWith(m_strFileName + kFailedText, MB_OK);
         return;
     }
@@ -200,7 +201,7 @@ void CRenduskoDlg::StartReceiving()
         // Nothing is wanted until the sender calls back, so nothing is repeated meanwhile.
         m_bAwaitingCallBack = 1;
         m_nIdleTicks = 0;
-        CString request = CString(kCodeCallBackRequest) + m_strPeerId + kFieldMark;
+        CString request = CString(kCodePleaseSetStreet) + m_strPeerId + kFieldMark;
         SendText(*m_pSocket, request, kTransferServerPort, kServerHost);
         return;
     }
@@ -222,7 +223,7 @@ void CRenduskoDlg::SendToPeer(const CString& datagram)
     if (!m_pSocket)
         return;
     if (m_bRelay) {
-        CString envelope = RelayEnvelope(kCodeReceiverEnvelope, m_strPeerId, datagram, datagram.GetLength());
+        CString envelope = RelayEnvelope(kCodeReceiveFileComm, m_strPeerId, datagram, datagram.GetLength());
         m_pSocket->SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
         return;
     }
@@ -247,18 +248,19 @@ void CRenduskoDlg::OnSocketReceive()
     CString code(buffer.data(), kCommandCodeLength);
     // A sender behind a translating router calls back from another port than the one
     // the server saw its offer come from: the offer's address is the peer then.
-    if (code == kCodeCallBack && m_bAwaitingCallBack && !m_strPeerAddress.IsEmpty() && address == m_strPeerAddress) {
+    if (code == kCodePleaseSetStreetOk && m_bAwaitingCallBack && !m_strPeerAddress.IsEmpty()
+        && address == m_strPeerAddress) {
         OnCallBack(address, port);
         return;
     }
     // Otherwise only the peer the window talks to may feed the file or break off.
     if (!FromPeer(address, port))
         return;
-    if (code == kCodeFileBlock)
+    if (code == kCodeFileDataBlocksNum)
         OnBlock(buffer.data(), length);
-    else if (code == kCodeCallBack)
+    else if (code == kCodePleaseSetStreetOk)
         OnCallBack(address, port);
-    else if (code == kCodeTransferBreak)
+    else if (code == kCodeFileSendBreak)
         OnPeerBreak();
 }
 
@@ -273,7 +275,7 @@ void CRenduskoDlg::OnBlock(const char* bytes, int length)
     if (block.dataLength != BlockDataLength(BlockLayout{m_nBlockCount, m_nLastBlockSize}, t)) {
         // The block wanted, but not the bytes the offer's size puts there: this is not the
         // file that was offered, and the sender hears of a break.
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
         EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
         return;
     }
@@ -281,7 +283,7 @@ void CRenduskoDlg::OnBlock(const char* bytes, int length)
     m_file.Write(block.data, (UINT)block.dataLength);
     if (GetLastError() != ERROR_SUCCESS) {
         // A full disk or a failing one: the file cannot be kept whole.
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
         EndWith(m_strFileName + kFailedText, MB_OK | MB_ICONSTOP);
         return;
     }
@@ -310,7 +312,7 @@ void CRenduskoDlg::Finish()
         // Not the file that was offered: the sender hears of a break, not of success, and
         // the chosen name keeps what it held.
         m_file.Close();
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
         EndWith(m_strFileName + kSizeMismatchText, MB_OK | MB_ICONSTOP);
         return;
     }
@@ -319,11 +321,11 @@ void CRenduskoDlg::Finish()
     if (!ReplaceFileWith(m_strSavePath, m_file)) {
         // Whole, but it cannot take the chosen name: it stays in the part file.
         m_file.Close();
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
         EndWith(m_strFileName + kFailedText, MB_OK | MB_ICONSTOP);
         return;
     }
-    SendToPeer(kCodeReceiveDone);
+    SendToPeer(kCodePleaseOkReceive);
     EndWith(m_strFileName + kDoneText, MB_OK);
 }
 
@@ -386,7 +388,7 @@ void CRenduskoDlg::OnCancel()
             return;
         if (answer != IDOK)
             return;
-        SendToPeer(kCodeTransferBreak);
+        SendToPeer(kCodeFileSendBreak);
     }
     CloseWindow();
 }

@@ -2,6 +2,7 @@
 #include "ProfileForm.h"
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ CString ProfileSaveDatagram(const ProfileForm& f)
 {
     const CString fields[] = {f.memberId, f.name,   f.phone,   f.address, f.company,
                               f.mail,     f.web,    f.remark,  f.privacy, PasswordToSend(f)};
-    CString text = kSaveProfileCode;
+    CString text = kCodeSelvonyraSaveAll;
     for (const CString& field : fields)
         text += field + kFieldMark;
     return text;

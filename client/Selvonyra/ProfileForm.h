@@ -3,13 +3,8 @@
 // datagram to the hub.
 #pragma once
 
+#include "WireCodes.h"
 #include "afxstr.h"
-
-// The hub's codes: a profile to keep, the member done (the hub then sends the kept
-// profile to the server), and the hub's confirmation of a kept profile.
-inline constexpr const char* kSaveProfileCode = "Selvonyra_save_all__";
-inline constexpr const char* kFinishProfileCode = "Selvonyra_and_cancel";
-inline constexpr const char* kProfileSavedCode = "Selvonyra_save_ok___";
 
 // The hand-over file is refused above this size.
 constexpr int kLaunchFileMaxBytes = 1000;

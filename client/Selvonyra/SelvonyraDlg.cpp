@@ -5,6 +5,7 @@
 #include "DialogProgram.h"
 #include "LocalAddress.h"
 #include "RemoteBox.h"
+#include "WireCodes.h"
 #include "afxctrl.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
@@ -220,7 +221,7 @@ void CSelvonyraDlg::OnCheckChangePassword()
 void CSelvonyraDlg::OnSocketReceive()
 {
     ReceivedDatagram got;
-    if (!ReceiveCommandDatagram(m_pSocket, got) || got.code != kProfileSavedCode)
+    if (!ReceiveCommandDatagram(m_pSocket, got) || got.code != kCodeSelvonyraSaveOk)
         return;
     // Only the hub the window saves to confirms a save.
     if (m_strHubAddress.IsEmpty() || got.address != m_strHubAddress || got.port != kSelvonyraHubPort)
@@ -231,7 +232,7 @@ void CSelvonyraDlg::OnSocketReceive()
     if (CWnd* finish = GetDlgItem(IDOK))
         finish->EnableWindow(TRUE);
     // Saves pressed quickly one after another are confirmed one after another: one box.
-    MessageBoxOnce(kProfileSavedCode, m_hWnd, kSavedBox, kProgramTitle, MB_OK);
+    MessageBoxOnce(kCodeSelvonyraSaveOk, m_hWnd, kSavedBox, kProgramTitle, MB_OK);
 }
 
 void CSelvonyraDlg::OnOK()
@@ -239,7 +240,8 @@ void CSelvonyraDlg::OnOK()
     if (m_bClosed)
         return;
     if (!CannotSendText())
-        SendText(*m_pSocket, CString(kFinishProfileCode) + m_strLoadedMemberId, kSelvonyraHubPort, m_strHubAddress);
+        SendText(*m_pSocket, CString(kCodeSelvonyraAndCancel) + m_strLoadedMemberId, kSelvonyraHubPort,
+                 m_strHubAddress);
     CloseWindow(true);
 }
 

@@ -2,6 +2,7 @@
 #include "SiteCardRequest.h"
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 SiteCardRequest ParseSiteCardRequest(const CString& text)
 {
@@ -34,6 +35,6 @@ CString BuildSiteCardText(const CString& description, const CString& address)
 CString BuildSiteCardDatagram(const SiteCardRequest& request, const CString& cardText)
 {
     if (request.EditsExisting())
-        return kEditSiteCardCode + request.cardKey + kItemMark + cardText;
-    return kNewSiteCardCode + cardText;
+        return kCodeVrmCardEditChg + request.cardKey + kItemMark + cardText;
+    return kCodeVrmCardDataPub + cardText;
 }

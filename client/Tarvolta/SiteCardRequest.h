@@ -3,11 +3,9 @@
 // "（网页：" web address "）") and the one datagram that saves it.
 #pragma once
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
-// What saves a new site card, and what changes one the server keeps.
-inline constexpr const char* kNewSiteCardCode = "vrm_card_data_pub___";
-inline constexpr const char* kEditSiteCardCode = "vrm_card_edit_chg___";
 // Between a site card's description and its web address; the address ends with "）".
 inline constexpr const char* kWebAddressMark = "（网页：";
 inline constexpr const char* kWebAddressEnd = "）";

@@ -6,6 +6,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "LocalAddress.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
@@ -16,14 +17,6 @@ namespace {
 // The block the main client writes the message into, and the one the reply window reads.
 inline constexpr const char* kRecordBlock = "Trellowen";
 inline constexpr const char* kReplyBlock = "glemwik";
-
-// The hub's answers.
-inline constexpr const char* kNewRecordOk = "plimb_new_record_ok_";
-inline constexpr const char* kNewRecordNo = "plimb_new_record_no_";
-inline constexpr const char* kAddFriendOk = "talk_add_friend_ok__";
-inline constexpr const char* kAddFriendReady = "talk_add_frie_ready_";
-inline constexpr const char* kAddFriendNoPower = "talk_add_fr_no_power";
-inline constexpr const char* kDeleteRecordOk = "Trellowen_del_rec_ok";
 
 inline constexpr const char* kSubjectEnd = "\r\n\r\n";
 inline constexpr const char* kRule = "----------------------------------------------------";
@@ -137,19 +130,19 @@ bool CTrellowenDlg::SendRequest(int id, const CString& text)
 
 void CTrellowenDlg::OnButtonDelete()
 {
-    SendRequest(IDC_DELETE, kDeleteRecordCode + m_strPsId);
+    SendRequest(IDC_DELETE, kCodeTrellowenDelRec + m_strPsId);
 }
 
 void CTrellowenDlg::OnButtonAddFriend()
 {
-    SendRequest(IDC_ADD_FRIEND, kAddFriendCode + m_strSenderId + kFieldMark + m_strSenderName + kFieldMark
+    SendRequest(IDC_ADD_FRIEND, kCodeTalkAddFriends + m_strSenderId + kFieldMark + m_strSenderName + kFieldMark
                                     + m_strSenderServer + kFieldMark);
 }
 
 void CTrellowenDlg::OnButtonReply()
 {
     UpdateData(TRUE);
-    SendRequest(IDC_REPLY, kNewRecordCode + m_strPsId);
+    SendRequest(IDC_REPLY, kCodePlimbNewRecord + m_strPsId);
 }
 
 void CTrellowenDlg::OnSocketReceive()
@@ -159,17 +152,17 @@ void CTrellowenDlg::OnSocketReceive()
         return;
     if (got.address != m_strLocalAddress || got.port != kTrellowenHubPort)
         return;
-    if (got.code == kNewRecordOk)
+    if (got.code == kCodePlimbNewRecordOk)
         StartReplyWindow();
-    else if (got.code == kNewRecordNo)
+    else if (got.code == kCodePlimbNewRecordNo)
         Box("留言失败：您的信誉星级低于本信息的留言星级要求！\r\n\r\n只有高于或等于信息要求星级时，才能成功！");
-    else if (got.code == kAddFriendOk)
+    else if (got.code == kCodeTalkAddFriendOk)
         Box("恭喜：好友增加成功！");
-    else if (got.code == kAddFriendReady)
+    else if (got.code == kCodeTalkAddFrieReady)
         Box("对不起：好友已经存在！");
-    else if (got.code == kAddFriendNoPower)
+    else if (got.code == kCodeTalkAddFrNoPower)
         Box("加为好友失败：您的信誉星级太低！\r\n\r\n只有高于或等于对方星级时，才能成功！");
-    else if (got.code == kDeleteRecordOk)
+    else if (got.code == kCodeTrellowenDelRecOk)
         Box("恭喜：删除成功！");
 }
 

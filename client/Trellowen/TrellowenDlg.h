@@ -5,17 +5,13 @@
 
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
+#include "WireCodes.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
 constexpr UINT kTrellowenHubPort = 80;
 // Characters the view keeps.
 constexpr int kTrellowenViewMax = 1500;
-
-// Requests to the hub.
-inline constexpr const char* kDeleteRecordCode = "Trellowen_del_rec___";
-inline constexpr const char* kAddFriendCode = "talk_add_friends____";
-inline constexpr const char* kNewRecordCode = "plimb_new_record____";
 
 // The program folder, with its trailing separator.
 extern CString g_strProgramFolder;

@@ -3,6 +3,7 @@
 
 #include "QueryClauses.h"
 #include "SenderBlock.h"
+#include "WireCodes.h"
 
 namespace grouprights {
 
@@ -176,7 +177,7 @@ CString CategoryRightRequest(const CString& applicantId, int index)
     if (!CategoryRightBit(index, position, bit))
         return CString();
     CString text;
-    text.Format("change_use8_23but___%s~@%d~@%d~@", (const char*)applicantId, position, bit);
+    text.Format("%s%s~@%d~@%d~@", kCodeChangeUse823but, (const char*)applicantId, position, bit);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
@@ -84,7 +85,7 @@ BOOL CLoginDlg::OnInitDialog()
     CreateSocket();
     LookUpLocalAddress(g_ownUser.ownIp);
     if (g_pSocket)
-        SendText(*g_pSocket, "go_to_system_now____", kSignOnServicePort, g_ownUser.ownIp);
+        SendText(*g_pSocket, kCodeGoToSystemNow, kSignOnServicePort, g_ownUser.ownIp);
     SetTimer(1, 10);
     return TRUE;
 }
@@ -133,11 +134,11 @@ void CLoginDlg::OnSocketReceive()
     // Read and dropped once the window gave up or decided: its closing box is open.
     if (m_bDecided)
         return;
-    if (datagram.code == "go_to_system_now_ok_") {
+    if (datagram.code == kCodeGoToSystemNowOk) {
         // Only the sign-in service of this machine answers this.
         if (IsOwnMachineAddress(datagram.address) && datagram.port == kSignOnServicePort)
             OnSignOnAnswer(datagram.payload);
-    } else if (datagram.code == "Get_member_attrib_ok") {
+    } else if (datagram.code == kCodeGetMemberAttribOk) {
         if (IsServerAddress(datagram.address))
             OnMemberAttributes(datagram.payload);
     }
@@ -176,7 +177,7 @@ void CLoginDlg::OnSignOnAnswer(const CString& payload)
     g_ownUser.titleText = firstItem.Left(firstItem.Find("]") - 1);
 
     m_strAskedId = memberId;
-    SendToServer("Get_member_attrib2__" + memberId, kServerPortStore, kServerHost);
+    SendToServer(kCodeGetMemberAttrib2 + memberId, kServerPortStore, kServerHost);
 }
 
 void CLoginDlg::OnMemberAttributes(const CString& payload)
@@ -199,7 +200,7 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
     if (attributes.GetLength() > kMemberAttributeSentMax) {
         // The window stays open; the time-out ends it. The same answer again while the
         // box is open adds no second box.
-        MessageBoxOnce("Get_member_attrib_ok", m_hWnd, "提示：会员属性出错，请和服务商联系...", "登入失败",
+        MessageBoxOnce(kCodeGetMemberAttribOk, m_hWnd, "提示：会员属性出错，请和服务商联系...", "登入失败",
                        MB_ICONEXCLAMATION);
         return;
     }

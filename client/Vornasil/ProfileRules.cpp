@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 namespace profile {
 
@@ -82,7 +83,7 @@ CString RefurbishDatagram(const OwnUserRecord& user)
 {
     const CString fields[] = {user.id,  user.name,    user.phone,         user.address, user.mail,
                               user.web, user.company, user.publicAddress, user.privacy, user.password};
-    CString text = "user_Refurbish_all__";
+    CString text = kCodeUserRefurbishAll;
     for (const CString& f : fields)
         text += f + kSaveMark;
     return text;

@@ -12,6 +12,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "dgramSocket.h"
 
@@ -57,15 +58,15 @@ CString Decimal(UINT value)
 void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString& payload, UINT port,
                                               const CString& address)
 {
-    if (code == "plimb_auto_talk_____")
+    if (code == kCodePlimbAutoTalk)
         OnAutoTalkRequest(payload, port, address);
-    else if (code == "plimb_auto_talkStart")
+    else if (code == kCodePlimbAutoTalkStart)
         OnAutoTalkStart(payload);
-    else if (code == "plimb_start_Zub_talk")
+    else if (code == kCodePlimbStartZubTalk)
         OnBusinessTalkRequest(payload, port, address);
-    else if (code == "plimb_send_file_____")
+    else if (code == kCodePlimbSendFile)
         OnSendFileRequest(payload, port, address);
-    else if (code == "plimb_new_record____")
+    else if (code == kCodePlimbNewRecord)
         HandleNewRecordRequest(payload, port, address);
 }
 
@@ -75,25 +76,25 @@ void CPropPageSearch::OnAutoTalkRequest(const CString& payload, UINT port, const
     switch (decision.step) {
     case AutoTalkStep::Start:
         // Nothing is reserved: the centre's start request takes a slot, or is refused then.
-        Answer("plimb_auto_talk__ok_" + Decimal(port), port, address);
+        Answer(kCodePlimbAutoTalkOk + Decimal(port), port, address);
         break;
     case AutoTalkStep::Busy:
-        Answer("plimb_auto_tal_Bussy", port, address);
+        Answer(kCodePlimbAutoTalBussy, port, address);
         break;
     case AutoTalkStep::HandToBrenk:
         // From here on the second chat program and the centre speak directly.
-        TellSlot(g_chatSlots[decision.slot], "plimb_auto_tal_ready" + Decimal(port));
+        TellSlot(g_chatSlots[decision.slot], kCodePlimbAutoTalReady + Decimal(port));
         break;
     case AutoTalkStep::CloseTalkWindow:
         // The window closes without a word; its slot is free at once, so the centre's next
         // request finds room for the second chat program.
-        TellSlot(g_chatSlots[decision.slot], "plimb_change_Cancel_");
+        TellSlot(g_chatSlots[decision.slot], kCodePlimbChangeCancel);
         // A window that has not registered is the one being started (one starts at a
         // time): with its slot gone, the next launch need not wait for it.
         if (g_chatSlots[decision.slot].port == 0)
             g_bChatOpening = 0;
         g_chatSlots[decision.slot] = ChatSlot{};
-        Answer("plimb_wait_2_second_" + g_ownUser.id, port, address);
+        Answer(kCodePlimbWait2Second + g_ownUser.id, port, address);
         break;
     }
 }
@@ -130,7 +131,7 @@ void CPropPageSearch::OnBusinessTalkRequest(const CString& payload, UINT port, c
     // The centre has turned to its conversation panel already and waits for this answer
     // to ask for the talk with the owner, whether the request went or not: it is answered
     // first, and a box here tells the member why a request did not go.
-    Answer("plimb_start_Zub_ok__", port, address);
+    Answer(kCodePlimbStartZubOk, port, address);
     StartBusinessTalk();
 }
 
@@ -145,7 +146,7 @@ void CPropPageSearch::OnSendFileRequest(const CString& payload, UINT port, const
         return;
     // The centre starts the file sender only once its hand-over is there.
     if (LaunchFileTransfer(owner[0], owner[1], owner[2], 0))
-        Answer("plimb_send_file__ok_", port, address);
+        Answer(kCodePlimbSendFileOk, port, address);
 }
 
 bool CPropPageSearch::StartBusinessTalk()
@@ -157,7 +158,7 @@ bool CPropPageSearch::StartBusinessTalk()
     }
     CString ownerId, slot;
     SplitAtFirst(m_strSelPsId, "-", ownerId, slot);
-    const CString request = "get_ps_to_online_use" + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId);
+    const CString request = kCodeGetPsToOnlineUse + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId);
     // The send routine drops a text with a banned word without a word; the member asked
     // for this one and is told.
     if (HoldsBannedWord(request)) {

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
@@ -79,7 +80,7 @@ void CPropPageSearch::ShowCardDetails(const CString& mode)
     // counts all the same.
     WriteHandOverMapping("plimb", carddetails::DetailRecord(f, kHandOverTextMax), 'w');
     StartProgram("plimb.exe");
-    SendToServer("click_nums_add_1____" + f.psId + "~@", kServerPortQuery);
+    SendToServer(kCodeClickNumsAdd1 + f.psId + "~@", kServerPortQuery);
 }
 
 void CPropPageSearch::OpenCardLink()

@@ -4,6 +4,7 @@
 #include "PropPageSearch.h"
 
 #include "OwnUser.h"
+#include "WireCodes.h"
 #include "afxenv.h"
 
 namespace {
@@ -27,32 +28,32 @@ struct Route {
 };
 
 const Route kRoutes[] = {
-    {"PS_had_get_data__ok_", Family::SearchResults},
-    {"get_ps_to_online_ok_", Family::PushedCard},
-    {"talk_add_friends____", Family::AddFriend},
-    {"search_good_talk____", Family::Transfer},
-    {"search_good_i_am_ok_", Family::Transfer},
-    {"search_good_get_mem_", Family::Transfer},
-    {"DataBase_End_find___", Family::NoRecords},
-    {"plimb_start_Zub_talk", Family::CardCentre},
-    {"leave_words_pub_1___", Family::LeaveWords},
-    {"if_have_leave_wor_ok", Family::LeaveWords},
-    {"pondreloLW_get_time_", Family::LeaveWords},
-    {"leave_words_data2_ok", Family::LeaveWords},
-    {"leave_words_da_error", Family::LeaveWords},
-    {"vrm_card_data_pub___", Family::LeaveWords},
-    {"vrm_card_edit_chg___", Family::LeaveWords},
-    {"vrm_edit_psID_nei_c1", Family::LeaveWords},
-    {"plimb_send_file_____", Family::CardCentre},
-    {"plimb_auto_talk_____", Family::CardCentre},
-    {"plimb_auto_talkStart", Family::CardCentre},
-    {"plimb_new_record____", Family::CardCentre},
-    {"user_record_man_ok__", Family::Publishing},
-    {"publish_data_all____", Family::Publishing},
-    {"find_use_member_____", Family::MemberSearch},
-    {"psm_data_publish_ok_", Family::Publishing},
-    {"Trellowen_del_rec___", Family::LeaveWords},
-    {"Pravint_publish_data", Family::Publishing},
+    {kCodePSHadGetDataOk, Family::SearchResults},
+    {kCodeGetPsToOnlineOk, Family::PushedCard},
+    {kCodeTalkAddFriends, Family::AddFriend},
+    {kCodeSearchGoodTalk, Family::Transfer},
+    {kCodeSearchGoodIAmOk, Family::Transfer},
+    {kCodeSearchGoodGetMem, Family::Transfer},
+    {kCodeDataBaseEndFind, Family::NoRecords},
+    {kCodePlimbStartZubTalk, Family::CardCentre},
+    {kCodeLeaveWordsPub1, Family::LeaveWords},
+    {kCodeIfHaveLeaveWorOk, Family::LeaveWords},
+    {kCodePondreloLWGetTime, Family::LeaveWords},
+    {kCodeLeaveWordsData2Ok, Family::LeaveWords},
+    {kCodeLeaveWordsDaError, Family::LeaveWords},
+    {kCodeVrmCardDataPub, Family::LeaveWords},
+    {kCodeVrmCardEditChg, Family::LeaveWords},
+    {kCodeVrmEditPsIDNeiC1, Family::LeaveWords},
+    {kCodePlimbSendFile, Family::CardCentre},
+    {kCodePlimbAutoTalk, Family::CardCentre},
+    {kCodePlimbAutoTalkStart, Family::CardCentre},
+    {kCodePlimbNewRecord, Family::CardCentre},
+    {kCodeUserRecordManOk, Family::Publishing},
+    {kCodePublishDataAll, Family::Publishing},
+    {kCodeFindUseMember, Family::MemberSearch},
+    {kCodePsmDataPublishOk, Family::Publishing},
+    {kCodeTrellowenDelRec, Family::LeaveWords},
+    {kCodePravintPublishData, Family::Publishing},
 };
 
 } // namespace

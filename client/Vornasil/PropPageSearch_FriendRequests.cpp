@@ -11,6 +11,7 @@
 #include "OwnUser.h"
 #include "SenderBlock.h"
 #include "StarRules.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "dgramSocket.h"
 
@@ -73,13 +74,13 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
     if (name.IsEmpty())
         name = id;
     if (!MayAddAsFriend(id)) {
-        Answer("talk_add_fr_no_power", port, address);
+        Answer(kCodeTalkAddFrNoPower, port, address);
         return;
     }
     if (int i = friendtable::FindById(g_friends, id); i >= 0) {
         FriendEntry* f = &g_friends[i];
         if (f->kind != "man") {
-            Answer("talk_add_frie_ready_", port, address);
+            Answer(kCodeTalkAddFrieReady, port, address);
             return;
         }
         // A stranger who wrote before becomes a friend under the name he has.
@@ -89,17 +90,17 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         QueryFriendsOnline();
         // The program says "added" only for a friend the server keeps.
         if (SaveFriendList() && m_bFriendListLoaded)
-            Answer("talk_add_friend_ok__", port, address);
+            Answer(kCodeTalkAddFriendOk, port, address);
         return;
     }
     if (AddOrUpdateFriend(id, name, server, "", ""))
-        Answer("talk_add_friend_ok__", port, address);
+        Answer(kCodeTalkAddFriendOk, port, address);
 }
 
 void CPropPageSearch::HandleNewRecordRequest(const CString& payload, UINT port, const CString& address)
 {
     // The hub took the request from a program of this machine only (SenderRules).
-    Answer(MayLeaveMessage(payload) ? "plimb_new_record_ok_" : "plimb_new_record_no_", port, address);
+    Answer(MayLeaveMessage(payload) ? kCodePlimbNewRecordOk : kCodePlimbNewRecordNo, port, address);
 }
 
 void CPropPageSearch::AddCardOwnerAsFriend()

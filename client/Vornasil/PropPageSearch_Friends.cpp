@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 
 using namespace friendtable;
@@ -95,7 +96,7 @@ bool CPropPageSearch::SaveFriendList()
     else
         // The server keeps the friends it sent; the groups are saved all the same.
         text = g_ownUser.groupList + g_ownUser.friendListText;
-    return SendToServer("save_my_friends_____" + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
+    return SendToServer(kCodeSaveMyFriends + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
 }
 
 void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)

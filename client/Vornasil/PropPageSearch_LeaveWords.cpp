@@ -10,6 +10,7 @@
 #include "RemoteBox.h"
 #include "SenderBlock.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
@@ -91,7 +92,7 @@ void CPropPageSearch::ReadLeaveWord()
     sender::Block block = sender::ReadSenderBlock(m_strSelBody);
     if (!block.found)
         return;
-    SendToServer("leave_words_read_1__" + m_strSelPsId, kServerPortQuery);
+    SendToServer(kCodeLeaveWordsRead1 + m_strSelPsId, kServerPortQuery);
     CString record = leavewords::ReplySubject(m_strSelSubject) + "\r\n\r\n]" + m_strSelPsId + "]" +
                      g_ownUser.ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
                      m_strSelResetDate + "]" + block.before;
@@ -133,7 +134,7 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
 bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port,
                                              const CString&)
 {
-    if (code == "if_have_leave_wor_ok") {
+    if (code == kCodeIfHaveLeaveWorOk) {
         if (m_bNotifierOpen &&
             (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
             return true;
@@ -148,7 +149,7 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         StartProgram("PondreloLW.exe");
         return true;
     }
-    if (code == "pondreloLW_get_time_") {
+    if (code == kCodePondreloLWGetTime) {
         char star = g_ownUser.memberAttributes[kAttrStarLevel];
         int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
         if (minutes == 0)
@@ -158,22 +159,22 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         OnMenuNewLeaveWords();
         return true;
     }
-    if (code == "leave_words_pub_1___") {
+    if (code == kCodeLeaveWordsPub1) {
         leavewords::Published p;
         if (leavewords::ReadPublished(payload, p))
             PublishLeaveWord(p.message, p.subject, p.recipient);
         return true;
     }
-    if (code == "leave_words_data2_ok") {
+    if (code == kCodeLeaveWordsData2Ok) {
         // The server's answer: one box of it at a time, however often it comes.
         MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if (code == "leave_words_da_error") {
+    if (code == kCodeLeaveWordsDaError) {
         MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布失败，可能是评论字数太多！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if (code == "Trellowen_del_rec___") {
+    if (code == kCodeTrellowenDelRec) {
         if (payload.IsEmpty() || payload != m_strSelPsId)
             return true;
         m_nTrellowenPort = (int)port;

@@ -8,6 +8,7 @@
 #include "OwnUser.h"
 #include "QueryClauses.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxshell.h"
 
 namespace {
@@ -91,7 +92,7 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text)
     // The server splits the change at "~@": a field holding one would shift the others.
     if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0)
         return;
-    SendToServer("vrm_edit_psID_nei___" + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@",
+    SendToServer(kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@",
                  kServerPortStore);
 }
 
@@ -99,17 +100,17 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
 {
     // The sender rules took the editors' codes from this machine only, the server's
     // confirmation from the server only.
-    if (code == "vrm_card_data_pub___") {
+    if (code == kCodeVrmCardDataPub) {
         SaveNoteCard(payload);
         return true;
     }
-    if (code == "vrm_card_edit_chg___") {
+    if (code == kCodeVrmCardEditChg) {
         int mark = payload.Find(']');
         if (mark >= 0)
             EditNoteCard(payload.Left(mark), payload.Mid(mark + 1));
         return true;
     }
-    if (code == "vrm_edit_psID_nei_c1") {
+    if (code == kCodeVrmEditPsIDNeiC1) {
         WriteHandOverMapping("Pondrelo", kSavedNotice, 'w');
         ShellExecute(m_hWnd, "open", g_strProgramFolder + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
         // The favourites list as its button shows it, without arming the button's menu.

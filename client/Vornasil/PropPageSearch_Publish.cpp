@@ -12,6 +12,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 #include "afxshell.h"
@@ -47,7 +48,7 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
         return kFailed;
     auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
     const CardSlot& card = g_myCards[slot];
-    CString text = "psm_data_publish_all" + g_ownUser.id + kFieldMark;
+    CString text = kCodePsmDataPublishAll + g_ownUser.id + kFieldMark;
     if (head != "0")
         text += head + psId + kFieldMark;
     else
@@ -126,13 +127,13 @@ void CPropPageSearch::SubmitSlot(int slot)
 void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& payload, UINT port,
                                            const CString& address)
 {
-    if (code == "publish_data_all____")
+    if (code == kCodePublishDataAll)
         OnPublisherRequest(payload, address);
-    else if (code == "psm_data_publish_ok_")
+    else if (code == kCodePsmDataPublishOk)
         OnPublishConfirmation(payload, port);
-    else if (code == "user_record_man_ok__")
+    else if (code == kCodeUserRecordManOk)
         OnRecordManageReply(payload);
-    else if (code == "Pravint_publish_data")
+    else if (code == kCodePravintPublishData)
         // The news wizard wrote its cards into the file: the next write of a slot must
         // not bring back what they replaced.
         ReadCardSlots();
@@ -143,7 +144,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     const char* attrs = g_ownUser.memberAttributes;
     if (attrs[kAttrNoPublishRight] == '0') {
         std::weak_ptr<void> alive = LifeToken();
-        int answer = MessageBoxOnce("publish_data_all____", m_hWnd,
+        int answer = MessageBoxOnce(kCodePublishDataAll, m_hWnd,
                                     "没有信息发布权限，无法发布信息！\r\n\r\n了解详情，请点击【确定】\r\n\r\n否则，请点击【取消】",
                                     "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
         if (!alive.expired() && answer == IDOK)
@@ -157,12 +158,12 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         price = INT_MAX;
     char star = attrs[kAttrStarLevel];
     if (price > 100 && star < '4') {
-        MessageBoxOnce("publish_data_all____", m_hWnd, "三星级以下用户只能销售100 K币以下的物品。\n\n请重新发布销售信息！",
+        MessageBoxOnce(kCodePublishDataAll, m_hWnd, "三星级以下用户只能销售100 K币以下的物品。\n\n请重新发布销售信息！",
                        "价格出错", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (price > 1000 && star < '5') {
-        MessageBoxOnce("publish_data_all____", m_hWnd, "四星级以下用户只能销售1000 K币以下的物品。\n\n请重新发布销售信息！",
+        MessageBoxOnce(kCodePublishDataAll, m_hWnd, "四星级以下用户只能销售1000 K币以下的物品。\n\n请重新发布销售信息！",
                        "价格出错", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -201,7 +202,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     if (g_ownUser.onlineText != "在线") {
         if (m_pHost)
             m_pHost->AnnounceLogin();
-        MessageBoxOnce("publish_data_all____", m_hWnd,
+        MessageBoxOnce(kCodePublishDataAll, m_hWnd,
                        "离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！",
                        "提交", MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -282,16 +283,16 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (n > hi || n <= lo) {
         m_strSelFriendId = g_ownUser.id;
         OnMenuUserCards();
-        MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
+        MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
                          nullptr);
         return;
     }
     // Every card completed gets its own box and offer, one after the other: a second
     // completion while the first box is open waits for it, and its offer names its card.
-    MessageBoxQueued("psm_data_publish_ok_", this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
+    MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
                      MB_OKCANCEL | MB_ICONINFORMATION, [published](int answer) {
                          if (answer == IDOK)
-                             SendToServer("user_record_manage__" + published + "~@0~@", kServerPortQuery);
+                             SendToServer(kCodeUserRecordManage + published + "~@0~@", kServerPortQuery);
                      });
 }
 

@@ -8,6 +8,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 #include "dgramSocket.h"
 
@@ -15,12 +16,12 @@ namespace {
 
 CString RecordRequest(const CString& psId, char operation)
 {
-    return "user_record_manage__" + psId + "~@" + CString(operation, 1) + "~@";
+    return kCodeUserRecordManage + psId + "~@" + CString(operation, 1) + "~@";
 }
 
 void ShowRecordBox(HWND owner, const char* text)
 {
-    MessageBoxOnce("user_record_man_ok__", owner, text, "提示信息", MB_OK | MB_ICONINFORMATION);
+    MessageBoxOnce(kCodeUserRecordManOk, owner, text, "提示信息", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -79,7 +80,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
             UINT port = (UINT)m_nTrellowenPort;
             m_nTrellowenPort = 0;
             if (g_pSocket)
-                SendText(*g_pSocket, "Trellowen_del_rec_ok", port, g_ownUser.ownIp);
+                SendText(*g_pSocket, kCodeTrellowenDelRecOk, port, g_ownUser.ownIp);
         } else if (!quiet) {
             ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
         }
@@ -92,7 +93,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
         } else {
             int slot = OwnSlotOf(psId);
             if (slot < 0) {
-                MessageBoxOnce("user_record_man_ok__", m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "删除",
+                MessageBoxOnce(kCodeUserRecordManOk, m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "删除",
                                MB_OK | MB_ICONEXCLAMATION);
                 return;
             }

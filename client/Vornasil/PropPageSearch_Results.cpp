@@ -7,11 +7,10 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 
 namespace {
-
-const char* const kPresenceQuestion = "If_Onl_Get_his_Ipadd";
 
 // The first selected row of a list, or -1.
 int SelectedRow(CListCtrl& list)
@@ -55,7 +54,7 @@ void CPropPageSearch::OnSearchResults(const CString&, const CString& data, UINT,
     switch (m_results.StoreSearchReply(data)) {
     case ReplyOutcome::BadCount:
         // Replies keep arriving while the box is open: one box at a time, never nested.
-        MessageBoxOnce("PS_had_get_data__ok_", m_hWnd, "返回数据error，请重新启动...", "Search", MB_OK | MB_ICONSTOP);
+        MessageBoxOnce(kCodePSHadGetDataOk, m_hWnd, "返回数据error，请重新启动...", "Search", MB_OK | MB_ICONSTOP);
         return;
     case ReplyOutcome::Stored:
         return;
@@ -89,7 +88,7 @@ void CPropPageSearch::OnNoRecords()
     if (m_strQueryWhere.Find(" [psconfigure] like '团队成员——我是%' and") >= 0) {
         m_strStatus = "没有在线成员";
     } else if (m_strQueryWhere.Find("[psID] like '" + g_ownUser.id + "-%'") >= 0) {
-        MessageBoxOnce("DataBase_End_find___", m_hWnd,
+        MessageBoxOnce(kCodeDataBaseEndFind, m_hWnd,
                        "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n",
                        "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
@@ -148,7 +147,7 @@ void CPropPageSearch::LoadSelectedCard(int index)
 
 void CPropPageSearch::AskIfOnline(const CString& memberId)
 {
-    SendToServer(kPresenceQuestion + memberId + "~@" + g_ownUser.id, kServerPortQuery);
+    SendToServer(kCodeIfOnlGetHisIpadd + memberId + "~@" + g_ownUser.id, kServerPortQuery);
 }
 
 void CPropPageSearch::PollListedOwnersOnline()

@@ -14,6 +14,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "dgramSocket.h"
 
 namespace {
@@ -57,7 +58,7 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
     // The sender rules took the request from this machine only, with the member as the
     // payer, and each confirmation from the server only when it names the member where it
     // should.
-    if (code == "search_good_talk____") {
+    if (code == kCodeSearchGoodTalk) {
         CString rest = payload;
         TakeField(rest, kFieldMark);
         CString payee = TakeField(rest, kFieldMark);
@@ -74,18 +75,18 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
             return;
         if (g_ownUser.memberAttributes[kAttrPaidTalk] == '0') {
             if (g_pSocket)
-                SendText(*g_pSocket, "search_not_wirement_", port, address);
+                SendText(*g_pSocket, kCodeSearchNotWirement, port, address);
             return;
         }
         // "b" is the periodic charge of a paid talk, which some members do not pay.
         if (kind == "b" && g_ownUser.memberAttributes[kAttrIgnoreTalkB] == '1')
             return;
-        SendToServer("search_good_i_am____" + payload, kServerPortStore, kServerHost);
+        SendToServer(kCodeSearchGoodIAm + payload, kServerPortStore, kServerHost);
         return;
     }
 
-    bool payer = code == "search_good_i_am_ok_";
-    if (!payer && code != "search_good_get_mem_")
+    bool payer = code == kCodeSearchGoodIAmOk;
+    if (!payer && code != kCodeSearchGoodGetMem)
         return;
     CString rest = payload;
     CString first = TakeField(rest, kFieldMark);
@@ -112,8 +113,8 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
         // balance; a "]]" inside that value must not move the balance field.
         CString value = TakeField(rest, kFieldMark);
         TellChatWindow(second,
-                       "search_good_talk_ok_" + DefuseRecordMarks(value) + kRecordMark + balanceText + kRecordMark);
+                       kCodeSearchGoodTalkOk + DefuseRecordMarks(value) + kRecordMark + balanceText + kRecordMark);
     } else {
-        TellChatWindow(first, "search_good_get_mem_" + first + kRecordMark + balanceText + kRecordMark);
+        TellChatWindow(first, kCodeSearchGoodGetMem + first + kRecordMark + balanceText + kRecordMark);
     }
 }

@@ -2,6 +2,7 @@
 #include "QueryClauses.h"
 
 #include "ChatText.h"
+#include "WireCodes.h"
 
 namespace cardquery {
 
@@ -223,8 +224,8 @@ CString Request(const CString& ownId, int offset, const CString& where, const CS
     if (!IsMemberId(ownId) || where.Find("~@") >= 0)
         return CString();
     CString text;
-    text.Format("%s%s~@%d~@%d~@%s~@%s~@", kQueryCode, (const char*)ownId, offset, kPageSize, (const char*)where,
-                (const char*)sort);
+    text.Format("%s%s~@%d~@%d~@%s~@%s~@", kCodePSGetDataTelIp, (const char*)ownId, offset, kPageSize,
+                (const char*)where, (const char*)sort);
     return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "WireCodes.h"
 #include "afxstr.h"
 
 namespace cardquery {
@@ -23,9 +24,8 @@ inline constexpr const char* kAllGroups = "--全部--";
 inline constexpr const char* kFriendsCards = "好友信息";
 inline constexpr const char* kOwnCards = "我的信息";
 
-// Records a result page holds, and the code of a query.
+// Records a result page holds.
 constexpr int kPageSize = 18;
-inline constexpr const char* kQueryCode = "PS_get_data_Tel_Ip__";
 
 // What the clauses read of the member and the page.
 struct Scope {

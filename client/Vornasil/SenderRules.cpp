@@ -2,78 +2,97 @@
 #include "SenderRules.h"
 
 #include "CommandDatagram.h"
+#include "WireCodes.h"
 
 namespace {
 
 const std::vector<SenderRule> kRules = {
     // File-transfer tunnel: the local file programs out, the server's relay in.
-    {"file_command_data___", Sender::OwnMachine, 0},
-    {"receive_file_comm___", Sender::OwnMachine, 0},
-    {"file_command_data_ok", Sender::Server, 1},
-    {"receive_file_comm_ok", Sender::Server, 1},
+    {kCodeFileCommandData, Sender::OwnMachine, 0},
+    {kCodeReceiveFileComm, Sender::OwnMachine, 0},
+    {kCodeFileCommandDataOk, Sender::Server, 1},
+    {kCodeReceiveFileCommOk, Sender::Server, 1},
     // The hub's own.
-    {"wps_get_data_init___", Sender::OwnMachine, 0},
-    {"vrm_edit_psID_neiok1", Sender::Server, 0},
+    {kCodeWpsGetDataInit, Sender::OwnMachine, 0},
+    {kCodeVrmEditPsIDNeiok1, Sender::Server, 0},
     // Flash-player windows.
-    {"set_attrib_ini_start", Sender::OwnMachine, 0},
-    {"set_attrib__Cancel__", Sender::OwnMachine, 0},
-    {"set_attr_out_transmt", Sender::OwnMachine, 0},
+    {kCodeSetAttribIniStart, Sender::OwnMachine, 0},
+    {kCodeSetAttribCancel, Sender::OwnMachine, 0},
+    {kCodeSetAttrOutTransmt, Sender::OwnMachine, 0},
     // Account statement.
-    {"Money_search_inOut__", Sender::OwnMachine, 0},
-    {"Money_search_inOutOk", Sender::Server, 0},
+    {kCodeMoneySearchInOut, Sender::OwnMachine, 0},
+    {kCodeMoneySearchInOutOk, Sender::Server, 0},
     // Chat windows.
-    {"short_cent_ini_start", Sender::OwnMachine, 0},
-    {"short_cent_Cancel___", Sender::OwnMachine, 0},
-    {"jxx_data_out_transmt", Sender::OwnMachine, 0},
+    {kCodeShortCentIniStart, Sender::OwnMachine, 0},
+    {kCodeShortCentCancel, Sender::OwnMachine, 0},
+    {kCodeJxxDataOutTransmt, Sender::OwnMachine, 0},
     // Presence.
-    {"Ipadd_Login_Chang_ok", Sender::Server, 0},
-    {"stop_myIpadd_Chang__", Sender::Server, 0},
-    {"Are_You_Online_uID?1", Sender::Server, 0},
-    {"He_is_online_ok_ID__", Sender::Server, 0},
+    {kCodeIpaddLoginChangOk, Sender::Server, 0},
+    {kCodeStopMyIpaddChang, Sender::Server, 0},
+    {kCodeAreYouOnlineUID1, Sender::Server, 0},
+    {kCodeHeIsOnlineOkID, Sender::Server, 0},
     // Chat traffic and file offers. A peer's message is not checked for the receiver: the
     // server delivers it to the member's machine. The handler tells a chat window's
     // activity notice (this machine) from the server's acknowledgement.
-    {"jxx_data_out_all____", Sender::Server, 0},
-    {"jxx_data_out_all_ok_", Sender::OwnMachineOrServer, 1},
-    {"please_receive_file_", Sender::Server, 1},
-    {"pondrelo_no_receive_", Sender::OwnMachine, 0},
-    {"please_set_street___", Sender::Server, 1},
+    {kCodeJxxDataOutAll, Sender::Server, 0},
+    {kCodeJxxDataOutAllOk, Sender::OwnMachineOrServer, 1},
+    {kCodePleaseReceiveFile, Sender::Server, 1},
+    {kCodePondreloNoReceive, Sender::OwnMachine, 0},
+    {kCodePleaseSetStreet, Sender::Server, 1},
     // Profile and settings.
-    {"Selvonyra_save_all__", Sender::OwnMachine, 0},
-    {"Selvonyra_and_cancel", Sender::OwnMachine, 0},
-    {"user_Refurbish_ok___", Sender::Server, 0},
-    {"Hoskandel_change____", Sender::OwnMachine, 0},
+    {kCodeSelvonyraSaveAll, Sender::OwnMachine, 0},
+    {kCodeSelvonyraAndCancel, Sender::OwnMachine, 0},
+    {kCodeUserRefurbishOk, Sender::Server, 0},
+    {kCodeHoskandelChange, Sender::OwnMachine, 0},
     // The workspace page: the server's answers and notices. The transfer notices name
     // the paying member first and the paid one second.
-    {"PS_had_get_data__ok_", Sender::Server, 0},
-    {"get_ps_to_online_ok_", Sender::Server, 0},
-    {"search_good_i_am_ok_", Sender::Server, 1},
-    {"search_good_get_mem_", Sender::Server, 2},
-    {"DataBase_End_find___", Sender::Server, 0},
-    {"if_have_leave_wor_ok", Sender::Server, 0},
-    {"leave_words_data2_ok", Sender::Server, 0},
-    {"leave_words_da_error", Sender::Server, 0},
-    {"vrm_edit_psID_nei_c1", Sender::Server, 0},
-    {"user_record_man_ok__", Sender::Server, 0},
-    {"psm_data_publish_ok_", Sender::Server, 0},
+    {kCodePSHadGetDataOk, Sender::Server, 0},
+    {kCodeGetPsToOnlineOk, Sender::Server, 0},
+    {kCodeSearchGoodIAmOk, Sender::Server, 1},
+    {kCodeSearchGoodGetMem, Sender::Server, 2},
+    {kCodeDataBaseEndFind, Sender::Server, 0},
+    {kCodeIfHaveLeaveWorOk, Sender::Server, 0},
+    {kCodeLeaveWordsData2Ok, Sender::Server, 0},
+    {kCodeLeaveWordsDaError, Sender::Server, 0},
+    {kCodeVrmEditPsIDNeiC1, Sender::Server, 0},
+    {kCodeUserRecordManOk, Sender::Server, 0},
+    {kCodePsmDataPublishOk, Sender::Server, 0},
     // The workspace page: the child programs' requests. Their handlers add their own
     // rules on top (the selected card, the submitted card, the paying window, rights and
     // prices). A payment names the member as the payer.
-    {"talk_add_friends____", Sender::OwnMachine, 0},
-    {"search_good_talk____", Sender::OwnMachine, 1},
-    {"plimb_start_Zub_talk", Sender::OwnMachine, 0},
-    {"leave_words_pub_1___", Sender::OwnMachine, 0},
-    {"pondreloLW_get_time_", Sender::OwnMachine, 0},
-    {"vrm_card_data_pub___", Sender::OwnMachine, 0},
-    {"vrm_card_edit_chg___", Sender::OwnMachine, 0},
-    {"plimb_send_file_____", Sender::OwnMachine, 0},
-    {"plimb_auto_talk_____", Sender::OwnMachine, 0},
-    {"plimb_auto_talkStart", Sender::OwnMachine, 0},
-    {"plimb_new_record____", Sender::OwnMachine, 0},
-    {"publish_data_all____", Sender::OwnMachine, 0},
-    {"Pravint_publish_data", Sender::OwnMachine, 0},
-    {"find_use_member_____", Sender::OwnMachine, 0},
-    {"Trellowen_del_rec___", Sender::OwnMachine, 0},
+    {kCodeTalkAddFriends, Sender::OwnMachine, 0},
+    {kCodeSearchGoodTalk, Sender::OwnMachine, 1},
+    {kCodePlimbStartZubTalk, Sender::OwnMachine, 0},
+    {kCodeLeaveWordsPub1, Sender::OwnMachine, 0},
+    {kCodePondreloLWGetTime, Sender::OwnMachine, 0},
+    {kCodeVrmCardDataPub, Sender::OwnMachine, 0},
+    {kCodeVrmCardEditChg, Sender::OwnMachine, 0},
+    {kCodePlimbSendFile, Sender::OwnMachine, 0},
+    {kCodePlimbAutoTalk, Sender::OwnMachine, 0},
+    {kCodePlimbAutoTalkStart, Sender::OwnMachine, 0},
+    {kCodePlimbNewRecord, Sender::OwnMachine, 0},
+    {kCodePublishDataAll, Sender::OwnMachine, 0},
+    {kCodePravintPublishData, Sender::OwnMachine, 0},
+    {kCodeFindUseMember, Sender::OwnMachine, 0},
+    {kCodeTrellowenDelRec, Sender::OwnMachine, 0},
+};
+
+const std::vector<const char*> kHubTaken = {
+    // The hub's own: the file-transfer tunnel, the hand-over and the card notes' answer.
+    kCodeFileCommandData, kCodeReceiveFileComm, kCodeFileCommandDataOk, kCodeReceiveFileCommOk,
+    kCodeWpsGetDataInit, kCodeVrmEditPsIDNeiok1,
+    // Flash-player windows.
+    kCodeSetAttribIniStart, kCodeSetAttribCancel, kCodeSetAttrOutTransmt,
+    // Account statement.
+    kCodeMoneySearchInOut, kCodeMoneySearchInOutOk,
+    // Chat windows.
+    kCodeShortCentIniStart, kCodeShortCentCancel, kCodeJxxDataOutTransmt,
+    // Presence.
+    kCodeIpaddLoginChangOk, kCodeStopMyIpaddChang, kCodeAreYouOnlineUID1, kCodeHeIsOnlineOkID,
+    // Chat traffic and file offers.
+    kCodeJxxDataOutAll, kCodeJxxDataOutAllOk, kCodePleaseReceiveFile, kCodePondreloNoReceive, kCodePleaseSetStreet,
+    // Profile and settings.
+    kCodeSelvonyraSaveAll, kCodeSelvonyraAndCancel, kCodeUserRefurbishOk, kCodeHoskandelChange,
 };
 
 // Field n (from 1) of a "~@" list; empty when the list has fewer fields.
@@ -90,6 +109,11 @@ CString FieldOf(const CString& payload, int n)
 const std::vector<SenderRule>& SenderRules()
 {
     return kRules;
+}
+
+const std::vector<const char*>& HubTakenCodes()
+{
+    return kHubTaken;
 }
 
 const SenderRule* FindSenderRule(const CString& code)

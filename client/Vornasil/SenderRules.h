@@ -38,6 +38,10 @@ const std::vector<SenderRule>& SenderRules();
 // The rule of a code (compared whole), or null when no rule names it.
 const SenderRule* FindSenderRule(const CString& code);
 
+// Every code the hub and its handlers take; the page takes the codes it routes
+// (CPropPageSearch::RoutedCodes). A handler that takes a new code lists it here.
+const std::vector<const char*>& HubTakenCodes();
+
 // True when a datagram of code with payload from address may be taken. A code without a
 // rule passes: nobody takes it, and it is dropped where it ends.
 bool SenderAllowed(const CString& code, const CString& payload, const CString& address, const SenderFacts& facts);

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxgdi.h"
 #include "afxmenu.h"
 #include "afxmsgbox.h"
@@ -146,7 +147,7 @@ void CVornasilDlg::AnnounceLogin()
     g_ownUser.onlineText = "离线";
     SetTrayIcon(IDI_OFFLINE);
     m_nLoginState = 1;
-    SendToServer("Ipadd_Login_Change__" + g_ownUser.id, kServerPortStore, kServerHost);
+    SendToServer(kCodeIpaddLoginChange + g_ownUser.id, kServerPortStore, kServerHost);
 }
 
 void CVornasilDlg::CreatePage()
@@ -225,7 +226,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         m_nKeepAliveTicks++;
         if (m_nKeepAliveTicks == 300) {
             m_nKeepAliveTicks = 0;
-            CString keepAlive = "My_Ipadd_Change_____" + g_ownUser.id;
+            CString keepAlive = kCodeMyIpaddChange + g_ownUser.id;
             SendToServer(keepAlive, kServerPortStore, kServerHost);
             SendToServer(keepAlive, kServerPortQuery, kServerHost);
         }
@@ -236,7 +237,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         m_nPollTicks = 0;
         CTimeSpan elapsed = CTime::GetCurrentTime() - m_lastPoll;
         if (elapsed.GetTotalSeconds() > (LONGLONG)g_ownUser.pollMultiplier * 60) {
-            CString poll = CString("if_have_leave_word__") + "[mail] = 'n' and  " + "([classify] = 'E卡通" + g_ownUser.id
+            CString poll = CString(kCodeIfHaveLeaveWord) + "[mail] = 'n' and  " + "([classify] = 'E卡通" + g_ownUser.id
                 + "' or " + "[classify] = 'Viz" + g_ownUser.id + "') and " + "[tradeway] = '咨询' and "
                 + "[psattrib1] like '/%'";
             SendToServer(poll, kServerPortQuery, kServerHost);

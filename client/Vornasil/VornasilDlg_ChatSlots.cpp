@@ -11,6 +11,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxshell.h"
 
@@ -147,7 +148,7 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
                                             const CString& address)
 {
     // The sender rules took these from this machine only.
-    if (code == "short_cent_ini_start") {
+    if (code == kCodeShortCentIniStart) {
         CString slotText, peerId;
         SplitAtFirst(payload, kFieldMark, slotText, peerId);
         int index = SlotNumber(slotText);
@@ -178,11 +179,11 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
             slot.port = (int)port;
         }
         if (g_pSocket)
-            SendText(*g_pSocket, "short_cent_ini_st_ok", port, address);
+            SendText(*g_pSocket, kCodeShortCentIniStOk, port, address);
         return TRUE;
     }
 
-    if (code == "short_cent_Cancel___") {
+    if (code == kCodeShortCentCancel) {
         CString slotText, peerId;
         SplitAtFirst(payload, kFieldMark, slotText, peerId);
         int index = SlotNumber(slotText);
@@ -203,7 +204,7 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         return TRUE;
     }
 
-    if (code == "jxx_data_out_transmt") {
+    if (code == kCodeJxxDataOutTransmt) {
         // The member is busy in a chat: nothing waits unseen.
         if (RelayOwnMessage(payload))
             m_bTrayBlink = 0;
@@ -222,7 +223,7 @@ bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
         inner.remove_prefix(mark + std::strlen(kItemMark));
     // Only a message of this member leaves: the inner datagram is the chat window's
     // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
-    if (inner.substr(0, kCommandCodeLength) != "jxx_data_out_to_ser_")
+    if (inner.substr(0, kCommandCodeLength) != kCodeJxxDataOutToSer)
         return false;
     std::string_view fields = inner.substr(kCommandCodeLength), ownId;
     for (int i = 0; i < 3; i++) {

@@ -10,6 +10,7 @@
 #include "LocalAddress.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxshell.h"
 
 namespace {
@@ -132,7 +133,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
     (void)port;
     // The sender rules took these from the server (the member's own ID first where it is
     // addressed to him), and the refusal from this machine.
-    if (code == "jxx_data_out_all____") {
+    if (code == kCodeJxxDataOutAll) {
         ChatMessage m = ParseChatMessage(payload);
         // The sender's ID names a slot, a friend entry and a transcript file; his tag
         // names the message.
@@ -140,7 +141,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
             return TRUE;
         if (g_bChatOpening == 1)
             return TRUE;
-        CString ack = "jxx_data_to_ser__ok_" + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
+        CString ack = kCodeJxxDataToSerOk + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
         CString key = "<" + m.senderId + m.tag + ">";
         if (KnownKey(m_recentMsgKeys, key)) {
             // Its acknowledgement was lost: the sender's window sent it again. It was
@@ -190,7 +191,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         return TRUE;
     }
 
-    if (code == "jxx_data_out_all_ok_") {
+    if (code == kCodeJxxDataOutAllOk) {
         CString ownId, rest, peerId, remainder;
         SplitAtFirst(payload, kFieldMark, ownId, rest);
         SplitAtFirst(rest, kFieldMark, peerId, remainder);
@@ -207,7 +208,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         return TRUE;
     }
 
-    if (code == "please_receive_file_") {
+    if (code == kCodePleaseReceiveFile) {
         CString rest = payload;
         TakeField(rest, kFieldMark);
         // public address, port, sender ID, file name, size, sender name, LAN address
@@ -265,16 +266,16 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         return TRUE;
     }
 
-    if (code == "pondrelo_no_receive_") {
+    if (code == kCodePondreloNoReceive) {
         // A notifier refused and ends: the next offer may start one.
         ForgetOldestOfferNotifier();
         CString senderAddress, senderPort;
         if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && g_pSocket)
-            SendText(*g_pSocket, "please_no_receive___", (UINT)AfxAtoi(senderPort), senderAddress);
+            SendText(*g_pSocket, kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
         return TRUE;
     }
 
-    if (code == "please_set_street___") {
+    if (code == kCodePleaseSetStreet) {
         CString ownId, rest;
         SplitAtFirst(payload, kFieldMark, ownId, rest);
         if (g_pSocket)

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
@@ -54,14 +55,14 @@ void CVornasilDlg::OnCancel()
     }
 
     if (g_pSocket) {
-        CString leave = "short_main_Cancel___" + g_ownUser.id;
+        CString leave = kCodeShortMainCancel + g_ownUser.id;
         for (const ChatSlot& slot : g_chatSlots)
             // A window that has not registered yet has no port to tell.
             if (slot.inUse == 1 && slot.port != 0)
                 SendText(*g_pSocket, leave, (UINT)slot.port, g_ownUser.ownIp);
     }
     if (m_nLoginState != 0) {
-        CString logout = "login_out_Cancel____" + g_ownUser.id;
+        CString logout = kCodeLoginOutCancel + g_ownUser.id;
         SendToServer(logout, kServerPortStore, kServerHost);
         SendToServer(logout, kServerPortQuery, kServerHost);
     }

@@ -9,6 +9,7 @@
 #include "OwnUser.h"
 #include "SenderRules.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -39,17 +40,17 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     if (!SenderAllowed(code, payload, address, HubSenderFacts()))
         return;
 
-    if (code == "file_command_data___" || code == "receive_file_comm___") {
+    if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {
         RelayToServer(code + payload, kServerPortQuery);
         return;
     }
-    if (code == "file_command_data_ok" || code == "receive_file_comm_ok") {
+    if (code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk) {
         // The sender rules made sure the first field is this member's ID.
         CString memberId, inner;
         if (!SplitAtFirst(payload, kFieldMark, memberId, inner))
             return;
         if (g_pSocket)
-            SendText(*g_pSocket, inner, code == "file_command_data_ok" ? 91 : 90, g_ownUser.ownIp);
+            SendText(*g_pSocket, inner, code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
         return;
     }
 
@@ -66,16 +67,16 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     if (HandleProfileDatagram(code, payload, port, address))
         return;
 
-    if (code == "wps_get_data_init___") {
+    if (code == kCodeWpsGetDataInit) {
         if (!payload.IsEmpty() && payload == g_ownUser.id) {
             g_bButtonHoverArmed = 1;
             if (g_pSocket)
-                SendText(*g_pSocket, "wps_get_data_init_ok" + g_ownUser.handOver, port, address);
+                SendText(*g_pSocket, kCodeWpsGetDataInitOk + g_ownUser.handOver, port, address);
         }
         return;
     }
-    if (code == "vrm_edit_psID_neiok1") {
-        SendToServer("vrm_edit_psID_nei_c_" + payload, kServerPortQuery, kServerHost);
+    if (code == kCodeVrmEditPsIDNeiok1) {
+        SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "RemoteBox.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxshell.h"
 #include "afxsock.h"
@@ -119,13 +120,13 @@ void CVornasilDlg::TickMorvekSlots()
 BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString& payload, UINT port,
                                               const CString& address)
 {
-    const bool registration = code == "set_attrib_ini_start";
-    if (!registration && code != "set_attrib__Cancel__" && code != "set_attr_out_transmt")
+    const bool registration = code == kCodeSetAttribIniStart;
+    if (!registration && code != kCodeSetAttribCancel && code != kCodeSetAttrOutTransmt)
         return FALSE;
     // Only the players of this machine (the sender rules allow no other).
     if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
         return TRUE;
-    if (code == "set_attr_out_transmt") {
+    if (code == kCodeSetAttrOutTransmt) {
         RelayOwnMessage(payload);
         return TRUE;
     }
@@ -141,7 +142,7 @@ BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString
     if (registration) {
         slot.port = (int)port;
         if (g_pSocket)
-            SendText(*g_pSocket, "set_attrib_ini_st_ok", port, address);
+            SendText(*g_pSocket, kCodeSetAttribIniStOk, port, address);
     } else {
         slot = MorvekSlot{};
         m_nMorvekWaitTicks[index] = 0;

@@ -7,6 +7,7 @@
 #include "OwnUser.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxmsgbox.h"
 
 int g_nLoginAckCount = 0;
@@ -15,13 +16,13 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
                                           const CString& address)
 {
     (void)address;
-    if (code == "Ipadd_Login_Chang_ok") {
+    if (code == kCodeIpaddLoginChangOk) {
         if (port == kServerPortStore) {
             // The server's port 80 service acknowledged: announce again to its port 83,
             // except after the second acknowledgement.
             g_nLoginAckCount++;
             if (g_nLoginAckCount != 2)
-                SendToServer("Ipadd_Login_Change__" + g_ownUser.id, kServerPortQuery, kServerHost);
+                SendToServer(kCodeIpaddLoginChange + g_ownUser.id, kServerPortQuery, kServerHost);
         } else {
             g_ownUser.onlineText = "在线";
             g_ownUser.keepAliveOn = '1';
@@ -33,7 +34,7 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         return TRUE;
     }
 
-    if (code == "stop_myIpadd_Chang__") {
+    if (code == kCodeStopMyIpaddChang) {
         if (port != kServerPortStore || payload != g_ownUser.id)
             return TRUE;
         g_ownUser.keepAliveOn = '0';
@@ -43,7 +44,7 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
             // Offline before the box opens: the same notice again while it is open finds
             // the state changed and adds nothing, and the exit below signs nothing out.
             m_nLoginState = 0;
-            MessageBoxOnce("stop_myIpadd_Chang__", m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息",
+            MessageBoxOnce(kCodeStopMyIpaddChang, m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息",
                            MB_ICONINFORMATION);
             // The program may have ended meanwhile (the member left through the tray).
             if (::IsWindow(m_hWnd) && g_pSocket)
@@ -52,7 +53,7 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         return TRUE;
     }
 
-    if (code == "Are_You_Online_uID?1") {
+    if (code == kCodeAreYouOnlineUID1) {
         CString targetId, rest, askerId, tail;
         SplitAtFirst(payload, kFieldMark, targetId, rest);
         // The tail keeps the "~@" that ends the asker's ID.
@@ -67,13 +68,13 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         if (targetId == g_ownUser.id) {
             g_ownUser.onlineText = "在线";
             SetTrayIcon(IDR_MAINFRAME);
-            SendToServer("CS_is_Online__Tel1__" + targetId + tail + kFieldMark + StarDigitOf(g_ownUser) + kFieldMark,
+            SendToServer(kCodeCSIsOnlineTel1 + targetId + tail + kFieldMark + StarDigitOf(g_ownUser) + kFieldMark,
                          (int)port, kServerHost);
         }
         return TRUE;
     }
 
-    if (code == "He_is_online_ok_ID__") {
+    if (code == kCodeHeIsOnlineOkID) {
         CString userId, level;
         SplitAtFirst(payload, kFieldMark, userId, level);
         // The level is the field before its mark; one that is no number is 0.

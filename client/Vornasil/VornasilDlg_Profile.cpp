@@ -11,6 +11,7 @@
 #include "ProfileRules.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 
 namespace {
@@ -29,33 +30,33 @@ bool FromOwnLanAddress(const CString& address)
 BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
                                          const CString& address)
 {
-    if (code == "Selvonyra_save_all__") {
+    if (code == kCodeSelvonyraSaveAll) {
         SaveProfile(payload, port, address);
         return TRUE;
     }
-    if (code == "Selvonyra_and_cancel") {
+    if (code == kCodeSelvonyraAndCancel) {
         if (FromOwnLanAddress(address) && payload == g_ownUser.id) {
             ReloadOwnProfile();
             SendToServer(profile::RefurbishDatagram(g_ownUser), kServerPortStore);
         }
         return TRUE;
     }
-    if (code == "user_Refurbish_ok___") {
+    if (code == kCodeUserRefurbishOk) {
         CString rest = payload;
         CString id = TakeField(rest, "~@");
         CString answered = TakeField(rest, "~@");
         if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
-            MessageBoxOnce("user_Refurbish_ok___", m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
+            MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
             return TRUE;
         }
         ReloadOwnProfile();
         UpdateTitle();
         m_page.AddSelfAsFriend();
-        MessageBoxOnce("user_Refurbish_ok___", m_hWnd, "更新成功,欢迎使用Dastra互动商务系统！", "更新",
+        MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新成功,欢迎使用Dastra互动商务系统！", "更新",
                        MB_OK | MB_ICONEXCLAMATION);
         return TRUE;
     }
-    if (code == "Hoskandel_change____") {
+    if (code == kCodeHoskandelChange) {
         // Only the settings program of this machine, and only six '0' or '1'.
         if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
             profile::ApplySettings(g_ownUser, payload);
@@ -74,13 +75,13 @@ void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString&
     // The file first: the program is told the profile is kept only once it is, and a
     // profile the file cannot hold is refused whole rather than cut.
     if (line.IsEmpty() || !ReplaceFileBytes(g_strProgramFolder + "my_data.ini", line)) {
-        MessageBoxOnce("Selvonyra_save_all__", m_hWnd, "my_data.ini文件初始化文件无法读取！", "提示信息",
+        MessageBoxOnce(kCodeSelvonyraSaveAll, m_hWnd, "my_data.ini文件初始化文件无法读取！", "提示信息",
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
     g_ownUser = next;
     if (g_pSocket)
-        SendText(*g_pSocket, "Selvonyra_save_ok___" + g_ownUser.id, port, address);
+        SendText(*g_pSocket, kCodeSelvonyraSaveOk + g_ownUser.id, port, address);
 }
 
 void CVornasilDlg::ReloadOwnProfile()
@@ -95,13 +96,13 @@ BOOL CVornasilDlg::HandleAccountQueryDatagram(const CString& code, const CString
                                               const CString& address)
 {
     (void)port;
-    if (code == "Money_search_inOut__") {
+    if (code == kCodeMoneySearchInOut) {
         // Only this machine's statement program, and only for the member's own day.
         if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
             SendToServer(code + payload, kServerPortStore);
         return TRUE;
     }
-    if (code == "Money_search_inOutOk") {
+    if (code == kCodeMoneySearchInOutOk) {
         if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
             SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
         return TRUE;

@@ -1,4 +1,5 @@
 // The update shell's window.
+#include "WireCodes.h"
 #include "ZUBDlg.h"
 
 #include <algorithm>
@@ -163,12 +164,12 @@ void CZUBDlg::OnSocketReceive()
     if (m_strServerAddress.IsEmpty() || address != m_strServerAddress || port != (UINT)kUpdateServerPort)
         return;
     const CString code(buffer.data(), kCommandCodeLength);
-    if (code == kCodeFileBlock) {
+    if (code == kCodeFileDataBlocksNum) {
         OnBlock(buffer.data(), length);
-    } else if (code == kCodeFileList) {
+    } else if (code == kCodeNewVerKavrinotStart) {
         if (m_nExpectedBlock == -1)
             StartDownload(CString(buffer.data() + kCommandCodeLength, length - kCommandCodeLength));
-    } else if (code == kCodeNoNewVersion) {
+    } else if (code == kCodeNotNewVersionOk) {
         if (m_nExpectedBlock == -1) {
             m_bEnding = 1;
             KillTimer(kZubTickTimer);

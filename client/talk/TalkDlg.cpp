@@ -4,6 +4,7 @@
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
 #include "TalkText.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxmsgbox.h"
 #include "RemoteBox.h"
@@ -304,7 +305,7 @@ void CTalkDlg::SendToHub(const CString& text)
 
 void CTalkDlg::RegisterWithHub()
 {
-    SendToHub("short_cent_ini_start" + m_strSlot + "~@" + m_strPeerId);
+    SendToHub(kCodeShortCentIniStart + m_strSlot + "~@" + m_strPeerId);
 }
 
 void CTalkDlg::TickRegistration()
@@ -356,7 +357,7 @@ void CTalkDlg::OnCancel()
     if (m_bClosed)
         return;
     if (!m_bLeaving)
-        SendToHub("short_cent_Cancel___" + m_strSlot + "~@" + m_strPeerId);
+        SendToHub(kCodeShortCentCancel + m_strSlot + "~@" + m_strPeerId);
     m_bClosed = 1;
     KillTimer(kTimerId);
     delete m_pPeerLeftDlg;

@@ -5,6 +5,7 @@
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "TalkText.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -34,26 +35,26 @@ void CTalkDlg::OnSocketReceive()
 
 void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
 {
-    if (code == "short_cent_ini_st_ok") {
+    if (code == kCodeShortCentIniStOk) {
         // The hub has the window's port: the registration need not be sent again.
         m_bRegistered = 1;
-    } else if (code == "search_good_talk_ok_") {
+    } else if (code == kCodeSearchGoodTalkOk) {
         HandleTransferDone(payload);
-    } else if (code == "search_good_get_mem_") {
+    } else if (code == kCodeSearchGoodGetMem) {
         HandleCoinsReceived(payload);
-    } else if (code == "jxx_data_out_all_ok_") {
+    } else if (code == kCodeJxxDataOutAllOk) {
         HandleAcknowledgement(payload);
-    } else if (code == "jxx_data_out_all____") {
+    } else if (code == kCodeJxxDataOutAll) {
         HandleIncomingMessage(payload);
-    } else if (code == "talk_add_frie_ready_" || code == "talk_add_fr_no_power" || code == "talk_add_friend_ok__") {
+    } else if (code == kCodeTalkAddFrieReady || code == kCodeTalkAddFrNoPower || code == kCodeTalkAddFriendOk) {
         HandleFriendAnswer(code);
-    } else if (code == "search_not_wirement_") {
+    } else if (code == kCodeSearchNotWirement) {
         HandleNoTransferRight();
-    } else if (code == "short_main_Cancel___") {
+    } else if (code == kCodeShortMainCancel) {
         // The main client is leaving: only for the member this window was started for.
         if (payload == m_strMyId)
             OnCancel();
-    } else if (code == "plimb_change_Cancel_") {
+    } else if (code == kCodePlimbChangeCancel) {
         // The card centre takes the conversation over: the window goes without a word.
         m_bLeaving = 1;
         OnCancel();

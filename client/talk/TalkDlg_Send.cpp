@@ -6,6 +6,7 @@
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "TalkText.h"
+#include "WireCodes.h"
 #include "afxkbd.h"
 
 namespace {
@@ -165,10 +166,10 @@ void CTalkDlg::SendChatText(CString text)
     }
     CString messageId = "[" + id;
 
-    SendToHub("jxx_data_out_all_ok_" + m_strMyId + "~@" + m_strPeerId + "~@m" + messageId + text);
-    CString inner = "jxx_data_out_to_ser_" + m_strMode + "~@" + m_strPeerId + "~@" + m_strMyId + "~@" + m_strMyName
+    SendToHub(kCodeJxxDataOutAllOk + m_strMyId + "~@" + m_strPeerId + "~@m" + messageId + text);
+    CString inner = kCodeJxxDataOutToSer + m_strMode + "~@" + m_strPeerId + "~@" + m_strMyId + "~@" + m_strMyName
                     + "~@" + m_strMyServer + "~@" + messageId + text;
-    CString envelope = "jxx_data_out_transmt" + m_strPeerServer + "]" + inner;
+    CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + "]" + inner;
     SendToHub(envelope);
 
     slot->datagram = envelope;

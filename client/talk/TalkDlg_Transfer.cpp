@@ -8,6 +8,7 @@
 #include "CommandDatagram.h"
 #include "ServiceHost.h"
 #include "TalkText.h"
+#include "WireCodes.h"
 #include "afxshell.h"
 
 namespace {
@@ -159,7 +160,7 @@ void CTalkDlg::OnTransferButton()
     } else if (caption == kAddFriendCaption) {
         if (CWnd* button = GetDlgItem(IDC_TRANSFER))
             button->EnableWindow(FALSE);
-        SendToHub("talk_add_friends____" + m_strPeerId + "~@" + m_strPeerName + "~@" + m_strPeerServer + "~@");
+        SendToHub(kCodeTalkAddFriends + m_strPeerId + "~@" + m_strPeerName + "~@" + m_strPeerServer + "~@");
     }
 }
 
@@ -195,7 +196,7 @@ void CTalkDlg::OnConfirmTransfer()
         CString goods = m_strGoods;
         CString question = "立即给【" + m_strPeerName + "】转 " + Decimal(amount) + " K币？";
         if (Box(question, MB_OKCANCEL) == IDOK && !alive.expired())
-            SendToHub("search_good_talk____" + m_strMyId + "~@" + m_strPeerId + "~@c~@" + Decimal(amount) + "~@" + goods
+            SendToHub(kCodeSearchGoodTalk + m_strMyId + "~@" + m_strPeerId + "~@c~@" + Decimal(amount) + "~@" + goods
                       + "~@");
     }
     if (alive.expired() || m_bClosed)
@@ -243,7 +244,7 @@ void CTalkDlg::HandleTradeText(const CString& text)
     } else if (text == kPeerLeftNotice) {
         if (trade) {
             m_bLeaving = 1;
-            SendToHub("short_cent_Cancel___" + m_strSlot + "~@" + m_strPeerId);
+            SendToHub(kCodeShortCentCancel + m_strSlot + "~@" + m_strPeerId);
             std::weak_ptr<void> alive = LifeToken();
             if (m_pPeerLeftDlg)
                 m_pPeerLeftDlg->DoModal();
@@ -293,7 +294,7 @@ void CTalkDlg::HandleCoinsReceived(const CString& payload)
 
 void CTalkDlg::HandleNoTransferRight()
 {
-    if (RemoteBox("search_not_wirement_",
+    if (RemoteBox(kCodeSearchNotWirement,
                   "没有转账的权限，无法转账。\r\n\r\n了解详情，请点击【确定】\r\n\r\n取消转账，请点击【取消】",
                   MB_OKCANCEL) == IDOK)
         OpenHelpPage();
@@ -301,9 +302,9 @@ void CTalkDlg::HandleNoTransferRight()
 
 void CTalkDlg::HandleFriendAnswer(const CString& code)
 {
-    if (code == "talk_add_friend_ok__") {
+    if (code == kCodeTalkAddFriendOk) {
         RemoteBox(code, "恭喜：加为好友成功！");
-    } else if (code == "talk_add_frie_ready_") {
+    } else if (code == kCodeTalkAddFrieReady) {
         RemoteBox(code, "好友已存在！");
     } else if (RemoteBox(code, "账号没有好友的权限，无法加为好友！\r\n\r\n了解详情，请点击【确定】\r\n\r\n否则，请点击【取消】",
                          MB_OKCANCEL) == IDOK) {
@@ -323,7 +324,7 @@ void CTalkDlg::CountForBilling()
             return;
         if (answer == IDOK && m_nBalance >= kRenewalPrice) {
             m_nAckCount = 1;
-            SendToHub("search_good_talk____" + m_strMyId + "~@" + m_strPeerId + "~@b~@");
+            SendToHub(kCodeSearchGoodTalk + m_strMyId + "~@" + m_strPeerId + "~@b~@");
             return;
         }
         if (answer == IDOK) {

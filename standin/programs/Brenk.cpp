@@ -43,6 +43,7 @@
 
 #include "ProgramStandin.h"
 #include "StandinText.h"
+#include "WireCodes.h"
 #include "afxctrl.h"
 #include "afxdlg.h"
 #include "afxfile.h"
@@ -170,7 +171,7 @@ public:
             EndDialog(IDCANCEL);
             return TRUE;
         }
-        SendTo("short_cent_ini_start" + m_record.slot + "~@" + m_record.peerId, 80);
+        SendTo(kCodeShortCentIniStart + m_record.slot + "~@" + m_record.peerId, 80);
         if (m_centrePort != 0)
             Report("0");
         return TRUE;
@@ -194,7 +195,7 @@ protected:
         SetDlgItemText(IDC_BRENK_INPUT, "");
         CString tag = "[" + NextTag() + "]";
         // A message as a chat window sends it, passed on by the hub to the server.
-        SendTo("jxx_data_out_transmt" + m_record.hub + "]" + "jxx_data_out_to_ser_" + "4~@" + m_record.peerId + "~@"
+        SendTo(kCodeJxxDataOutTransmt + m_record.hub + "]" + kCodeJxxDataOutToSer + "4~@" + m_record.peerId + "~@"
                    + m_record.ownId + "~@" + m_record.ownName + "~@" + m_record.ownServer + "~@" + tag + text,
                80);
         AddMessage(m_record.ownName, text);
@@ -211,13 +212,14 @@ private:
         const bool fromHub = address == m_record.hub && port == 80;
         const bool fromCentre = address == m_record.hub && m_centrePort != 0 && port == m_centrePort;
         bool accepted = true;
-        if (fromHub && code == "short_cent_ini_st_ok") {
-        } else if (fromHub && code == "plimb_auto_tal_ready" && standin::IsDecimal(payload) && AfxAtoi(payload) < 65536) {
+        if (fromHub && code == kCodeShortCentIniStOk) {
+        } else if (fromHub && code == kCodePlimbAutoTalReady && standin::IsDecimal(payload)
+                   && AfxAtoi(payload) < 65536) {
             m_centrePort = (UINT)AfxAtoi(payload);
             Record("in", code, payload, address, port, true);
             Report("1");
             return;
-        } else if (fromHub && code == "jxx_data_out_all____") {
+        } else if (fromHub && code == kCodeJxxDataOutAll) {
             // mode ~@ receiver ~@ sender ~@ name ~@ server ~@ tag text
             std::vector<CString> f = standin::SplitText(payload, "~@");
             accepted = f.size() >= 6 && AfxAtoi(f[2]) == AfxAtoi(m_record.peerId);
@@ -230,23 +232,23 @@ private:
                 AddMessage(f[3], rest.Mid(rest.Find(']') + 1));
                 return;
             }
-        } else if (fromHub && code == "jxx_data_out_all_ok_") {
-        } else if (fromHub && code == "short_main_Cancel___") {
+        } else if (fromHub && code == kCodeJxxDataOutAllOk) {
+        } else if (fromHub && code == kCodeShortMainCancel) {
             Record("in", code, payload, address, port, true);
             Close(false);
             return;
-        } else if (fromCentre && code == "plimb_LeftDownXY_chg") {
+        } else if (fromCentre && code == kCodePlimbLeftDownXYChg) {
             std::vector<CString> f = standin::EndedFields(payload, "]]");
             int x = 0, y = 0;
             accepted = f.size() == 2 && ParseCoordinate(f[0], x) && ParseCoordinate(f[1], y);
             if (accepted)
                 SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        } else if (fromCentre && code == "plimb_show_brenk____") {
+        } else if (fromCentre && code == kCodePlimbShowBrenk) {
             ShowWindow(SW_SHOW);
             BringWindowToTop();
-        } else if (fromCentre && code == "plimb_list_history__" && (payload == "big" || payload == "small")) {
+        } else if (fromCentre && code == kCodePlimbListHistory && (payload == "big" || payload == "small")) {
             SetHistorySize(payload == "big");
-        } else if (fromCentre && code == "plimb_cancel_cancel_") {
+        } else if (fromCentre && code == kCodePlimbCancelCancel) {
             Record("in", code, payload, address, port, true);
             Close(true);
             return;
@@ -259,7 +261,7 @@ private:
     // The report to the centre, then the conversation so far.
     void Report(const char* value)
     {
-        SendTo(CString("auto_talk_good_ok___") + value, m_centrePort);
+        SendTo(CString(kCodeAutoTalkGoodOk) + value, m_centrePort);
         SendConversation();
     }
 
@@ -271,7 +273,7 @@ private:
         size_t from = m_messages.size() > kShownMessages ? m_messages.size() - kShownMessages : 0;
         for (size_t i = from; i < m_messages.size(); ++i)
             text += m_messages[i];
-        SendTo("Brenk_send_data_to__" + m_record.ownName + "]" + text, m_centrePort);
+        SendTo(kCodeBrenkSendDataTo + m_record.ownName + "]" + text, m_centrePort);
     }
 
     void AddMessage(const CString& name, const CString& text)
@@ -341,7 +343,7 @@ private:
             return;
         m_closing = true;
         if (tellHub)
-            SendTo("short_cent_Cancel___" + m_record.slot + "~@" + m_record.peerId, 80);
+            SendTo(kCodeShortCentCancel + m_record.slot + "~@" + m_record.peerId, 80);
         m_socket.onDatagram = nullptr;
         EndDialog(IDCANCEL);
     }

@@ -18,6 +18,7 @@
 
 #include "ProgramStandin.h"
 #include "StandinText.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxloop.h"
 #include "afxmsgbox.h"
@@ -94,7 +95,7 @@ public:
             // has surely read it.
             platform::PumpEvents(kKeepBlockMs);
         } else {
-            CString text = CString("pondrelo_no_receive_") + (fields.size() > 0 ? fields[0] : CString()) + "]"
+            CString text = CString(kCodePondreloNoReceive) + (fields.size() > 0 ? fields[0] : CString()) + "]"
                 + (fields.size() > 1 ? fields[1] : CString());
             CAsyncSocket socket;
             if (socket.Create(0, SOCK_DGRAM, FD_READ))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "StandinText.h"
+#include "WireCodes.h"
 
 namespace standin {
 
@@ -150,7 +151,7 @@ CString StatementPage(const std::vector<const Payment*>& found, int start, int p
         const Payment& p = *found[(size_t)i];
         records += p.payer + "~@" + p.receiver + "~@" + p.amount + "~@" + p.content + "~@" + p.time + "~@";
     }
-    return CString("Money_search_inOutOk") + "0~@" + Number(n) + "~@" + records;
+    return CString(kCodeMoneySearchInOutOk) + "0~@" + Number(n) + "~@" + records;
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 #include "DatagramLog.h"
 
 #include "StandinText.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "json.h"
 
@@ -18,9 +19,9 @@ struct SecretField {
 };
 
 const SecretField kSecretFields[] = {
-    {"go_to_system_now_ok_", "]]", 1}, // member ID, password, lists
-    {"user_Refurbish_all__", "~@", 9}, // profile: id ... privacy, password
-    {"Selvonyra_save_all__", "~@", 9}, // profile save: id ... privacy, password
+    {kCodeGoToSystemNowOk, "]]", 1}, // member ID, password, lists
+    {kCodeUserRefurbishAll, "~@", 9}, // profile: id ... privacy, password
+    {kCodeSelvonyraSaveAll, "~@", 9}, // profile save: id ... privacy, password
 };
 
 // A payload as the log shows it: a block's number, not its data, which is binary and may
@@ -28,20 +29,20 @@ const SecretField kSecretFields[] = {
 // head (for a block its code and number); other payloads whole.
 CString ShownPayload(const CString& code, const CString& payload)
 {
-    static const char* const kEnvelopes[4] = {"file_command_data___", "receive_file_comm___",
-                                              "file_command_data_ok", "receive_file_comm_ok"};
+    static const char* const kEnvelopes[4] = {kCodeFileCommandData, kCodeReceiveFileComm,
+                                              kCodeFileCommandDataOk, kCodeReceiveFileCommOk};
     bool envelope = false;
     for (const char* e : kEnvelopes)
         envelope = envelope || code == e;
     // A download server's block: its number, not its data.
-    if (code == "file_data_blocks_num")
+    if (code == kCodeFileDataBlocksNum)
         return payload.Left(6);
     size_t mark = payload.str().find("~@");
     if (!envelope || mark == std::string::npos)
         return payload;
     CString inner = payload.Mid((int)mark + 2);
     const int blockHead = 26;
-    if (inner.Left(20) == "file_data_blocks_num")
+    if (inner.Left(20) == kCodeFileDataBlocksNum)
         inner = inner.Left(blockHead);
     size_t nul = inner.str().find('\0');
     if (nul != std::string::npos)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "StandinText.h"
+#include "WireCodes.h"
 #include "afxtime.h"
 
 namespace standin {
@@ -58,7 +59,7 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
 
 bool IsFileEnvelope(const CString& code)
 {
-    return code == "file_command_data___" || code == "receive_file_comm___";
+    return code == kCodeFileCommandData || code == kCodeReceiveFileComm;
 }
 
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize)
@@ -67,7 +68,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
     int begin = offset < 0 ? 0 : offset;
     int end = std::min<int>((int)found.size(), begin + size);
     if (begin >= end)
-        return {CString("DataBase_End_find___")};
+        return {CString(kCodeDataBaseEndFind)};
 
     // Pack the page's records into as few datagrams as the size bound allows.
     std::vector<std::vector<CString>> parts(1);
@@ -92,7 +93,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
             first = last ? "00" : "0";
         else
             first = Number(last ? -firstRecord : firstRecord);
-        CString text = CString("PS_had_get_data__ok_") + first + "~@" + Number((long long)parts[p].size()) + "~@";
+        CString text = CString(kCodePSHadGetDataOk) + first + "~@" + Number((long long)parts[p].size()) + "~@";
         for (const CString& r : parts[p])
             text += r;
         answer.push_back(text);
@@ -141,53 +142,53 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
     CString code, payload;
     if (!SplitDatagram(text, code, payload))
         return;
-    if (code == "Get_member_attrib2__")
+    if (code == kCodeGetMemberAttrib2)
         OnMemberAttributes(socket, payload, address, port);
-    else if (code == "Ipadd_Login_Change__")
+    else if (code == kCodeIpaddLoginChange)
         OnAnnounce(socket, payload, address, port);
-    else if (code == "My_Ipadd_Change_____")
+    else if (code == kCodeMyIpaddChange)
         OnKeepAlive(payload, address, port);
-    else if (code == "login_out_Cancel____")
+    else if (code == kCodeLoginOutCancel)
         OnLogOut(payload, address);
-    else if (code == "If_Onl_Get_his_Ipadd")
+    else if (code == kCodeIfOnlGetHisIpadd)
         OnPresenceQuestion(payload, address, port);
-    else if (code == "CS_is_Online__Tel1__")
+    else if (code == kCodeCSIsOnlineTel1)
         OnPresenceAnswer(payload);
-    else if (code == "PS_get_data_Tel_Ip__")
+    else if (code == kCodePSGetDataTelIp)
         OnCardQuery(socket, payload, address, port);
-    else if (code == "jxx_data_out_to_ser_")
+    else if (code == kCodeJxxDataOutToSer)
         OnChatMessage(payload, address);
-    else if (code == "jxx_data_to_ser__ok_")
+    else if (code == kCodeJxxDataToSerOk)
         OnChatAcknowledgement(payload, address);
-    else if (code == "search_good_i_am____")
+    else if (code == kCodeSearchGoodIAm)
         OnTransfer(payload, address, port);
-    else if (code == "user_Refurbish_all__")
+    else if (code == kCodeUserRefurbishAll)
         OnProfileUpdate(socket, payload, address, port);
-    else if (code == "Money_search_inOut__")
+    else if (code == kCodeMoneySearchInOut)
         OnStatementQuery(socket, payload, address, port);
-    else if (code == "psm_data_publish_all")
+    else if (code == kCodePsmDataPublishAll)
         OnPublish(socket, payload, address, port);
-    else if (code == "user_record_manage__")
+    else if (code == kCodeUserRecordManage)
         OnRecordManage(socket, payload, address, port);
-    else if (code == "save_my_friends_____")
+    else if (code == kCodeSaveMyFriends)
         OnSaveLists(payload, address);
-    else if (code == "change_use8_23but___")
+    else if (code == kCodeChangeUse823but)
         OnCategoryRight(payload, address);
-    else if (code == "if_have_leave_word__")
+    else if (code == kCodeIfHaveLeaveWord)
         OnLeaveWordPoll(socket, payload, address, port);
-    else if (code == "leave_words_read_1__")
+    else if (code == kCodeLeaveWordsRead1)
         OnLeaveWordRead(payload, address);
-    else if (code == "vrm_edit_psID_nei___")
+    else if (code == kCodeVrmEditPsIDNei)
         OnCardEdit(socket, payload, address, port);
-    else if (code == "vrm_edit_psID_nei_c_")
+    else if (code == kCodeVrmEditPsIDNeiC)
         OnCardEditConfirm(socket, payload, address, port);
-    else if (code == "click_nums_add_1____")
+    else if (code == kCodeClickNumsAdd1)
         OnCardClick(payload, address);
-    else if (code == "get_ps_to_online_use")
+    else if (code == kCodeGetPsToOnlineUse)
         OnBusinessTalk(payload, address);
-    else if (code == "please_receive_file_")
+    else if (code == kCodePleaseReceiveFile)
         OnFileOffer(payload, address, port);
-    else if (code == "please_set_street___")
+    else if (code == kCodePleaseSetStreet)
         OnCallBackRequest(payload, address, port);
     else if (IsFileEnvelope(code))
         OnFileEnvelope(code, payload, address);
@@ -244,7 +245,7 @@ void DirectoryServer::OnMemberAttributes(ServiceSocket& socket, const CString& i
         return;
     }
     Send(socket,
-         CString("Get_member_attrib_ok") + m->id + "~@" + m->balance + "~@" + m->attributes + "~@" + m->field4 + "~@"
+         CString(kCodeGetMemberAttribOk) + m->id + "~@" + m->balance + "~@" + m->attributes + "~@" + m->field4 + "~@"
              + m->tempGroup + "~@",
          address, port);
 }
@@ -259,11 +260,11 @@ void DirectoryServer::OnAnnounce(ServiceSocket& socket, const CString& id, const
     // The same member on another machine: the client there is told to go offline. The
     // two announcements of one client (ports 80 and 83) come from one address.
     if (it != m_seats.end() && it->second.address != address)
-        Send(*m_port80, CString("stop_myIpadd_Chang__") + id, it->second.address, it->second.port);
+        Send(*m_port80, CString(kCodeStopMyIpaddChang) + id, it->second.address, it->second.port);
     // The client's own port is the one it announces from on port 80; its re-announcement
     // to port 83 leaves from the same socket, so either records it.
     m_seats[id] = Seat{address, port};
-    Send(socket, CString("Ipadd_Login_Chang_ok") + id, address, port);
+    Send(socket, CString(kCodeIpaddLoginChangOk) + id, address, port);
     // The acknowledgement from port 83 completes the client's sign-in: it is online and
     // takes chat traffic from here on.
     if (socket.LocalPort() == 83)
@@ -296,7 +297,7 @@ void DirectoryServer::OnPresenceQuestion(const CString& payload, const CString& 
     const Seat& seat = m_seats[target];
     m_pendingAskers[target + "~@" + asker] = Seat{address, port};
     // The asker's ID rides in the question's tail, which the client sends back.
-    Send(*m_port83, CString("Are_You_Online_uID?1") + target + "~@" + asker + "~@" + asker + "~@", seat.address,
+    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + target + "~@" + asker + "~@" + asker + "~@", seat.address,
          seat.port);
 }
 
@@ -319,7 +320,7 @@ void DirectoryServer::OnPresenceAnswer(const CString& payload)
     } else {
         return;
     }
-    Send(*m_port83, CString("He_is_online_ok_ID__") + target + "~@" + star + "~@", to.address, to.port);
+    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + target + "~@" + star + "~@", to.address, to.port);
 }
 
 void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
@@ -341,7 +342,7 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
         CardQuery::Parse(f[3], query, why);
     if (!why.empty()) {
         m_log.Note(kService, "query refused", CString(why) + ": " + payload);
-        Send(socket, "DataBase_End_find___", address, port);
+        Send(socket, kCodeDataBaseEndFind, address, port);
         return;
     }
     m_cards.Expire((long long)CTime::GetCurrentTime().GetTime());
@@ -364,7 +365,7 @@ void DirectoryServer::OnChatMessage(const CString& payload, const CString& addre
         m_log.Note(kService, "chat refused", "sender " + f[2] + " is not signed in from " + address);
         return;
     }
-    DeliverChat(f[1], CString("jxx_data_out_all____") + payload);
+    DeliverChat(f[1], CString(kCodeJxxDataOutAll) + payload);
 }
 
 void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CString& address)
@@ -387,7 +388,7 @@ void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CStrin
             m_log.Note(kService, "greeting", "acknowledged by " + f[1] + ", kept back: " + rest);
             return;
         }
-    DeliverChat(f[0], CString("jxx_data_out_all_ok_") + payload);
+    DeliverChat(f[0], CString(kCodeJxxDataOutAllOk) + payload);
 }
 
 void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
@@ -430,12 +431,12 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
     m_log.Note(kService, "transfer",
                payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
                    + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
-    Send(*m_port80, CString("search_good_i_am_ok_") + payerId + "~@" + payeeId + "~@" + payer->balance + "~@"
+    Send(*m_port80, CString(kCodeSearchGoodIAmOk) + payerId + "~@" + payeeId + "~@" + payer->balance + "~@"
                         + Number(amount) + "~@",
          address, port);
     if (IsSignedIn(payeeId)) {
         const Seat& seat = m_seats[payeeId];
-        Send(*m_port80, CString("search_good_get_mem_") + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
+        Send(*m_port80, CString(kCodeSearchGoodGetMem) + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
              seat.address, seat.port);
     }
 }
@@ -458,7 +459,7 @@ void DirectoryServer::OnProfileUpdate(ServiceSocket& socket, const CString& payl
     member->ApplyProfile(update);
     m_log.Note(kService, "profile",
                update.id + " updated" + (update.password.IsEmpty() ? "; password kept" : "; password changed"));
-    Send(socket, "user_Refurbish_ok___" + update.id + "~@" + update.publicAddress + "~@", address, port);
+    Send(socket, kCodeUserRefurbishOk + update.id + "~@" + update.publicAddress + "~@", address, port);
 }
 
 void DirectoryServer::OnStatementQuery(ServiceSocket& socket, const CString& payload, const CString& address,
@@ -498,7 +499,7 @@ void DirectoryServer::SendGreetings(const CString& id)
             continue;
         // A tag as a chat window makes it for the first message of a second.
         g.tag = "[" + CTime::GetCurrentTime().Format("%y%m%d%H%M%S") + "]";
-        if (DeliverChat(id, CString("jxx_data_out_all____") + "4~@" + g.to + "~@" + g.from + "~@" + from->name
+        if (DeliverChat(id, CString(kCodeJxxDataOutAll) + "4~@" + g.to + "~@" + g.from + "~@" + from->name
                                 + "~@" + from->server + "~@" + g.tag + g.text))
             m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
     }
@@ -508,7 +509,7 @@ void DirectoryServer::SendGreetings(const CString& id)
             continue;
         }
         const Seat& seat = m_seats[id];
-        CString answer = it->second ? "leave_words_data2_ok" : "leave_words_da_error";
+        CString answer = it->second ? kCodeLeaveWordsData2Ok : kCodeLeaveWordsDaError;
         Send(*m_port80, answer, seat.address, seat.port);
         m_log.Note(kService, "comment answer", answer + " to " + id);
         it = m_commentAnswers.erase(it);
@@ -586,7 +587,7 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     card.fields["clicknum"] = "0";
     m_cards.Publish(std::move(card), (long long)CTime::GetCurrentTime().GetTime());
     m_log.Note(kService, "publish", psId + (continuation ? " confirmed" : " stored"));
-    Send(socket, "psm_data_publish_ok_" + psId + "~@" + date + "~@", address, port);
+    Send(socket, kCodePsmDataPublishOk + psId + "~@" + date + "~@", address, port);
 }
 
 CString DirectoryServer::NextDeliveryId()
@@ -648,7 +649,7 @@ void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& paylo
         return;
     }
     m_log.Note(kService, "record", f[1] + " " + psId);
-    Send(socket, "user_record_man_ok__" + f[1] + psId, address, port);
+    Send(socket, kCodeUserRecordManOk + f[1] + psId, address, port);
 }
 
 void DirectoryServer::OnSaveLists(const CString& payload, const CString& address)
@@ -721,7 +722,7 @@ void DirectoryServer::OnLeaveWordPoll(ServiceSocket& socket, const CString& payl
         waiting += askers.count(c->Addressee());
     m_log.Note(kService, "poll", Number((long long)waiting) + " for the members at " + address);
     if (waiting > 0)
-        Send(socket, CString("if_have_leave_wor_ok"), address, port);
+        Send(socket, CString(kCodeIfHaveLeaveWorOk), address, port);
 }
 
 void DirectoryServer::OnLeaveWordRead(const CString& psId, const CString& address)
@@ -753,7 +754,7 @@ void DirectoryServer::OnCardEdit(ServiceSocket& socket, const CString& payload, 
     }
     m_pendingEdits[f[0]] = PendingEdit{address, f[1], f[2]};
     m_log.Note(kService, "edit", f[0] + " waits");
-    Send(socket, "vrm_edit_psID_neiok1" + f[0] + "~@", address, port);
+    Send(socket, kCodeVrmEditPsIDNeiok1 + f[0] + "~@", address, port);
 }
 
 void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address,
@@ -771,7 +772,7 @@ void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& pa
     card->fields["content"] = it->second.text;
     m_log.Note(kService, "edit", it->first + " changed");
     m_pendingEdits.erase(it);
-    Send(socket, CString("vrm_edit_psID_nei_c1"), address, port);
+    Send(socket, CString(kCodeVrmEditPsIDNeiC1), address, port);
 }
 
 void DirectoryServer::OnCardClick(const CString& payload, const CString& address)
@@ -821,7 +822,7 @@ void DirectoryServer::OnBusinessTalk(const CString& payload, const CString& addr
         return;
     }
     const Seat& seat = m_seats[owner];
-    Send(*m_port83, "get_ps_to_online_ok_" + payload.Mid(owner.GetLength() + 2), seat.address, seat.port);
+    Send(*m_port83, kCodeGetPsToOnlineOk + payload.Mid(owner.GetLength() + 2), seat.address, seat.port);
     m_log.Note(kService, "business talk", asker + " to " + owner + " about " + f[(size_t)kPushedFields]);
 }
 
@@ -857,7 +858,7 @@ void DirectoryServer::OnFileOffer(const CString& payload, const CString& address
     }
     // The receiver learns where the server saw the offer come from: the sender's
     // program, which he answers there unless his own transport table says otherwise.
-    CString delivered = CString("please_receive_file_") + receiver + "~@" + address + "~@" + Number(port) + "~@"
+    CString delivered = CString(kCodePleaseReceiveFile) + receiver + "~@" + address + "~@" + Number(port) + "~@"
         + payload.Mid(receiver.GetLength() + 2);
     if (!DeliverChat(receiver, delivered, "file dropped"))
         return;
@@ -880,7 +881,7 @@ void DirectoryServer::OnCallBackRequest(const CString& payload, const CString& a
                        + address + ": " + payload);
         return;
     }
-    DeliverChat(f[0], CString("please_set_street___") + f[0] + "~@" + address + "~@" + Number(port) + "~@",
+    DeliverChat(f[0], CString(kCodePleaseSetStreet) + f[0] + "~@" + address + "~@" + Number(port) + "~@",
                 "file dropped");
 }
 
@@ -888,7 +889,7 @@ void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload
 {
     // member ID ~@ inner datagram, passed on whole: the inner bytes are never read as text
     // (a block's data may hold "~@", a zero byte or a word the chat would not carry).
-    const bool fromSender = code == "file_command_data___";
+    const bool fromSender = code == kCodeFileCommandData;
     size_t mark = payload.str().find("~@");
     CString id = mark == std::string::npos ? CString() : payload.Left((int)mark);
     if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
@@ -896,7 +897,7 @@ void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload
                    code + " for " + id + " not from a member of a file offer at " + address);
         return;
     }
-    DeliverChat(id, CString(fromSender ? "file_command_data_ok" : "receive_file_comm_ok") + payload, "file dropped");
+    DeliverChat(id, CString(fromSender ? kCodeFileCommandDataOk : kCodeReceiveFileCommOk) + payload, "file dropped");
 }
 
 } // namespace standin

@@ -6,6 +6,7 @@
 #include "BlockTransfer.h"
 #include "CommandDatagram.h"
 #include "ServiceSocket.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 
 namespace standin {
@@ -91,7 +92,7 @@ CString DownloadCatalogue::Announcement(const CString& version, const CString& n
         announcement.files.push_back(AnnouncedFile{file.announcedName, file.end});
     announcement.totalBlocks = TotalBlocks();
     announcement.notice = notice;
-    return CString(kCodeFileList) + FileListAnnouncementPayload(announcement);
+    return CString(kCodeNewVerKavrinotStart) + FileListAnnouncementPayload(announcement);
 }
 
 bool DownloadCatalogue::BlockDatagramOf(int block, CString& datagram) const
@@ -160,10 +161,10 @@ CString DownloadServer::AnswerTo(const CString& text, bool& lost)
         // The client is current when it holds exactly the served version; anything else
         // (an older, newer, short or missing one) gets the files.
         if (versionText == CString(kVersionQueryLabel) + CString(m_options.version))
-            answer = kCodeNoNewVersion;
+            answer = kCodeNotNewVersionOk;
         else
             answer = m_catalogue.Announcement(CString(m_options.version), CString(AfxUtf8ToGbk(m_options.notice)));
-    } else if (text.Left(kCommandCodeLength) == kCodeBlockRequest) {
+    } else if (text.Left(kCommandCodeLength) == kCodeGiveMeFileDataOk) {
         const int block = ParseBlockRequestNumber(text.Mid(kCommandCodeLength));
         if (!m_catalogue.BlockDatagramOf(block, answer)) {
             m_log.Note(m_service, "no such block", text.Mid(kCommandCodeLength));

@@ -2,6 +2,7 @@
 #include "SignOnService.h"
 
 #include "StandinText.h"
+#include "WireCodes.h"
 
 namespace standin {
 
@@ -53,7 +54,7 @@ CString SignOnAnswer(const Member& member, SignOnVariant variant)
     case SignOnVariant::NoAdmin: lists = member.groups + FriendsWithoutAdmins(member.friends); break;
     case SignOnVariant::NoSeparator: lists = member.friends; break;
     }
-    return CString("go_to_system_now_ok_") + member.id + "]]" + member.password + "]]" + lists;
+    return CString(kCodeGoToSystemNowOk) + member.id + "]]" + member.password + "]]" + lists;
 }
 
 SignOnService::SignOnService(const Member& member, SignOnVariant variant, DatagramLog& log)
@@ -73,7 +74,7 @@ bool SignOnService::Start(const CString& address)
 void SignOnService::OnDatagram(ServiceSocket& socket, const CString& text, const CString& address, UINT port)
 {
     CString code, payload;
-    if (!SplitDatagram(text, code, payload) || code != "go_to_system_now____")
+    if (!SplitDatagram(text, code, payload) || code != kCodeGoToSystemNow)
         return;
     if (m_variant == SignOnVariant::Silent) {
         m_log.Note(kService, "silent", "no answer to " + address);

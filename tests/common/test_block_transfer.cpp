@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BlockTransfer.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -231,12 +232,12 @@ TEST(BlockTransfer, EnvelopesCarryBinaryInnerDatagramsWhole)
     // A block whose data holds zero bytes and field marks travels unchanged.
     const std::string data("\0~@\0]]\xb1\xa8", 8);
     CString inner = BlockDatagram(3, data.data(), (int)data.size());
-    CString envelope = RelayEnvelope(kCodeSenderEnvelope, "20002", inner, inner.GetLength());
+    CString envelope = RelayEnvelope(kCodeFileCommandData, "20002", inner, inner.GetLength());
     EXPECT_EQ(envelope.str(), "file_command_data___20002~@" + inner.str());
 
     ReceivedEnvelope got;
     ASSERT_TRUE(ParseRelayEnvelope(envelope, envelope.GetLength(), got));
-    EXPECT_EQ(got.code, kCodeSenderEnvelope);
+    EXPECT_EQ(got.code, kCodeFileCommandData);
     EXPECT_EQ(got.memberId, "20002");
     EXPECT_EQ(got.inner.str(), inner.str());
 

@@ -12,6 +12,7 @@
 #include "KavrinotDlg.h"
 #include "OutgoingFileRecord.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "afxprocscan.h"
 #include "dialog_fixture.h"
 
@@ -99,7 +100,7 @@ protected:
         for (const vtest::Received& r : hub.got) {
             ReceivedEnvelope e;
             EXPECT_TRUE(ParseRelayEnvelope(r.text.data(), (int)r.text.size(), e));
-            EXPECT_EQ(e.code, kCodeSenderEnvelope);
+            EXPECT_EQ(e.code, kCodeFileCommandData);
             EXPECT_EQ(e.memberId.str(), kPeerId);
             out.push_back(e.inner.str());
         }

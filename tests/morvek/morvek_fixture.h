@@ -14,6 +14,7 @@
 #include "MaxDlg.h"
 #include "MorvekDlg.h"
 #include "ServiceHost.h"
+#include "WireCodes.h"
 #include "afxfile.h"
 #include "afxloop.h"
 #include "dialog_fixture.h"
@@ -58,7 +59,7 @@ struct Listing {
         for (size_t i = 0; i < names.size(); i++)
             a.files.push_back({CString(names[i]), ends[i]});
         a.totalBlocks = ends.empty() ? 0 : ends.back();
-        return std::string(kCodeFileList) + FileListAnnouncementPayload(a).str();
+        return std::string(kCodeNewVerKavrinotStart) + FileListAnnouncementPayload(a).str();
     }
     // Block n over the whole list.
     std::string Block(int n) const
@@ -141,7 +142,7 @@ protected:
             [&] {
                 for (; answered < server.got.size(); answered++) {
                     const std::string& t = server.got[answered].text;
-                    if (t.rfind(kCodeBlockRequest, 0) != 0)
+                    if (t.rfind(kCodeGiveMeFileDataOk, 0) != 0)
                         continue;
                     int n = atoi(t.c_str() + 20);
                     auto d = std::find(drop.begin(), drop.end(), n);
@@ -156,7 +157,7 @@ protected:
             testsupport::Stretched(timeoutMs));
     }
     bool Downloaded(int k) { return Serve([&] { return g_movieTable[k].downloaded == '1'; }); }
-    std::vector<std::string> Requests() const { return server.TextsWithCode(kCodeBlockRequest); }
+    std::vector<std::string> Requests() const { return server.TextsWithCode(kCodeGiveMeFileDataOk); }
     // The index-th block request, waited for; "" when it does not come.
     std::string AwaitRequest(size_t index)
     {

@@ -2,6 +2,11 @@
 // order in which the hub handlers and the workspace page are offered a datagram.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
+#include "SenderRules.h"
+#include "WireCodes.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -122,6 +127,32 @@ TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)
     desk.QueueAnswer(IDOK);
     Deliver(server80, "DataBase_End_find___");
     EXPECT_EQ(dlg->pageGot, (std::vector<std::string>{"pondreloLW_get_time_30", "DataBase_End_find___"}));
+}
+
+// The hub's list of the codes it takes is whole: every other code of the vocabulary but
+// the page's, from this machine or the server, is offered to every handler, none takes
+// it, and it reaches the page.
+TEST_F(HubTest, EveryCodeOffTheHubsListPassesOnToThePage)
+{
+    std::set<std::string> listed(HubTakenCodes().begin(), HubTakenCodes().end());
+    for (const char* code : CPropPageSearch::RoutedCodes())
+        listed.insert(code);
+    size_t offered = 0;
+    for (const char* code : kWireCodes) {
+        if (listed.count(code))
+            continue;
+        offered++;
+        const std::string datagram = std::string(code) + "000123~@000777~@1~@";
+        for (PeerSocket* from : {&child, &server80}) {
+            SCOPED_TRACE(datagram + (from == &child ? " from this machine" : " from the server"));
+            dlg->calls.clear();
+            dlg->pageGot.clear();
+            Deliver(*from, datagram);
+            EXPECT_EQ(dlg->calls, kWholeChain);
+            EXPECT_EQ(dlg->pageGot, Calls{datagram});
+        }
+    }
+    EXPECT_EQ(offered, std::size(kWireCodes) - listed.size());
 }
 
 TEST_F(HubTest, FileTransferTunnelBothWays)

@@ -3,12 +3,10 @@
 // page take.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "PropPageSearch.h"
 #include "SenderRules.h"
@@ -18,24 +16,6 @@ namespace {
 const CString kOwnMachine = "127.0.0.9";
 const CString kServer = "127.0.0.2";
 const CString kForeign = "127.0.0.10";
-
-// Every 20-character literal that text compares a variable named code with: `code == "..."`
-// or `code != "..."`.
-void ComparedCodes(const std::string& text, std::set<std::string>& codes)
-{
-    for (size_t at = text.find("code"); at != std::string::npos; at = text.find("code", at + 4)) {
-        bool wordStart = at == 0 || !(std::isalnum((unsigned char)text[at - 1]) || text[at - 1] == '_');
-        size_t op = text.find_first_not_of(' ', at + 4);
-        if (!wordStart || op == std::string::npos || (text.compare(op, 2, "==") != 0 && text.compare(op, 2, "!=") != 0))
-            continue;
-        size_t quote = text.find_first_not_of(' ', op + 2);
-        if (quote == std::string::npos || text[quote] != '"')
-            continue;
-        size_t end = text.find('"', quote + 1);
-        if (end == quote + 21)
-            codes.insert(text.substr(quote + 1, 20));
-    }
-}
 
 SenderFacts Facts(const CString& ownId = "000123")
 {
@@ -165,25 +145,15 @@ TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
     }
 }
 
-// The hub and its handlers compare the code they are given as `code == "..."`; the page
-// routes the codes of its family table.
+// The page takes only the codes it routes, and the hub's list is whole (the hub's tests
+// offer it every other code of the vocabulary): each has a rule.
 TEST(SenderRules, EveryCodeAHandlerTakesHasARule)
 {
-    std::set<std::string> taken;
-    for (const char* code : CPropPageSearch::RoutedCodes())
-        taken.insert(code);
-    for (const auto& entry : std::filesystem::directory_iterator(VORNASIL_CLIENT_SOURCES)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("VornasilDlg", 0) != 0 && name.rfind("PropPageSearch", 0) != 0)
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ComparedCodes(text, taken);
-    }
-    // The hub's own codes were found, so the sources were read.
-    ASSERT_EQ(taken.count("wps_get_data_init___"), 1u);
-    for (const std::string& code : taken)
-        EXPECT_NE(FindSenderRule(code.c_str()), nullptr) << code << " has no sender rule";
+    std::vector<const char*> taken = CPropPageSearch::RoutedCodes();
+    taken.insert(taken.end(), HubTakenCodes().begin(), HubTakenCodes().end());
+    ASSERT_EQ(std::set<std::string>(taken.begin(), taken.end()).size(), taken.size()) << "a code listed twice";
+    for (const char* code : taken)
+        EXPECT_NE(FindSenderRule(code), nullptr) << code << " has no sender rule";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "WireCodes.h"
 #include "screenshot.h"
 #include "zub_fixture.h"
 
@@ -61,7 +62,7 @@ TEST_F(ZubTest, NewVersionIsDownloadedWholeKeepingPermissions)
     Open();
     ASSERT_TRUE(server.WaitFor(1));
     // A forger's list and block from a foreign address are not taken.
-    Deliver(forger, std::string(kCodeFileList) + "6.666__~__evil]__~__1]1]__~__");
+    Deliver(forger, std::string(kCodeNewVerKavrinotStart) + "6.666__~__evil]__~__1]1]__~__");
     EXPECT_EQ(dlg->m_nExpectedBlock, -1);
     Deliver(server, offer.Announcement("2.001", "新版本已下载"));
     EXPECT_EQ(dlg->m_nExpectedBlock, 0);
@@ -115,7 +116,7 @@ TEST_F(ZubTest, HostileOrBrokenListsWriteNothing)
         Open();
         ASSERT_TRUE(server.WaitFor(1));
         desk.QueueAnswer(IDOK);
-        Deliver(server, std::string(kCodeFileList) + list);
+        Deliver(server, std::string(kCodeNewVerKavrinotStart) + list);
         ASSERT_TRUE(Closed());
         EXPECT_EQ(LastBox(), Utf8("升级失败：服务器发来的文件清单无效！"));
         EXPECT_FALSE(LoginStarted());

@@ -12,6 +12,7 @@
 #include "BlockTransfer.h"
 #include "Download.h"
 #include "SetupRecord.h"
+#include "WireCodes.h"
 #include "ZUBDlg.h"
 #include "dialog_fixture.h"
 
@@ -48,8 +49,8 @@ struct Offer {
         std::string names;
         for (const File& f : files)
             names += f.name + "]";
-        return std::string(kCodeFileList) + version + "__~__" + names + "__~__" + BlockListText(ends).str() + "__~__"
-            + notice;
+        return std::string(kCodeNewVerKavrinotStart) + version + "__~__" + names + "__~__" + BlockListText(ends).str()
+            + "__~__" + notice;
     }
 };
 
