@@ -14,9 +14,14 @@ BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed)
         AfxMessageBox(text);
         return FALSE;
     }
+    StartDialogProgramWithoutSockets(programFolder);
+    return TRUE;
+}
+
+void StartDialogProgramWithoutSockets(CString& programFolder)
+{
     AfxEnableControlContainer();
     programFolder = AfxGetProgramFolder();
-    return TRUE;
 }
 
 void SetClientSize(CWnd& wnd, int cx, int cy)

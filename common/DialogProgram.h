@@ -15,6 +15,22 @@
 // start, the program's string socketsFailed is shown and FALSE returned: the program ends.
 BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed);
 
+// The start of a program whose window starts the socket layer itself, when it first
+// needs it: takes the program folder only.
+void StartDialogProgramWithoutSockets(CString& programFolder);
+
+// Runs a program's one window modally as the program's main window; FALSE, so the
+// program ends with its window.
+template <class Dialog>
+BOOL RunProgramWindow(CWinApp& app)
+{
+    Dialog dlg;
+    app.m_pMainWnd = &dlg;
+    dlg.DoModal();
+    app.m_pMainWnd = nullptr;
+    return FALSE;
+}
+
 // The whole of such a program's InitInstance: FALSE in every case, so the program ends
 // with its window.
 template <class Dialog>
@@ -22,11 +38,15 @@ BOOL RunDialogProgram(CWinApp& app, CString& programFolder, UINT socketsFailed)
 {
     if (!StartDialogProgram(programFolder, socketsFailed))
         return FALSE;
-    Dialog dlg;
-    app.m_pMainWnd = &dlg;
-    dlg.DoModal();
-    app.m_pMainWnd = nullptr;
-    return FALSE;
+    return RunProgramWindow<Dialog>(app);
+}
+
+// The same for a program whose window starts the socket layer itself.
+template <class Dialog>
+BOOL RunDialogProgramWithoutSockets(CWinApp& app, CString& programFolder)
+{
+    StartDialogProgramWithoutSockets(programFolder);
+    return RunProgramWindow<Dialog>(app);
 }
 
 // Gives a window the client area cx by cy, keeping its place.
