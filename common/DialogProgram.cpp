@@ -1,12 +1,13 @@
 #include "DialogProgram.h"
 
+#include "ProgramFolder.h"
 #include "afxctrl.h"
 #include "afxfile.h"
 #include "afxmenu.h"
 #include "afxmsgbox.h"
 #include "afxsock.h"
 
-BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed)
+BOOL StartDialogProgram(UINT socketsFailed)
 {
     if (!AfxSocketInit()) {
         CString text;
@@ -14,14 +15,14 @@ BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed)
         AfxMessageBox(text);
         return FALSE;
     }
-    StartDialogProgramWithoutSockets(programFolder);
+    StartDialogProgramWithoutSockets();
     return TRUE;
 }
 
-void StartDialogProgramWithoutSockets(CString& programFolder)
+void StartDialogProgramWithoutSockets()
 {
     AfxEnableControlContainer();
-    programFolder = AfxGetProgramFolder();
+    SetProgramFolder(AfxGetProgramFolder());
 }
 
 void SetClientSize(CWnd& wnd, int cx, int cy)

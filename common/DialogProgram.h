@@ -11,13 +11,14 @@
 #include "afxstr.h"
 #include "afxwnd.h"
 
-// Starts the socket layer and takes the program folder. When the socket layer cannot
-// start, the program's string socketsFailed is shown and FALSE returned: the program ends.
-BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed);
+// Starts the socket layer and takes the program folder (ProgramFolder.h). When the socket
+// layer cannot start, the program's string socketsFailed is shown and FALSE returned: the
+// program ends.
+BOOL StartDialogProgram(UINT socketsFailed);
 
 // The start of a program whose window starts the socket layer itself, when it first
 // needs it: takes the program folder only.
-void StartDialogProgramWithoutSockets(CString& programFolder);
+void StartDialogProgramWithoutSockets();
 
 // Runs a program's one window modally as the program's main window; FALSE, so the
 // program ends with its window.
@@ -34,18 +35,18 @@ BOOL RunProgramWindow(CWinApp& app)
 // The whole of such a program's InitInstance: FALSE in every case, so the program ends
 // with its window.
 template <class Dialog>
-BOOL RunDialogProgram(CWinApp& app, CString& programFolder, UINT socketsFailed)
+BOOL RunDialogProgram(CWinApp& app, UINT socketsFailed)
 {
-    if (!StartDialogProgram(programFolder, socketsFailed))
+    if (!StartDialogProgram(socketsFailed))
         return FALSE;
     return RunProgramWindow<Dialog>(app);
 }
 
 // The same for a program whose window starts the socket layer itself.
 template <class Dialog>
-BOOL RunDialogProgramWithoutSockets(CWinApp& app, CString& programFolder)
+BOOL RunDialogProgramWithoutSockets(CWinApp& app)
 {
-    StartDialogProgramWithoutSockets(programFolder);
+    StartDialogProgramWithoutSockets();
     return RunProgramWindow<Dialog>(app);
 }
 

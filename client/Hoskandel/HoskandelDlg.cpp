@@ -6,8 +6,6 @@
 #include "LocalAddress.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kNoSettingsFileText = "文件初始化文件无法读取！";
@@ -65,7 +63,7 @@ BOOL CHoskandelDlg::OnInitDialog()
 
 CString CHoskandelDlg::FilePath(const char* name) const
 {
-    return g_strProgramFolder + name;
+    return ProgramFolder() + name;
 }
 
 void CHoskandelDlg::OnOK()

@@ -19,7 +19,7 @@ constexpr int kHoskandelClientHeight = 375;
 inline constexpr const char* kSettingsChangeCode = "Hoskandel_change____";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CHoskandelDlg : public CProgramDialog {
 public:

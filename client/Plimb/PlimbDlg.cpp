@@ -8,7 +8,6 @@
 #include "LocalAddress.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
 int g_nBrenkPort = 0;
 
 namespace {

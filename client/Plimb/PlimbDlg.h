@@ -45,7 +45,7 @@ inline constexpr const char* kListHistoryCode = "plimb_list_history__";
 inline constexpr const char* kCancelCode = "plimb_cancel_cancel_";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 // Brenk's port, learnt from its first report; 0 until then.
 extern int g_nBrenkPort;
 

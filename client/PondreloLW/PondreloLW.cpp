@@ -10,5 +10,5 @@ CPondreloApp::CPondreloApp() : CWinApp("PondreloLW") {}
 
 BOOL CPondreloApp::InitInstance()
 {
-    return RunDialogProgramWithoutSockets<CPondreloDlg>(*this, g_strProgramFolder);
+    return RunDialogProgramWithoutSockets<CPondreloDlg>(*this);
 }

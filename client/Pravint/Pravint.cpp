@@ -10,5 +10,5 @@ CPravintApp::CPravintApp() : CWinApp("Pravint") {}
 
 BOOL CPravintApp::InitInstance()
 {
-    return RunDialogProgramWithoutSockets<CPravintDlg>(*this, g_strProgramFolder);
+    return RunDialogProgramWithoutSockets<CPravintDlg>(*this);
 }

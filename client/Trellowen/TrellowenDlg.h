@@ -18,7 +18,7 @@ inline constexpr const char* kAddFriendCode = "talk_add_friends____";
 inline constexpr const char* kNewRecordCode = "plimb_new_record____";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 // A message as the main client hands it over: subject "]" psID "]" host "]" sender name
 // "]" sender ID "]" sender server "]" resetdate "]" text.

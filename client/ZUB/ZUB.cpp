@@ -13,9 +13,9 @@ CZUBApp::CZUBApp() : CWinApp("ZUB") {}
 BOOL CZUBApp::InitInstance()
 {
     // The socket layer starts only when the window opens its socket.
-    StartDialogProgramWithoutSockets(g_strProgramFolder);
+    StartDialogProgramWithoutSockets();
     CString failure;
-    if (!LoadSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure)) {
+    if (!LoadSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure)) {
         AfxMessageBox(failure);
         return FALSE;
     }
