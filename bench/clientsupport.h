@@ -35,7 +35,7 @@ inline void StartSignedInClient()
     static Folder folder;
     std::filesystem::create_directories(folder.path);
     std::ofstream(folder.path / "ps_data.ini", std::ios::binary).flush();
-    g_strProgramFolder = (folder.path.string() + "/").c_str();
+    SetProgramFolder((folder.path.string() + "/").c_str());
 }
 
 } // namespace bench

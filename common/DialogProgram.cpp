@@ -1,12 +1,13 @@
 #include "DialogProgram.h"
 
+#include "ProgramFolder.h"
 #include "afxctrl.h"
 #include "afxfile.h"
 #include "afxmenu.h"
 #include "afxmsgbox.h"
 #include "afxsock.h"
 
-BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed)
+BOOL StartDialogProgram(UINT socketsFailed)
 {
     if (!AfxSocketInit()) {
         CString text;
@@ -14,9 +15,14 @@ BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed)
         AfxMessageBox(text);
         return FALSE;
     }
-    AfxEnableControlContainer();
-    programFolder = AfxGetProgramFolder();
+    StartDialogProgramWithoutSockets();
     return TRUE;
+}
+
+void StartDialogProgramWithoutSockets()
+{
+    AfxEnableControlContainer();
+    SetProgramFolder(AfxGetProgramFolder());
 }
 
 void SetClientSize(CWnd& wnd, int cx, int cy)

@@ -11,22 +11,43 @@
 #include "afxstr.h"
 #include "afxwnd.h"
 
-// Starts the socket layer and takes the program folder. When the socket layer cannot
-// start, the program's string socketsFailed is shown and FALSE returned: the program ends.
-BOOL StartDialogProgram(CString& programFolder, UINT socketsFailed);
+// Starts the socket layer and takes the program folder (ProgramFolder.h). When the socket
+// layer cannot start, the program's string socketsFailed is shown and FALSE returned: the
+// program ends.
+BOOL StartDialogProgram(UINT socketsFailed);
 
-// The whole of such a program's InitInstance: FALSE in every case, so the program ends
-// with its window.
+// The start of a program whose window starts the socket layer itself, when it first
+// needs it: takes the program folder only.
+void StartDialogProgramWithoutSockets();
+
+// Runs a program's one window modally as the program's main window; FALSE, so the
+// program ends with its window.
 template <class Dialog>
-BOOL RunDialogProgram(CWinApp& app, CString& programFolder, UINT socketsFailed)
+BOOL RunProgramWindow(CWinApp& app)
 {
-    if (!StartDialogProgram(programFolder, socketsFailed))
-        return FALSE;
     Dialog dlg;
     app.m_pMainWnd = &dlg;
     dlg.DoModal();
     app.m_pMainWnd = nullptr;
     return FALSE;
+}
+
+// The whole of such a program's InitInstance: FALSE in every case, so the program ends
+// with its window.
+template <class Dialog>
+BOOL RunDialogProgram(CWinApp& app, UINT socketsFailed)
+{
+    if (!StartDialogProgram(socketsFailed))
+        return FALSE;
+    return RunProgramWindow<Dialog>(app);
+}
+
+// The same for a program whose window starts the socket layer itself.
+template <class Dialog>
+BOOL RunDialogProgramWithoutSockets(CWinApp& app)
+{
+    StartDialogProgramWithoutSockets();
+    return RunProgramWindow<Dialog>(app);
 }
 
 // Gives a window the client area cx by cy, keeping its place.

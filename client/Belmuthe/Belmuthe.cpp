@@ -2,8 +2,7 @@
 #include "Belmuthe.h"
 
 #include "BelmutheDlg.h"
-#include "afxmsgbox.h"
-#include "afxsock.h"
+#include "DialogProgram.h"
 
 CBelmutheApp theApp;
 
@@ -11,16 +10,5 @@ CBelmutheApp::CBelmutheApp() : CWinApp("Belmuthe") {}
 
 BOOL CBelmutheApp::InitInstance()
 {
-    if (!AfxSocketInit()) {
-        CString text;
-        text.LoadString(IDS_SOCKETS_FAILED);
-        AfxMessageBox(text);
-        return FALSE;
-    }
-    AfxEnableControlContainer();
-    CBelmutheDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunDialogProgram<CBelmutheDlg>(*this, IDS_SOCKETS_FAILED);
 }

@@ -8,8 +8,9 @@ class CBelmutheApp : public CWinApp {
 public:
     CBelmutheApp();
 
-    // Starts the socket layer (the program's one check that the machine can talk), runs
-    // the window modally; FALSE, which ends the program when the window has closed.
+    // Starts the socket layer (the program's one check that the machine can talk) and
+    // takes the program folder, which the viewer does not read; runs the window modally;
+    // FALSE, which ends the program when the window has closed.
     BOOL InitInstance() override;
 };
 

@@ -10,5 +10,5 @@ CDulcamentApp::CDulcamentApp() : CWinApp("Dulcament") {}
 
 BOOL CDulcamentApp::InitInstance()
 {
-    return RunDialogProgram<CDulcamentDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CDulcamentDlg>(*this, IDS_SOCKETS_FAILED);
 }

@@ -3,8 +3,6 @@
 
 #include "DialogProgram.h"
 
-CString g_strProgramFolder;
-
 BEGIN_MESSAGE_MAP(CDulcamentDlg, CCardPublisherDlg)
     ON_BN_CLICKED(IDC_PREVIOUS, OnButtonPreviousStep)
     ON_BN_CLICKED(IDC_NEXT, OnButtonNextStep)
@@ -16,7 +14,7 @@ BEGIN_MESSAGE_MAP(CDulcamentDlg, CCardPublisherDlg)
 END_MESSAGE_MAP()
 
 CDulcamentDlg::CDulcamentDlg(CWnd* pParent)
-    : CCardPublisherDlg(IDD, pParent, g_strProgramFolder, IDR_MAINFRAME, IDS_ABOUTBOX, IDD_ABOUTBOX)
+    : CCardPublisherDlg(IDD, pParent, ProgramFolder(), IDR_MAINFRAME, IDS_ABOUTBOX, IDD_ABOUTBOX)
 {
 }
 

@@ -23,7 +23,7 @@ constexpr int kMaxWebPage = 100;
 constexpr int kMaxValidity = 7200;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CDulcamentDlg : public CCardPublisherDlg {
 public:

@@ -12,5 +12,5 @@ BOOL CFindApp::InitInstance()
 {
     // The window reads no file; the folder is taken only because every program's start
     // takes it.
-    return RunDialogProgram<CFindDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CFindDlg>(*this, IDS_SOCKETS_FAILED);
 }

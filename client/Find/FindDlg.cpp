@@ -6,8 +6,6 @@
 #include "LocalAddress.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kDigitsOnlyText = "提示： 账号必须为0-9的数字";

@@ -12,7 +12,7 @@
 constexpr UINT kFindHubPort = 80;
 
 // The program folder, with its trailing separator (the window reads no file from it).
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CFindDlg : public CProgramDialog {
 public:

@@ -10,5 +10,5 @@ CGlemwikApp::CGlemwikApp() : CWinApp("Glemwik") {}
 
 BOOL CGlemwikApp::InitInstance()
 {
-    return RunDialogProgram<CGlemwikDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CGlemwikDlg>(*this, IDS_SOCKETS_FAILED);
 }

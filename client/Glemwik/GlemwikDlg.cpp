@@ -9,8 +9,6 @@
 #include "afxkbd.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kFailCaption = "失败";

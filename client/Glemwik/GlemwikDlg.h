@@ -23,7 +23,7 @@ constexpr int kGlemwikClientHeight = 255;
 inline constexpr const char* kRequestBlock = "glemwik";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CGlemwikDlg : public CProgramDialog {
 public:

@@ -10,5 +10,5 @@ CHoskandelApp::CHoskandelApp() : CWinApp("Hoskandel") {}
 
 BOOL CHoskandelApp::InitInstance()
 {
-    return RunDialogProgram<CHoskandelDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CHoskandelDlg>(*this, IDS_SOCKETS_FAILED);
 }

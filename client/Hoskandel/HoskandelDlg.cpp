@@ -7,8 +7,6 @@
 #include "WireCodes.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kNoSettingsFileText = "文件初始化文件无法读取！";
@@ -66,7 +64,7 @@ BOOL CHoskandelDlg::OnInitDialog()
 
 CString CHoskandelDlg::FilePath(const char* name) const
 {
-    return g_strProgramFolder + name;
+    return ProgramFolder() + name;
 }
 
 void CHoskandelDlg::OnOK()

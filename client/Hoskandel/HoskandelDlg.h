@@ -17,7 +17,7 @@ constexpr int kHoskandelClientWidth = 420;
 constexpr int kHoskandelClientHeight = 375;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CHoskandelDlg : public CProgramDialog {
 public:

@@ -10,5 +10,5 @@ CKavrinotApp::CKavrinotApp() : CWinApp("Kavrinot") {}
 
 BOOL CKavrinotApp::InitInstance()
 {
-    return RunDialogProgram<CKavrinotDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CKavrinotDlg>(*this, IDS_SOCKETS_FAILED);
 }

@@ -12,8 +12,6 @@
 #include "afxdlgs.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 constexpr UINT_PTR kTimerId = 1;

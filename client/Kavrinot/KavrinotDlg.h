@@ -11,7 +11,7 @@
 #include "resource.h"
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CKavrinotDlg : public CProgramDialog {
 public:

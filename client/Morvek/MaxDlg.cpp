@@ -39,7 +39,7 @@ BOOL CMaxDlg::OnInitDialog()
     // Before the list came there is no entry: the start movie is what the player shows.
     CString path = m_strMovie;
     if (path.IsEmpty())
-        path = g_strProgramFolder + (m_nEntry >= 0 ? g_movieTable[m_nEntry].name : CString(kStartMovie));
+        path = ProgramFolder() + (m_nEntry >= 0 ? g_movieTable[m_nEntry].name : CString(kStartMovie));
     m_flash.LoadMovie(0, path);
     m_flash.GotoFrame(m_nFrame);
     m_flash.Play();

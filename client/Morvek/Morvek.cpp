@@ -10,5 +10,5 @@ CMorvekApp::CMorvekApp() : CWinApp("Morvek") {}
 
 BOOL CMorvekApp::InitInstance()
 {
-    return RunDialogProgram<CMorvekDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CMorvekDlg>(*this, IDS_SOCKETS_FAILED);
 }

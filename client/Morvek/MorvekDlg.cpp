@@ -16,7 +16,6 @@
 #include "afxmsgbox.h"
 #include "afxtime.h"
 
-CString g_strProgramFolder;
 MovieEntry g_movieTable[kMovieEntries];
 
 namespace {
@@ -79,7 +78,7 @@ BOOL CMorvekDlg::OnInitDialog()
         entry = MovieEntry();
     m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-    m_strLaunchPath = g_strProgramFolder + kLaunchFileName;
+    m_strLaunchPath = ProgramFolder() + kLaunchFileName;
     // Movies are taken only from this address (and port 84): the name is resolved once.
     if (!platform::ResolveHostCached(kServerHost, m_strServerAddress, 2000))
         m_strServerAddress.Empty();
@@ -144,7 +143,7 @@ void CMorvekDlg::SendToHub(const char* code)
 
 CString CMorvekDlg::EntryPath(int k) const
 {
-    return LocalMoviePath(g_strProgramFolder, g_movieTable[k].name);
+    return LocalMoviePath(ProgramFolder(), g_movieTable[k].name);
 }
 
 void CMorvekDlg::ShowAtPlace()
@@ -174,7 +173,7 @@ void CMorvekDlg::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kTimerId && !m_bClosed) {
         if (!m_bShown && ++m_nShowTicks >= kShowTicks) {
             ShowAtPlace();
-            m_flash.PlayMovie(g_strProgramFolder + kStartMovie);
+            m_flash.PlayMovie(ProgramFolder() + kStartMovie);
         }
         if (m_bDownloading && ++m_nResendTicks >= kResendTicks) {
             m_nResendTicks = 0;

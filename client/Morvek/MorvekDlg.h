@@ -14,7 +14,7 @@
 #include "resource.h"
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 // One movie of the announced list.
 struct MovieEntry {

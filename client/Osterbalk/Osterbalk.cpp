@@ -10,5 +10,5 @@ COsterbalkApp::COsterbalkApp() : CWinApp("Osterbalk") {}
 
 BOOL COsterbalkApp::InitInstance()
 {
-    return RunDialogProgram<COsterbalkDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<COsterbalkDlg>(*this, IDS_SOCKETS_FAILED);
 }

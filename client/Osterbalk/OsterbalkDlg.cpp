@@ -8,8 +8,6 @@
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 // Boxes without a caption of their own carry the program's title, not the window's.
@@ -79,7 +77,7 @@ BOOL COsterbalkDlg::OnInitDialog()
 void COsterbalkDlg::ReadOsterbalkFile()
 {
     CString bytes;
-    if (!ReadLaunchBytes(g_strProgramFolder + kLaunchFileName, bytes) || !ParseLaunchFile(bytes, m_strMemberId))
+    if (!ReadLaunchBytes(ProgramFolder() + kLaunchFileName, bytes) || !ParseLaunchFile(bytes, m_strMemberId))
         MessageBox(m_hWnd, kNoLaunchFileText, kProgramTitle, MB_OK);
 }
 

@@ -15,7 +15,7 @@ constexpr UINT kOsterbalkPort = 98;
 constexpr UINT kOsterbalkHubPort = 80;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class COsterbalkDlg : public CProgramDialog {
 public:

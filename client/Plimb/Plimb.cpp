@@ -10,5 +10,5 @@ CPlimbApp::CPlimbApp() : CWinApp("Plimb") {}
 
 BOOL CPlimbApp::InitInstance()
 {
-    return RunDialogProgram<CPlimbDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CPlimbDlg>(*this, IDS_SOCKETS_FAILED);
 }

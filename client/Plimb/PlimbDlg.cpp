@@ -9,7 +9,6 @@
 #include "WireCodes.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
 int g_nBrenkPort = 0;
 
 namespace {

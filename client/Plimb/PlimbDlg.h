@@ -33,7 +33,7 @@ inline constexpr const char* kCardBlock = "plimb";
 inline constexpr const char* kLeaveWordBlock = "glemwik";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 // Brenk's port, learnt from its first report; 0 until then.
 extern int g_nBrenkPort;
 

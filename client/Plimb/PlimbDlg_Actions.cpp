@@ -142,7 +142,7 @@ void CPlimbDlg::RunProbe()
     // transcript that does not exist is held by nobody.
     CFile transcript;
     CFileException error;
-    CString path = TranscriptPath(g_strProgramFolder, m_strOwnId, m_card.ownerId);
+    CString path = TranscriptPath(ProgramFolder(), m_strOwnId, m_card.ownerId);
     bool opened = transcript.Open(path, CFile::modeReadWrite | CFile::shareExclusive, &error);
     if (opened)
         transcript.Close();
@@ -174,7 +174,7 @@ void CPlimbDlg::OnButtonSendFile()
 
 void CPlimbDlg::StartFileSender()
 {
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPlimbDlg::OnButtonAddFriend()
@@ -200,7 +200,7 @@ void CPlimbDlg::StartLeaveWordWindow()
         MessageBox(m_hWnd, HandOverFailureText(result), kProgramCaption, MB_OK);
         return;
     }
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPlimbDlg::OnButtonOpenWebPage()

@@ -11,8 +11,6 @@
 #include "afxshell.h"
 #include "afxsock.h"
 
-CString g_strProgramFolder;
-
 BEGIN_MESSAGE_MAP(CPondreloDlg, CProgramDialog)
     ON_WM_TIMER()
     ON_BN_CLICKED(IDC_RADIO_INSTANT, OnRadioInstant)
@@ -87,7 +85,7 @@ void CPondreloDlg::StartNotice()
 
     // "即时" carries the mark, yet an untouched notice reports the default.
     m_strInterval = kPondreloDefaultInterval;
-    m_mainClients = platform::ProcessesRunningProgram((LPCTSTR)(g_strProgramFolder + kMainClient));
+    m_mainClients = platform::ProcessesRunningProgram((LPCTSTR)(ProgramFolder() + kMainClient));
     CheckDlgButton(IDC_RADIO_INSTANT, 1);
     MakeTopmost();
     ReadNoticeMapping();
@@ -106,7 +104,7 @@ void CPondreloDlg::ReadNoticeMapping()
     if (!ParseNoticeRecord(block, notice))
         return;
     // A sound that cannot start costs the member nothing: the notice still shows.
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + NoticeSoundProgram(notice.program), nullptr, nullptr,
+    ShellExecute(m_hWnd, "open", ProgramFolder() + NoticeSoundProgram(notice.program), nullptr, nullptr,
                  SW_SHOWNORMAL);
     m_strHost = notice.host;
     m_strNotice = notice.text;
@@ -144,7 +142,7 @@ bool CPondreloDlg::MainClientGone() const
     if (m_mainClients.empty())
         return false;
     for (int pid : m_mainClients)
-        if (platform::ProcessRunsProgram(pid, (LPCTSTR)(g_strProgramFolder + kMainClient)))
+        if (platform::ProcessRunsProgram(pid, (LPCTSTR)(ProgramFolder() + kMainClient)))
             return false;
     return true;
 }

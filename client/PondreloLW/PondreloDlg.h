@@ -28,7 +28,7 @@ inline constexpr const char* kPondreloDefaultInterval = "2";
 inline constexpr const char* kPondreloBlock = "Pondrelo";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 // The notice as the main client hands it over: "(sd:" program ")" host "]" text.
 struct NoticeRecord {

@@ -2,7 +2,7 @@
 #include "PondreloLW.h"
 
 #include "PondreloDlg.h"
-#include "afxfile.h"
+#include "DialogProgram.h"
 
 CPondreloApp theApp;
 
@@ -10,12 +10,5 @@ CPondreloApp::CPondreloApp() : CWinApp("PondreloLW") {}
 
 BOOL CPondreloApp::InitInstance()
 {
-    AfxEnableControlContainer();
-    g_strProgramFolder = AfxGetProgramFolder();
-
-    CPondreloDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunDialogProgramWithoutSockets<CPondreloDlg>(*this);
 }

@@ -2,7 +2,7 @@
 #include "Pravint.h"
 
 #include "PravintDlg.h"
-#include "afxfile.h"
+#include "DialogProgram.h"
 
 CPravintApp theApp;
 
@@ -10,12 +10,5 @@ CPravintApp::CPravintApp() : CWinApp("Pravint") {}
 
 BOOL CPravintApp::InitInstance()
 {
-    AfxEnableControlContainer();
-    g_strProgramFolder = AfxGetProgramFolder();
-
-    CPravintDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunDialogProgramWithoutSockets<CPravintDlg>(*this);
 }

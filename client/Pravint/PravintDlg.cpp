@@ -9,8 +9,6 @@
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 BEGIN_MESSAGE_MAP(CPravintDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_SITE1, OnRadioSite1)
     ON_BN_CLICKED(IDC_SITE2, OnRadioSite2)
@@ -92,7 +90,7 @@ BOOL CPravintDlg::OnInitDialog()
 void CPravintDlg::ReadCardSlots()
 {
     // Without the member's own lines the cards would get IDs no reader places ("-1").
-    m_pReadFailure = ReadPublisherSlots(g_strProgramFolder, m_slots, m_strUserId, m_strMemberName);
+    m_pReadFailure = ReadPublisherSlots(ProgramFolder(), m_slots, m_strUserId, m_strMemberName);
     if (m_pReadFailure) {
         Box(m_pReadFailure);
         return;
@@ -102,7 +100,7 @@ void CPravintDlg::ReadCardSlots()
 
 void CPravintDlg::ReadSiteList(const char* name)
 {
-    CString path = g_strProgramFolder + name;
+    CString path = ProgramFolder() + name;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         Box(CString(name) + "文件初始化文件error！");
@@ -202,8 +200,8 @@ void CPravintDlg::OnButtonFinish()
     const char* failure = m_pReadFailure;
     if (!failure) {
         SlotFileStatus status = chosen == kAllDefaultSites
-                                    ? WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11, 12, 13, 14})
-                                    : WriteCardSlotFile(g_strProgramFolder, m_slots, {1, 10, 11});
+                                    ? WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11, 12, 13, 14})
+                                    : WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11});
         failure = SlotFileMessage(status);
         if (status != SlotFileStatus::Ok && !failure)
             failure = "ps_data.ini文件初始化文件error！";
@@ -223,7 +221,7 @@ bool CPravintDlg::MayReplaceSlots(const std::vector<int>& slots)
 {
     // The file as it is now: the main client may have filled a slot since the start.
     CardSlotTable now;
-    if (!m_slots.loaded || ReadCardSlotFile(g_strProgramFolder, m_slots.ownerId, now) != SlotFileStatus::Ok)
+    if (!m_slots.loaded || ReadCardSlotFile(ProgramFolder(), m_slots.ownerId, now) != SlotFileStatus::Ok)
         return true; // nothing will be written, and the write tells why
     CString held;
     for (int n : slots) {

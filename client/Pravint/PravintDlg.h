@@ -33,7 +33,7 @@ inline constexpr int kSiteRadioIds[kSiteLines] = {IDC_SITE1, IDC_SITE2, IDC_SITE
                                                   IDC_SITE5, IDC_SITE6, IDC_SITE7, IDC_SITE8};
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 // Reads a site list's text into sites: every entry's name and address are emptied first
 // (its description stays until a line replaces it), then each line of three "]]"-ended

@@ -10,5 +10,5 @@ CQuillomertApp::CQuillomertApp() : CWinApp("Quillomert") {}
 
 BOOL CQuillomertApp::InitInstance()
 {
-    return RunDialogProgram<CQuillomertDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CQuillomertDlg>(*this, IDS_SOCKETS_FAILED);
 }

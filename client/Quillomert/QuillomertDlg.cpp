@@ -3,8 +3,6 @@
 
 #include "DialogProgram.h"
 
-CString g_strProgramFolder;
-
 BEGIN_MESSAGE_MAP(CQuillomertDlg, CCardPublisherDlg)
     ON_BN_CLICKED(IDC_PUBLISH, OnButtonPublish)
     ON_BN_CLICKED(IDC_SHOW_EXAMPLE, OnButtonShowExample)
@@ -12,7 +10,7 @@ BEGIN_MESSAGE_MAP(CQuillomertDlg, CCardPublisherDlg)
 END_MESSAGE_MAP()
 
 CQuillomertDlg::CQuillomertDlg(CWnd* pParent)
-    : CCardPublisherDlg(IDD, pParent, g_strProgramFolder, IDR_MAINFRAME, IDS_ABOUTBOX, IDD_ABOUTBOX)
+    : CCardPublisherDlg(IDD, pParent, ProgramFolder(), IDR_MAINFRAME, IDS_ABOUTBOX, IDD_ABOUTBOX)
 {
 }
 

@@ -23,7 +23,7 @@ constexpr int kWebPageMax = 100;
 constexpr int kValidityMax = 7200;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CQuillomertDlg : public CCardPublisherDlg {
 public:

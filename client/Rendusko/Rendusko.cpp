@@ -10,5 +10,5 @@ CRenduskoApp::CRenduskoApp() : CWinApp("Rendusko") {}
 
 BOOL CRenduskoApp::InitInstance()
 {
-    return RunDialogProgram<CRenduskoDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CRenduskoDlg>(*this, IDS_SOCKETS_FAILED);
 }

@@ -14,8 +14,6 @@
 #include "afxmsgbox.h"
 #include "afxtrace.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kProgramTitle = "Rendusko";

@@ -42,7 +42,7 @@ constexpr int kRenduskoClientWidth = 260;
 constexpr int kRenduskoClientHeight = 32;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CRenduskoDlg : public CProgramDialog {
 public:

@@ -10,5 +10,5 @@ CSelvonyraApp::CSelvonyraApp() : CWinApp("Selvonyra") {}
 
 BOOL CSelvonyraApp::InitInstance()
 {
-    return RunDialogProgram<CSelvonyraDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CSelvonyraDlg>(*this, IDS_SOCKETS_FAILED);
 }

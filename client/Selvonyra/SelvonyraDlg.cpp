@@ -10,8 +10,6 @@
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kUnreadableText = "文件初始化文件无法读取！";
@@ -90,7 +88,7 @@ BOOL CSelvonyraDlg::OnInitDialog()
 void CSelvonyraDlg::ReadSelvonyraLaunchFile()
 {
     CFile file;
-    if (!file.Open(g_strProgramFolder + kLaunchFileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
+    if (!file.Open(ProgramFolder() + kLaunchFileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
         Box(kUnreadableText);
         return;
     }

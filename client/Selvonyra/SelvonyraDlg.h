@@ -33,7 +33,7 @@ inline constexpr const char* kLaunchFileName = "Selvonyra.ini";
 inline constexpr const char* kProgramTitle = "Selvonyra";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CSelvonyraDlg : public CProgramDialog {
 public:

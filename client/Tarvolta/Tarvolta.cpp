@@ -10,5 +10,5 @@ CTarvoltaApp::CTarvoltaApp() : CWinApp("Tarvolta") {}
 
 BOOL CTarvoltaApp::InitInstance()
 {
-    return RunDialogProgram<CTarvoltaDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CTarvoltaDlg>(*this, IDS_SOCKETS_FAILED);
 }

@@ -10,8 +10,6 @@
 #include "ServiceHost.h"
 #include "afxmsgbox.h"
 
-CString g_strProgramFolder;
-
 BEGIN_MESSAGE_MAP(CTarvoltaDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_SAVE, OnButtonSave)
     ON_BN_CLICKED(IDC_SITE_HELP, OnButtonHelp)

@@ -20,7 +20,7 @@ constexpr UINT kTarvoltaHubPort = 80;
 inline constexpr const char* kSiteCardBlock = "tarvolta";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CTarvoltaDlg : public CProgramDialog {
 public:

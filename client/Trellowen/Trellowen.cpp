@@ -10,5 +10,5 @@ CTrellowenApp::CTrellowenApp() : CWinApp("Trellowen") {}
 
 BOOL CTrellowenApp::InitInstance()
 {
-    return RunDialogProgram<CTrellowenDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CTrellowenDlg>(*this, IDS_SOCKETS_FAILED);
 }

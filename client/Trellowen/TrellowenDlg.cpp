@@ -10,8 +10,6 @@
 #include "afxmsgbox.h"
 #include "afxshell.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 // The block the main client writes the message into, and the one the reply window reads.
@@ -175,7 +173,7 @@ void CTrellowenDlg::StartReplyWindow()
         MessageBox(m_hWnd, HandOverFailureText(result), "", MB_OK);
         return;
     }
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 int CTrellowenDlg::Box(const char* text)

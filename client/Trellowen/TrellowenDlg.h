@@ -14,7 +14,7 @@ constexpr UINT kTrellowenHubPort = 80;
 constexpr int kTrellowenViewMax = 1500;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 // A message as the main client hands it over: subject "]" psID "]" host "]" sender name
 // "]" sender ID "]" sender server "]" resetdate "]" text.

@@ -11,7 +11,6 @@ StarRuleEntry g_starRules[kStarRuleCount];
 RECT g_rcMainWindow;
 RECT g_rcPage;
 MorvekSlot g_morvekSlots[kMorvekSlotCount];
-CString g_strProgramFolder;
 CString g_strCurrentGroupName;
 
 ChatSlot g_chatSlots[kChatSlotCount];
@@ -34,7 +33,7 @@ int FindChatSlot(const CString& peerId)
 void FixProgramFolder()
 {
     // The folder of the running program, whatever the program file is called.
-    g_strProgramFolder = AfxGetProgramFolder();
+    SetProgramFolder(AfxGetProgramFolder());
 }
 
 void ResetClientState()
@@ -54,7 +53,7 @@ void ResetClientState()
         e = CardSlot();
     g_rcMainWindow = RECT{};
     g_rcPage = RECT{};
-    g_strProgramFolder.Empty();
+    SetProgramFolder("");
     g_strCurrentGroupName.Empty();
     g_bChatOpening = 0;
     g_bMainWindowShown = 0;

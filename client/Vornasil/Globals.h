@@ -55,7 +55,7 @@ extern RECT g_rcMainWindow;
 extern RECT g_rcPage;
 extern MorvekSlot g_morvekSlots[kMorvekSlotCount];
 // The program folder, with its trailing separator; every file is named from it.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 extern CString g_strCurrentGroupName;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];

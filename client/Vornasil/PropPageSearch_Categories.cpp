@@ -65,7 +65,7 @@ void CPropPageSearch::ShowCategoryInfo()
         AfxMessageBox(HandOverFailureText(result), MB_OK);
         return;
     }
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Belmuthe.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "Belmuthe.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPropPageSearch::OnMenuCategoryInfo()

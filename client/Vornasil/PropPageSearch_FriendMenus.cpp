@@ -242,7 +242,7 @@ void CPropPageSearch::LeaveMessageToFriend()
 {
     CString request = "]" + m_strSelFriendId + "]" + g_ownUser.ownIp + "]" + m_strFriendName + "]";
     WriteHandOverMapping("glemwik", request, 'w');
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start)
@@ -257,7 +257,7 @@ bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name,
     if (!WriteHandOverMapping("kavrinot", record, 'w'))
         return false;
     if (start == 1)
-        ShellExecute(m_hWnd, "open", g_strProgramFolder + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecute(m_hWnd, "open", ProgramFolder() + "Kavrinot.exe", nullptr, nullptr, SW_SHOWNORMAL);
     return true;
 }
 

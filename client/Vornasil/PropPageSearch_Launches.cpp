@@ -91,7 +91,7 @@ void CPropPageSearch::OpenOsterbalk()
 {
     // The statement program reads the member's ID between the slashes of a file made
     // anew, so a longer file of an earlier member leaves nothing behind.
-    const CString path = g_strProgramFolder + "osterbalk.ini";
+    const CString path = ProgramFolder() + "osterbalk.ini";
     const CString record = "/" + g_ownUser.id + "/";
     CFile file;
     bool written = false;

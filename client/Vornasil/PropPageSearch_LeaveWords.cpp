@@ -31,7 +31,7 @@ void ShowInfo(HWND owner, const char* text)
 
 void CPropPageSearch::StartProgram(const CString& fileName)
 {
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + fileName, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + fileName, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPropPageSearch::ShowOutsideNotice(const CString& text)

@@ -64,7 +64,7 @@ void CPropPageSearch::StartCardEditor(const char* block, const char* program, co
     // A failed hand-over is reported by the writer; the editor starts all the same and
     // finds its fields empty.
     WriteHandOverMapping(block, request, 'w');
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + program, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + program, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPropPageSearch::OpenNotesCardEditor()
@@ -112,7 +112,7 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
     }
     if (code == kCodeVrmEditPsIDNeiC1) {
         WriteHandOverMapping("Pondrelo", kSavedNotice, 'w');
-        ShellExecute(m_hWnd, "open", g_strProgramFolder + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecute(m_hWnd, "open", ProgramFolder() + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
         // The favourites list as its button shows it, without arming the button's menu.
         MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
         StartQuery(cardquery::CollectedCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);

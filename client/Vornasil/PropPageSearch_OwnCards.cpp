@@ -54,7 +54,7 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
         return;
     case SlotFileStatus::Missing:
     case SlotFileStatus::Unreadable:
-        MessageBoxOnce("ps_data.ini", m_hWnd, g_strProgramFolder + "ps_data.ini文件初始化文件error！", "提示信息",
+        MessageBoxOnce("ps_data.ini", m_hWnd, ProgramFolder() + "ps_data.ini文件初始化文件error！", "提示信息",
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -63,7 +63,7 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
 void CPropPageSearch::ReadCardSlots()
 {
     CardSlotTable table;
-    SlotFileStatus status = ReadCardSlotFile(g_strProgramFolder, g_ownUser.id, table);
+    SlotFileStatus status = ReadCardSlotFile(ProgramFolder(), g_ownUser.id, table);
     m_bCardSlotsLoaded = table.loaded;
     for (int k = 0; k < kCardSlotCount; k++) {
         if (table.loaded) {
@@ -91,7 +91,7 @@ bool CPropPageSearch::WriteCardSlots(int slot)
     table.loaded = true;
     for (int k = 0; k < kCardSlotCount; k++)
         table.slots[k] = g_myCards[k];
-    SlotFileStatus status = WriteCardSlotFile(g_strProgramFolder, table, {slot});
+    SlotFileStatus status = WriteCardSlotFile(ProgramFolder(), table, {slot});
     ReportSlotFile(status);
     return status == SlotFileStatus::Ok;
 }

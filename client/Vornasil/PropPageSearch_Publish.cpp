@@ -83,7 +83,7 @@ void CPropPageSearch::AppendPublishBackup(const CString& psId)
     // The backup only grows: a missing file is made, an existing one never emptied, and
     // a line the disk did not take whole is cut off again, so no later line follows half
     // of one.
-    CString path = g_strProgramFolder + "ps_databak.ini";
+    CString path = ProgramFolder() + "ps_databak.ini";
     const CString failure = path + "文件初始化文件error！";
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
@@ -254,7 +254,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (published == OwnCardId(17)) {
         if (!m_strPublishNotice.IsEmpty()) {
             WriteHandOverMapping("Pondrelo", m_strPublishNotice, 'w');
-            ShellExecute(m_hWnd, "open", g_strProgramFolder + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+            ShellExecute(m_hWnd, "open", ProgramFolder() + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
         }
         if (m_strPublishNotice == "提示：保存成功！")
             RepeatQuery();
@@ -343,5 +343,5 @@ void CPropPageSearch::PublishNewCard(const CString& program)
     g_ownUser.handOver = OwnCardId(slot) + "]" + key + "]";
     // The buttons stop following the mouse until the publisher has fetched its text.
     g_bButtonHoverArmed = 0;
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + program, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + program, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -178,5 +178,5 @@ void CPropPageSearch::SetScrollLockLed(BOOL on)
 
 void CPropPageSearch::PlaySendSound()
 {
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + "playzub.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + "playzub.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -17,7 +17,7 @@ BOOL CVornasilApp::InitInstance()
     Enable3dControls();
 
     FixProgramFolder();
-    if (!ReadLocalSettings(g_ownUser, g_strProgramFolder)) {
+    if (!ReadLocalSettings(g_ownUser, ProgramFolder())) {
         AfxMessageBox("文件初始化文件无法读取！");
         return FALSE;
     }

@@ -305,7 +305,7 @@ LRESULT CVornasilDlg::OnTrayCallback(WPARAM wParam, LPARAM lParam)
 
 void CVornasilDlg::LoadMyData()
 {
-    LoadMyDataFile(g_ownUser, g_strProgramFolder, m_hWnd);
+    LoadMyDataFile(g_ownUser, ProgramFolder(), m_hWnd);
 }
 
 void CVornasilDlg::PlayIncomingSound()
@@ -317,7 +317,7 @@ void CVornasilDlg::PlayIncomingSound()
 
 void CVornasilDlg::PlayNotifySound()
 {
-    ShellExecute(nullptr, "open", g_strProgramFolder + "playjvx.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", ProgramFolder() + "playjvx.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CVornasilDlg::UpdateTitle()

@@ -34,7 +34,7 @@ int SlotNumber(const CString& text)
 // written whole, and then the file is as it was.
 BOOL WriteLaunchRecord(const CString& record)
 {
-    return ReplaceFileBytes(g_strProgramFolder + "ip.ini", record);
+    return ReplaceFileBytes(ProgramFolder() + "ip.ini", record);
 }
 
 void ShowChatRefusal(HWND hOwner, const char* text)
@@ -104,7 +104,7 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
         ShowChatRefusal(m_hWnd, "ip.ini文件初始化文件无法读取！");
         return false;
     }
-    HINSTANCE started = ShellExecute(nullptr, "open", g_strProgramFolder + (brenk ? "Brenk.exe" : "talk.exe"),
+    HINSTANCE started = ShellExecute(nullptr, "open", ProgramFolder() + (brenk ? "Brenk.exe" : "talk.exe"),
                                      nullptr, nullptr, SW_SHOWNORMAL);
     if ((INT_PTR)started <= 32) {
         AbandonLaunch(index);

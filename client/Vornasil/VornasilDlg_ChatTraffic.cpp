@@ -68,7 +68,7 @@ bool IsMessageTag(const CString& tag)
 bool RecordInTranscript(const ChatMessage& m, const CTime& now)
 {
     CTranscriptFile file;
-    if (!file.Open(TranscriptPath(g_strProgramFolder, g_ownUser.id, m.senderId)))
+    if (!file.Open(TranscriptPath(ProgramFolder(), g_ownUser.id, m.senderId)))
         return false;
     ChatTranscriptRecord record{m.senderName, m.text, now.Format("%y-%m-%d  %H:%M:%S"),
                                 m.senderId,   g_ownUser.id, m.senderServer};
@@ -259,7 +259,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         // taken every place.
         if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)
             return TRUE;
-        if ((INT_PTR)ShellExecute(nullptr, "open", g_strProgramFolder + "PondreloFile.exe", nullptr, nullptr,
+        if ((INT_PTR)ShellExecute(nullptr, "open", ProgramFolder() + "PondreloFile.exe", nullptr, nullptr,
                                   SW_SHOWNORMAL)
             > 32)
             m_offerNotifierStarted[m_nOfferNotifiers++] = now;

@@ -82,19 +82,19 @@ void CVornasilDlg::OnEndSession(BOOL bEnding)
 BOOL CVornasilDlg::DeletePrivateFiles()
 {
     CFileFind finder;
-    BOOL more = finder.FindFile(g_strProgramFolder + "*.txt");
+    BOOL more = finder.FindFile(ProgramFolder() + "*.txt");
     while (more) {
         more = finder.FindNextFile();
         if (!finder.IsDirectory() && IsOwnTranscript(finder.GetFileName(), g_ownUser.id))
-            DeleteFile(g_strProgramFolder + finder.GetFileName());
+            DeleteFile(ProgramFolder() + finder.GetFileName());
     }
     finder.Close();
 
     for (const char* name : kPrivateFiles)
-        DeleteFile(g_strProgramFolder + name);
+        DeleteFile(ProgramFolder() + name);
 
     CFile backup;
-    if (!backup.Open(g_strProgramFolder + "ps_databak.ini", CFile::modeCreate | CFile::modeWrite)) {
+    if (!backup.Open(ProgramFolder() + "ps_databak.ini", CFile::modeCreate | CFile::modeWrite)) {
         ReportUnreadable(m_hWnd, "ps_databak.ini");
         return FALSE;
     }
@@ -102,7 +102,7 @@ BOOL CVornasilDlg::DeletePrivateFiles()
 
     // The remembered sign-in in setup.ini is forgotten; the file must exist already, and
     // an exit whose setup.ini kept the sign-in is not one.
-    if (!PatchFileBytes(g_strProgramFolder + "setup.ini", 60, "0000000000", '0')) {
+    if (!PatchFileBytes(ProgramFolder() + "setup.ini", 60, "0000000000", '0')) {
         ReportUnreadable(m_hWnd, "setup.ini");
         return FALSE;
     }

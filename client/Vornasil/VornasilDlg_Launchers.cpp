@@ -27,7 +27,7 @@ void CVornasilDlg::OpenSelvonyra()
     bool written = false;
     CFile file;
     if (record.GetLength() < kProfileRecordLimit &&
-        file.Open(g_strProgramFolder + "Selvonyra.ini", CFile::modeCreate | CFile::modeWrite)) {
+        file.Open(ProgramFolder() + "Selvonyra.ini", CFile::modeCreate | CFile::modeWrite)) {
         file.Write((LPCTSTR)record, (UINT)record.GetLength());
         written = file.GetPosition() == (DWORD)record.GetLength();
         file.Close();
@@ -36,10 +36,10 @@ void CVornasilDlg::OpenSelvonyra()
         MessageBox(m_hWnd, failure, "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    ShellExecute(nullptr, "open", g_strProgramFolder + "Selvonyra.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", ProgramFolder() + "Selvonyra.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CVornasilDlg::OpenHoskandel()
 {
-    ShellExecute(nullptr, "open", g_strProgramFolder + "Hoskandel.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", ProgramFolder() + "Hoskandel.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -92,7 +92,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
     for (const CString& field : {g_ownUser.ownIp, g_ownUser.name, g_ownUser.id, key, name, server, layout})
         record += kRecordMark + field;
     record += kRecordMark;
-    const CString path = g_strProgramFolder + "set_att.ini";
+    const CString path = ProgramFolder() + "set_att.ini";
     // The record must end before the player's own area; a longer one is refused, not cut.
     if (record.GetLength() >= kPlayerAreaStart || !ReplaceFileBytes(path, LaunchFileBytes(record, ReadSmallFile(path)))) {
         MessageBoxOnce("set_att_write", m_hWnd, "set_att.ini文件初始化文件无法读取！", "提示信息", MB_ICONINFORMATION);
@@ -101,7 +101,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
     g_morvekSlots[index].inUse = 1;
     g_morvekSlots[index].key = key;
     m_nMorvekWaitTicks[index] = 0;
-    ShellExecute(nullptr, "open", g_strProgramFolder + "Morvek.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", ProgramFolder() + "Morvek.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CVornasilDlg::TickMorvekSlots()

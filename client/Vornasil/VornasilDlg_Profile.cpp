@@ -74,7 +74,7 @@ void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString&
     const CString line = profile::MyDataLine(next);
     // The file first: the program is told the profile is kept only once it is, and a
     // profile the file cannot hold is refused whole rather than cut.
-    if (line.IsEmpty() || !ReplaceFileBytes(g_strProgramFolder + "my_data.ini", line)) {
+    if (line.IsEmpty() || !ReplaceFileBytes(ProgramFolder() + "my_data.ini", line)) {
         MessageBoxOnce(kCodeSelvonyraSaveAll, m_hWnd, "my_data.ini文件初始化文件无法读取！", "提示信息",
                        MB_OK | MB_ICONINFORMATION);
         return;

@@ -3,8 +3,7 @@
 
 #include "SetupRecord.h"
 #include "ZUBDlg.h"
-#include "afxctrl.h"
-#include "afxfile.h"
+#include "DialogProgram.h"
 #include "afxmsgbox.h"
 
 CZUBApp theApp;
@@ -14,16 +13,11 @@ CZUBApp::CZUBApp() : CWinApp("ZUB") {}
 BOOL CZUBApp::InitInstance()
 {
     // The socket layer starts only when the window opens its socket.
-    AfxEnableControlContainer();
-    g_strProgramFolder = AfxGetProgramFolder();
+    StartDialogProgramWithoutSockets();
     CString failure;
-    if (!LoadSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure)) {
+    if (!LoadSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure)) {
         AfxMessageBox(failure);
         return FALSE;
     }
-    CZUBDlg dlg;
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
-    return FALSE;
+    return RunProgramWindow<CZUBDlg>(*this);
 }

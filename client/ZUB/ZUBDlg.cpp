@@ -18,8 +18,6 @@
 #include "afxsock.h"
 #include "afxtime.h"
 
-CString g_strProgramFolder;
-
 namespace {
 
 inline constexpr const char* kProgramTitle = "ZUB";
@@ -210,7 +208,7 @@ bool CZUBDlg::BeginFile(int file)
 {
     m_nCurrentFile = file;
     m_nFileEnd = m_announcement.files[(size_t)file].end;
-    m_strCurrentPath = g_strProgramFolder + m_announcement.files[(size_t)file].name;
+    m_strCurrentPath = ProgramFolder() + m_announcement.files[(size_t)file].name;
     const CString partPath = m_strCurrentPath + kDownloadTempSuffix;
     // A leftover of an earlier run is never written through.
     DeleteFile(partPath);
@@ -275,7 +273,7 @@ void CZUBDlg::Finish()
     m_file.Close();
     std::vector<CString> targets;
     for (const AnnouncedFile& file : m_announcement.files)
-        targets.push_back(g_strProgramFolder + file.name);
+        targets.push_back(ProgramFolder() + file.name);
     FolderUpdate update;
     CString failedPath;
     const bool replaced = update.Replace(targets, failedPath);
@@ -317,13 +315,13 @@ void CZUBDlg::Finish()
 bool CZUBDlg::RewriteSetupFile(CString& failure)
 {
     g_setupRecord = WithSeconds(g_setupRecord, CTime::GetCurrentTime().GetSecond());
-    return RewriteSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure);
+    return RewriteSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure);
 }
 
 void CZUBDlg::StartLogin()
 {
     m_bLoginStarted = 1;
-    ShellExecute(m_hWnd, "open", g_strProgramFolder + kLoginProgram, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(m_hWnd, "open", ProgramFolder() + kLoginProgram, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CZUBDlg::FailWith(const CString& text, const char* caption, UINT type)

@@ -30,7 +30,7 @@ constexpr UINT kZubPort = 80;
 inline constexpr const char* kLoginProgram = "Login.exe";
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 class CZUBDlg : public CProgramDialog {
 public:

@@ -10,5 +10,5 @@ CTalkApp::CTalkApp() : CWinApp("talk") {}
 
 BOOL CTalkApp::InitInstance()
 {
-    return RunDialogProgram<CTalkDlg>(*this, g_strProgramFolder, IDS_SOCKETS_FAILED);
+    return RunDialogProgram<CTalkDlg>(*this, IDS_SOCKETS_FAILED);
 }

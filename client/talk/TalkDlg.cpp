@@ -9,7 +9,6 @@
 #include "afxmsgbox.h"
 #include "RemoteBox.h"
 
-CString g_strProgramFolder;
 CTalkDlg* g_pTalkDlg = nullptr;
 
 BEGIN_MESSAGE_MAP(CTalkDlg, CDialog)
@@ -76,7 +75,7 @@ bool ReadWholeFile(const CString& path, CString& text)
 // are. False when the file cannot be read or replaced; then it is as it was.
 bool WriteSendKey(char key)
 {
-    return PatchFileBytes(g_strProgramFolder + "setup.ini", kSendKeyOffset, CString(key), '0') != FALSE;
+    return PatchFileBytes(ProgramFolder() + "setup.ini", kSendKeyOffset, CString(key), '0') != FALSE;
 }
 
 } // namespace
@@ -198,7 +197,7 @@ HCURSOR CTalkDlg::OnQueryDragIcon()
 bool CTalkDlg::ReadTalkLaunchFile()
 {
     CString text;
-    if (!ReadWholeFile(g_strProgramFolder + "ip.ini", text))
+    if (!ReadWholeFile(ProgramFolder() + "ip.ini", text))
         return false;
     CString rest = text;
     m_strSlot = TakeField(rest, kRecordMark);
@@ -258,7 +257,7 @@ bool CTalkDlg::InitControls()
 bool CTalkDlg::ReadSendKey()
 {
     CFile setup;
-    bool opened = setup.Open(g_strProgramFolder + "setup.ini", CFile::modeReadWrite) != FALSE;
+    bool opened = setup.Open(ProgramFolder() + "setup.ini", CFile::modeReadWrite) != FALSE;
     if (opened) {
         char bytes[2] = {0, 0};
         if (setup.Seek(kSendKeyOffset, CFile::begin) == kSendKeyOffset)

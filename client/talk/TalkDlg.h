@@ -67,7 +67,7 @@ inline constexpr const char* kPeerLeftNotice = "》对方已经退出！";
 class CTalkDlg;
 
 // The program folder, with its trailing separator.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 // The chat window of this process, through which the phrase menus send; null while none
 // is open.
 extern CTalkDlg* g_pTalkDlg;

@@ -15,7 +15,7 @@ bool CTalkDlg::LoadTranscript()
     // the transcript out of the program folder.
     if (!IsPlainMemberId(m_strPeerId) || !IsPlainMemberId(m_strMyId))
         return false;
-    m_strTranscriptPath = TranscriptPath(g_strProgramFolder, m_strMyId, m_strPeerId);
+    m_strTranscriptPath = TranscriptPath(ProgramFolder(), m_strMyId, m_strPeerId);
     if (!m_transcriptFile.Open(m_strTranscriptPath))
         return false;
     m_strTranscript = m_transcriptFile.Text();

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
                 != HandOverResult::Done)
                 std::abort();
-            g_strProgramFolder = hubfuzz::Folder().c_str();
+            SetProgramFolder(hubfuzz::Folder().c_str());
             g_nBrenkPort = 0;
         },
         [](CPlimbDlg& made) { made.KillTimer(kPlimbTimerId); });

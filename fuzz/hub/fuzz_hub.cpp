@@ -56,8 +56,8 @@ void WriteProgramFolder()
 void SignIn()
 {
     ResetClientState();
-    g_strProgramFolder = hubfuzz::Folder().c_str();
-    ReadLocalSettings(g_ownUser, g_strProgramFolder);
+    SetProgramFolder(hubfuzz::Folder().c_str());
+    ReadLocalSettings(g_ownUser, ProgramFolder());
     g_ownUser.ownIp = kOwnAddress;
     g_ownUser.id = "000123";
     g_ownUser.password = "pw9";

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [] {
             hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
             ResetClientState();
-            g_strProgramFolder = hubfuzz::Folder().c_str();
-            ReadLocalSettings(g_ownUser, g_strProgramFolder);
+            SetProgramFolder(hubfuzz::Folder().c_str());
+            ReadLocalSettings(g_ownUser, ProgramFolder());
         },
         [](CLoginDlg& made) { made.KillTimer(1); });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kept, kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd, data, size,
         [&] {
             WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
-            g_strProgramFolder = hubfuzz::Folder().c_str();
+            SetProgramFolder(hubfuzz::Folder().c_str());
             g_pTalkDlg = nullptr;
         },
         [](CTalkDlg& made) { made.KillTimer(1); });

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         programfuzz::FreshInput();
         fuzzsupport::WriteFile("setup.ini", "version number=2.000" + std::string(80, '4'));
         CString failure;
-        if (!LoadSetupRecord(g_strProgramFolder + kSetupFileName, g_setupRecord, failure))
+        if (!LoadSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure))
             std::abort();
     }
     programfuzz::Run<CZUBDlg>(

@@ -25,7 +25,7 @@
 #include "fuzz_support.h"
 
 // Every program keeps its folder here.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 namespace programfuzz {
 
@@ -48,7 +48,7 @@ inline void Start(bool ownAddress = false)
         std::string address = "127.78." + std::to_string((pid >> 8) % 250 + 1) + "." + std::to_string(pid % 250 + 1);
         SetEnvironmentVariable("VORNASIL_ADDRESS", address.c_str());
     }
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
 }
 
 // The upper six bits of the input's first byte (0 for an empty input).

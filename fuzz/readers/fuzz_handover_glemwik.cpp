@@ -11,12 +11,12 @@
 #include "GlemwikDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("glemwik");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CGlemwikDlg* const fresh = new CGlemwikDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CGlemwikDlg>(
         kRequestBlock, data, size, {IDC_RECIPIENT}, [](CGlemwikDlg& dlg) { return !dlg.m_bClosed; },

@@ -13,12 +13,12 @@
 #include "OutgoingFileRecord.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("kavrinot");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CKavrinotDlg* const fresh = new CKavrinotDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CKavrinotDlg>(
         kOutgoingFileBlock, data, size, {}, [](CKavrinotDlg& dlg) { return !dlg.m_bClosed; },

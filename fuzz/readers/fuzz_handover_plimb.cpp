@@ -12,12 +12,12 @@
 #include "PlimbDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("plimb");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CPlimbDlg* const fresh = new CPlimbDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CPlimbDlg>(
         kCardBlock, data, size, {}, [](CPlimbDlg& dlg) { return !dlg.m_bClosed; },

@@ -11,12 +11,12 @@
 #include "PondreloDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("pondrelolw");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CPondreloDlg* const fresh = new CPondreloDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CPondreloDlg>(
         kPondreloBlock, data, size, {IDC_NOTICE}, [](CPondreloDlg&) { return true; },

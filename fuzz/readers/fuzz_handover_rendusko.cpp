@@ -12,12 +12,12 @@
 #include "RenduskoDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("rendusko");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CRenduskoDlg* const fresh = new CRenduskoDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CRenduskoDlg>(
         kIncomingRecordBlock, data, size, {}, [](CRenduskoDlg& dlg) { return !dlg.m_bClosed; },

@@ -13,12 +13,12 @@
 #include "readers_support.h"
 #include "resource.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("tarvolta");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CTarvoltaDlg* const fresh = new CTarvoltaDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CTarvoltaDlg>(
         kSiteCardBlock, data, size, {IDC_DESCRIPTION, IDC_WEB_ADDRESS},

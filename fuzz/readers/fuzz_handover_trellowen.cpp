@@ -12,12 +12,12 @@
 #include "TrellowenDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readers::StartWithScope("trellowen");
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     static const CTrellowenDlg* const fresh = new CTrellowenDlg(); // never made: its fields as at start
     readers::RunHandOverWindow<CTrellowenDlg>(
         "Trellowen", data, size, {IDC_VIEW, IDC_DELETE, IDC_ADD_FRIEND}, [](CTrellowenDlg&) { return true; },

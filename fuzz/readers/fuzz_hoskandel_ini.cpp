@@ -9,20 +9,20 @@
 #include "SettingsFiles.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
     fuzzsupport::ClearFolder();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 3);
     std::vector<bool> absent = readers::Absent(data, size, 3);
     const char* names[] = {kSettingsFileName, kHomePagesFileName, kSetupFileName};
     for (int i = 0; i < 3; i++)
         if (!absent[i])
             fuzzsupport::WriteFile(names[i], parts[i]);
-    const CString folder = g_strProgramFolder;
+    const CString folder = ProgramFolder();
 
     SettingsFlags flags;
     if ((ReadSettingsFile(folder + kSettingsFileName, flags) == FileStep::CannotOpen) != absent[0])

@@ -21,7 +21,7 @@
 #include "TalkDlg.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const readers::ShownControls& StartShown()
 {
     static const readers::ShownControls shown = [] {
         fuzzsupport::ClearFolder();
-        g_strProgramFolder = fuzzsupport::Folder().c_str();
+        SetProgramFolder(fuzzsupport::Folder().c_str());
         readers::ShownControls taken;
         auto dlg = std::make_unique<CTalkDlg>();
         if (!dlg->Create(CTalkDlg::IDD, nullptr))
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzsupport::ClearFolder();
     }
     written.clear();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 3);
     std::vector<bool> absent = readers::Absent(data, size, 3);
     if (!absent[0])

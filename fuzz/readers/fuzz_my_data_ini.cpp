@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Start();
     fuzzsupport::ClearFolder();
     ResetClientState();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 2);
     std::vector<bool> absent = readers::Absent(data, size, 2);
     if (!absent[0])
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!absent[1])
         fuzzsupport::WriteFile("hoskandel.ini", parts[1]);
 
-    if (ReadLocalSettings(g_ownUser, g_strProgramFolder) == absent[1])
+    if (ReadLocalSettings(g_ownUser, ProgramFolder()) == absent[1])
         std::abort();
-    LoadMyDataFile(g_ownUser, g_strProgramFolder, nullptr);
+    LoadMyDataFile(g_ownUser, ProgramFolder(), nullptr);
     if (parts[0].size() > 1000 && !g_ownUser.name.IsEmpty())
         std::abort(); // an oversized file is not taken
     ResetClientState();

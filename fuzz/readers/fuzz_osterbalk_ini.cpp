@@ -12,12 +12,12 @@
 #include "StatementRules.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 1);
     readers::PutFile(kLaunchFileName, parts[0], readers::Absent(data, size, 1)[0]);
     readers::RunKeptWindow<COsterbalkDlg>(

@@ -9,18 +9,18 @@
 #include "MorvekFiles.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
     fuzzsupport::ClearFolder();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 1);
     const bool absent = readers::Absent(data, size, 1)[0];
     if (!absent)
         fuzzsupport::WriteFile(kLaunchFileName, parts[0]);
-    const CString path = g_strProgramFolder + kLaunchFileName;
+    const CString path = ProgramFolder() + kLaunchFileName;
 
     MorvekLaunch launch;
     if (ReadMorvekLaunchFile(path, launch) == absent)
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (again.slot != launch.slot || again.layout != launch.layout)
         std::abort(); // the player's area never reaches the record
     if (IsMovieName(launch.name))
-        PartialMoviePath(LocalMoviePath(g_strProgramFolder, launch.name));
+        PartialMoviePath(LocalMoviePath(ProgramFolder(), launch.name));
     return 0;
 }

@@ -9,17 +9,17 @@
 #include "SetupRecord.h"
 #include "readers_support.h"
 
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
     fuzzsupport::ClearFolder();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 2);
     if (!readers::Absent(data, size, 2)[0])
         fuzzsupport::WriteFile(kSetupFileName, parts[0]);
-    const CString path = g_strProgramFolder + kSetupFileName;
+    const CString path = ProgramFolder() + kSetupFileName;
 
     CString record, failure;
     if (!LoadSetupRecord(path, record, failure))

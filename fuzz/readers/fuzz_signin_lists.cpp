@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> parts = readers::Parts(data, size, 3);
 
     ResetClientState();
-    g_strProgramFolder = fuzzsupport::Folder().c_str();
+    SetProgramFolder(fuzzsupport::Folder().c_str());
     fuzzsupport::KeptWindow<CLoginDlg>& kept = readers::KeptReader<CLoginDlg>();
     if (kept.Next(kept.get() && g_pSocket && kept.get()->GetSafeHwnd())) {
         auto login = std::make_unique<CLoginDlg>();

@@ -8,9 +8,6 @@
 #include "belmuthe_fixture.h"
 #include "screenshot.h"
 
-// The dialog fixture sets every program's folder; the viewer itself needs none.
-CString g_strProgramFolder;
-
 namespace {
 
 using gtest_belmuthe::BelmutheTest;

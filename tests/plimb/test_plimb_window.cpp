@@ -178,7 +178,7 @@ TEST_F(PlimbTest, WaitAsksAgainOnceTheTranscriptIsFree)
     ASSERT_TRUE(hub.WaitFor(1));
     dir.Write(kOwnId + "_" + kOwner + ".txt", "");
     auto held = std::make_unique<CTranscriptFile>();
-    ASSERT_TRUE(held->Open(TranscriptPath(g_strProgramFolder, kOwnId.c_str(), kOwner.c_str())));
+    ASSERT_TRUE(held->Open(TranscriptPath(ProgramFolder(), kOwnId.c_str(), kOwner.c_str())));
 
     Answer("plimb_wait_2_second_" + kOwnId);
     EXPECT_EQ(dlg->m_bProbing, 1);
@@ -200,7 +200,7 @@ TEST_F(PlimbTest, WaitGivesUpWhenTheTranscriptStaysHeld)
     Open(card);
     ASSERT_TRUE(hub.WaitFor(1));
     CTranscriptFile held;
-    ASSERT_TRUE(held.Open(TranscriptPath(g_strProgramFolder, kOwnId.c_str(), kOwner.c_str())));
+    ASSERT_TRUE(held.Open(TranscriptPath(ProgramFolder(), kOwnId.c_str(), kOwner.c_str())));
 
     desk.QueueAnswer(IDOK);
     Answer("plimb_wait_2_second_" + kOwnId);
@@ -260,7 +260,7 @@ TEST_F(PlimbTest, SendFileStartsTheFileSenderOnTheHubsWord)
     Answer("plimb_send_file__ok_");
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Kavrinot.exe");
-    EXPECT_EQ(desk.launches[0].folder, g_strProgramFolder.str());
+    EXPECT_EQ(desk.launches[0].folder, ProgramFolder().str());
 }
 
 TEST_F(PlimbTest, LeaveMessageHandsTheReplyToTheLeaveMessageWindow)

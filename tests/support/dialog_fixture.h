@@ -14,7 +14,7 @@
 #include "waits.h"
 
 // Every program keeps its folder here; the tests set it to the temporary one.
-extern CString g_strProgramFolder;
+#include "ProgramFolder.h"
 
 namespace testsupport {
 
@@ -37,7 +37,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strProgramFolder = dir.Folder();
+        SetProgramFolder(dir.Folder());
         ASSERT_TRUE(hub.Open(own, 80));
     }
     void TearDown() override { dlg.reset(); }

@@ -61,7 +61,7 @@ protected:
         g_ownUser.titleText = "群组甲000001";
         std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
         g_ownUser.memberAttributes[kAttrStarLevel] = '4';
-        g_strProgramFolder = dir.Folder();
+        SetProgramFolder(dir.Folder());
         // The profile as last saved: the public address is the own one, so no keep-alive.
         dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]000123]]f8]]home.host]]城市]]自己]]" + own
                                      + "]]公开]]f14]]/1/]]");

@@ -105,7 +105,7 @@ protected:
     {
         ResetClientState();
         PrepareMember(StarLevel());
-        g_strProgramFolder = dir.Folder();
+        SetProgramFolder(dir.Folder());
         dir.Write("ps_data.ini", "");
         page = std::make_unique<ProbePage>();
         page->SetHost(&host);

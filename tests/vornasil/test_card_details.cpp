@@ -577,7 +577,7 @@ TEST_F(CardActionsTest, NewsFindAndTheAccountStatementStartWithTheirFiles)
     EXPECT_EQ(desk.launches[1].program, "Osterbalk.exe");
 
     // A folder where the file cannot be made: the box, and no statement.
-    g_strProgramFolder = dir.Folder() + "missing/";
+    SetProgramFolder(dir.Folder() + "missing/");
     desk.QueueAnswer(IDOK);
     Click(IDC_BALANCE);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
