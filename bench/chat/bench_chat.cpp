@@ -16,11 +16,9 @@
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "udpsupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +36,9 @@
 namespace {
 
 using bench::Median;
+using bench::OpenSocket;
+using bench::PortOf;
+using bench::SendTo;
 using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 using platform::json::Value;
@@ -50,44 +51,12 @@ constexpr int kEnvelopes = 50000;
 constexpr int kInFlight = 32;
 constexpr int kRounds = 3;
 
-// A datagram socket of the bench on address:port (0: any).
-int OpenSocket(const std::string& address, int port = 0)
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
-        return -1;
-    return fd;
-}
-
-UINT PortOf(int fd)
-{
-    sockaddr_in at{};
-    socklen_t len = sizeof at;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len);
-    return ntohs(at.sin_port);
-}
-
-void SendTo(int fd, const std::string& text, const std::string& address, int port)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-}
-
 // Sends kEnvelopes datagrams from fd to address:port, never more than kInFlight not yet
 // seen on sink, and counts those that arrive on sink beginning with code; per second.
 double RelayedPerSecond(int fd, int sink, const std::string& address, int port, const std::string& envelope,
                         const std::string& code)
 {
-    char buf[10000];
-    while (recv(sink, buf, sizeof buf, MSG_DONTWAIT) > 0) {
-    }
+    bench::TakeWaiting(sink);
     int sent = 0, arrived = 0;
     auto start = Clock::now();
     while (arrived < kEnvelopes) {
@@ -98,9 +67,7 @@ double RelayedPerSecond(int fd, int sink, const std::string& address, int port, 
         pollfd p{sink, POLLIN, 0};
         if (poll(&p, 1, 2000) <= 0)
             return arrived / Seconds(start);
-        ssize_t n;
-        while ((n = recv(sink, buf, sizeof buf, MSG_DONTWAIT)) > 0)
-            arrived += (size_t)n >= code.size() && std::memcmp(buf, code.data(), code.size()) == 0;
+        arrived += bench::TakeWaiting(sink, code);
     }
     return kEnvelopes / Seconds(start);
 }

@@ -18,11 +18,9 @@
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "udpsupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +40,7 @@
 namespace {
 
 using bench::Median;
+using bench::OpenSocket;
 using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 
@@ -51,45 +50,26 @@ constexpr int kRounds = 3;
 constexpr int kEchoPort = 7000;
 const char kMember[] = "100001";
 
-// A datagram socket of the bench on address, any port.
-int OpenSocket(const std::string& address)
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
-        return -1;
-    return fd;
-}
-
 // Sends kPolls questions to address:port, never more than kInFlight unanswered, and counts
 // the answers that begin with answerCode; answers per second (0 when they stopped coming).
 double AnswersPerSecond(int fd, const std::string& address, int port, const std::string& question,
                         const std::string& answerCode)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    char buf[10000];
+    sockaddr_in to;
+    bench::SocketAddress(address, port, &to);
     // Whatever an earlier round left behind is not counted.
-    while (recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
-    }
+    bench::TakeWaiting(fd);
     int sent = 0, answered = 0;
     auto start = Clock::now();
     while (answered < kPolls) {
         while (sent < kPolls && sent - answered < kInFlight) {
-            sendto(fd, question.data(), question.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            bench::SendTo(fd, question.data(), question.size(), to);
             sent++;
         }
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 2000) <= 0)
             return 0;
-        ssize_t n;
-        while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
-            if ((size_t)n >= answerCode.size() && std::memcmp(buf, answerCode.data(), answerCode.size()) == 0)
-                answered++;
+        answered += bench::TakeWaiting(fd, answerCode);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return kPolls / seconds;

@@ -8,12 +8,10 @@
 // and their ratio.
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "udpsupport.h"
 
 #include <atomic>
 #include <cstdio>
@@ -145,20 +143,15 @@ Result RunLayer(SharedCount& count)
 
 Result RunPlain(SharedCount& count)
 {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, kAddress, &local.sin_addr);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    int fd = bench::OpenSocket(kAddress);
+    if (fd < 0) {
         std::perror("plain socket");
         std::exit(1);
     }
-    socklen_t len = sizeof local;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len);
     timeval tv{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
-    Sender sender(count, ntohs(local.sin_port));
+    Sender sender(count, (UINT)bench::PortOf(fd));
     std::vector<char> buf(10000);
     double first = 0, last = 0;
     while (count.Received().load(std::memory_order_relaxed) < kDatagrams) {

@@ -4,20 +4,18 @@
 // 32-bit word of <count-file>, shared with the receiver; a second word set to 1 stops the
 // sender early.
 // Usage: bench_udp_sender <address> <port> <count> <size> <in-flight> <count-file>
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sched.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <sys/uio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "udpsupport.h"
 
 int main(int argc, char** argv)
 {
@@ -29,12 +27,11 @@ int main(int argc, char** argv)
     const int inFlight = std::atoi(argv[5]);
     std::vector<char> datagram((size_t)std::atoi(argv[4]), 'x');
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)std::atoi(argv[2]));
+    sockaddr_in to;
+    const bool addressOk = bench::SocketAddress(argv[1], std::atoi(argv[2]), &to);
     int shared = open(argv[6], O_RDWR | O_CLOEXEC);
     void* words = shared < 0 ? MAP_FAILED : mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
-    if (fd < 0 || inet_pton(AF_INET, argv[1], &to.sin_addr) != 1 || words == MAP_FAILED) {
+    if (fd < 0 || !addressOk || words == MAP_FAILED) {
         std::perror("bench_udp_sender");
         return 1;
     }

@@ -28,12 +28,10 @@
 // larger file of the memory figure; default 100, 0 leaves it out).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "udpsupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +50,8 @@
 namespace {
 
 using bench::Median;
+using bench::OpenSocket;
+using bench::SendTo;
 using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 using platform::json::Value;
@@ -90,27 +90,6 @@ std::string FileBytes(long long size)
         std::memcpy(&bytes[i], &x, 8);
     }
     return bytes;
-}
-
-// A datagram socket of the bench on address (any port).
-int OpenSocket(const std::string& address)
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
-        return -1;
-    return fd;
-}
-
-void SendTo(int fd, const std::string& text, const std::string& address, int port)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
 // The exchange of a transfer played by a plain loop: block requests in turn, each sent
@@ -161,8 +140,7 @@ public:
         int file = open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (file < 0)
             return 0;
-        while (recv(m_fd, m_buf, sizeof m_buf, MSG_DONTWAIT) > 0) {
-        }
+        bench::TakeWaiting(m_fd);
         const int lastBlock = (int)(kFileSize / 1000);
         long long bytes = 0;
         auto start = Clock::now();

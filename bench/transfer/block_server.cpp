@@ -3,15 +3,12 @@
 // head and up to 1000 data bytes taken from memory, as the file sender does, and nothing
 // more: no window loads, no progress row, no event loop.
 // Usage: bench_block_server <address> <port> <file-size>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "udpsupport.h"
 
 int main(int argc, char** argv)
 {
@@ -21,13 +18,8 @@ int main(int argc, char** argv)
     }
     const long long size = std::atoll(argv[3]);
     const int lastBlock = (int)(size / 1000), lastSize = (int)(size % 1000);
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons((uint16_t)std::atoi(argv[2]));
-    if (size < 0 || inet_pton(AF_INET, argv[1], &at.sin_addr) != 1
-        || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
-        std::perror("bench_block_server: bind");
+    if (size < 0) {
+        std::fprintf(stderr, "bench_block_server: %s is not a size\n", argv[3]);
         return 1;
     }
     // One window of whole block datagrams, as the sender keeps them.
@@ -42,19 +34,15 @@ int main(int argc, char** argv)
             r[26 + k] = (char)(i * 31 + k);
     }
     const size_t code = std::strlen("Give_me_file_data_ok");
-    char buf[10026];
-    for (;;) {
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        ssize_t n = recvfrom(fd, buf, sizeof buf - 1, 0, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n < (ssize_t)code || std::memcmp(buf, "Give_me_file_data_ok", code) != 0)
-            continue;
-        buf[n] = 0;
-        int block = std::atoi(buf + code);
-        if (block < 0 || block > lastBlock)
-            continue;
-        size_t length = 26 + (block == lastBlock ? lastSize : 1000);
-        sendto(fd, blocks.data() + (size_t)(block % records) * 1026, length, 0, reinterpret_cast<sockaddr*>(&from),
-               len);
-    }
+    return bench::ServeDatagrams("bench_block_server", argv[1], std::atoi(argv[2]),
+                                 [&](int fd, char* buf, size_t n, const sockaddr_in& from) {
+                                     if (n < code || std::memcmp(buf, "Give_me_file_data_ok", code) != 0)
+                                         return;
+                                     buf[n] = 0;
+                                     int block = std::atoi(buf + code);
+                                     if (block < 0 || block > lastBlock)
+                                         return;
+                                     size_t length = 26 + (block == lastBlock ? lastSize : 1000);
+                                     bench::SendTo(fd, blocks.data() + (size_t)(block % records) * 1026, length, from);
+                                 });
 }

@@ -134,7 +134,7 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     for (char** e = environ; e && *e; e++)
         if (std::strncmp(*e, "VORNASIL_FOREGROUND=", 20) != 0)
             envStore.push_back(*e);
-    envStore.push_back(std::string("VORNASIL_FOREGROUND=") + (platform::MayGiveForeground() ? "1" : "0"));
+    envStore.push_back(platform::MayGiveForeground() ? "VORNASIL_FOREGROUND=1" : "VORNASIL_FOREGROUND=0");
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());

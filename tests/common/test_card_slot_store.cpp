@@ -12,6 +12,7 @@
 
 #include "CardSlotStore.h"
 #include "afxfile.h"
+#include "tempfolder.h"
 
 namespace {
 
@@ -42,16 +43,8 @@ class CardSlotStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        m_dir = fs::temp_directory_path() / ("vornasil-cardslots-" + std::to_string(rd()));
-        fs::create_directories(m_dir);
-        m_folder = CString((m_dir.string() + "/").c_str());
-        m_file = m_dir / "ps_data.ini";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        m_folder = m_dir.Folder();
+        m_file = m_dir.Path("ps_data.ini");
     }
 
     SlotFileStatus Read(CardSlotTable& table, const char* owner = "1234")
@@ -59,7 +52,7 @@ protected:
         return ReadCardSlotFile(m_folder, owner, table);
     }
 
-    fs::path m_dir;
+    testsupport::TempFolder m_dir;
     CString m_folder;
     fs::path m_file;
 };
@@ -252,7 +245,7 @@ TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)
     }
     EXPECT_EQ(ReadBytes(m_file), want);
     EXPECT_EQ(FormatCardSlotLine(table.slots[3]), CString(Line("1234-3", "三", "内容\r\n第二行", "5").c_str()));
-    EXPECT_FALSE(fs::exists(m_dir / "ps_data.ini.new"));
+    EXPECT_FALSE(m_dir.Exists("ps_data.ini.new"));
 }
 
 TEST_F(CardSlotStoreTest, AttributeAccessReadsWritesAndRefusesUnknownNames)

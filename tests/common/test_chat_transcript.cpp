@@ -14,6 +14,7 @@
 #include "ChatText.h"
 #include "ChatTranscript.h"
 #include "afxfile.h"
+#include "tempfolder.h"
 
 namespace {
 
@@ -52,22 +53,11 @@ void ExpectSameRecord(const ChatTranscriptRecord& got, const ChatTranscriptRecor
 
 class ChatTranscriptTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        m_dir = fs::temp_directory_path() / ("vornasil-transcript-" + std::to_string(rd()));
-        fs::create_directories(m_dir);
-        m_path = TranscriptPath(CString((m_dir.string() + "/").c_str()), "1234", "567");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    void SetUp() override { m_path = TranscriptPath(m_dir.Folder(), "1234", "567"); }
     std::string Path() const { return m_path.str(); }
     std::string OnDisk() const { return ReadBytes(Path()); }
 
-    fs::path m_dir;
+    testsupport::TempFolder m_dir;
     CString m_path;
 };
 

@@ -9,31 +9,23 @@
 #include <iterator>
 #include <string>
 
+#include "tempfolder.h"
+
 namespace flashtest {
 
 class MovieFolder {
 public:
-    MovieFolder()
-    {
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("vornasil_flash_" + std::string(t->test_suite_name()) + "_" + t->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    ~MovieFolder() { std::filesystem::remove_all(m_dir); }
-
     // Makes name with the generator's options ("--kind CWS --frames 3 ..."); its path.
     std::string Make(const std::string& name, const std::string& options)
     {
-        std::string path = (m_dir / name).string();
+        std::string path = m_dir.Path(name);
         std::string cmd = "python3 '" VORNASIL_MAKE_SWF "' '" + path + "' " + options;
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return path;
     }
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        std::string path = (m_dir / name).string();
+        std::string path = m_dir.Path(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -42,10 +34,10 @@ public:
         std::ifstream f(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_dir.Path(name); }
 
 private:
-    std::filesystem::path m_dir;
+    testsupport::TempFolder m_dir;
 };
 
 } // namespace flashtest

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
+using testsupport::PollUntil;
+
 namespace {
 
 std::atomic<int> g_addressCounter{0};
@@ -55,33 +57,6 @@ std::string NextLoopbackAddress()
     int b = pid % 256;
     int c = 1 + g_addressCounter++ % 254;
     return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
-}
-
-namespace {
-
-// Polls cond until it holds or ms pass (not stretched): every 5 ms at first, then a tenth
-// of the time waited so far, at most every 50 ms.
-bool PollUntil(const std::function<bool()>& cond, int ms)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::milliseconds(ms);
-    while (!cond()) {
-        const auto now = Clock::now();
-        if (now >= end)
-            return cond();
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
-        const auto pause = std::clamp(waited / 10, std::chrono::milliseconds(5), std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - now));
-    }
-    return true;
-}
-
-} // namespace
-
-bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
-{
-    return PollUntil(cond, Stretched(timeoutMs));
 }
 
 std::vector<platform::json::Value> ReadJsonLines(const std::string& path)

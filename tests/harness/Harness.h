@@ -50,10 +50,8 @@ inline constexpr const char* kServerHost = "server.vornasil.invalid";
 // counter, never in 127.0.0.0/16 (where the run command's machines live).
 std::string NextLoopbackAddress();
 
-// Polls cond until it holds or timeoutMs (stretched) passes; runs no event loop. True
-// when it held. It polls every few milliseconds at first and less often as the wait goes
-// on, so that a long wait does not keep a program it asks busy answering.
-bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+// Polls cond until it holds or timeoutMs (stretched) passes (waits.h).
+using testsupport::WaitFor;
 
 // Reads a file of JSON lines; lines that are not JSON are skipped.
 std::vector<platform::json::Value> ReadJsonLines(const std::string& path);

@@ -1,5 +1,5 @@
-// Small tools of the platform tests: a temporary folder, environment overrides, running
-// the helper program, reading files.
+// Small tools of the platform tests: running the helper program, reading files, and the
+// shared temporary folder, environment overrides and waits.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "tempfolder.h"
 #include "testsupport.h"
 #include "waits.h"
 #include <random>
@@ -27,28 +28,7 @@ inline std::string UniqueSuffix()
         + std::to_string(rd() % 1000000);
 }
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() : m_path(std::filesystem::temp_directory_path() / ("vornasil-plat-" + UniqueSuffix()))
-    {
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // The folder with its trailing '/', as program folders are written.
-    std::string Folder() const { return m_path.string() + "/"; }
-    std::string operator/(const std::string& name) const { return Folder() + name; }
-
-private:
-    std::filesystem::path m_path;
-};
-
+using testsupport::TempFolder;
 using testsupport::ScopedEnv;
 
 inline std::string ReadFile(const std::string& path)
@@ -65,18 +45,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-// Waits up to timeoutMs (a quiet machine's time, stretched: testsupport::Stretched) for
-// cond to hold.
-inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(timeoutMs));
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return cond();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using testsupport::WaitFor;
 
 inline std::string Quote(const std::string& s)
 {
@@ -90,7 +59,7 @@ inline std::string Quote(const std::string& s)
 // VORNASIL_SCOPE and its output into *out; its exit code.
 inline int RunHelper(const std::string& args, const std::string& scope, std::string* out = nullptr)
 {
-    TempDir tmp;
+    TempFolder tmp;
     std::string outFile = tmp / "out";
     std::string cmd = (scope.empty() ? std::string() : "VORNASIL_SCOPE=" + Quote(scope) + " ")
         + Quote(std::string(AfxGetProgramFolder()) + "platform_test_helper") + " " + args + " > " + Quote(outFile);

@@ -86,15 +86,10 @@ protected:
     // in m_last.
     bool WaitFor(const std::function<bool(const Value&)>& cond)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(5000));
-        while (true) {
+        return testsupport::WaitFor([&] {
             m_last = Dump();
-            if (m_last["ok"].AsBool() && cond(m_last))
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return m_last["ok"].AsBool() && cond(m_last);
+        });
     }
 
     bool WaitForResult(const char* gbk)
@@ -114,9 +109,9 @@ protected:
     }
 
     // The folder without its trailing '/'.
-    std::string Dir() const { return m_dir.Folder().substr(0, m_dir.Folder().size() - 1); }
+    std::string Dir() const { return m_dir.Root(); }
 
-    ptest::TempDir m_dir;
+    ptest::TempFolder m_dir;
     std::string m_trace;
     std::string m_socket;
     platform::Process m_process;

@@ -15,8 +15,8 @@ class FileTest : public ::testing::Test {
 protected:
     // A name the program writes (GBK), and the one the file system holds (UTF-8).
     std::string Path(const std::string& name) const { return m_dir / name; }
-    std::filesystem::path OnDisk(const char8_t* name) const { return std::filesystem::path(m_dir.Folder()) / name; }
-    ptest::TempDir m_dir;
+    std::filesystem::path OnDisk(const char8_t* name) const { return std::filesystem::path(m_dir.Folder().str()) / name; }
+    ptest::TempFolder m_dir;
 };
 
 TEST_F(FileTest, CreateTruncatesNoTruncateKeepsMissingFails)
@@ -222,7 +222,7 @@ TEST_F(FileTest, BackslashIsSeparatorOnlyWhereNeeded)
     f.Close();
     EXPECT_TRUE(std::filesystem::exists(OnDisk(u8"乗.ini")));
     CFileFind finder;
-    ASSERT_TRUE(finder.FindFile((m_dir.Folder().substr(0, m_dir.Folder().size() - 1) + "\\sub\\*.ini").c_str()));
+    ASSERT_TRUE(finder.FindFile((m_dir.Root() + "\\sub\\*.ini").c_str()));
     finder.FindNextFile();
     EXPECT_EQ(finder.GetFilePath(), Path("sub/a.ini").c_str());
 }
@@ -282,7 +282,7 @@ TEST_F(FileTest, ModulePathAndProgramFolder)
     EXPECT_EQ(std::string(small), full.substr(0, 5)); // cut, with its zero
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
 
-    std::string dir = m_dir.Folder();
+    std::string dir = m_dir.Folder().str();
     platform::SetTestProgramFolder(dir.substr(0, dir.size() - 1).c_str());
     EXPECT_EQ(std::string(AfxGetProgramFolder()), dir);
     n = GetModuleFileName(nullptr, path, MAX_PATH);

@@ -36,7 +36,7 @@ public:
 
 TEST(FileDialogTest, ScriptAnswersWithAPathOrACancelAndRecordsWhatOpened)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     platform::TestDesktop desk;
     std::vector<std::string> reported;
     desk.onUnexpected = [&](const std::string& what) { reported.push_back(what); };
@@ -50,7 +50,7 @@ TEST(FileDialogTest, ScriptAnswersWithAPathOrACancelAndRecordsWhatOpened)
     EXPECT_EQ(open.GetFileName(), "收到的文件.tar.gz");
     EXPECT_EQ(open.GetFileExt(), "gz");
     EXPECT_EQ(open.GetFileTitle(), "收到的文件.tar");
-    EXPECT_EQ(open.GetFolderPath(), dir.Folder().substr(0, dir.Folder().size() - 1).c_str());
+    EXPECT_EQ(open.GetFolderPath(), dir.Root().c_str());
     EXPECT_STREQ(open.m_ofn.lpstrFile, chosen.c_str());
     EXPECT_STREQ(open.m_ofn.lpstrFileTitle, "收到的文件.tar.gz");
 
@@ -91,12 +91,12 @@ TEST(FileDialogTest, ScriptAnswersWithAPathOrACancelAndRecordsWhatOpened)
 
 TEST(FileDialogTest, ChecksAskBeforeTakingAPathAndARefusedPathLeavesTheDialogOpen)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     std::string existing = dir / "旧.txt";
     std::ofstream(U(existing.c_str())) << "kept"; // named on disk in UTF-8
     std::string missing = dir / "新.txt";
     std::string other = dir / "另一个.txt";
-    std::string folder = dir.Folder() + "子目录";
+    std::string folder = dir.Folder().str() + "子目录";
     std::filesystem::create_directories(U(folder.c_str()));
     struct Case {
         const char* what;
@@ -140,7 +140,7 @@ TEST(FileDialogTest, ChecksAskBeforeTakingAPathAndARefusedPathLeavesTheDialogOpe
 
 TEST(FileDialogTest, MemberDesktopKeepsTheDialogOpenWithTimersRunningUntilChosen)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     platform::TestDesktop desk(true, 5000);
     std::vector<std::string> reported;
     desk.onUnexpected = [&](const std::string& what) { reported.push_back(what); };
@@ -179,7 +179,7 @@ TEST(FileDialogTest, MemberDesktopKeepsTheDialogOpenWithTimersRunningUntilChosen
 TEST(FileDialogTest, ToolkitDialogShowsTheProgramsSettingsAndTakesWhatTheMemberTypes)
 {
     platform::EnsureApplication();
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     COwner owner;
     ASSERT_TRUE(owner.Create(IDD_FILE_OWNER));
     const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
@@ -191,7 +191,7 @@ TEST(FileDialogTest, ToolkitDialogShowsTheProgramsSettingsAndTakesWhatTheMemberT
     CFileDialog save(FALSE, "txt", "记录.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "文本文件|*.txt|所有文件|*.*||",
                      &owner);
     save.m_ofn.lpstrTitle = "保存记录";
-    std::string initialDir = dir.Folder();
+    std::string initialDir = dir.Folder().str();
     save.m_ofn.lpstrInitialDir = initialDir.c_str();
     platform::FileDialogView seen;
     bool saved = false;
@@ -206,7 +206,7 @@ TEST(FileDialogTest, ToolkitDialogShowsTheProgramsSettingsAndTakesWhatTheMemberT
     EXPECT_EQ(seen.mode, "save");
     EXPECT_EQ(seen.title, U("保存记录"));
     EXPECT_EQ(seen.name, U("记录.txt"));
-    EXPECT_EQ(seen.folder + "/", dir.Folder());
+    EXPECT_EQ(seen.folder + "/", dir.Folder().str());
     EXPECT_TRUE(saved);
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);

@@ -20,7 +20,7 @@ TEST(FileReplace, ReplacingFileKeepsTheOldPermissions)
     const fs::perms modes[] = {fs::perms(0755), fs::perms(0750), fs::perms(0600), fs::perms(0444)};
     for (fs::perms mode : modes) {
         SCOPED_TRACE((int)mode);
-        ptest::TempDir dir;
+        ptest::TempFolder dir;
         const std::string path = dir / "Vornasil";
         const std::string next = dir / "Vornasil.part";
         ptest::WriteFile(path, "old");
@@ -39,7 +39,7 @@ TEST(FileReplace, ReplacingFileKeepsTheOldPermissions)
 
 TEST(FileReplace, RewriteThatCannotFinishLeavesTheFileAsItWas)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     const std::string kept = dir / "ps_data.ini";
     const std::string absent = dir / "ip.ini";
     ptest::WriteFile(kept, "old content");
@@ -68,7 +68,7 @@ TEST(FileReplace, RewriteThatCannotFinishLeavesTheFileAsItWas)
 
 TEST(FileReplace, AWrittenFileTakesItsNameOnlyWhenItCanAndMakesNoEmptyOne)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     const std::string movie = dir / "movie.swf";
     const std::string part = dir / "movie.swf.part";
     auto written = [&](CFile& file, const char* bytes) {
@@ -102,7 +102,7 @@ TEST(FileReplace, AWrittenFileTakesItsNameOnlyWhenItCanAndMakesNoEmptyOne)
 
 TEST(FileReplace, PatchWritesFixedBytesOfAnExistingFileOnly)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     const std::string setup = dir / "setup.ini";
     ptest::WriteFile(setup, std::string(8, 'S'));
     EXPECT_TRUE(PatchFileBytes(setup.c_str(), 2, "ab"));

@@ -79,7 +79,7 @@ TEST_F(ForegroundTest, AWindowTakesTheKeyboardOnlyWhenTheProgramMayTakeIt)
 // program holds the active window (the member is typing into it) or is itself starting.
 TEST_F(ForegroundTest, OnlyTheMembersActionLetsAStartedProgramTakeTheKeyboard)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     std::string program = dir / "Notice";
     std::string given = dir / "given";
     ptest::WriteFile(program, "#!/bin/sh\nprintf '%s' \"$VORNASIL_FOREGROUND\" > " + ptest::Quote(given + ".tmp") +

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(KeyboardTest, ScrollLockTapTogglesLightAndTracesChanges)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     ptest::ScopedEnv trace("VORNASIL_TRACE", dir / "trace.jsonl");
 
     Tap(VK_SCROLL);

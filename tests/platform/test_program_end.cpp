@@ -100,8 +100,8 @@ TEST(ProgramEndTest, QuitLeavesTheBoxAndModalRunItArrivesInThenTheRunWithItsCode
 TEST(ProgramEndTest, SigtermWhileAMessageBoxIsOpenEndsTheProgramThroughItsExit)
 {
     namespace fs = std::filesystem;
-    ptest::TempDir dir;
-    std::string drive = dir.Folder().substr(0, dir.Folder().size() - 1);
+    ptest::TempFolder dir;
+    std::string drive = dir.Root();
     std::string scope = "end-" + ptest::UniqueSuffix();
     std::string program = std::string((const char*)AfxGetProgramFolder()) + "vornasil_fixture";
     platform::Process process;
@@ -118,11 +118,7 @@ TEST(ProgramEndTest, SigtermWhileAMessageBoxIsOpenEndsTheProgramThroughItsExit)
     ASSERT_TRUE(platform::json::Value::Parse(R"({"cmd":"click","control":1001})", request));
     ASSERT_TRUE(client.Call(request)["ok"].AsBool());
     ASSERT_TRUE(platform::json::Value::Parse(R"({"cmd":"dump"})", request));
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(10000));
-    bool boxOpen = false;
-    while (!boxOpen && std::chrono::steady_clock::now() < end)
-        boxOpen = client.Call(request)["msgbox"].IsObject();
-    ASSERT_TRUE(boxOpen);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return client.Call(request)["msgbox"].IsObject(); }, 10000));
     client.Close();
     EXPECT_EQ(platform::NamedBlocksInScope(scope), std::vector<std::string>{"held"});
 

@@ -61,7 +61,7 @@ protected:
     }
     std::string Started(const std::string& name) const { return m_dir / ("started." + name); }
 
-    ptest::TempDir m_dir;
+    ptest::TempFolder m_dir;
 };
 
 TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
@@ -101,7 +101,7 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
     // environment, no child of ours and in a session of its own.
     std::vector<std::string> report = Lines(ptest::ReadFile(Started("Plimb")));
     ASSERT_EQ(report.size(), 7u);
-    EXPECT_EQ(report[0], std::filesystem::canonical(m_dir.Folder()).string());
+    EXPECT_EQ(report[0], std::filesystem::canonical(m_dir.Folder().str()).string());
     EXPECT_EQ(report[1], "0");
     EXPECT_EQ(report[2], "/dev/null");
     EXPECT_EQ(report[3], "/dev/null");
@@ -110,7 +110,7 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
     EXPECT_EQ(report[6], "inherited");
 
     std::vector<std::string> started;
-    for (const auto& e : std::filesystem::directory_iterator(m_dir.Folder()))
+    for (const auto& e : std::filesystem::directory_iterator(m_dir.Folder().str()))
         if (e.path().filename().string().rfind("started.", 0) == 0)
             started.push_back(e.path().filename().string());
     EXPECT_EQ(started.size(), 4u);
@@ -176,14 +176,14 @@ TEST_F(ShellTest, TestDesktopRecordsInsteadOfStartingAndTraces)
     EXPECT_GT(Open("http://www.example.com/新闻"), 32);
     ASSERT_EQ(desk.launches.size(), 2u);
     EXPECT_EQ(desk.launches[0].program, "plimb.exe");
-    EXPECT_EQ(desk.launches[0].folder, m_dir.Folder());
+    EXPECT_EQ(desk.launches[0].folder, m_dir.Folder().str());
     EXPECT_EQ(desk.launches[1].program, "NotBuilt.exe");
     ASSERT_EQ(desk.webAddresses.size(), 1u);
     EXPECT_EQ(desk.webAddresses[0], "http://www.example.com/新闻");
 
     std::string lines = ptest::ReadFile(traceFile);
     EXPECT_NE(lines.find("\"event\":\"program_started\""), std::string::npos) << lines;
-    EXPECT_NE(lines.find("\"name\":\"plimb.exe\",\"folder\":\"" + m_dir.Folder() + "\""), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"name\":\"plimb.exe\",\"folder\":\"" + m_dir.Folder().str() + "\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"event\":\"web_opened\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"address\":\"http://www.example.com/" + Utf8(u8"新闻") + "\""), std::string::npos) << lines;
 

@@ -65,7 +65,7 @@ TEST(SoundTest, TakesPlainPcmWavesAndRefusesTheRest)
         {"not a wave", "RIFF1234AVI LIST", false},
         {"empty", "", false},
     };
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string path = dir / "sound.wav";
@@ -78,7 +78,7 @@ TEST(SoundTest, TakesPlainPcmWavesAndRefusesTheRest)
 
 TEST(SoundTest, OnlyFileNamesArePlayedAndAMissingFileIsNone)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     ptest::WriteFile(dir / "ding.wav", PlainWave());
     platform::TestDesktop desk;
     EXPECT_FALSE(PlaySound((dir / "ding.wav").c_str(), nullptr, SND_SYNC)); // an alias name, not a file
@@ -94,7 +94,7 @@ TEST(SoundTest, OnlyFileNamesArePlayedAndAMissingFileIsNone)
 // opened (no sound card) turns the play into a record in the trace.
 TEST(SoundTest, PlaysOnTheDeviceOrRecordsWhenThereIsNone)
 {
-    ptest::TempDir dir;
+    ptest::TempFolder dir;
     ptest::WriteFile(dir / "ding.wav", PlainWave());
     std::string trace = dir / "trace.jsonl";
     ptest::ScopedEnv traceEnv("VORNASIL_TRACE", trace);

@@ -9,8 +9,12 @@
 // looks for a short while, or better at the order in which things came.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 namespace testsupport {
 
@@ -44,6 +48,31 @@ inline int TicksMs(int ticks, int periodMs)
 {
     const long long ms = 2LL * ticks * periodMs;
     return ms < 500 ? 500 : ms > INT_MAX ? INT_MAX : (int)ms;
+}
+
+// Polls cond until it holds or ms pass (not stretched); runs no event loop. True when it
+// held. It polls every 5 ms at first and then every tenth of the time waited so far, at
+// most every 50 ms, so that a long wait does not keep a program it asks busy answering.
+inline bool PollUntil(const std::function<bool()>& cond, int ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(ms);
+    while (!cond()) {
+        const auto now = Clock::now();
+        if (now >= end)
+            return cond();
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+        const auto pause = std::clamp(waited / 10, std::chrono::milliseconds(5), std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - now));
+    }
+    return true;
+}
+
+// PollUntil with timeoutMs a quiet machine's time, stretched for this one.
+inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000)
+{
+    return PollUntil(cond, Stretched(timeoutMs));
 }
 
 } // namespace testsupport

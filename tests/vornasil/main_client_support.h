@@ -18,6 +18,7 @@
 
 #include "CommandDatagram.h"
 #include "afxloop.h"
+#include "tempfolder.h"
 #include "testsupport.h"
 #include "afxsock.h"
 #include "afxstr.h"
@@ -46,44 +47,7 @@ inline std::string Loopback(int idx)
 
 using testsupport::ScopedEnv;
 
-// A fresh folder under the system's temporary folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::mt19937_64 rng{std::random_device{}()};
-        m_path = std::filesystem::temp_directory_path() / ("vornasil-test-" + std::to_string(rng()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder with its trailing separator, as the program folder is kept.
-    CString Folder() const { return CString(m_path.string() + "/"); }
-    // A file's path as a program writes it (GBK), and as the file system names it (UTF-8).
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    std::filesystem::path OnDisk(const std::string& name) const { return m_path / AfxGbkToUtf8(name); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(OnDisk(name)); }
-
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream out(OnDisk(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(OnDisk(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::TempFolder;
 
 struct Received {
     std::string text;

@@ -1,0 +1,109 @@
+// The plain UDP shapes the benchmarks' baselines and drivers share: an address and port as
+// the system's sockets take it, a datagram socket bound on loopback, one datagram sent,
+// what is waiting taken, and the blocking receive loop of the baseline programs.
+//
+// It includes the system's socket headers, so a bench that also includes the layer's
+// afxsock.h (through Harness.h) includes this first: afxsock.h leaves their definitions
+// alone.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace bench {
+
+// address (dotted) and port as a socket address in *out; false when the address is not
+// a dotted IPv4 address.
+inline bool SocketAddress(const std::string& address, int port, sockaddr_in* out)
+{
+    *out = sockaddr_in{};
+    out->sin_family = AF_INET;
+    out->sin_port = htons((uint16_t)port);
+    return inet_pton(AF_INET, address.c_str(), &out->sin_addr) == 1;
+}
+
+// A datagram socket bound on address:port (0: any free port); -1 when it cannot be.
+inline int OpenSocket(const std::string& address, int port = 0)
+{
+    sockaddr_in at;
+    if (!SocketAddress(address, port, &at))
+        return -1;
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The port a socket is bound on (0 when it cannot be read).
+inline int PortOf(int fd)
+{
+    sockaddr_in at{};
+    socklen_t len = sizeof at;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len) != 0)
+        return 0;
+    return ntohs(at.sin_port);
+}
+
+// Sends length bytes as one datagram to `to`.
+inline void SendTo(int fd, const char* data, size_t length, const sockaddr_in& to)
+{
+    sendto(fd, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+inline void SendTo(int fd, const std::string& text, const std::string& address, int port)
+{
+    sockaddr_in to;
+    if (SocketAddress(address, port, &to))
+        SendTo(fd, text.data(), text.size(), to);
+}
+
+// Takes every datagram waiting on fd without waiting for more; how many of them begin
+// with code (every one for an empty code).
+inline int TakeWaiting(int fd, const std::string& code = "")
+{
+    char buf[10100];
+    int matched = 0;
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+        matched += (size_t)n >= code.size() && std::memcmp(buf, code.data(), code.size()) == 0;
+    return matched;
+}
+
+// The largest datagram the baseline programs take (a file block and its head fit, with
+// room to spare).
+inline constexpr size_t kLargestDatagram = 10100;
+
+// The baseline programs' loop: binds address:port (or says why not on standard error,
+// with the program's name, and returns 1) and hands every datagram that arrives, from one
+// blocking receive, to answer(fd, bytes, length, from). The bytes are writable and have
+// room for one more past their end.
+template <class Answer>
+int ServeDatagrams(const char* program, const std::string& address, int port, Answer&& answer)
+{
+    int fd = OpenSocket(address, port);
+    if (fd < 0) {
+        std::string what = std::string(program) + ": bind";
+        std::perror(what.c_str());
+        return 1;
+    }
+    static char buf[kLargestDatagram + 1];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(fd, buf, kLargestDatagram, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < 0)
+            continue;
+        answer(fd, buf, (size_t)n, from);
+    }
+}
+
+} // namespace bench
