@@ -11,11 +11,14 @@ build=$top/build-test
 # -O2 -g on CI's two cores, with file and line still in every report.
 "$top/scripts/setup.sh" "$build" -DVORNASIL_SANITIZE=ON -DVORNASIL_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-# The run command's flavour (RelWithDebInfo, -O2) meets warnings the -O1 build never sees:
-# its programs and stand-ins are built too, warnings as errors, without the tests, the
-# benchmarks or the fuzz drivers. A failure here fails the run after the tests have run.
+# The run command's flavour (RelWithDebInfo, -O2) meets warnings the -O1 build never sees,
+# most of them in the layer's string and file code: the layer and the common routines are
+# built that way too, warnings as errors (a minute and a half on two cores; the whole
+# release build, four minutes, would take CI past its time). A failure here fails the run
+# after the tests have run.
 release_status=0
-"$top/scripts/setup.sh" "$top/build-rel" -DVORNASIL_WERROR=ON -DVORNASIL_TESTS=OFF -DVORNASIL_BENCH=OFF ||
+VORNASIL_TARGETS="platform platform_main common" \
+  "$top/scripts/setup.sh" "$top/build-rel" -DVORNASIL_WERROR=ON -DVORNASIL_TESTS=OFF -DVORNASIL_BENCH=OFF ||
   release_status=$?
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
