@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CardPublisherDlg.h"
+#include "ProgramFolder.h"
 #include "ServiceHost.h"
 #include "resource.h"
 
@@ -21,9 +22,6 @@ constexpr int kMaxKeyword = 10;
 constexpr int kMaxContent = 400;
 constexpr int kMaxWebPage = 100;
 constexpr int kMaxValidity = 7200;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CDulcamentDlg : public CCardPublisherDlg {
 public:

@@ -6,13 +6,11 @@
 
 #include "FindRules.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
 constexpr UINT kFindHubPort = 80;
-
-// The program folder, with its trailing separator (the window reads no file from it).
-#include "ProgramFolder.h"
 
 class CFindDlg : public CProgramDialog {
 public:

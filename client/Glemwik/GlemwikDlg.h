@@ -7,6 +7,7 @@
 
 #include "LeaveWordRequest.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
@@ -21,9 +22,6 @@ constexpr int kGlemwikClientHeight = 255;
 
 // The hand-over block the window is started with.
 inline constexpr const char* kRequestBlock = "glemwik";
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CGlemwikDlg : public CProgramDialog {
 public:

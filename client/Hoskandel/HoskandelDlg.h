@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "SettingsFiles.h"
 #include "WireCodes.h"
 #include "resource.h"
@@ -15,9 +16,6 @@ constexpr UINT kHoskandelHubPort = 80;
 // The client area at start, in pixels.
 constexpr int kHoskandelClientWidth = 420;
 constexpr int kHoskandelClientHeight = 375;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CHoskandelDlg : public CProgramDialog {
 public:

@@ -7,15 +7,13 @@
 
 #include "LbCtrl.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "StatementRules.h"
 #include "resource.h"
 
 // The window's own port, where the hub relays the answers, and the hub's port.
 constexpr UINT kOsterbalkPort = 98;
 constexpr UINT kOsterbalkHubPort = 80;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class COsterbalkDlg : public CProgramDialog {
 public:

@@ -12,6 +12,7 @@
 #include "FlatButton.h"
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "WireCodes.h"
 #include "resource.h"
 
@@ -32,8 +33,6 @@ constexpr int kProbeTicks = 10;
 inline constexpr const char* kCardBlock = "plimb";
 inline constexpr const char* kLeaveWordBlock = "glemwik";
 
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 // Brenk's port, learnt from its first report; 0 until then.
 extern int g_nBrenkPort;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "WireCodes.h"
 #include "resource.h"
 
@@ -26,9 +27,6 @@ constexpr int kPondreloParkedAt = 3000;
 inline constexpr const char* kPondreloDefaultInterval = "2";
 // The block the main client writes the notice into.
 inline constexpr const char* kPondreloBlock = "Pondrelo";
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 // The notice as the main client hands it over: "(sd:" program ")" host "]" text.
 struct NoticeRecord {

@@ -7,6 +7,7 @@
 
 #include "CardSlotStore.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "ServiceHost.h"
 #include "WireCodes.h"
 #include "resource.h"
@@ -31,9 +32,6 @@ constexpr int kPravintClientHeight = 299;
 // The radio buttons of lines 1 to 8.
 inline constexpr int kSiteRadioIds[kSiteLines] = {IDC_SITE1, IDC_SITE2, IDC_SITE3, IDC_SITE4,
                                                   IDC_SITE5, IDC_SITE6, IDC_SITE7, IDC_SITE8};
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 // Reads a site list's text into sites: every entry's name and address are emptied first
 // (its description stays until a line replaces it), then each line of three "]]"-ended

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CardPublisherDlg.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 // The form's client area at start, in pixels.
@@ -21,9 +22,6 @@ constexpr int kSubjectMax = 48;
 constexpr int kContentMax = 800;
 constexpr int kWebPageMax = 100;
 constexpr int kValidityMax = 7200;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CQuillomertDlg : public CCardPublisherDlg {
 public:

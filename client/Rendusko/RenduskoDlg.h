@@ -15,6 +15,7 @@
 
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "ReceiverRules.h"
 #include "afxfile.h"
 #include "resource.h"
@@ -40,9 +41,6 @@ constexpr int kGiveUpTicks = 3000;
 // The client area at start, in pixels.
 constexpr int kRenduskoClientWidth = 260;
 constexpr int kRenduskoClientHeight = 32;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CRenduskoDlg : public CProgramDialog {
 public:

@@ -6,6 +6,7 @@
 
 #include "ProfileForm.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 // The hub's port on the member's machine.
@@ -31,9 +32,6 @@ constexpr int kSelvonyraClientHeight = 390;
 inline constexpr const char* kLaunchFileName = "Selvonyra.ini";
 // The caption of the window's message boxes: the program's title.
 inline constexpr const char* kProgramTitle = "Selvonyra";
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CSelvonyraDlg : public CProgramDialog {
 public:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "SiteCardRequest.h"
 #include "resource.h"
 
@@ -18,9 +19,6 @@ constexpr UINT kTarvoltaHubPort = 80;
 
 // The name of the hand-over block the main client writes the request into.
 inline constexpr const char* kSiteCardBlock = "tarvolta";
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CTarvoltaDlg : public CProgramDialog {
 public:

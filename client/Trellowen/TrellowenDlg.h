@@ -5,6 +5,7 @@
 
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "WireCodes.h"
 #include "resource.h"
 
@@ -12,9 +13,6 @@
 constexpr UINT kTrellowenHubPort = 80;
 // Characters the view keeps.
 constexpr int kTrellowenViewMax = 1500;
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 // A message as the main client hands it over: subject "]" psID "]" host "]" sender name
 // "]" sender ID "]" sender server "]" resetdate "]" text.

@@ -2,6 +2,7 @@
 // tables of the workspace (g_results, g_myCards) live with the workspace page.
 #pragma once
 
+#include "ProgramFolder.h"
 #include "afxstr.h"
 #include "afxtypes.h"
 
@@ -54,8 +55,6 @@ extern StarRuleEntry g_starRules[kStarRuleCount];
 extern RECT g_rcMainWindow;
 extern RECT g_rcPage;
 extern MorvekSlot g_morvekSlots[kMorvekSlotCount];
-// The program folder, with its trailing separator; every file is named from it.
-#include "ProgramFolder.h"
 extern CString g_strCurrentGroupName;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];

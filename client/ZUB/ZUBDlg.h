@@ -15,6 +15,7 @@
 #include "Download.h"
 #include "FolderUpdate.h"
 #include "ProgramDialog.h"
+#include "ProgramFolder.h"
 #include "afxfile.h"
 #include "resource.h"
 
@@ -28,9 +29,6 @@ constexpr int kNetTestDoneTicks = 600;
 // The shell's own port: its guard against a second copy and the main client.
 constexpr UINT kZubPort = 80;
 inline constexpr const char* kLoginProgram = "Login.exe";
-
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 
 class CZUBDlg : public CProgramDialog {
 public:

@@ -12,6 +12,7 @@
 #include "ChatTranscript.h"
 #include "ColorStatic.h"
 #include "DialogCancel.h"
+#include "ProgramFolder.h"
 #include "TalkDisplay.h"
 #include "TalkFlatButton.h"
 #include "afxdlg.h"
@@ -66,8 +67,6 @@ inline constexpr const char* kPeerLeftNotice = "》对方已经退出！";
 
 class CTalkDlg;
 
-// The program folder, with its trailing separator.
-#include "ProgramFolder.h"
 // The chat window of this process, through which the phrase menus send; null while none
 // is open.
 extern CTalkDlg* g_pTalkDlg;
