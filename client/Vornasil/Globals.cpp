@@ -8,17 +8,13 @@
 
 FriendEntry g_friends[kFriendCount];
 StarRuleEntry g_starRules[kStarRuleCount];
-RECT g_rcMainWindow;
 RECT g_rcPage;
-MorvekSlot g_morvekSlots[kMorvekSlotCount];
 CString g_strCurrentGroupName;
 
 ChatSlot g_chatSlots[kChatSlotCount];
 CDgramSocket* g_pSocket = nullptr;
 char g_bChatOpening = 0;
-int g_bMainWindowShown = 0;
 char g_bButtonHoverArmed = 0;
-int g_nStartHiddenCalls = 0;
 
 int FindChatSlot(const CString& peerId)
 {
@@ -45,20 +41,14 @@ void ResetClientState()
         r = StarRuleEntry();
     for (ChatSlot& slot : g_chatSlots)
         slot = ChatSlot{};
-    for (MorvekSlot& slot : g_morvekSlots)
-        slot = MorvekSlot();
     for (CardSlot& e : g_results)
         e = CardSlot();
     for (CardSlot& e : g_myCards)
         e = CardSlot();
-    g_rcMainWindow = RECT{};
     g_rcPage = RECT{};
     SetProgramFolder("");
     g_strCurrentGroupName.Empty();
     g_bChatOpening = 0;
-    g_bMainWindowShown = 0;
     g_bButtonHoverArmed = 0;
-    g_nLoginAckCount = 0;
-    g_nStartHiddenCalls = 0;
     ResetRemoteBoxes();
 }

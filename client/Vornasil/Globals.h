@@ -42,19 +42,9 @@ struct ChatSlot {
 };
 constexpr int kChatSlotCount = 5;
 
-// One open flash-player window.
-struct MorvekSlot {
-    char inUse = 0;
-    int port = 0;
-    CString key;
-};
-constexpr int kMorvekSlotCount = 10;
-
 extern FriendEntry g_friends[kFriendCount];
 extern StarRuleEntry g_starRules[kStarRuleCount];
-extern RECT g_rcMainWindow;
 extern RECT g_rcPage;
-extern MorvekSlot g_morvekSlots[kMorvekSlotCount];
 extern CString g_strCurrentGroupName;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];
@@ -64,15 +54,8 @@ extern CDgramSocket* g_pSocket;
 // messages dropped meanwhile. The main window releases it when the window does not
 // register in time.
 extern char g_bChatOpening;
-// 1 once the main window has initialised.
-extern int g_bMainWindowShown;
 // Bitmap buttons track hovering only while this is not 0.
 extern char g_bButtonHoverArmed;
-
-// Acknowledgements of the announcement that came from the server's port 80.
-extern int g_nLoginAckCount;
-// Placements of the page that may still hide the main window at start.
-extern int g_nStartHiddenCalls;
 
 // The slot in use that holds the chat window with peerId (compared as text), or -1.
 int FindChatSlot(const CString& peerId);

@@ -76,7 +76,7 @@ BOOL CVornasilDlg::OnInitDialog()
 
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
 
-    g_bMainWindowShown = 1;
+    m_bInitialised = 1;
     CreateSocket();
     m_bMoved = 0;
     m_bHidden = 0;
@@ -155,7 +155,7 @@ void CVornasilDlg::CreatePage()
     m_page.Create(m_page.m_nIDTemplate, this);
     if (m_page.GetSafeHwnd()) {
         // Placed for the moment; PlacePageAndStartHidden places it from g_rcPage.
-        m_page.MoveWindow(4, 88, std::max(0L, g_rcMainWindow.right - 100), std::max(0L, g_rcMainWindow.bottom - 400));
+        m_page.MoveWindow(4, 88, std::max(0L, m_rcWindow.right - 100), std::max(0L, m_rcWindow.bottom - 400));
     }
 }
 
@@ -163,7 +163,7 @@ void CVornasilDlg::ShowPage(int show)
 {
     if (!m_page.GetSafeHwnd())
         return;
-    if (g_bMainWindowShown == 1)
+    if (m_bInitialised == 1)
         m_page.ShowWindow(SW_HIDE);
     if (show == 1) {
         m_page.ShowWindow(SW_SHOW);
@@ -177,9 +177,9 @@ void CVornasilDlg::PlacePageAndStartHidden()
         m_page.ApplyPagePlacement();
     if (g_ownUser.startHidden != '1')
         return;
-    if (g_nStartHiddenCalls < 4)
-        g_nStartHiddenCalls++;
-    if (g_nStartHiddenCalls < 3) {
+    if (m_nStartHiddenCalls < 4)
+        m_nStartHiddenCalls++;
+    if (m_nStartHiddenCalls < 3) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(100, 100));
         ShowWindow(SW_HIDE);
         m_bHidden = 1;
@@ -194,7 +194,7 @@ LRESULT CVornasilDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         GetClientRect(&client);
         g_rcPage = client;
         if (client != m_rcLastClient) {
-            GetWindowRect(&g_rcMainWindow);
+            GetWindowRect(&m_rcWindow);
             m_rcLastClient = client;
             m_bMoved = 1;
         }

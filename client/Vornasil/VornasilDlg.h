@@ -19,6 +19,14 @@
 // The tray icon's callback message.
 #define WM_TRAY_NOTIFY (WM_USER + 100)
 
+// One open flash-player window.
+struct MorvekSlot {
+    char inUse = 0;
+    int port = 0;
+    CString key;
+};
+constexpr int kMorvekSlotCount = 10;
+
 class CVornasilDlg : public CDialog, public CSocketOwner, public CPageHost {
 public:
     // The window on its template, with its page, tray icon object and program icon.
@@ -161,6 +169,12 @@ public:
     ChatSlot m_givenUpLaunches[kChatSlotCount] = {};
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
+    // What tests read of the window's own state: whether it has initialised, the
+    // announcement's acknowledgements from port 80, and a flash-player slot.
+    bool HasInitialised() const { return m_bInitialised == 1; }
+    int LoginAcknowledgements() const { return m_nLoginAckCount; }
+    const MorvekSlot& MorvekSlotAt(int index) const { return m_morvekSlots[index]; }
+
 protected:
     // Exchanges nothing: the window has no controls of its own.
     void DoDataExchange(CDataExchange* pDX) override;
@@ -204,6 +218,15 @@ private:
     // Gives up a launch that failed: its slot is freed and the opening flag released.
     void AbandonLaunch(int slot);
 
-    // The client rectangle recorded at the last move or size.
+    // The client rectangle recorded at the last move or size, and the window's rectangle then.
     RECT m_rcLastClient{};
+    RECT m_rcWindow{};
+    // 1 once the window has initialised: presence answers reach the page only then.
+    int m_bInitialised = 0;
+    // Acknowledgements of the announcement that came from the server's port 80.
+    int m_nLoginAckCount = 0;
+    // Placements of the page that may still hide the window at start.
+    int m_nStartHiddenCalls = 0;
+    // The open flash-player windows.
+    MorvekSlot m_morvekSlots[kMorvekSlotCount];
 };

@@ -69,7 +69,7 @@ bool PortHeld(int port)
 void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CString& server, const CString& layout)
 {
     for (int i = 0; i < kMorvekSlotCount; i++) {
-        MorvekSlot& slot = g_morvekSlots[i];
+        MorvekSlot& slot = m_morvekSlots[i];
         if (slot.inUse != 1 || slot.key != key)
             continue;
         // A player that closed without a word (or never came) gives its slot back, so
@@ -81,7 +81,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
     }
     int index = -1;
     for (int i = 0; i < kMorvekSlotCount && index < 0; i++)
-        if (g_morvekSlots[i].inUse == 0)
+        if (m_morvekSlots[i].inUse == 0)
             index = i;
     if (index < 0) {
         MessageBoxOnce("set_att_full", m_hWnd, "set_att打开窗口太多,请关闭后再进入！", "提示信息", MB_ICONINFORMATION);
@@ -98,8 +98,8 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
         MessageBoxOnce("set_att_write", m_hWnd, "set_att.ini文件初始化文件无法读取！", "提示信息", MB_ICONINFORMATION);
         return;
     }
-    g_morvekSlots[index].inUse = 1;
-    g_morvekSlots[index].key = key;
+    m_morvekSlots[index].inUse = 1;
+    m_morvekSlots[index].key = key;
     m_nMorvekWaitTicks[index] = 0;
     ShellExecute(nullptr, "open", ProgramFolder() + "Morvek.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -107,7 +107,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
 void CVornasilDlg::TickMorvekSlots()
 {
     for (int i = 0; i < kMorvekSlotCount; i++) {
-        MorvekSlot& slot = g_morvekSlots[i];
+        MorvekSlot& slot = m_morvekSlots[i];
         if (slot.inUse != 1 || slot.port != 0) {
             m_nMorvekWaitTicks[i] = 0;
         } else if (++m_nMorvekWaitTicks[i] >= kMorvekRegisterTicks) {
@@ -136,7 +136,7 @@ BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString
     const CString key = TakeField(rest, kFieldMark);
     if (index < 0)
         return TRUE;
-    MorvekSlot& slot = g_morvekSlots[index];
+    MorvekSlot& slot = m_morvekSlots[index];
     if (slot.inUse != 1 || slot.key != key)
         return TRUE;
     if (registration) {

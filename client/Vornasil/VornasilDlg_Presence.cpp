@@ -10,8 +10,6 @@
 #include "WireCodes.h"
 #include "afxmsgbox.h"
 
-int g_nLoginAckCount = 0;
-
 BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
                                           const CString& address)
 {
@@ -20,8 +18,8 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         if (port == kServerPortStore) {
             // The server's port 80 service acknowledged: announce again to its port 83,
             // except after the second acknowledgement.
-            g_nLoginAckCount++;
-            if (g_nLoginAckCount != 2)
+            m_nLoginAckCount++;
+            if (m_nLoginAckCount != 2)
                 SendToServer(kCodeIpaddLoginChange + g_ownUser.id, kServerPortQuery, kServerHost);
         } else {
             g_ownUser.onlineText = "在线";
@@ -81,7 +79,7 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
         int star = 0;
         int mark = level.Find(kFieldMark);
         ReadDecimal(mark >= 0 ? level.Left(mark) : level, star);
-        if (g_bMainWindowShown == 1)
+        if (m_bInitialised == 1)
             m_page.MarkUserOnline(userId, "Online", star);
         return TRUE;
     }

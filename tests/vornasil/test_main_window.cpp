@@ -19,7 +19,7 @@ TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
     EXPECT_EQ(server80.got[0].port, 80u);
     EXPECT_EQ(dlg->m_nLoginState, 1);
     EXPECT_EQ(g_ownUser.onlineText, "离线");
-    EXPECT_EQ(g_bMainWindowShown, 1);
+    EXPECT_TRUE(dlg->HasInitialised());
     // my_data.ini was read, and with the public address equal to the own one no
     // keep-alive runs whatever the settings said.
     EXPECT_EQ(g_ownUser.name, "名字");

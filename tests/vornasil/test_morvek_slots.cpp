@@ -66,13 +66,13 @@ TEST_F(MorvekSlotTest, ALaunchWritesItsRecordAndOnePlayerRegistersAndCloses)
     CString at;
     UINT port = 0;
     ASSERT_TRUE(player.GetSockName(at, port));
-    EXPECT_EQ(g_morvekSlots[0].port, (int)port);
+    EXPECT_EQ(dlg->MorvekSlotAt(0).port, (int)port);
 
     // Only the exact key closes it; then a launch starts a player again.
     FromPlayer(player, "set_attrib__Cancel__0~@000123X~@");
-    EXPECT_EQ(g_morvekSlots[0].inUse, 1);
+    EXPECT_EQ(dlg->MorvekSlotAt(0).inUse, 1);
     FromPlayer(player, "set_attrib__Cancel__0~@000123~@");
-    EXPECT_EQ(g_morvekSlots[0].inUse, 0);
+    EXPECT_EQ(dlg->MorvekSlotAt(0).inUse, 0);
     dir.Write("set_att.ini", "");
     Launch();
     EXPECT_EQ(desk.launches.size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(MorvekSlotTest, APlayerThatNeverCameOrHasGoneGivesItsSlotBack)
     Launch();
     for (int i = 0; i < 500; i++)
         dlg->TickMorvekSlots();
-    EXPECT_EQ(g_morvekSlots[0].inUse, 0);
+    EXPECT_EQ(dlg->MorvekSlotAt(0).inUse, 0);
     Launch();
     EXPECT_EQ(desk.launches.size(), 2u);
 
@@ -115,14 +115,15 @@ TEST_F(MorvekSlotTest, TenOtherKeysFillTheTableAndALongRecordIsRefused)
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("set_att打开窗口太多,请关闭后再进入！"));
 
-    for (MorvekSlot& slot : g_morvekSlots)
-        slot = MorvekSlot{};
+    // A fresh window, every slot free.
+    dlg.reset();
+    OpenWindow();
     desk.QueueAnswer(IDOK);
     dlg->OpenMorvek(g_ownUser.id, CString(std::string(80, 'n')), "home.host", "start");
     EXPECT_EQ(desk.launches.size(), 10u);
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
     EXPECT_EQ(desk.messageBoxes[1].text, Utf8("set_att.ini文件初始化文件无法读取！"));
-    EXPECT_EQ(g_morvekSlots[0].inUse, 0);
+    EXPECT_EQ(dlg->MorvekSlotAt(0).inUse, 0);
 }
 
 TEST_F(MorvekSlotTest, OnlyTheMembersOwnChatMessagesArePassedOn)

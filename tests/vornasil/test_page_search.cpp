@@ -59,7 +59,6 @@ TEST_F(SearchTest, AnswerFillsTheListAndPollsEveryOwnerThenTheFriends)
                                         "If_Onl_Get_his_Ipadd000123~@000123"}));
 
     // The server's presence answer, taken by the hub, marks the owner's cards.
-    g_bMainWindowShown = 1;
     server83.Send("He_is_online_ok_ID__100001~@4~@", own, 80);
     EXPECT_TRUE(platform::RunUntil([&] {
         LVITEM item;

@@ -34,7 +34,7 @@ TEST_F(PresenceTest, AcknowledgementsFromPort80AnnounceAgainExceptTheSecond)
     platform::PumpEvents(100);
     EXPECT_EQ(server83.Texts(),
               (std::vector<std::string>{"Ipadd_Login_Change__000123", "Ipadd_Login_Change__000123"}));
-    EXPECT_EQ(g_nLoginAckCount, 3);
+    EXPECT_EQ(dlg->LoginAcknowledgements(), 3);
     EXPECT_EQ(dlg->m_nLoginState, 1);
     EXPECT_EQ(g_ownUser.onlineText, "离线");
 }
