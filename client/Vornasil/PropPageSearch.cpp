@@ -138,12 +138,7 @@ BOOL CPropPageSearch::OnInitDialog()
     g_bButtonHoverArmed = 1;
 
     // The delayed button menu starts disarmed; its delay comes from the star level.
-    m_ptLastMouse = CPoint(1, 1);
-    m_rcDelayedMenuButton.SetRectEmpty();
-    m_bDelayedMenuArmed = 0;
-    m_nDelayedMenuTicks = 0;
-    m_nDelayedMenuIndex = 8;
-    m_nDelayedMenuDelay = g_ownUser.starLevel <= 3 ? 0 : 16;
+    m_ticker.SetUpDelayedMenu(g_ownUser.starLevel <= 3 ? 0 : 16);
 
     SetUpButtons();
     m_strCategoryTable = "";

@@ -31,6 +31,7 @@
 #include "OwnerPage.h"
 #include "PageHost.h"
 #include "PageResource.h"
+#include "PageTicker.h"
 #include "QueryClauses.h"
 #include "afxctrl.h"
 #include "afxdlg.h"
@@ -133,8 +134,6 @@ public:
     int m_nFriendPageMode = 0;
     // Existing entries are updated without asking (set once the own entry was renamed).
     char m_bQuietFriendUpdate = 0;
-    // The phase of the blinking rows (0 shows 2 and 4, 1 shows 3 and 5), kept across refills.
-    char m_bFriendBlinkPhase = 0;
     // 1 the page shows card list and friend list; 0 the compact form.
     char m_bFullLayout = 1;
     // False when the friend text of the sign-in could not be read whole: the table is
@@ -626,28 +625,14 @@ public:
     // The selected card's company, telephone and listed address, copied with the rest.
     CString m_strSelCompany, m_strSelPhone, m_strSelPsAddress;
 
-    // The tick machine's countdowns.
-    char m_bLedAlert = 0;
-    char m_bLedPhase = 0;
-    int m_nLedTicks = 0;
-    int m_nLedBlinks = 0;
-    char m_bStatusTimerOn = 0;
-    char m_bStatusClearPending = 0;
-    int m_nStatusTicks = 0;
-    char m_bFriendBlink = 0;
-    int m_nFriendBlinkTicks = 0;
-    char m_bCardBlink = 0;
-    int m_nCardBlinkTicks = 0;
-    char m_bFriendMenuPending = 0;
-    int m_nFriendMenuTicks = 0;
-    char m_bCardMenuPending = 0;
-    int m_nCardMenuTicks = 0;
-    char m_bDelayedMenuArmed = 0;
-    int m_nDelayedMenuTicks = 0;
-    int m_nDelayedMenuIndex = 8;
-    int m_nDelayedMenuDelay = 0;
-    CRect m_rcDelayedMenuButton;
-    CPoint m_ptLastMouse{1, 1};
+    // The tick machine's countdowns (PageTicker.h); OnTimer asks it what is due.
+    PageTicker& Ticker() { return m_ticker; }
+    const PageTicker& Ticker() const { return m_ticker; }
+
+private:
+    PageTicker m_ticker;
+
+public:
 
     // Own cards: whether the slots loaded (a table that failed to load is never
     // written back), the submitted slots, and the free slots handed to a publisher that

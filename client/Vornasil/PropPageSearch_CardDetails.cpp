@@ -113,8 +113,7 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
     // A double click cancels the menu the first click armed.
-    m_bCardMenuPending = 0;
-    m_nCardMenuTicks = 0;
+    m_ticker.CancelCardMenu();
     SetLedAlert(FALSE);
     int row = FirstSelectedRow(m_lstCards);
     if (m_results.m_nPageCount < 1 || row < 0) {

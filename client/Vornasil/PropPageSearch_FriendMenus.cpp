@@ -94,8 +94,7 @@ void CPropPageSearch::OnClickFriendList(NMHDR*, LRESULT* pResult)
         return;
     }
     if (m_nClickedFriendImage == 1) {
-        m_bFriendMenuPending = 1;
-        m_nFriendMenuTicks = 0;
+        m_ticker.ArmFriendMenu();
         return;
     }
     AskIfOnline(f.id);
@@ -109,8 +108,7 @@ void CPropPageSearch::OnDblClickFriendList(NMHDR*, LRESULT* pResult)
     if (row >= 0) {
         int image = FriendRowImage(m_lstFriends, row);
         m_nClickedFriendImage = image == 6 ? 1 : image;
-        m_bFriendMenuPending = 0;
-        m_nFriendMenuTicks = 0;
+        m_ticker.CancelFriendMenu();
         if (m_nClickedFriendImage == 1) {
             if (m_pHost && m_pHost->OpenTalk(m_strSelFriendId, m_strFriendName, m_strFriendServer, "4") &&
                 m_pHost->MessageSenderId() == m_strSelFriendId)

@@ -117,18 +117,15 @@ void CPropPageSearch::FillFriendList(const CString& filter, int start, int count
             break;
         }
         int image = FriendImage(f);
-        if (f.blink && m_bFriendBlinkPhase)
+        if (f.blink && m_ticker.FriendBlinkPhase())
             image++;
         m_lstFriends.InsertItem(rows++, f.name, image);
     }
     // A refill keeps the blinking going, in its rhythm, while any message is unread.
-    if (AnyUnread()) {
-        m_bFriendBlink = 1;
-    } else {
-        m_bFriendBlink = 0;
-        m_nFriendBlinkTicks = 0;
-        m_bFriendBlinkPhase = 0;
-    }
+    if (AnyUnread())
+        m_ticker.KeepFriendBlinking();
+    else
+        m_ticker.StopFriendBlink();
 
     m_nFriendPageStart = start;
     m_btnFriendPage.EnableWindow(TRUE);
@@ -303,9 +300,7 @@ void CPropPageSearch::ShowUnreadFrom(FriendEntry& f)
     f.state = 1;
     m_strFriendFilter = "11";
     FillFriendList("11", 0, kFriendPageRows);
-    m_nFriendBlinkTicks = 6;
-    m_bFriendBlinkPhase = 0;
-    m_bFriendBlink = 1;
+    m_ticker.StartFriendBlink();
 }
 
 void CPropPageSearch::StopFriendBlink(const CString& id)

@@ -76,8 +76,7 @@ void CPropPageSearch::OnPushedCard(const CString&, const CString& data, UINT, co
     if (g_ownUser.ledAlertOn == '1' &&
         (g_ownUser.memberAttributes[kAttrTalkAlertLowStar] == '1' || g_ownUser.memberAttributes[kAttrStarLevel] >= '4'))
         SetLedAlert(TRUE);
-    m_bCardBlink = 1;
-    m_nCardBlinkTicks = 0;
+    m_ticker.StartCardBlink();
 }
 
 void CPropPageSearch::OnNoRecords()
@@ -176,8 +175,7 @@ void CPropPageSearch::OnClickCardList(NMHDR*, LRESULT* pResult)
     // A pushed card stops blinking once clicked.
     if (m_nSelKind == 3 || m_nSelKind == 4)
         SetRowImage(m_lstCards, row, 5);
-    m_bCardMenuPending = 1;
-    m_nCardMenuTicks = 0;
+    m_ticker.ArmCardMenu();
 }
 
 void CPropPageSearch::OnRClickCardList(NMHDR*, LRESULT* pResult)

@@ -278,7 +278,7 @@ void CVornasilDlg::OnMenuShowWindow()
         ShowWindow(SW_SHOW);
         // A running business-talk alert ends once the member looks; the Scroll Lock
         // light is the member's own otherwise and stays as he set it.
-        if (g_ownUser.soundPlayed == 0 && m_page.m_bLedAlert == 1)
+        if (g_ownUser.soundPlayed == 0 && m_page.Ticker().IsLedAlertOn())
             m_page.SetLedAlert(FALSE);
     }
 }

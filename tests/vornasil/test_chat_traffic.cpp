@@ -143,11 +143,11 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     g_ownUser.trayBlinkOn = '1';
     Deliver(server83, Message("000777", "[1]", "你好"));
     ASSERT_EQ(dlg->m_bTrayBlink, 1);
-    dlg->m_page.m_bCardBlink = 1;
+    dlg->m_page.Ticker().StartCardBlink();
     dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
     EXPECT_EQ(dlg->m_bTrayBlink, 0);
     // The cards' blink is the page's own: a chat opened does not end it.
-    EXPECT_EQ(dlg->m_page.m_bCardBlink, 1);
+    EXPECT_TRUE(dlg->m_page.Ticker().IsCardBlinking());
     EXPECT_EQ(g_chatSlots[0].peerId, "000777");
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
     EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"

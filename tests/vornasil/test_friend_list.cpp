@@ -188,7 +188,7 @@ TEST_F(FriendPageTest, AClickOnAnUnreadMessageOpensTheChatUnlessItIsRefused)
     EXPECT_EQ(friendHost.talks, (std::vector<std::string>{"talk 000002 4"}));
     EXPECT_EQ(Entry("000002").blink, 0);
     EXPECT_EQ(friendHost.trayBlinkStops, 1);
-    EXPECT_EQ(page->m_bFriendBlink, 0);
+    EXPECT_FALSE(page->Ticker().IsFriendBlinking());
 }
 
 TEST_F(FriendPageTest, FriendMenuCommandsHandTheClickedFriendOver)

@@ -59,7 +59,7 @@ TEST_F(FriendPageTest, AnUnreadMessageBlinksEvery8TicksThroughRefreshesPagesAndN
 
     // Read: the blinking stops.
     page->StopFriendBlink("000002");
-    EXPECT_EQ(page->m_bFriendBlink, 0);
+    EXPECT_FALSE(page->Ticker().IsFriendBlinking());
     Tick(8);
     EXPECT_EQ(Rows()[0], "小明:1");
 }

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, ShowingTheWindowStopsOnlyARunningAlert)
     dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
     dlg->m_page.SetLedAlert(TRUE);
     dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
-    EXPECT_EQ(dlg->m_page.m_bLedAlert, 0);
+    EXPECT_FALSE(dlg->m_page.Ticker().IsLedAlertOn());
     EXPECT_FALSE(platform::IsScrollLockOn());
     setScrollLock(false);
 }

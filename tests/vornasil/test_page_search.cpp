@@ -232,7 +232,7 @@ TEST_F(SearchTest, PushedCardReplacesTheResultsAndPlaysTheSound)
     EXPECT_EQ(Page().m_lstCards.GetItemText(0, 2), CString());
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program.substr(desk.launches[0].program.size() - 11), "playzub.exe");
-    EXPECT_EQ(Page().m_bCardBlink, 1);
+    EXPECT_TRUE(Page().Ticker().IsCardBlinking());
 }
 
 } // namespace

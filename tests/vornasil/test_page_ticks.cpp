@@ -2,6 +2,7 @@
 // delayed button menu and the Scroll Lock alert, ticked one by one.
 #include <gtest/gtest.h>
 
+#include "PageTicker.h"
 #include "afxkbd.h"
 #include "page_fixture.h"
 #include "testdrive.h"
@@ -46,8 +47,7 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     item.iItem = 1;
     item.iImage = 4;
     page->m_lstCards.SetItem(&item);
-    page->m_bCardBlink = 1;
-    page->m_nCardBlinkTicks = 0;
+    page->Ticker().StartCardBlink();
     Tick(7);
     EXPECT_EQ(RowImage(1), 4);
     Tick(1);
@@ -62,9 +62,9 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     EXPECT_EQ(RowImage(1), 5);
     EXPECT_EQ(page->m_nSelKind, 4);
     Tick(7);
-    EXPECT_EQ(page->m_bCardBlink, 1);
+    EXPECT_TRUE(page->Ticker().IsCardBlinking());
     Tick(1);
-    EXPECT_EQ(page->m_bCardBlink, 0);
+    EXPECT_FALSE(page->Ticker().IsCardBlinking());
     EXPECT_EQ(host.trayBlinkStops, 0);
 }
 
@@ -106,7 +106,7 @@ TEST_F(TickTest, ScrollLockAlertMakes30StepsFromOnAndItsLastTickDoesNothingElse)
     ASSERT_EQ(light.size(), 30u);
     for (size_t i = 0; i < light.size(); i++)
         EXPECT_EQ(light[i], i % 2 == 0) << "step " << i + 1;
-    EXPECT_EQ(page->m_bLedAlert, 0);
+    EXPECT_FALSE(page->Ticker().IsLedAlertOn());
     EXPECT_FALSE(platform::IsScrollLockOn());
     EXPECT_EQ(Status(), CString("x"));
     Tick(1);
@@ -127,7 +127,7 @@ TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
     platform::PopupMenuScript menus;
     menus.QueueDismiss();
     Click(IDC_CAT_DINING);
-    EXPECT_EQ(page->m_bDelayedMenuArmed, 1);
+    EXPECT_TRUE(page->Ticker().IsDelayedMenuArmed());
     Tick(15);
     EXPECT_TRUE(menus.shown.empty());
     Tick(1);
@@ -159,13 +159,13 @@ TEST_F(TickTest, ThePointerLeavingTheClickedButtonDisarmsTheDelayedMenu)
     CWnd* button = page->GetDlgItem(IDC_CAT_TRAVEL);
     ASSERT_TRUE(platform::MovePointerTo(button));
     ASSERT_TRUE(platform::ClickControl(button));
-    ASSERT_EQ(page->m_bDelayedMenuArmed, 1);
+    ASSERT_TRUE(page->Ticker().IsDelayedMenuArmed());
     Tick(5);
     // Moving about on the button keeps it armed; leaving it for the page ends it.
     ASSERT_TRUE(platform::MovePointer(button, 3, 3));
-    EXPECT_EQ(page->m_bDelayedMenuArmed, 1);
+    EXPECT_TRUE(page->Ticker().IsDelayedMenuArmed());
     ASSERT_TRUE(platform::MovePointerAway(button));
-    EXPECT_EQ(page->m_bDelayedMenuArmed, 0);
+    EXPECT_FALSE(page->Ticker().IsDelayedMenuArmed());
     Tick(20);
     EXPECT_TRUE(menus.shown.empty());
 }
@@ -194,8 +194,80 @@ protected:
 TEST_F(TickStarFiveTest, NoDelayedMenuButTheButtonRectangleIsKept)
 {
     Click(IDC_VIEW_FRIENDS);
-    EXPECT_EQ(page->m_bDelayedMenuArmed, 0);
-    EXPECT_FALSE(page->m_rcDelayedMenuButton.IsRectNull());
+    EXPECT_FALSE(page->Ticker().IsDelayedMenuArmed());
+    EXPECT_FALSE(page->Ticker().DelayedMenuButton().IsRectNull());
+}
+
+// The alert's tick counter runs on across a stop and a restart: the first step of a
+// restarted alert comes within one to four ticks, never later.
+TEST(PageTickerTest, ARestartedAlertStepsWhenItsRunningCountReachesFour)
+{
+    auto ticksToStep = [](PageTicker& ticker) {
+        for (int n = 1; n <= 8; n++) {
+            if (ticker.Tick().ledStep)
+                return n;
+        }
+        return -1;
+    };
+    struct Case {
+        int ticksBeforeStop;
+        int ticksToFirstStep;
+    } cases[] = {{0, 4}, {2, 2}, {3, 1}, {4, 4}, {7, 1}};
+    for (const Case& c : cases) {
+        PageTicker ticker;
+        ticker.StartLedAlert();
+        for (int i = 0; i < c.ticksBeforeStop; i++)
+            ticker.Tick();
+        ticker.StopLedAlert();
+        ticker.Tick(); // a stopped alert counts nothing
+        ticker.StartLedAlert();
+        EXPECT_EQ(ticksToStep(ticker), c.ticksToFirstStep) << "stopped after " << c.ticksBeforeStop;
+    }
+
+    // An alert that ran out left its count at four: a new one steps on the next tick.
+    PageTicker ticker;
+    ticker.StartLedAlert();
+    int ticks = 0;
+    while (!ticker.Tick().ledEnd && ++ticks < 200) {
+    }
+    ASSERT_FALSE(ticker.IsLedAlertOn());
+    ticker.StartLedAlert();
+    PageTicker::Due due = ticker.Tick();
+    EXPECT_TRUE(due.ledStep);
+    EXPECT_TRUE(due.ledOn);
+}
+
+// The armed delayed menu holds while the pointer is strictly inside the button; its
+// border counts as outside. An unarmed menu keeps the button wherever the pointer goes.
+TEST(PageTickerTest, ThePointerOnTheButtonsBorderDisarmsTheDelayedMenu)
+{
+    const CRect button(10, 20, 50, 40);
+    struct Case {
+        CPoint at;
+        bool armed;
+    } cases[] = {
+        {{30, 30}, true},  {{11, 21}, true},  {{49, 39}, true},  {{10, 30}, false},
+        {{50, 30}, false}, {{30, 20}, false}, {{30, 40}, false}, {{0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        PageTicker ticker;
+        ticker.SetUpDelayedMenu(16);
+        ticker.RecordMenuButton(button);
+        ticker.ArmDelayedMenu(9);
+        ticker.NotePointer(c.at);
+        EXPECT_EQ(ticker.IsDelayedMenuArmed(), c.armed) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(ticker.DelayedMenuButton() == button, c.armed) << c.at.x << "," << c.at.y;
+        bool opened = false;
+        for (int i = 0; i < 16; i++)
+            opened = opened || ticker.Tick().delayedMenu;
+        EXPECT_EQ(opened, c.armed) << c.at.x << "," << c.at.y;
+    }
+
+    PageTicker ticker;
+    ticker.SetUpDelayedMenu(16);
+    ticker.RecordMenuButton(button);
+    ticker.NotePointer(CPoint(0, 0));
+    EXPECT_EQ(ticker.DelayedMenuButton(), button);
 }
 
 } // namespace
