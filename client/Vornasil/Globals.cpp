@@ -47,8 +47,6 @@ void ResetClientState()
         slot = ChatSlot{};
     for (MorvekSlot& slot : g_morvekSlots)
         slot = MorvekSlot();
-    for (CardSlot& e : g_results)
-        e = CardSlot();
     for (CardSlot& e : g_myCards)
         e = CardSlot();
     g_rcMainWindow = RECT{};
