@@ -121,7 +121,7 @@ int main()
     // Ten different answers go round, so the result table keeps changing its rows.
     std::vector<CString> answers;
     std::vector<std::vector<CardListRow>> answerRows;
-    ResultTable scratch(g_results);
+    ResultTable scratch;
     for (int a = 0; a < 10; a++) {
         answers.push_back(Payload(a * kRecordsPerAnswer, kRecordsPerAnswer));
         scratch.StoreSearchReply(answers.back());

@@ -80,7 +80,7 @@ int main()
 
     // The rows the page shows, made once for the list-alone runs.
     std::vector<CardListRow> rows;
-    ResultTable scratch(g_results);
+    ResultTable scratch;
     for (int p = 0; p < 6; p++) {
         scratch.StoreSearchReply(query[p]);
         for (int i = 0; i < scratch.m_nPageCount; i++)

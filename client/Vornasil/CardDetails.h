@@ -14,15 +14,25 @@ inline constexpr const char* kMemberCardHead = "团队成员——我是";
 inline constexpr const char* kLinkMarker = "（网页：";
 inline constexpr const char* kLinkEnd = "）";
 
-// The card details handed to the card centre, in the record's order.
-struct DetailFields {
-    CString mode; // "0" card only, "1" talk with the owner at once, "2" card only
-    CString psId, name, netAdd, psName, subject, price, classify, tradeway, userSay, city, street, address,
-        phone, mail, company, psAddress;
+// The fields of a card as the page selects it: what a result entry holds (psname without
+// its marker), and the place of its row in the card list. Every field has its initializer,
+// so that a card given by some of its fields ({.psId = ..., .subject = ...}) has the rest
+// empty.
+struct CardFields {
+    CString psId{}, subject{}, content{}, price{}, star{}, psName{}, name{}, mail{}, netAdd{}, city{};
+    CString tradeway{}, classify{};
+    CString userSay{}; // psusersay: the owner's home server
+    CString deleteDate{}, resetDate{}, street{};
+    CString address{}; // column 5 of the clicked row
+    CString company{}, phone{}, psAddress{};
     int kind = 0; // the row kind of the clicked row, -1 to 5
-    CString resetDate, deleteDate;
+};
+
+// The card details handed to the card centre: the card's fields (the star aside), how the
+// centre opens, and where it reaches the hub.
+struct DetailFields : CardFields {
+    CString mode;       // "0" card only, "1" talk with the owner at once, "2" card only
     CString hubAddress; // the machine's own address, where the centre reaches the hub
-    CString content;
 };
 
 // The record: 21 fields each followed by "]]", then the content with no terminator. Each

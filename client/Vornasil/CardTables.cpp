@@ -6,7 +6,6 @@
 
 #include "CommandDatagram.h"
 
-CardSlot g_results[kResultEntries];
 CardSlot g_myCards[kOwnCardSlots];
 
 namespace {

@@ -14,8 +14,7 @@ constexpr int kOwnCardSlots = 18;
 // Records the server sends in one result page at most.
 constexpr int kRecordsPerPage = 18;
 
-// The result table, and the member's own cards (slot 0 the member card, 17 system cards).
-extern CardSlot g_results[kResultEntries];
+// The member's own cards (slot 0 the member card, 17 system cards).
 extern CardSlot g_myCards[kOwnCardSlots];
 
 // The fields of a result entry's attribute string, by number: coname, deletedate, mail,
@@ -33,10 +32,9 @@ enum class ReplyOutcome {
     BadCount, // the count was outside 0..18: nothing changed
 };
 
-// The result table with its counters. The counters keep the page's names.
+// The result table: its 20 entries with their counters. The counters keep the page's names.
 class ResultTable {
 public:
-    explicit ResultTable(CardSlot* entries = g_results) : m_entries(entries) {}
 
     // Empties every entry; no entry is in use.
     void Clear();
@@ -77,7 +75,8 @@ public:
     int m_nPushedCount = 0;
 
 private:
-    CardSlot* m_entries;
+    // The entries, on the heap: the sanitizer build stops an access past the twentieth.
+    std::vector<CardSlot> m_entries = std::vector<CardSlot>(kResultEntries);
     // The psIDs stored since the table was last reset for a query, each whole: the
     // duplicate filter of a search.
     std::vector<CString> m_listedIds;

@@ -41,8 +41,6 @@ void ResetClientState()
         r = StarRuleEntry();
     for (ChatSlot& slot : g_chatSlots)
         slot = ChatSlot{};
-    for (CardSlot& e : g_results)
-        e = CardSlot();
     for (CardSlot& e : g_myCards)
         e = CardSlot();
     g_rcPage = RECT{};

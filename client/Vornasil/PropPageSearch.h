@@ -33,6 +33,7 @@
 #include "PageResource.h"
 #include "PageTicker.h"
 #include "QueryClauses.h"
+#include "SelectedCard.h"
 #include "afxctrl.h"
 #include "afxdlg.h"
 #include "afxtime.h"
@@ -245,7 +246,7 @@ public:
     void ClearResults();
     // Rebuilds the card list from the result table, then polls the listed owners.
     void FillCardList();
-    // Copies a result entry into the selected-card members.
+    // Makes a result entry the selected card.
     void LoadSelectedCard(int index);
     // Asks the server whether the owner of every listed card, then every friend, is online.
     void PollListedOwnersOnline();
@@ -618,12 +619,8 @@ public:
     int m_nListRows = 0;
 
     // The selected card.
-    CString m_strSelPsId, m_strSelSubject, m_strSelBody, m_strSelPrice, m_strSelStar, m_strSelPsName;
-    CString m_strSelName, m_strSelMail, m_strSelNetAdd, m_strSelCity, m_strSelTradeway, m_strSelClassify;
-    CString m_strSelUserSay, m_strSelDeleteDate, m_strSelResetDate, m_strSelStreet, m_strSelAddress;
-    int m_nSelKind = 0;
-    // The selected card's company, telephone and listed address, copied with the rest.
-    CString m_strSelCompany, m_strSelPhone, m_strSelPsAddress;
+    SelectedCard& Selected() { return m_selected; }
+    const SelectedCard& Selected() const { return m_selected; }
 
     // The tick machine's countdowns (PageTicker.h); OnTimer asks it what is due.
     PageTicker& Ticker() { return m_ticker; }
@@ -700,4 +697,6 @@ private:
 
     // The window that hosts the page, or null.
     CPageHost* m_pHost = nullptr;
+    // The card the member selected last.
+    SelectedCard m_selected;
 };

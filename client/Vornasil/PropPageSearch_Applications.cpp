@@ -83,7 +83,7 @@ void CPropPageSearch::ShowGroupListError()
 void CPropPageSearch::AddGroupFromCard(int quiet)
 {
     // The card is read before the limit's box, which runs the event loop.
-    CString body = m_strSelBody;
+    CString body = m_selected.Card().content;
     std::weak_ptr<void> alive = LifeToken();
     if (GroupLimitReached())
         return;
@@ -118,7 +118,8 @@ void CPropPageSearch::AddGroupFromCard(int quiet)
 
 void CPropPageSearch::ShowGroupDescription()
 {
-    CardCopy card{m_strSelPsId, m_strSelSubject, m_strSelBody};
+    const carddetails::CardFields& selected = m_selected.Card();
+    CardCopy card{selected.psId, selected.subject, selected.content};
     if (card.subject.Find("群组介绍") != 0)
         return;
     CString key;
@@ -142,9 +143,7 @@ void CPropPageSearch::ShowGroupDescription()
     if (alive.expired() || answer != IDOK)
         return;
     // The group added is the one the member read about, whatever was clicked meanwhile.
-    m_strSelPsId = card.psId;
-    m_strSelSubject = card.subject;
-    m_strSelBody = card.body;
+    m_selected.Select({.psId = card.psId, .subject = card.subject, .content = card.body});
     AddGroupFromCard(0);
 }
 
@@ -172,13 +171,14 @@ void CPropPageSearch::AddPublishedGroup(const CString& psId)
 
 void CPropPageSearch::ApplyPrivatePublisher()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     CString key;
-    KeyFound found = GroupCardKey(m_strSelBody, "--)", key);
+    KeyFound found = GroupCardKey(selected.content, "--)", key);
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     if (found != KeyFound::Ok)
         return;
-    CString owner = OwnerIdOf(m_strSelPsId);
+    CString owner = OwnerIdOf(selected.psId);
     if (!cardquery::IsMemberId(owner))
         return;
     m_strPublishNotice = "正在申请中，请等待...";
@@ -188,8 +188,9 @@ void CPropPageSearch::ApplyPrivatePublisher()
 
 void CPropPageSearch::ApplyPublicGroupPublisher()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     // The member joins as reader first; the application goes out even when that fails.
-    CardCopy card{m_strSelPsId, m_strSelSubject, m_strSelBody};
+    CardCopy card{selected.psId, selected.subject, selected.content};
     std::weak_ptr<void> alive = LifeToken();
     AddGroupFromCard(1);
     if (alive.expired())
@@ -234,7 +235,7 @@ void CPropPageSearch::ApplyCategoryPublisher()
 void CPropPageSearch::ApplyPrivateReader()
 {
     CString key;
-    KeyFound found = GroupCardKey(m_strSelBody, "--)", key);
+    KeyFound found = GroupCardKey(m_selected.Card().content, "--)", key);
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     if (found != KeyFound::Ok)
@@ -275,7 +276,7 @@ void CPropPageSearch::ApplyPrivateReader()
 
 bool CPropPageSearch::ReadAnswerableApplication(Application& app)
 {
-    KeyFound found = ParseApplication(m_strSelBody, app);
+    KeyFound found = ParseApplication(m_selected.Card().content, app);
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     // A read-only application names no applicant to answer.
@@ -318,15 +319,16 @@ void CPropPageSearch::RefuseApplication()
 
 void CPropPageSearch::CollectApprovedGroup()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     Application app;
-    KeyFound found = ParseApplication(m_strSelBody, app);
+    KeyFound found = ParseApplication(selected.content, app);
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     if (found != KeyFound::Ok)
         return;
     const CategoryRow* row = CategoryByKey(app.key);
     // Only the leader's answer, or an administrator's for what they lead, grants anything.
-    if (!IsGrantedBy(app, m_strSelSubject, row != nullptr))
+    if (!IsGrantedBy(app, selected.subject, row != nullptr))
         return;
     if (row) {
         g_ownUser.categoryRights[row->index - kFirstCategoryNavIndex] = '1';

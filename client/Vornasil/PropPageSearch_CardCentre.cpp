@@ -117,17 +117,18 @@ void CPropPageSearch::OnBusinessTalkRequest(const CString& payload, UINT port, c
     CString card[9];
     if (!CutFields(rest, card, 9))
         return;
-    // The card list is not touched; the selected card becomes the centre's.
-    m_strSelSubject = card[0];
-    m_strSelPsName = card[1];
-    m_strSelPrice = card[2];
-    m_strSelResetDate = card[3];
-    m_strSelUserSay = card[4];
-    m_strSelClassify = card[5];
-    m_strSelTradeway = card[6];
-    m_strSelStreet = card[7];
-    m_strSelPsId = card[8];
-    m_strSelBody = rest;
+    // The card list is not touched; the selected card becomes the centre's, whole: nothing
+    // of the card selected before stays with it.
+    m_selected.Select({.psId = card[8],
+                       .subject = card[0],
+                       .content = rest,
+                       .price = card[2],
+                       .psName = card[1],
+                       .tradeway = card[6],
+                       .classify = card[5],
+                       .userSay = card[4],
+                       .resetDate = card[3],
+                       .street = card[7]});
     // The centre has turned to its conversation panel already and waits for this answer
     // to ask for the talk with the owner, whether the request went or not: it is answered
     // first, and a box here tells the member why a request did not go.
@@ -151,14 +152,15 @@ void CPropPageSearch::OnSendFileRequest(const CString& payload, UINT port, const
 
 bool CPropPageSearch::StartBusinessTalk()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     if (g_ownUser.balance < kBusinessTalkBalance) {
         MessageBoxOnce("business-talk balance", m_hWnd, "你的不足10 K币，无法进行商务对话。\r\n\r\n请充值！", "提示信息",
                        MB_OKCANCEL | MB_ICONINFORMATION);
         return false;
     }
     CString ownerId, slot;
-    SplitAtFirst(m_strSelPsId, "-", ownerId, slot);
-    const CString request = kCodeGetPsToOnlineUse + ownerId + kFieldMark + BuildBusinessTalkBody(m_strSelPsId);
+    SplitAtFirst(selected.psId, "-", ownerId, slot);
+    const CString request = kCodeGetPsToOnlineUse + ownerId + kFieldMark + BuildBusinessTalkBody(selected.psId);
     // The send routine drops a text with a banned word without a word; the member asked
     // for this one and is told.
     if (HoldsBannedWord(request)) {
@@ -175,15 +177,16 @@ bool CPropPageSearch::StartBusinessTalk()
 
 CString CPropPageSearch::BuildBusinessTalkBody(const CString& psId)
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     BusinessTalkCard card;
-    card.subject = m_strSelSubject;
-    card.psName = m_strSelPsName;
-    card.price = m_strSelPrice;
-    card.body = m_strSelBody;
+    card.subject = selected.subject;
+    card.psName = selected.psName;
+    card.price = selected.price;
+    card.body = selected.content;
     // The validity the centre's request named: the card it shows, not the last one listed.
-    card.validity = m_strSelResetDate;
-    card.classify = m_strSelClassify;
-    card.tradeway = m_strSelTradeway;
-    card.street = m_strSelStreet;
+    card.validity = selected.resetDate;
+    card.classify = selected.classify;
+    card.tradeway = selected.tradeway;
+    card.street = selected.street;
     return BusinessTalkBody(g_ownUser, card, psId);
 }

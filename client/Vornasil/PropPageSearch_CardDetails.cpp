@@ -40,34 +40,13 @@ const char* const kPublicGroupsKey = "Viz000002";
 
 void CPropPageSearch::ShowCardDetails(const CString& mode)
 {
-    if (carddetails::IsMemberCard(m_strSelSubject))
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (carddetails::IsMemberCard(selected.subject))
         return;
     // The record is made of the card as it is now: a click while the question is open
     // does not change what the member agreed to look at.
-    carddetails::DetailFields f;
-    f.mode = mode;
-    f.psId = m_strSelPsId;
-    f.name = m_strSelName;
-    f.netAdd = m_strSelNetAdd;
-    f.psName = m_strSelPsName;
-    f.subject = m_strSelSubject;
-    f.price = m_strSelPrice;
-    f.classify = m_strSelClassify;
-    f.tradeway = m_strSelTradeway;
-    f.userSay = m_strSelUserSay;
-    f.city = m_strSelCity;
-    f.street = m_strSelStreet;
-    f.address = m_strSelAddress;
-    f.phone = m_strSelPhone;
-    f.mail = m_strSelMail;
-    f.company = m_strSelCompany;
-    f.psAddress = m_strSelPsAddress;
-    f.kind = m_nSelKind;
-    f.resetDate = m_strSelResetDate;
-    f.deleteDate = m_strSelDeleteDate;
-    f.hubAddress = g_ownUser.ownIp;
-    f.content = m_strSelBody;
-    if (carddetails::IsUnconfirmedStar(m_strSelStar)) {
+    const carddetails::DetailFields f{selected, mode, g_ownUser.ownIp};
+    if (carddetails::IsUnconfirmedStar(selected.star)) {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBox(m_hWnd,
                                 CString("提  示： 未知星级用户（未经身份证登记的用户）信息，\r\n\r\n") +
@@ -85,11 +64,12 @@ void CPropPageSearch::ShowCardDetails(const CString& mode)
 
 void CPropPageSearch::OpenCardLink()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     bool found = false;
-    CString link = carddetails::LinkOf(m_strSelBody, ServicePage(""), found);
+    CString link = carddetails::LinkOf(selected.content, ServicePage(""), found);
     if (!found)
         return;
-    if (carddetails::IsUnconfirmedStar(m_strSelStar)) {
+    if (carddetails::IsUnconfirmedStar(selected.star)) {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBox(m_hWnd,
                                 CString("安全提示：未知星级用户（未经身份证登记的用户）链接，\r\n\r\n") +
@@ -111,6 +91,7 @@ void CPropPageSearch::OnButtonNews()
 
 void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     *pResult = 0;
     // A double click cancels the menu the first click armed.
     m_ticker.CancelCardMenu();
@@ -124,10 +105,10 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
     }
     // The card is the one the click before the double click loaded.
     carddetails::OpenFacts card;
-    card.psId = m_strSelPsId;
-    card.subject = m_strSelSubject;
-    card.body = m_strSelBody;
-    card.classify = m_strSelClassify;
+    card.psId = selected.psId;
+    card.subject = selected.subject;
+    card.body = selected.content;
+    card.classify = selected.classify;
     card.ownId = g_ownUser.id;
     card.rowKind = RowKindOf(ImageOfRow(m_lstCards, row));
     switch (carddetails::OpenActionFor(card)) {
@@ -160,10 +141,10 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
         OpenGroupIntroduction();
         return;
     case OpenAction::Chat: {
-        CString owner = OwnerIdOf(m_strSelPsId);
-        m_strSelName = m_strSelSubject.Mid(CString(carddetails::kMemberCardHead).GetLength());
+        CString owner = OwnerIdOf(selected.psId);
+        CString name = m_selected.NameFromMemberCard();
         // The message he sent is read once his chat window opens: the tray stops blinking.
-        if (m_pHost && m_pHost->OpenTalk(owner, m_strSelName, m_strSelUserSay, "4") &&
+        if (m_pHost && m_pHost->OpenTalk(owner, name, selected.userSay, "4") &&
             m_pHost->MessageSenderId() == owner)
             m_pHost->StopTrayBlink();
         return;
@@ -173,8 +154,9 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
 
 void CPropPageSearch::EditOwnCard()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     // The card editor fetches the card it edits from the hub with this text.
-    g_ownUser.handOver = m_strSelPsId + "]" + m_strSelClassify + "]";
+    g_ownUser.handOver = selected.psId + "]" + selected.classify + "]";
     if (g_ownUser.memberAttributes[kAttrNoPublishRight] == '0') {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBox(m_hWnd,
@@ -189,8 +171,9 @@ void CPropPageSearch::EditOwnCard()
 
 void CPropPageSearch::OpenGroupIntroduction()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     carddetails::GroupDescription group;
-    if (!carddetails::ReadGroupDescription(m_strSelSubject, m_strSelBody, group))
+    if (!carddetails::ReadGroupDescription(selected.subject, selected.content, group))
         return;
     const CString dashes = CString('-', 83) + "\r\n\r\n";
     CString box = "\r\n群组[" + group.name + "]介绍\r\n" + dashes + group.description + "\r\n\r\n" + dashes + "\r\n" +

@@ -45,9 +45,10 @@ void ShowStarTooLow(HWND owner)
 
 void CPropPageSearch::RememberStarRule(const CString& key)
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     // The levels are those of the card selected now: the card the key was taken from.
     m_nStarRuleNext =
-        starrules::Remember(g_starRules, m_nStarRuleNext, starrules::EntryFor(key, m_strSelBody, m_strSelStar));
+        starrules::Remember(g_starRules, m_nStarRuleNext, starrules::EntryFor(key, selected.content, selected.star));
 }
 
 BOOL CPropPageSearch::MayAddAsFriend(const CString& key)
@@ -105,24 +106,25 @@ void CPropPageSearch::HandleNewRecordRequest(const CString& payload, UINT port, 
 
 void CPropPageSearch::AddCardOwnerAsFriend()
 {
-    if (!MayAddAsFriend(m_strSelPsId)) {
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (!MayAddAsFriend(selected.psId)) {
         ShowStarTooLow(m_hWnd);
         return;
     }
     // Only a member card names its owner.
-    if (m_strSelSubject.Find(kMemberCardSubject) != 0)
+    if (selected.subject.Find(kMemberCardSubject) != 0)
         return;
-    int dash = m_strSelPsId.Find('-');
-    CString id = dash < 0 ? m_strSelPsId : m_strSelPsId.Left(dash);
-    CString name = m_strSelSubject.Mid(kMemberCardSubjectBytes);
-    if (!StorableFriend(id, name, m_strSelUserSay, m_strSelClassify) || name.IsEmpty())
+    int dash = selected.psId.Find('-');
+    CString id = dash < 0 ? selected.psId : selected.psId.Left(dash);
+    CString name = selected.subject.Mid(kMemberCardSubjectBytes);
+    if (!StorableFriend(id, name, selected.userSay, selected.classify) || name.IsEmpty())
         return;
-    AddOrUpdateFriend(id, name, m_strSelUserSay, m_strSelClassify, "好友");
+    AddOrUpdateFriend(id, name, selected.userSay, selected.classify, "好友");
 }
 
 void CPropPageSearch::AddSenderAsFriend()
 {
-    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    sender::Block block = sender::ReadSenderBlock(m_selected.Card().content);
     if (!block.found || !StorableFriend(block.id, block.name, block.server, CString()) || block.name.IsEmpty())
         return;
     RememberStarRule(block.id);

@@ -327,9 +327,10 @@ void CPropPageSearch::AddSelfAsFriend()
     if (own >= 0)
         m_bQuietFriendUpdate = 1;
     // The own member card becomes the selected card, as a card the member adds from.
-    m_strSelSubject = "团队成员——我是" + g_ownUser.name;
-    m_strSelPsId = g_ownUser.id + "-0";
-    m_strSelUserSay = g_ownUser.homeServer;
-    m_strSelClassify = g_strCurrentGroupName;
-    AddOrUpdateFriend(g_ownUser.id, m_strSelSubject.Mid(16), g_ownUser.homeServer, g_strCurrentGroupName, "好友");
+    m_selected.Select({.psId = g_ownUser.id + "-0",
+                       .subject = "团队成员——我是" + g_ownUser.name,
+                       .classify = g_strCurrentGroupName,
+                       .userSay = g_ownUser.homeServer});
+    AddOrUpdateFriend(g_ownUser.id, m_selected.Card().subject.Mid(16), g_ownUser.homeServer, g_strCurrentGroupName,
+                      "好友");
 }

@@ -42,14 +42,15 @@ void CPropPageSearch::ShowOutsideNotice(const CString& text)
 
 void CPropPageSearch::LeaveMessageOnCard()
 {
-    if (!MayLeaveMessage(m_strSelPsId)) {
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (!MayLeaveMessage(selected.psId)) {
         ShowInfo(m_hWnd, kStarTooLow);
         return;
     }
-    CString ownerId = OwnerIdOf(m_strSelPsId);
+    CString ownerId = OwnerIdOf(selected.psId);
     bool categoryAccount = !ownerId.IsEmpty() && m_strCategoryTable.Find(ownerId + "]") >= 0;
     WriteHandOverMapping("glemwik",
-                         leavewords::CardMessageRequest(m_strSelSubject, ownerId, m_strSelName, categoryAccount,
+                         leavewords::CardMessageRequest(selected.subject, ownerId, selected.name, categoryAccount,
                                                         g_ownUser.ownIp),
                          'w');
     StartProgram("Glemwik.exe");
@@ -57,7 +58,8 @@ void CPropPageSearch::LeaveMessageOnCard()
 
 void CPropPageSearch::ReplyToLeaveWord()
 {
-    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    const carddetails::CardFields& selected = m_selected.Card();
+    sender::Block block = sender::ReadSenderBlock(selected.content);
     if (!block.found)
         return;
     RememberStarRule(block.id);
@@ -65,7 +67,7 @@ void CPropPageSearch::ReplyToLeaveWord()
         ShowInfo(m_hWnd, kStarTooLow);
         return;
     }
-    CString request = leavewords::ReplySubject(m_strSelSubject) + "\r\n\r\n]" + block.id + "]" + g_ownUser.ownIp +
+    CString request = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + block.id + "]" + g_ownUser.ownIp +
                       "]" + block.name + "]";
     WriteHandOverMapping("glemwik", request, 'w');
     StartProgram("Glemwik.exe");
@@ -73,15 +75,17 @@ void CPropPageSearch::ReplyToLeaveWord()
 
 void CPropPageSearch::PostShortComment()
 {
-    CString request = m_strSelPsId + "]" + g_ownUser.ownIp + "]" + m_strSelName + "]" + g_ownUser.id + "]" +
-                      g_ownUser.name + "]" + m_strSelBody;
+    const carddetails::CardFields& selected = m_selected.Card();
+    CString request = selected.psId + "]" + g_ownUser.ownIp + "]" + selected.name + "]" + g_ownUser.id + "]" +
+                      g_ownUser.name + "]" + selected.content;
     WriteHandOverMapping("sarnite", request, 'w');
     StartProgram("Sarnite.exe");
 }
 
 bool CPropPageSearch::OpenSelectedLeaveWord()
 {
-    if (m_strSelClassify != "E卡通" + g_ownUser.id || m_strSelBody.Find("(lw:") < 0)
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (selected.classify != "E卡通" + g_ownUser.id || selected.content.Find("(lw:") < 0)
         return false;
     ReadLeaveWord();
     return true;
@@ -89,13 +93,14 @@ bool CPropPageSearch::OpenSelectedLeaveWord()
 
 void CPropPageSearch::ReadLeaveWord()
 {
-    sender::Block block = sender::ReadSenderBlock(m_strSelBody);
+    const carddetails::CardFields& selected = m_selected.Card();
+    sender::Block block = sender::ReadSenderBlock(selected.content);
     if (!block.found)
         return;
-    SendToServer(kCodeLeaveWordsRead1 + m_strSelPsId, kServerPortQuery);
-    CString record = leavewords::ReplySubject(m_strSelSubject) + "\r\n\r\n]" + m_strSelPsId + "]" +
+    SendToServer(kCodeLeaveWordsRead1 + selected.psId, kServerPortQuery);
+    CString record = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + selected.psId + "]" +
                      g_ownUser.ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
-                     m_strSelResetDate + "]" + block.before;
+                     selected.resetDate + "]" + block.before;
     WriteHandOverMapping("Trellowen", record, 'w');
     StartProgram("Trellowen.exe");
     RememberStarRule(block.id);
@@ -175,7 +180,7 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         return true;
     }
     if (code == kCodeTrellowenDelRec) {
-        if (payload.IsEmpty() || payload != m_strSelPsId)
+        if (payload.IsEmpty() || payload != m_selected.Card().psId)
             return true;
         m_nTrellowenPort = (int)port;
         DeleteSelectedRecord();

@@ -100,11 +100,12 @@ void CPropPageSearch::OnListRightClick(CLbCtrl* list)
 
 void CPropPageSearch::ShowCardMenu()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     CardMenuFacts card;
-    card.subject = m_strSelSubject;
-    card.body = m_strSelBody;
-    card.psId = m_strSelPsId;
-    card.classify = m_strSelClassify;
+    card.subject = selected.subject;
+    card.body = selected.content;
+    card.psId = selected.psId;
+    card.classify = selected.classify;
     card.ownId = g_ownUser.id;
     card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
     TrackMenu(CardMenuFor(card), m_nPopupX, m_nPopupY, this);

@@ -53,10 +53,11 @@ void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
 
 void CPropPageSearch::CollectSelectedCard()
 {
-    if (m_strSelPsId.IsEmpty())
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (selected.psId.IsEmpty())
         return;
-    PublishPrivateCard(notes::StripSenderMarks(m_strSelSubject), notes::CollectedBody(m_strSelBody), m_strSelNetAdd,
-                       m_strSelMail, m_strSelName, kCollectedNotice);
+    PublishPrivateCard(notes::StripSenderMarks(selected.subject), notes::CollectedBody(selected.content),
+                       selected.netAdd, selected.mail, selected.name, kCollectedNotice);
 }
 
 void CPropPageSearch::StartCardEditor(const char* block, const char* program, const CString& request)
@@ -133,7 +134,7 @@ void CPropPageSearch::QueryReadLeaveWords()
 
 void CPropPageSearch::QuerySameTopicLeaveWords()
 {
-    CString where = cardquery::SameTopicClause(g_ownUser.id, m_strSelSubject);
+    CString where = cardquery::SameTopicClause(g_ownUser.id, m_selected.Card().subject);
     if (!where.IsEmpty())
         StartQuery(where, cardquery::kSortServer, TRUE);
 }
@@ -150,11 +151,12 @@ void CPropPageSearch::QueryMySiteCards()
 
 bool CPropPageSearch::OpenSelectedPrivateCard()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     // Only a card the server keeps (its psID begins with "a") can be changed there.
-    if (m_strSelPsId.Left(1) != "a" || m_strSelClassify != "E卡藏" + g_ownUser.id)
+    if (selected.psId.Left(1) != "a" || selected.classify != "E卡藏" + g_ownUser.id)
         return false;
-    CString request = notes::CardEditRequest(g_ownUser.ownIp, m_strSelPsId, m_strSelBody);
-    CString subject = m_strSelSubject;
+    CString request = notes::CardEditRequest(g_ownUser.ownIp, selected.psId, selected.content);
+    CString subject = selected.subject;
     if (subject.Left(CString(notes::kNotesPrefix).GetLength()) == notes::kNotesPrefix) {
         StartCardEditor("vrm_card", "Wenbrisko.exe", request);
         return true;

@@ -28,20 +28,22 @@ void ShowRecordBox(HWND owner, const char* text)
 
 void CPropPageSearch::RequestRankingOn()
 {
+    const carddetails::CardFields& selected = m_selected.Card();
     // The member card never goes on the top list.
-    if (m_strSelPsId.Find("-0") >= 0)
+    if (selected.psId.Find("-0") >= 0)
         return;
-    SendToServer(RecordRequest(m_strSelPsId, '0'), kServerPortQuery);
+    SendToServer(RecordRequest(selected.psId, '0'), kServerPortQuery);
 }
 
 void CPropPageSearch::RequestRankingOff()
 {
-    SendToServer(RecordRequest(m_strSelPsId, '1'), kServerPortQuery);
+    SendToServer(RecordRequest(m_selected.Card().psId, '1'), kServerPortQuery);
 }
 
 void CPropPageSearch::DeleteSelectedRecord()
 {
-    if (m_strSelClassify == "Viz000002" && m_strSelTradeway == "答疑"
+    const carddetails::CardFields& selected = m_selected.Card();
+    if (selected.classify == "Viz000002" && selected.tradeway == "答疑"
         && g_ownUser.memberAttributes[kAttrDeleteSystem] != '2') {
         // The message manager asks for the deletion by datagram: one such box at a time.
         MessageBoxOnce("system record", m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
@@ -49,7 +51,7 @@ void CPropPageSearch::DeleteSelectedRecord()
     }
     // The second step repeats this request, whatever the first answer names.
     m_nDeleteStep = 1;
-    m_strDeletePsId = m_strSelPsId;
+    m_strDeletePsId = selected.psId;
     SendToServer(RecordRequest(m_strDeletePsId, '2'), kServerPortStore);
 }
 
@@ -76,7 +78,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
     if (code == "0" || code == "1") {
         ShowRecordBox(m_hWnd, code == "0" ? "恭喜，该信息已增加到排行榜。" : "恭喜，该信息已从排行榜清除。");
     } else if (code == "2" && psId.Left(1) == "a") {
-        if (psId == m_strSelPsId && m_nTrellowenPort != 0) {
+        if (psId == m_selected.Card().psId && m_nTrellowenPort != 0) {
             UINT port = (UINT)m_nTrellowenPort;
             m_nTrellowenPort = 0;
             if (g_pSocket)

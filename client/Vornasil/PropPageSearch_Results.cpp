@@ -120,27 +120,8 @@ void CPropPageSearch::FillCardList()
 void CPropPageSearch::LoadSelectedCard(int index)
 {
     CWaitCursor wait;
-    const CardSlot& e = m_results.Entry(index);
-    m_strSelPsName = PsNameWithoutMarker(ResultAttribute(e, "psname"));
-    m_strSelSubject = e.subject;
-    m_strSelPrice = ResultAttribute(e, "price");
-    m_strSelStar = e.star;
-    m_strSelBody = e.content;
-    m_strSelName = ResultAttribute(e, "name");
-    m_strSelMail = ResultAttribute(e, "mail");
-    m_strSelNetAdd = ResultAttribute(e, "netadd");
-    m_strSelCity = ResultAttribute(e, "city");
-    m_strSelTradeway = ResultAttribute(e, "tradeway");
-    m_strSelClassify = ResultAttribute(e, "classify");
-    m_strSelUserSay = ResultAttribute(e, "psusersay");
-    m_strSelDeleteDate = ResultAttribute(e, "deletedate");
-    m_strSelResetDate = ResultAttribute(e, "resetdate");
-    m_strSelStreet = ResultAttribute(e, "psstreet");
-    m_strSelCompany = ResultAttribute(e, "coname");
-    m_strSelPhone = ResultAttribute(e, "pstel");
-    m_strSelPsAddress = ResultAttribute(e, "psaddress");
-    m_strSelPsId = e.psID;
-    RememberStarRule(m_strSelPsId);
+    m_selected.LoadEntry(m_results.Entry(index));
+    RememberStarRule(m_selected.Card().psId);
     UpdateData(FALSE);
 }
 
@@ -164,16 +145,16 @@ void CPropPageSearch::OnClickCardList(NMHDR*, LRESULT* pResult)
     int row = SelectedRow(m_lstCards);
     if (row < 0)
         return;
-    m_strSelAddress = m_lstCards.GetItemText(row, 5);
+    m_selected.SetListAddress(m_lstCards.GetItemText(row, 5));
     int index = EntryOf(m_results, m_lstCards.GetItemText(row, 8));
     if (index < 0)
         return;
     LoadSelectedCard(index);
-    AskIfOnline(OwnerIdOf(m_strSelPsId));
+    AskIfOnline(OwnerIdOf(m_selected.Card().psId));
     int image = RowImage(m_lstCards, row);
-    m_nSelKind = RowKindOf(image);
+    m_selected.SetRowKind(RowKindOf(image));
     // A pushed card stops blinking once clicked.
-    if (m_nSelKind == 3 || m_nSelKind == 4)
+    if (m_selected.Card().kind == 3 || m_selected.Card().kind == 4)
         SetRowImage(m_lstCards, row, 5);
     m_ticker.ArmCardMenu();
 }
@@ -185,13 +166,13 @@ void CPropPageSearch::OnRClickCardList(NMHDR*, LRESULT* pResult)
     if (row < 0)
         return;
     CString psId = m_lstCards.GetItemText(row, 8);
-    m_strSelAddress = m_lstCards.GetItemText(row, 5);
+    m_selected.SetListAddress(m_lstCards.GetItemText(row, 5));
     int index = EntryOf(m_results, psId);
     if (index < 0)
         return;
     LoadSelectedCard(index);
     const CString divider = "┈┈";
-    if (m_strSelSubject.Left(divider.GetLength()) == divider)
+    if (m_selected.Card().subject.Left(divider.GetLength()) == divider)
         return;
-    m_nSelKind = RowKindOf(RowImage(m_lstCards, row));
+    m_selected.SetRowKind(RowKindOf(RowImage(m_lstCards, row)));
 }

@@ -18,6 +18,16 @@
 
 namespace vtest {
 
+// Arranges the page's selected card: edit changes the card as it is, and the result is
+// the selected card.
+template <class Edit>
+void EditSelectedCard(CPropPageSearch& page, Edit edit)
+{
+    carddetails::CardFields card = page.Selected().Card();
+    edit(card);
+    page.Selected().Select(card);
+}
+
 // The main window with its hub handlers recorded: each call is noted as the handler's
 // name and then handled as usual (or taken, for the handler named in take).
 class ProbeDlg : public CVornasilDlg {

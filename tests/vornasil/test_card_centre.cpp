@@ -234,9 +234,11 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
     g_ownUser.homeServer = "home.a";
     g_ownUser.city = "杭州";
     g_ownUser.soundOn = '1';
-    // A card the member looked at before: what the request does not name stays.
-    Page().m_strSelName = "赵六";
-    Page().m_strSelDeleteDate = "2020-01-01";
+    // A card the member looked at before: nothing of it stays with the centre's card.
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+        sel.name = "赵六";
+        sel.deleteDate = "2020-01-01";
+    });
     const std::string request = "plimb_start_Zub_talk龙井新茶~@答疑~@50~@2026-12-31~@home.b~@餐饮~@咨询~@河坊街~@000777-3~@"
                                 "好茶(评论)";
     const std::string sent = "get_ps_to_online_use000777~@000123-17~@24~@wang@x.invalid~@王五~@~@龙井新茶~@王记茶行~@"
@@ -284,12 +286,12 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
         // The sending sound plays for a request that went.
         EXPECT_EQ(desk.launches.size(), c.toServer.size());
     }
-    // The centre's card is the selected one now; the card list's other fields stay.
-    EXPECT_EQ(Page().m_strSelPsId, CString("000777-3"));
-    EXPECT_EQ(Page().m_strSelResetDate, CString("2026-12-31"));
-    EXPECT_EQ(Page().m_strSelBody, CString("好茶(评论)"));
-    EXPECT_EQ(Page().m_strSelName, CString("赵六"));
-    EXPECT_EQ(Page().m_strSelDeleteDate, CString("2020-01-01"));
+    // The centre's card is the selected one now, whole: what the request does not name is empty.
+    EXPECT_EQ(Page().Selected().Card().psId, CString("000777-3"));
+    EXPECT_EQ(Page().Selected().Card().resetDate, CString("2026-12-31"));
+    EXPECT_EQ(Page().Selected().Card().content, CString("好茶(评论)"));
+    EXPECT_EQ(Page().Selected().Card().name, CString());
+    EXPECT_EQ(Page().Selected().Card().deleteDate, CString());
 }
 
 TEST_F(CardCentreTest, SendFileIsConfirmedOnlyOnceTheFileSendersHandOverIsWritten)

@@ -303,6 +303,23 @@ TEST_F(CardDetailsWindowTest, TheDetailsAreTheSelectedCardsEvenAfterTheTableChan
     EXPECT_EQ(Block("plimb"), ExpectedRecord("0", first, "答疑", 0, own));
 }
 
+TEST_F(CardDetailsWindowTest, TheCardCentresBusinessTalkCardKeepsNothingOfTheCardClickedBefore)
+{
+    Deliver(server83, Answer({{"000701-1"}}));
+    Notify(0, NM_CLICK);
+    // The centre asks for a business talk about another card: that card is the selected
+    // one now, and its details carry no name, mail, telephone or company of the first.
+    vtest::PeerSocket centre;
+    ASSERT_TRUE(centre.Open(own, 0));
+    Deliver(centre, "plimb_start_Zub_talk龙井新茶~@答疑~@50~@2026-12-31~@home.b~@餐饮~@咨询~@河坊街~@000777-3~@好茶");
+    ASSERT_TRUE(platform::RunUntil([&] { return !server83.TextsWithCode("get_ps_to_online_use").empty(); }, 2000));
+    // The centre's card names no star: its owner counts as unconfirmed.
+    desk.QueueAnswer(IDOK);
+    Page().SendMessage(WM_COMMAND, ID_MENU_CARD_DETAILS, 0);
+    EXPECT_EQ(Block("plimb"), "0]]000777-3]]]]]]答疑]]龙井新茶]]50]]餐饮]]咨询]]home.b]]]]河坊街]]]]]]]]]]]]0]]2026-12-31]]]]" +
+                                  own + "]]好茶");
+}
+
 TEST_F(CardDetailsWindowTest, AnUnconfirmedOwnerIsAskedAboutAndAMemberCardOpensNothing)
 {
     Deliver(server83, Answer({{"000701-1", "答疑", "2"}, {"000702-0", "答疑", "", "团队成员——我是李四"}}));
@@ -382,7 +399,7 @@ TEST_F(CardActionsTest, AnOnlineMembersCardOpensAChatAndStopsTheTrayForHisMessag
     page->MarkUserOnline("000777", "1", 3);
     ListNotify(0, NM_DBLCLK);
     EXPECT_EQ(recorder.talks, std::vector<std::string>{"talk 000777 4"});
-    EXPECT_EQ(page->m_strSelName, "李四");
+    EXPECT_EQ(page->Selected().Card().name, "李四");
     EXPECT_EQ(recorder.trayBlinkStops, 1);
     EXPECT_TRUE(desk.launches.empty());
 }

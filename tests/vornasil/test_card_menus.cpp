@@ -231,8 +231,10 @@ TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
     EXPECT_EQ(g_ownUser.handOver, "000123-10]学习000456]");
 
     // An own card's menu deletes it.
-    Page().m_strSelPsId = "000123-3";
-    Page().m_strSelSubject = "卖手机";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+        sel.psId = "000123-3";
+        sel.subject = "卖手机";
+    });
     menus.QueueChoice(ID_MENU_DELETE_RECORD);
     Page().ShowCardMenu();
     EXPECT_TRUE(platform::RunUntil([&] {

@@ -63,12 +63,12 @@ TEST_F(RecordTest, TopListOfferNamesTheCardItWasMadeFor)
 
 TEST_F(RecordTest, DeletionInTwoStepsEmptiesTheSlot)
 {
-    Page().m_strSelPsId = "000123-3";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-3"; });
     Page().DeleteSelectedRecord();
     ASSERT_TRUE(WaitGot(server80, "user_record_manage__", 1));
     EXPECT_EQ(Got(server80, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
     // The member clicks another card meanwhile: the second step is still the first's.
-    Page().m_strSelPsId = "000123-4";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-4"; });
     Deliver(server80, "user_record_man_ok__2000123-3");
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
     EXPECT_EQ(Got(server83, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
@@ -118,7 +118,7 @@ TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
 
 TEST_F(RecordTest, TheMemberCardStaysOffTheTopList)
 {
-    Page().m_strSelPsId = "000123-0";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-0"; });
     Page().RequestRankingOn();
     Page().RequestRankingOff();
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));

@@ -40,11 +40,13 @@ protected:
     }
     void Select(const char* psId, const char* subject, const char* body, const char* classify = "Viz000002")
     {
-        page->m_strSelPsId = psId;
-        page->m_strSelSubject = subject;
-        page->m_strSelBody = body;
-        page->m_strSelClassify = classify;
-        page->m_strSelTradeway = "咨询";
+        vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+            sel.psId = psId;
+            sel.subject = subject;
+            sel.content = body;
+            sel.classify = classify;
+            sel.tradeway = "咨询";
+        });
     }
     CString Attr(int slot, const char* name) { return page->AccessSlotAttribute(name, 0, "read", slot); }
 };
@@ -282,11 +284,13 @@ class LeaderTest : public PageInWindowTest {
 protected:
     void Select(const char* psId, const char* body)
     {
-        Page().m_strSelPsId = psId;
-        Page().m_strSelSubject = "（李四）申请发布会员";
-        Page().m_strSelBody = body;
-        Page().m_strSelClassify = "Viz" + g_ownUser.id;
-        Page().m_strSelTradeway = "咨询";
+        vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+            sel.psId = psId;
+            sel.subject = "（李四）申请发布会员";
+            sel.content = body;
+            sel.classify = "Viz" + g_ownUser.id;
+            sel.tradeway = "咨询";
+        });
     }
     bool Got(const std::string& text)
     {

@@ -133,12 +133,14 @@ protected:
     }
     void SelectMessage(const CString& subject, const CString& body)
     {
-        page->m_strSelPsId = "a77";
-        page->m_strSelClassify = "E卡通000123";
-        page->m_strSelSubject = subject;
-        page->m_strSelBody = body;
-        page->m_strSelResetDate = "2026-12-14 10:00:00";
-        page->m_strSelStar = "";
+        vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+            sel.psId = "a77";
+            sel.classify = "E卡通000123";
+            sel.subject = subject;
+            sel.content = body;
+            sel.resetDate = "2026-12-14 10:00:00";
+            sel.star = "";
+        });
     }
     vtest::ScopedEnv scope{"VORNASIL_SCOPE", "leavewords" + std::to_string(platform::CurrentProcessId())};
 };
@@ -207,7 +209,7 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
     EXPECT_EQ(Launches("Glemwik.exe"), 1);
 
     // Not a message to the member, or no sender: nothing opens.
-    page->m_strSelClassify = "E卡通100001";
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.classify = "E卡通100001"; });
     EXPECT_FALSE(page->OpenSelectedLeaveWord());
     SelectMessage("x", "no block");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_REPLY_LEAVE_WORD, 0), 0);
@@ -216,11 +218,13 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
 
 TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
 {
-    page->m_strSelPsId = "345678-3";
-    page->m_strSelSubject = "二手车";
-    page->m_strSelName = "张三";
-    page->m_strSelBody = "";
-    page->m_strSelStar = "5";
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+        sel.psId = "345678-3";
+        sel.subject = "二手车";
+        sel.name = "张三";
+        sel.content = "";
+        sel.star = "5";
+    });
     page->RememberStarRule("345678-3");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]张三]"));
@@ -230,7 +234,7 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     EXPECT_EQ(Launches("Glemwik.exe"), 2);
 
     // No star rule for the card: refused with a box, nothing started.
-    page->m_strSelPsId = "100009-1";
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "100009-1"; });
     desk.QueueAnswer(IDOK);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Launches("Glemwik.exe"), 2);
@@ -239,7 +243,7 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     // A short comment needs no star rule: the card and the member go to the outside program.
     g_ownUser.id = "000123";
     g_ownUser.name = "王五";
-    page->m_strSelBody = "卖车]便宜";
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.content = "卖车]便宜"; });
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_POST_COMMENT, 0), 0);
     EXPECT_EQ(Block("sarnite"), CString("100009-1]127.0.0.9]张三]000123]王五]卖车]便宜"));
     EXPECT_EQ(Launches("Sarnite.exe"), 1);
@@ -247,7 +251,7 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
 
 TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)
 {
-    page->m_strSelPsId = "a77";
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "a77"; });
     Dispatch("Trellowen_del_rec___", "a78", 5001);
     EXPECT_EQ(page->m_nTrellowenPort, 0);
     Dispatch("Trellowen_del_rec___", "a77", 5001);

@@ -213,12 +213,14 @@ TEST_F(NotesCardPageTest, MenusStartTheEditorsAndCollectTheSelectedCard)
     EXPECT_EQ(Block("tarvolta"), own + "]000123-17]");
     EXPECT_EQ(Block("vrm_card"), own + "]000123-17]");
 
-    Page().m_strSelPsId = "a55";
-    Page().m_strSelSubject = "会议/明天...(李四)";
-    Page().m_strSelBody = "明天开会(lw:000777]李四]home.host]";
-    Page().m_strSelNetAdd = "http://b.cn";
-    Page().m_strSelMail = "m_read_";
-    Page().m_strSelName = "李四";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+        sel.psId = "a55";
+        sel.subject = "会议/明天...(李四)";
+        sel.content = "明天开会(lw:000777]李四]home.host]";
+        sel.netAdd = "http://b.cn";
+        sel.mail = "m_read_";
+        sel.name = "李四";
+    });
     Page().SendMessage(WM_COMMAND, ID_MENU_COLLECT_CARD, 0);
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
@@ -250,15 +252,17 @@ TEST_F(NotesCardPageTest, ADoubleClickOpensAStoredNotesOrSiteCardInItsEditor)
     Deliver(server83, vtest::SearchAnswer("00", {"000777-1"}));
     Page().m_lstCards.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     // The cards that open no editor go to the card centre or the card editor, unasked.
-    Page().m_strSelStar = "3";
+    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.star = "3"; });
     g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.psId);
         desk.launches.clear();
-        Page().m_strSelPsId = c.psId;
-        Page().m_strSelClassify = c.classify;
-        Page().m_strSelSubject = c.subject;
-        Page().m_strSelBody = "正文]x";
+        vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+            sel.psId = c.psId;
+            sel.classify = c.classify;
+            sel.subject = c.subject;
+            sel.content = "正文]x";
+        });
         LRESULT result = 0;
         Page().OnDblClickCardList(nullptr, &result);
         if (!c.program) {

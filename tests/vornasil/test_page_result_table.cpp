@@ -40,23 +40,13 @@ std::vector<CString> Ids(int from, int n)
     return ids;
 }
 
-// A table over its own entries, with two guard entries behind the twenty.
+// A table of its own. Its twenty entries are on the heap, where the sanitizer build stops
+// any write past the twentieth.
 class ResultTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (CardSlot& e : m_entries)
-            e.psID = "guard";
-        table.Clear();
-    }
-    void ExpectGuardsUntouched() const
-    {
-        EXPECT_EQ(m_entries[kResultEntries].psID, CString("guard"));
-        EXPECT_EQ(m_entries[kResultEntries + 1].psID, CString("guard"));
-    }
+    void SetUp() override { table.Clear(); }
 
-    CardSlot m_entries[kResultEntries + 2];
-    ResultTable table{m_entries};
+    ResultTable table;
 };
 
 TEST_F(ResultTableTest, ShowNowAnswerResetsStoresAndShows)
@@ -156,7 +146,6 @@ TEST_F(ResultTableTest, NeverWritesPastTheTwentiethEntry)
     EXPECT_EQ(table.m_nPageCount, kResultEntries);
     EXPECT_EQ(table.Entry(19).psID, CString("20-1"));
     EXPECT_EQ(table.m_nFoundCount, 28);
-    ExpectGuardsUntouched();
     EXPECT_FALSE(table.IsListed("21-1")); // not kept, so not listed
 }
 
@@ -195,7 +184,6 @@ TEST_F(ResultTableTest, PushedCardsReplaceTheResultsAndEachOther)
     EXPECT_EQ(table.m_nPageCount, kResultEntries);
     EXPECT_EQ(table.StorePushedCard(pushed("500005-17", "fresh")), 0);
     EXPECT_EQ(table.m_nPageCount, 1);
-    ExpectGuardsUntouched();
 }
 
 TEST(CardRows, ImagesStarsAndCellsOfAnEntry)

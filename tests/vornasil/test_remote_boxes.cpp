@@ -54,9 +54,11 @@ TEST_F(RemoteBoxTest, ABurstOfOneDatagramOpensOneBoxOfItsKind)
          "提示：系统记录，无法删除！", 0},
     };
     // The card the message manager shows is a system card, which the member may not delete.
-    dlg->m_page.m_strSelPsId = "a000001";
-    dlg->m_page.m_strSelClassify = "Viz000002";
-    dlg->m_page.m_strSelTradeway = "答疑";
+    vtest::EditSelectedCard(dlg->m_page, [&](carddetails::CardFields& sel) {
+        sel.psId = "a000001";
+        sel.classify = "Viz000002";
+        sel.tradeway = "答疑";
+    });
     // No profile file to read, and no hand-over block that can be made: a name longer
     // than the system takes.
     std::filesystem::remove(dir.Path("my_data.ini"));
