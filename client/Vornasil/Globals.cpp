@@ -11,7 +11,6 @@ StarRuleEntry g_starRules[kStarRuleCount];
 RECT g_rcMainWindow;
 RECT g_rcPage;
 MorvekSlot g_morvekSlots[kMorvekSlotCount];
-CString g_strCurrentGroupName;
 
 ChatSlot g_chatSlots[kChatSlotCount];
 CDgramSocket* g_pSocket = nullptr;
@@ -54,7 +53,6 @@ void ResetClientState()
     g_rcMainWindow = RECT{};
     g_rcPage = RECT{};
     SetProgramFolder("");
-    g_strCurrentGroupName.Empty();
     g_bChatOpening = 0;
     g_bMainWindowShown = 0;
     g_bButtonHoverArmed = 0;

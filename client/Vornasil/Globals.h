@@ -55,7 +55,6 @@ extern StarRuleEntry g_starRules[kStarRuleCount];
 extern RECT g_rcMainWindow;
 extern RECT g_rcPage;
 extern MorvekSlot g_morvekSlots[kMorvekSlotCount];
-extern CString g_strCurrentGroupName;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];
 // The process's one datagram socket: the sign-in window's, then the main window's.

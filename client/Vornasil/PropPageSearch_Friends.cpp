@@ -335,6 +335,6 @@ void CPropPageSearch::AddSelfAsFriend()
     m_strSelSubject = "团队成员——我是" + g_ownUser.name;
     m_strSelPsId = g_ownUser.id + "-0";
     m_strSelUserSay = g_ownUser.homeServer;
-    m_strSelClassify = g_strCurrentGroupName;
-    AddOrUpdateFriend(g_ownUser.id, m_strSelSubject.Mid(16), g_ownUser.homeServer, g_strCurrentGroupName, "好友");
+    m_strSelClassify = m_groups.CurrentGroupName();
+    AddOrUpdateFriend(g_ownUser.id, m_strSelSubject.Mid(16), g_ownUser.homeServer, m_groups.CurrentGroupName(), "好友");
 }

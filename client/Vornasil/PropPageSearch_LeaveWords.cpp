@@ -47,7 +47,7 @@ void CPropPageSearch::LeaveMessageOnCard()
         return;
     }
     CString ownerId = OwnerIdOf(m_strSelPsId);
-    bool categoryAccount = !ownerId.IsEmpty() && m_strCategoryTable.Find(ownerId + "]") >= 0;
+    bool categoryAccount = m_groups.IsCategoryAccount(ownerId);
     WriteHandOverMapping("glemwik",
                          leavewords::CardMessageRequest(m_strSelSubject, ownerId, m_strSelName, categoryAccount,
                                                         g_ownUser.ownIp),
