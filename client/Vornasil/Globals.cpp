@@ -9,7 +9,6 @@
 FriendEntry g_friends[kFriendCount];
 StarRuleEntry g_starRules[kStarRuleCount];
 RECT g_rcPage;
-CString g_strCurrentGroupName;
 
 ChatSlot g_chatSlots[kChatSlotCount];
 CDgramSocket* g_pSocket = nullptr;
@@ -45,7 +44,6 @@ void ResetClientState()
         e = CardSlot();
     g_rcPage = RECT{};
     SetProgramFolder("");
-    g_strCurrentGroupName.Empty();
     g_bChatOpening = 0;
     g_bButtonHoverArmed = 0;
     ResetRemoteBoxes();

@@ -45,7 +45,6 @@ constexpr int kChatSlotCount = 5;
 extern FriendEntry g_friends[kFriendCount];
 extern StarRuleEntry g_starRules[kStarRuleCount];
 extern RECT g_rcPage;
-extern CString g_strCurrentGroupName;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];
 // The process's one datagram socket: the sign-in window's, then the main window's.

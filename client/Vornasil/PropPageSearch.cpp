@@ -141,14 +141,13 @@ BOOL CPropPageSearch::OnInitDialog()
     m_ticker.SetUpDelayedMenu(g_ownUser.starLevel <= 3 ? 0 : 16);
 
     SetUpButtons();
-    m_strCategoryTable = "";
+    m_groups.ClearCategoryTable();
     BuildCategoryTable();
 
     SetNavButtonLook(&GroupButton(7), 1);
-    m_nNavIndex = 7;
+    m_groups.MoveNav(7);
     m_pNavButton = &GroupButton(7);
-    for (int i = kFirstCategoryIndex; i < kNavMarkCount; i++)
-        m_navMarks[i] = g_ownUser.categoryRights[i - kFirstCategoryIndex] == '1' ? 1 : 0;
+    m_groups.TakeCategoryRights(g_ownUser.categoryRights);
 
     SetUpSearchButton();
     LoadGroups();

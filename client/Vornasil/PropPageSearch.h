@@ -26,6 +26,7 @@
 #include "CardSlotStore.h"
 #include "CardTables.h"
 #include "FlatButton.h"
+#include "GroupPanel.h"
 #include "HandOverMapping.h"
 #include "LbCtrl.h"
 #include "OwnerPage.h"
@@ -42,17 +43,6 @@ struct FriendEntry;
 namespace grouprights {
 struct Application;
 }
-
-constexpr int kGroupButtonCount = 7;
-constexpr int kNavMarkCount = 24;
-// Navigation indexes of the view buttons and of the temporary-group button.
-constexpr int kNavFriendsCards = 24;
-constexpr int kNavOwnCards = 25;
-constexpr int kNavCollectedCards = 26;
-constexpr int kNavMessageCards = 27;
-constexpr int kNavNewestCards = 28;
-constexpr int kNavTempGroup = 29;
-constexpr int kNavMostClicked = 30;
 
 // A routine returning text reports failure with this.
 inline constexpr const char* kFailed = "bed";
@@ -188,7 +178,7 @@ public:
     void SetUpButton(CFlatButton& button, UINT nId, int look);
     // The set-up of the page's buttons: looks, icons, tooltips.
     void SetUpButtons();
-    // Colours a navigation button: 0 plain (by the mark of m_nNavIndex), 1 highlighted,
+    // Colours a navigation button: 0 plain (by the mark of the navigation index), 1 highlighted,
     // 2 publisher look; other modes do nothing.
     void SetNavButtonLook(CFlatButton* button, int mode);
     // Moves the highlight to button, whose navigation index is index.
@@ -255,7 +245,7 @@ public:
 
     // Categories (PropPageSearch_Categories.cpp).
 
-    // Writes m_strCategoryTable.
+    // Adds the category table's text to the group panel's.
     void BuildCategoryTable();
     // Makes the category the current group and lists its cards.
     void SelectCategory(int index, CFlatButton& button, const CString& key);
@@ -282,6 +272,10 @@ public:
     // Menu commands on the group buttons and button 1331.
     void DeleteGroup();
     void CollectTempGroup();
+    // The group panel: the current group and key, the navigation index and marks, the
+    // category table.
+    GroupPanel& Groups() { return m_groups; }
+    const GroupPanel& Groups() const { return m_groups; }
 
     // Asks the server after every friend; each counts as offline until answered.
     virtual void QueryFriendsOnline();
@@ -605,16 +599,13 @@ public:
     int m_nMenuButtonId = 0;
     CString m_strMenuKey;
 
-    // Navigation: the highlighted button, its index, the publish marks per index.
-    int m_nNavIndex = 0;
+    // Navigation: the highlighted button (its index and the publish marks are the group panel's).
     CFlatButton* m_pNavButton = nullptr;
-    char m_navMarks[kNavMarkCount] = {};
 
     // The current card query and the result table with its counters.
     CString m_strQueryWhere;
     CString m_strQuerySort;
     char m_bOnlineOnly = 0;
-    CString m_strGroupKey;
     ResultTable m_results;
     int m_nListRows = 0;
 
@@ -654,9 +645,6 @@ public:
 
     // The member whose cards OnMenuUserCards lists.
     CString m_strSelFriendId;
-
-    // The category table as text.
-    CString m_strCategoryTable;
 
     // The friend list's paging.
     int m_nFriendPageStart = 0;
@@ -699,4 +687,6 @@ private:
     CPageHost* m_pHost = nullptr;
     // The card the member selected last.
     SelectedCard m_selected;
+    // The group panel's state.
+    GroupPanel m_groups;
 };

@@ -54,9 +54,9 @@ BOOL CPropPageSearch::GroupLimitReached()
 
 void CPropPageSearch::ReloadGroupsKeepingNav()
 {
-    int index = m_nNavIndex;
+    int index = m_groups.NavIndex();
     LoadGroups();
-    m_nNavIndex = index;
+    m_groups.MoveNav(index);
 }
 
 int CPropPageSearch::FreeOwnSlot()
@@ -332,7 +332,7 @@ void CPropPageSearch::CollectApprovedGroup()
         return;
     if (row) {
         g_ownUser.categoryRights[row->index - kFirstCategoryNavIndex] = '1';
-        m_navMarks[row->index] = 1;
+        m_groups.MarkPublisher(row->index);
         SelectCategory(row->index, m_btnCategories[row->index - kFirstCategoryNavIndex], row->key);
         QuietDeleteSelected();
         return;

@@ -133,10 +133,10 @@ void CPropPageSearch::SetNavButtonLook(CFlatButton* button, int mode)
         Apply(*button, kMarkedLook);
     } else {
         // The plain look follows the index the highlight leaves, not the button.
-        int i = m_nNavIndex;
-        if (i >= kNavFriendsCards && i <= kNavMostClicked)
+        GroupPanel::PlainLook look = m_groups.PlainLookHere();
+        if (look == GroupPanel::PlainLook::View)
             Apply(*button, kViewLook);
-        else if (i < 0 || i >= kNavMarkCount || m_navMarks[i] == 0)
+        else if (look == GroupPanel::PlainLook::Group)
             Apply(*button, kGroupLook);
         else
             Apply(*button, kMarkedLook);
@@ -152,7 +152,7 @@ void CPropPageSearch::SetNavButtonLook(CFlatButton* button, int mode)
 void CPropPageSearch::MoveNavHighlight(CFlatButton* button, int index)
 {
     SetNavButtonLook(m_pNavButton, 0);
-    m_nNavIndex = index;
+    m_groups.MoveNav(index);
     SetNavButtonLook(button, 1);
     m_pNavButton = button;
 }

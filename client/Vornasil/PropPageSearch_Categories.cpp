@@ -33,7 +33,7 @@ UINT CPropPageSearch::CategoryButtonOfIndex(int index)
 
 void CPropPageSearch::BuildCategoryTable()
 {
-    m_strCategoryTable += CategoryTableText();
+    m_groups.AddToCategoryTable(CategoryTableText());
 }
 
 void CPropPageSearch::OnButtonCategory(UINT nId)

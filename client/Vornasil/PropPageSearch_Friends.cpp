@@ -329,8 +329,8 @@ void CPropPageSearch::AddSelfAsFriend()
     // The own member card becomes the selected card, as a card the member adds from.
     m_selected.Select({.psId = g_ownUser.id + "-0",
                        .subject = "团队成员——我是" + g_ownUser.name,
-                       .classify = g_strCurrentGroupName,
+                       .classify = m_groups.CurrentGroupName(),
                        .userSay = g_ownUser.homeServer});
-    AddOrUpdateFriend(g_ownUser.id, m_selected.Card().subject.Mid(16), g_ownUser.homeServer, g_strCurrentGroupName,
-                      "好友");
+    AddOrUpdateFriend(g_ownUser.id, m_selected.Card().subject.Mid(16), g_ownUser.homeServer,
+                      m_groups.CurrentGroupName(), "好友");
 }

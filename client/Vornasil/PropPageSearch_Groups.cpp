@@ -42,8 +42,7 @@ CString NameOfKey(const CString& key)
 
 void CPropPageSearch::FillGroupControls(bool blankUnused)
 {
-    for (int i = 0; i <= kGroupButtonCount; i++)
-        m_navMarks[i] = 0;
+    m_groups.ClearGroupMarks();
     m_cboGroups.ResetContent();
     m_cboGroups.AddString(kAllGroups);
     std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
@@ -58,7 +57,7 @@ void CPropPageSearch::FillGroupControls(bool blankUnused)
         }
         shown.push_back(g);
         if (k <= kGroupButtonCount) {
-            m_navMarks[k] = g.level == '2' ? 1 : 0;
+            m_groups.ShowGroupOnButton(k, g);
             GroupButton(k).SetWindowText(g.name);
             GroupButton(k).EnableWindow(TRUE);
         }
@@ -79,8 +78,8 @@ void CPropPageSearch::LoadGroups()
 {
     FillGroupControls(true);
     for (int k = 1; k <= kGroupButtonCount; k++) {
-        m_nNavIndex = k;
-        SetNavButtonLook(&GroupButton(k), m_navMarks[k] ? 2 : 0);
+        m_groups.MoveNav(k);
+        SetNavButtonLook(&GroupButton(k), m_groups.MarkOf(k) ? 2 : 0);
     }
 }
 
@@ -106,7 +105,7 @@ void CPropPageSearch::SelectGroupByName(const CString& name, int nameOnly)
     if (entry < 0)
         return;
     m_cboGroups.SetCurSel(entry);
-    m_strGroupKey = shown;
+    m_groups.NoteKey(shown);
 }
 
 CString CPropPageSearch::GetCurrentGroupKey()
@@ -115,14 +114,9 @@ CString CPropPageSearch::GetCurrentGroupKey()
     int sel = m_cboGroups.GetCurSel();
     if (sel >= 0)
         m_cboGroups.GetLBText(sel, text);
-    if (text == kAllGroups || text == kFriendsCards || text == kOwnCards)
-        return text;
-    if (!text.IsEmpty() && text == NameOfKey(g_ownUser.currentGroupKey))
-        return g_ownUser.currentGroupKey;
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
-    int i = FindGroupByName(groups, text);
-    if (i >= 0)
-        return groups[i].Key();
+    CString key = GroupPanel::KeyOfEntry(text, g_ownUser.currentGroupKey, g_ownUser.groupList);
+    if (!key.IsEmpty())
+        return key;
     // Repeating a query after a datagram ends here too: one such box at a time.
     MessageBoxOnce("group list", m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
     return kFailed;
@@ -130,23 +124,23 @@ CString CPropPageSearch::GetCurrentGroupKey()
 
 void CPropPageSearch::QueryCurrentGroup()
 {
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
         return;
-    StartQuery(GroupClause(QueryScope(), m_strGroupKey), kSortServer, FALSE);
+    StartQuery(GroupClause(QueryScope(), key), kSortServer, FALSE);
 }
 
 void CPropPageSearch::OnSelectGroup()
 {
     UpdateData(TRUE);
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
         return;
-    if (m_strGroupKey == kAllGroups) {
-        StartQuery(GroupClause(QueryScope(), m_strGroupKey), kSortServer, FALSE);
+    if (key == kAllGroups) {
+        StartQuery(GroupClause(QueryScope(), key), kSortServer, FALSE);
         return;
     }
-    CString name = NameOfKey(m_strGroupKey);
+    CString name = NameOfKey(key);
     for (int k = 1; k <= kGroupButtonCount; k++) {
         CString caption;
         GroupButton(k).GetWindowText(caption);
@@ -155,7 +149,7 @@ void CPropPageSearch::OnSelectGroup()
             break;
         }
     }
-    g_strCurrentGroupName = m_strGroupKey;
+    m_groups.ChooseGroup(key);
     m_edtKeyword.SetFocus();
     QueryCurrentGroup();
 }
@@ -178,9 +172,7 @@ void CPropPageSearch::OnHelpGroup()
 {
     std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
     if (FindGroupByKey(groups, kHelpGroupKey) < 0 && g_ownUser.currentGroupKey != kHelpGroupKey) {
-        int index = m_nNavIndex;
-        LoadGroups();
-        m_nNavIndex = index;
+        ReloadGroupsKeepingNav();
         g_ownUser.currentGroupKey = kHelpGroupKey;
         m_cboGroups.AddString(NameOfKey(kHelpGroupKey));
     }
@@ -194,9 +186,7 @@ void CPropPageSearch::OnTempGroup()
     CString name = NameOfKey(g_ownUser.tempGroupKey);
     std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
     if (FindGroupByName(groups, name) < 0 && g_ownUser.currentGroupKey != g_ownUser.tempGroupKey) {
-        int index = m_nNavIndex;
-        LoadGroups();
-        m_nNavIndex = index;
+        ReloadGroupsKeepingNav();
         g_ownUser.currentGroupKey = g_ownUser.tempGroupKey;
         m_cboGroups.AddString(name);
     }
@@ -214,7 +204,7 @@ void CPropPageSearch::DeleteGroup()
     }
     GroupEntry group = groups[i];
     m_strMenuKey = group.Key();
-    m_strGroupKey = group.Key();
+    m_groups.NoteKey(group.Key());
     if (group.leaderId == g_ownUser.id && g_ownUser.memberAttributes[kAttrDeleteCoreGroup] != '2') {
         MessageBox(m_hWnd, "提示：核心群组，无法删除。\r\n\r\n只有通过系统管理员审批后，才能删除！\r\n\r\n", "提示信息",
                    MB_OK | MB_ICONINFORMATION);

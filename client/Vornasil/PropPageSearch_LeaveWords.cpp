@@ -48,7 +48,7 @@ void CPropPageSearch::LeaveMessageOnCard()
         return;
     }
     CString ownerId = OwnerIdOf(selected.psId);
-    bool categoryAccount = !ownerId.IsEmpty() && m_strCategoryTable.Find(ownerId + "]") >= 0;
+    bool categoryAccount = m_groups.IsCategoryAccount(ownerId);
     WriteHandOverMapping("glemwik",
                          leavewords::CardMessageRequest(selected.subject, ownerId, selected.name, categoryAccount,
                                                         g_ownUser.ownIp),

@@ -116,7 +116,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
         AccessSlotAttribute("price", 1, "0", 0);
         AccessSlotAttribute("deletedate", 1, "720", 0);
         card.content = "系统信息，不可编辑。";
-        AccessSlotAttribute("classify", 1, g_strCurrentGroupName, 0);
+        AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
         AccessSlotAttribute("tradeway", 1, "答疑", 0);
         AccessSlotAttribute("psstreet", 1, g_ownUser.titleText, 0);
         AccessSlotAttribute("netadd", 1, g_ownUser.web, 0);
@@ -141,11 +141,10 @@ void CPropPageSearch::PublishMemberCardAtStart()
 
 void CPropPageSearch::OnMenuSetGroupMember()
 {
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
-        return;
     // The key the answer acts on is the one the question names.
-    CString key = m_strGroupKey;
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
+        return;
     std::weak_ptr<void> alive = LifeToken();
     int answer = MessageBox(m_hWnd, "把自己设为【" + key + "】的成员？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
     if (alive.expired() || answer != IDOK)
@@ -157,7 +156,7 @@ void CPropPageSearch::OnMenuSetGroupMember()
     AccessSlotAttribute("price", 1, "0", 0);
     AccessSlotAttribute("deletedate", 1, "720", 0);
     card.content = "系统信息，不可编辑。";
-    AccessSlotAttribute("classify", 1, g_strCurrentGroupName, 0);
+    AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
     AccessSlotAttribute("tradeway", 1, "答疑", 0);
     AccessSlotAttribute("psstreet", 1, key, 0);
     AccessSlotAttribute("netadd", 1, CardWebAddress(), 0);

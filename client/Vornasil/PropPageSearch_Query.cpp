@@ -78,10 +78,10 @@ void CPropPageSearch::OnSearchKeyword()
     // The field and record marks would break the datagram: refused without a word.
     if (HoldsFieldMarks(m_strKeyword))
         return;
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
         return;
-    StartQuery(KeywordClause(QueryScope(), m_strGroupKey, m_strKeyword), kSortServer, m_strGroupKey != kAllGroups);
+    StartQuery(KeywordClause(QueryScope(), key, m_strKeyword), kSortServer, key != kAllGroups);
 }
 
 void CPropPageSearch::OnButtonFriendsInfo()
@@ -121,17 +121,17 @@ void CPropPageSearch::OnButtonMessageCards()
 void CPropPageSearch::OnButtonNewestCards()
 {
     MoveNavHighlight(&m_btnNewest, kNavNewestCards);
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
         return;
-    StartQuery(RankedClause(QueryScope(), m_strGroupKey), kSortNewest, m_strGroupKey != kAllGroups);
+    StartQuery(RankedClause(QueryScope(), key), kSortNewest, key != kAllGroups);
 }
 
 void CPropPageSearch::OnButtonMostClickedCards()
 {
     MoveNavHighlight(&m_btnMostClicked, kNavMostClicked);
-    m_strGroupKey = GetCurrentGroupKey();
-    if (m_strGroupKey == kFailed)
+    CString key = m_groups.NoteKey(GetCurrentGroupKey());
+    if (key == kFailed)
         return;
-    StartQuery(RankedClause(QueryScope(), m_strGroupKey), kSortMostClicked, m_strGroupKey != kAllGroups);
+    StartQuery(RankedClause(QueryScope(), key), kSortMostClicked, key != kAllGroups);
 }

@@ -163,7 +163,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     Select("a23", kApproval, "(申请k:企业100012)w(lw:200302]高级管理员]h]", "Viz000123");
     page->CollectApprovedGroup();
     EXPECT_EQ(g_ownUser.categoryRights[0], '1');
-    EXPECT_EQ(page->m_navMarks[8], 1);
+    EXPECT_EQ(page->Groups().MarkOf(8), 1);
     EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '企业100012'"), -1);
     EXPECT_EQ(page->m_strDeletePsId, "a23");
 }

@@ -228,7 +228,8 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     page->RememberStarRule("345678-3");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]张三]"));
-    page->m_strCategoryTable = "餐饮]345678]";
+    page->Groups().ClearCategoryTable();
+    page->Groups().AddToCategoryTable("餐饮]345678]");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]200302]127.0.0.9]高级管理员]"));
     EXPECT_EQ(Launches("Glemwik.exe"), 2);

@@ -69,7 +69,7 @@ TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
     EXPECT_EQ(Button(IDC_CAT_DINING).GetNormalTextColor(), kBlue);
     EXPECT_EQ(Button(IDC_CAT_TRAVEL).GetNormalTextColor(), kMidBlue);
     // After loading the groups no button shows the highlight, though group 7 holds it.
-    EXPECT_EQ(page->m_nNavIndex, 7);
+    EXPECT_EQ(page->Groups().NavIndex(), 7);
     EXPECT_EQ(page->m_pNavButton, &Button(IDC_GROUP_7));
     EXPECT_EQ(Button(IDC_GROUP_7).GetNormalTextColor(), kMidBlue);
     // Group 1 is the member's publishing group, group 2 a read-only one, 3-7 are blank.
@@ -82,7 +82,7 @@ TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
     EXPECT_FALSE(page->GetDlgItem(IDC_GROUP_3)->IsWindowEnabled());
     EXPECT_EQ(Selector(), Sorted({"--全部--", "学习", "科技"}));
     EXPECT_EQ(Selected(), CString("--全部--"));
-    EXPECT_EQ(page->m_strCategoryTable.Left(13), CString("企业100012]8]"));
+    EXPECT_EQ(page->Groups().CategoryTable().Left(13), CString("企业100012]8]"));
 }
 
 TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
@@ -101,7 +101,7 @@ TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
     EXPECT_EQ(Button(IDC_VIEW_NEWEST).GetNormalTextColor(), kMagenta);
     Click(IDC_VIEW_MESSAGES);
     EXPECT_EQ(Button(IDC_VIEW_NEWEST).GetNormalTextColor(), kBlack);
-    EXPECT_EQ(page->m_nNavIndex, kNavMessageCards);
+    EXPECT_EQ(page->Groups().NavIndex(), kNavMessageCards);
 
     // Mode 3 changes nothing.
     page->SetNavButtonLook(&Button(IDC_VIEW_MESSAGES), 3);
@@ -135,7 +135,7 @@ TEST_F(NavigationTest, HelpAndTemporaryGroupsBecomeTheExtraEntry)
     EXPECT_EQ(Selected(), CString("PlImb群组"));
     EXPECT_EQ(page->GetCurrentGroupKey(), CString("PlImb群组000003"));
     Click(IDC_VIEW_TEMP_GROUP);
-    EXPECT_EQ(page->m_nNavIndex, kNavTempGroup);
+    EXPECT_EQ(page->Groups().NavIndex(), kNavTempGroup);
     EXPECT_EQ(Selected(), CString("PlImb群组"));
 
     // Collecting the temporary group makes it a read-only group of the list.
