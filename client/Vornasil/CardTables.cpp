@@ -1,4 +1,4 @@
-// The result table and the own card slots.
+// The result table.
 #include "CardTables.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include "CommandDatagram.h"
 
 CardSlot g_results[kResultEntries];
-CardSlot g_myCards[kOwnCardSlots];
 
 namespace {
 

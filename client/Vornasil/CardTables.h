@@ -1,5 +1,5 @@
 // The main client's card tables: the 20-entry result table that the card list shows,
-// the member's own 18 card slots, and the rules that fill the result table from the
+// and the rules that fill the result table from the
 // server's answers and turn an entry into a row of the card list. No window here: the
 // page calls these and shows what they give.
 #pragma once
@@ -10,13 +10,11 @@
 #include "afxstr.h"
 
 constexpr int kResultEntries = 20;
-constexpr int kOwnCardSlots = 18;
 // Records the server sends in one result page at most.
 constexpr int kRecordsPerPage = 18;
 
-// The result table, and the member's own cards (slot 0 the member card, 17 system cards).
+// The result table.
 extern CardSlot g_results[kResultEntries];
-extern CardSlot g_myCards[kOwnCardSlots];
 
 // The fields of a result entry's attribute string, by number: coname, deletedate, mail,
 // name, netadd, psname, price, resetdate, pstel, psaddress, psusersay, classify,

@@ -49,8 +49,6 @@ void ResetClientState()
         slot = MorvekSlot();
     for (CardSlot& e : g_results)
         e = CardSlot();
-    for (CardSlot& e : g_myCards)
-        e = CardSlot();
     g_rcMainWindow = RECT{};
     g_rcPage = RECT{};
     SetProgramFolder("");
