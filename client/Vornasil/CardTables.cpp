@@ -1,12 +1,10 @@
-// The result table and the own card slots.
+// The result table.
 #include "CardTables.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "CommandDatagram.h"
-
-CardSlot g_myCards[kOwnCardSlots];
 
 namespace {
 

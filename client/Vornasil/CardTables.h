@@ -1,7 +1,6 @@
-// The main client's card tables: the 20-entry result table that the card list shows,
-// the member's own 18 card slots, and the rules that fill the result table from the
-// server's answers and turn an entry into a row of the card list. No window here: the
-// page calls these and shows what they give.
+// The main client's result table, the 20 entries the card list shows, and the rules that
+// fill it from the server's answers and turn an entry into a row of the card list. No
+// window here: the page calls these and shows what they give.
 #pragma once
 
 #include <vector>
@@ -10,12 +9,8 @@
 #include "afxstr.h"
 
 constexpr int kResultEntries = 20;
-constexpr int kOwnCardSlots = 18;
 // Records the server sends in one result page at most.
 constexpr int kRecordsPerPage = 18;
-
-// The member's own cards (slot 0 the member card, 17 system cards).
-extern CardSlot g_myCards[kOwnCardSlots];
 
 // The fields of a result entry's attribute string, by number: coname, deletedate, mail,
 // name, netadd, psname, price, resetdate, pstel, psaddress, psusersay, classify,

@@ -40,8 +40,6 @@ void ResetClientState()
         r = StarRuleEntry();
     for (ChatSlot& slot : g_chatSlots)
         slot = ChatSlot{};
-    for (CardSlot& e : g_myCards)
-        e = CardSlot();
     g_rcPage = RECT{};
     SetProgramFolder("");
     g_bChatOpening = 0;

@@ -1,5 +1,5 @@
 // The process-wide state of the main client that more than one window uses. The card
-// tables of the workspace (the page's result table, g_myCards) live with the workspace page.
+// tables of the workspace (the page's result table, the own card slots) live with the workspace page.
 #pragma once
 
 #include "ProgramFolder.h"

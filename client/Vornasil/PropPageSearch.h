@@ -29,6 +29,7 @@
 #include "GroupPanel.h"
 #include "HandOverMapping.h"
 #include "LbCtrl.h"
+#include "OwnCardSlots.h"
 #include "OwnerPage.h"
 #include "PageHost.h"
 #include "PageResource.h"
@@ -284,7 +285,7 @@ public:
 
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
-    // Rewrites one slot of ps_data.ini from g_myCards; the other slots stay as the file
+    // Rewrites one slot of ps_data.ini from the own slots; the other slots stay as the file
     // holds them. Nothing is written while the slots failed to load. False, the member
     // told why, when the slot was not written.
     bool WriteCardSlots(int slot);
@@ -293,6 +294,10 @@ public:
     // Fills slot 17 with a system card and publishes it quietly.
     void PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
                            const CString& validity);
+    // The own card slots with their submission, deletion and message count.
+    OwnCardSlots& OwnCards() { return m_ownCards; }
+    const OwnCardSlots& OwnCards() const { return m_ownCards; }
+
     // Private cards and message lists (PropPageSearch_Notes.cpp).
 
     // Keeps the selected card as a collected card in slot 17, its sender block removed.
@@ -343,9 +348,6 @@ public:
     void StartProgram(const CString& fileName);
     // Shows text through the outside notice program.
     void ShowOutsideNotice(const CString& text);
-    // Messages published on the day m_strLeaveWordDay ("YYYYMMDD").
-    int m_nLeaveWordCount = 0;
-    CString m_strLeaveWordDay;
     // A notifier was started at m_notifierStarted and has not reported yet.
     BOOL m_bNotifierOpen = FALSE;
     CTime m_notifierStarted;
@@ -622,27 +624,6 @@ private:
 
 public:
 
-    // Own cards: whether the slots loaded (a table that failed to load is never
-    // written back), the submitted slots, and the free slots handed to a publisher that
-    // has not announced its card yet, each until its time-out.
-    bool m_bCardSlotsLoaded = false;
-    char m_slotSubmitted[kCardSlotCount] = {};
-    CTime m_slotReservedUntil[kCardSlotCount];
-
-    // The submission under way.
-    CString m_strPublishPsId;
-    CString m_strPublishNotice;
-    char m_bPublishQuiet = 0;
-    char m_bListOwnCardsAfterPublish = 0;
-    int m_nPublishStep = 0;
-
-    // Record management: the deletion's step and card, a group action's quiet deletion,
-    // the message manager waiting for a deletion.
-    int m_nDeleteStep = 0;
-    CString m_strDeletePsId;
-    char m_bQuietDelete = 0;
-    int m_nTrellowenPort = 0;
-
     // The member whose cards OnMenuUserCards lists.
     CString m_strSelFriendId;
 
@@ -673,8 +654,6 @@ private:
     void OnPublisherRequest(const CString& payload, const CString& address);
     void OnPublishConfirmation(const CString& payload, UINT port);
     void OnRecordManageReply(const CString& payload);
-    // The own slot 0-17 whose card ID is psId, or -1.
-    static int OwnSlotOf(const CString& psId);
     // Shows what a failed read or write of ps_data.ini came to.
     void ReportSlotFile(SlotFileStatus status);
 
@@ -689,4 +668,8 @@ private:
     SelectedCard m_selected;
     // The group panel's state.
     GroupPanel m_groups;
+
+    // The member's own card slots, the submission and deletion under way, the day's
+    // messages.
+    OwnCardSlots m_ownCards;
 };

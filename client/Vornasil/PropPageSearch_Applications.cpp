@@ -26,9 +26,6 @@ constexpr int kMaxSelectorEntries = 11;
 constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组长才能同意加入！\r\n\r\n"
                                                "您可以拒绝申请，或请申请人向组长申请。";
 
-// The order in which a new own card looks for a free slot.
-const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
-
 CString OwnSenderBlock()
 {
     return SenderBlock(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
@@ -61,17 +58,12 @@ void CPropPageSearch::ReloadGroupsKeepingNav()
 
 int CPropPageSearch::FreeOwnSlot()
 {
-    // A slot handed to a publisher that has not announced its card yet is not free.
-    CTime now = CTime::GetCurrentTime();
-    for (int n : kFreeSlotOrder)
-        if (g_myCards[n].subject.IsEmpty() && m_slotReservedUntil[n] <= now)
-            return n;
-    return -1;
+    return m_ownCards.FreeSlot(CTime::GetCurrentTime());
 }
 
 void CPropPageSearch::QuietDeleteSelected()
 {
-    m_bQuietDelete = 1;
+    m_ownCards.AskQuietDelete();
     DeleteSelectedRecord();
 }
 
@@ -149,11 +141,11 @@ void CPropPageSearch::ShowGroupDescription()
 
 void CPropPageSearch::AddPublishedGroup(const CString& psId)
 {
-    int slot = OwnSlotOf(psId);
+    int slot = m_ownCards.SlotOf(psId);
     if (slot < 0)
         return;
     CString key;
-    KeyFound found = PublishedGroupKey(g_myCards[slot].content, key);
+    KeyFound found = PublishedGroupKey(m_ownCards.Slot(slot).content, key);
     // The server's confirmation brings this here: one such box at a time.
     if (found == KeyFound::Malformed)
         MessageBoxOnce("group list", m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
@@ -181,7 +173,7 @@ void CPropPageSearch::ApplyPrivatePublisher()
     CString owner = OwnerIdOf(selected.psId);
     if (!cardquery::IsMemberId(owner))
         return;
-    m_strPublishNotice = "正在申请中，请等待...";
+    m_ownCards.SetPublishNotice("正在申请中，请等待...");
     PublishSystemCard("Viz", owner, "（" + g_ownUser.name + "）申请发布会员：" + key,
                       ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
 }
@@ -202,7 +194,7 @@ void CPropPageSearch::ApplyPublicGroupPublisher()
     CString addressee = CategoryByKey(key) ? CString(kSeniorAdministrator) : OwnerIdOf(card.psId);
     if (!cardquery::IsMemberId(addressee))
         return;
-    m_strPublishNotice = "正在申请中，请等待...";
+    m_ownCards.SetPublishNotice("正在申请中，请等待...");
     PublishSystemCard("Viz", addressee, "（" + g_ownUser.name + "）等待审批：" + key,
                       ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
 }
@@ -216,7 +208,7 @@ void CPropPageSearch::ApplyGroupButtonPublisher()
         return;
     }
     const GroupEntry& group = groups[(size_t)i];
-    m_strPublishNotice = "正在申请中，请等待...";
+    m_ownCards.SetPublishNotice("正在申请中，请等待...");
     PublishSystemCard("Viz", group.leaderId, "（" + g_ownUser.name + "）申请发布会员：" + group.Key(),
                       ApplicationBody(group.Key(), g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
 }
@@ -227,7 +219,7 @@ void CPropPageSearch::ApplyCategoryPublisher()
     if (!row)
         return;
     CString key = row->key;
-    m_strPublishNotice = "正在申请中，请等待...";
+    m_ownCards.SetPublishNotice("正在申请中，请等待...");
     PublishSystemCard("Viz", kSeniorAdministrator, "（" + g_ownUser.name + "）申请发布会员：" + key,
                       ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
 }
@@ -242,7 +234,7 @@ void CPropPageSearch::ApplyPrivateReader()
         return;
     // Cards the file still holds but the page could not read must not be overwritten on
     // the server from a slot that only looks free.
-    if (!m_bCardSlotsLoaded) {
+    if (!m_ownCards.IsLoaded()) {
         ReportSlotFile(SlotFileStatus::Unreadable);
         return;
     }
@@ -253,7 +245,7 @@ void CPropPageSearch::ApplyPrivateReader()
                    MB_OK | MB_ICONINFORMATION);
         return;
     }
-    CardSlot& card = g_myCards[n];
+    CardSlot& card = m_ownCards.Slot(n);
     card.psID.Format("%s-%d", (const char*)g_ownUser.id, n);
     card.attributes = "";
     AccessSlotAttribute("psname", 1, "咨询", n);
@@ -269,8 +261,8 @@ void CPropPageSearch::ApplyPrivateReader()
     AccessSlotAttribute("name", 1, g_ownUser.name, n);
     if (!WriteCardSlots(n))
         return;
-    m_bPublishQuiet = 1;
-    m_bListOwnCardsAfterPublish = 1;
+    m_ownCards.SetPublishQuiet(true);
+    m_ownCards.SetListAfterPublish(true);
     SubmitSlot(n);
 }
 
@@ -296,7 +288,7 @@ void CPropPageSearch::ApproveApplication()
         MessageBox(m_hWnd, kOnlyTheLeaderApproves, "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    m_strPublishNotice = "“同意加入”操作完成！";
+    m_ownCards.SetPublishNotice("“同意加入”操作完成！");
     PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96");
     if (IsAdministrator(g_ownUser.id)) {
         if (row)
@@ -312,7 +304,7 @@ void CPropPageSearch::RefuseApplication()
     Application app;
     if (!ReadAnswerableApplication(app))
         return;
-    m_strPublishNotice = "拒绝操作完成！";
+    m_ownCards.SetPublishNotice("拒绝操作完成！");
     PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96");
     QuietDeleteSelected();
 }

@@ -117,11 +117,8 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
         return;
 
     CString today = CTime::GetCurrentTime().Format("%Y%m%d");
-    if (today != m_strLeaveWordDay) {
-        m_strLeaveWordDay = today;
-        m_nLeaveWordCount = 0;
-    }
-    if (!leavewords::DailyLimitAllows(g_ownUser.memberAttributes[kAttrLeaveWordLimit], m_nLeaveWordCount)) {
+    const int published = m_ownCards.LeaveWordsOn(today);
+    if (!leavewords::DailyLimitAllows(g_ownUser.memberAttributes[kAttrLeaveWordLimit], published)) {
         ShowOutsideNotice(kLimitReached);
         return;
     }
@@ -129,10 +126,10 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
         ShowOutsideNotice(kStarTooLow);
         return;
     }
-    m_nLeaveWordCount++;
+    m_ownCards.CountLeaveWord();
     CString title = leavewords::MessageTitle(subject, message, g_ownUser.id, g_ownUser.name);
     CString body = leavewords::MessageBody(subject, message, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
-    m_strPublishNotice = "恭喜：留言成功！";
+    m_ownCards.SetPublishNotice("恭喜：留言成功！");
     PublishSystemCard("E卡通", recipient, title, body, "168");
 }
 
@@ -182,7 +179,7 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
     if (code == kCodeTrellowenDelRec) {
         if (payload.IsEmpty() || payload != m_selected.Card().psId)
             return true;
-        m_nTrellowenPort = (int)port;
+        m_ownCards.AwaitManagerDeletion(port);
         DeleteSelectedRecord();
         return true;
     }

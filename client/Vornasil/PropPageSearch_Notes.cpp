@@ -29,7 +29,7 @@ CString NewCardKey()
 void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd,
                                          const CString& mail, const CString& name, const CString& notice)
 {
-    CardSlot& card = g_myCards[17];
+    CardSlot& card = m_ownCards.Slot(17);
     CString cls = "E卡藏" + g_ownUser.id;
     card.psID = NewCardKey();
     card.subject = CloseFieldText(title);
@@ -45,9 +45,9 @@ void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     AccessSlotAttribute("name", 1, name, 17);
     if (!WriteCardSlots(17))
         return;
-    m_bPublishQuiet = 1;
-    m_bListOwnCardsAfterPublish = 1;
-    m_strPublishNotice = notice;
+    m_ownCards.SetPublishQuiet(true);
+    m_ownCards.SetListAfterPublish(true);
+    m_ownCards.SetPublishNotice(notice);
     SubmitSlot(17);
 }
 

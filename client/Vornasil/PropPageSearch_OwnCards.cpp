@@ -31,14 +31,6 @@ CString CardWebAddress()
 
 } // namespace
 
-int CPropPageSearch::OwnSlotOf(const CString& psId)
-{
-    for (int k = 0; k < kCardSlotCount; k++)
-        if (g_myCards[k].psID == psId)
-            return k;
-    return -1;
-}
-
 void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
 {
     // A publisher's announcement re-reads the file, so a failure may come from a datagram:
@@ -62,54 +54,31 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
 
 void CPropPageSearch::ReadCardSlots()
 {
-    CardSlotTable table;
-    SlotFileStatus status = ReadCardSlotFile(ProgramFolder(), g_ownUser.id, table);
-    m_bCardSlotsLoaded = table.loaded;
-    for (int k = 0; k < kCardSlotCount; k++) {
-        if (table.loaded) {
-            g_myCards[k] = table.slots[k];
-        } else {
-            // Nothing of a table that failed to load is kept as the file's.
-            g_myCards[k].psID = OwnCardId(k);
-            g_myCards[k].attributes = "";
-        }
-    }
-    ReportSlotFile(status);
+    ReportSlotFile(m_ownCards.Load(ProgramFolder(), g_ownUser.id));
 }
 
 bool CPropPageSearch::WriteCardSlots(int slot)
 {
-    if (slot < 0 || slot >= kCardSlotCount)
+    if (!OwnCardSlots::IsSlot(slot))
         return false;
-    // The read failed: writing now would replace cards the file still holds.
-    if (!m_bCardSlotsLoaded) {
-        ReportSlotFile(SlotFileStatus::Unreadable);
-        return false;
-    }
-    CardSlotTable table;
-    table.ownerId = g_ownUser.id;
-    table.loaded = true;
-    for (int k = 0; k < kCardSlotCount; k++)
-        table.slots[k] = g_myCards[k];
-    SlotFileStatus status = WriteCardSlotFile(ProgramFolder(), table, {slot});
+    // A read that failed is told as unreadable: nothing is written over the file's cards.
+    SlotFileStatus status = m_ownCards.Store(ProgramFolder(), g_ownUser.id, slot);
     ReportSlotFile(status);
     return status == SlotFileStatus::Ok;
 }
 
 CString CPropPageSearch::AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot)
 {
-    if (slot < 0 || slot >= kCardSlotCount)
-        return "error";
-    return ::AccessSlotAttribute(g_myCards[slot], name, mode, value);
+    return m_ownCards.AccessAttribute(name, mode, value, slot);
 }
 
 void CPropPageSearch::PublishMemberCardAtStart()
 {
-    m_bListOwnCardsAfterPublish = 1;
+    m_ownCards.SetListAfterPublish(true);
     // Read for its side effect: a slot without a line gets its seventeen empty fields.
     AccessSlotAttribute("classify", 0, "read", 0);
     if (g_ownUser.publishMemberCardAtStart == '1') {
-        CardSlot& card = g_myCards[0];
+        CardSlot& card = m_ownCards.Slot(0);
         card.psID = OwnCardId(0);
         AccessSlotAttribute("psname", 1, "答疑", 0);
         card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
@@ -125,14 +94,14 @@ void CPropPageSearch::PublishMemberCardAtStart()
         // member's cards are listed as without a member card.
         std::weak_ptr<void> alive = LifeToken();
         if (WriteCardSlots(0)) {
-            m_bPublishQuiet = 1;
+            m_ownCards.SetPublishQuiet(true);
             SubmitSlot(0);
             return;
         }
         if (alive.expired())
             return;
     }
-    m_bListOwnCardsAfterPublish = 0;
+    m_ownCards.SetListAfterPublish(false);
     SelectGroupByName(cardquery::kAllGroups, 1);
     m_edtKeyword.SetFocus();
     m_strSelFriendId = g_ownUser.id;
@@ -149,7 +118,7 @@ void CPropPageSearch::OnMenuSetGroupMember()
     int answer = MessageBox(m_hWnd, "把自己设为【" + key + "】的成员？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
     if (alive.expired() || answer != IDOK)
         return;
-    CardSlot& card = g_myCards[0];
+    CardSlot& card = m_ownCards.Slot(0);
     card.psID = OwnCardId(0);
     AccessSlotAttribute("psname", 1, "答疑", 0);
     card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
@@ -163,14 +132,14 @@ void CPropPageSearch::OnMenuSetGroupMember()
     AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
     if (!WriteCardSlots(0))
         return;
-    m_bPublishQuiet = 1;
+    m_ownCards.SetPublishQuiet(true);
     SubmitSlot(0);
 }
 
 void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title,
                                         const CString& body, const CString& validity)
 {
-    CardSlot& card = g_myCards[17];
+    CardSlot& card = m_ownCards.Slot(17);
     card.psID = OwnCardId(17);
     AccessSlotAttribute("psname", 1, "咨询", 17);
     card.subject = CloseFieldText(title);
@@ -186,8 +155,8 @@ void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
     AccessSlotAttribute("name", 1, "n", 17);
     if (!WriteCardSlots(17))
         return;
-    m_bPublishQuiet = 1;
-    m_bListOwnCardsAfterPublish = 1;
+    m_ownCards.SetPublishQuiet(true);
+    m_ownCards.SetListAfterPublish(true);
     SubmitSlot(17);
 }
 

@@ -19,10 +19,6 @@
 
 namespace {
 
-// A publisher's card may take this long from its start to its announcement; its slot
-// stays reserved meanwhile, so a second publisher gets another one.
-constexpr LONGLONG kSlotReservationSeconds = 15 * 60;
-
 CString OwnCardId(int n)
 {
     CString id;
@@ -47,7 +43,7 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
     if (slot < 0 || slot >= kCardSlotCount)
         return kFailed;
     auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
-    const CardSlot& card = g_myCards[slot];
+    const CardSlot& card = m_ownCards.Slot(slot);
     CString text = kCodePsmDataPublishAll + g_ownUser.id + kFieldMark;
     if (head != "0")
         text += head + psId + kFieldMark;
@@ -90,10 +86,10 @@ void CPropPageSearch::AppendPublishBackup(const CString& psId)
         MessageBoxOnce("ps_databak.ini", m_hWnd, failure, "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    int slot = OwnSlotOf(psId);
+    int slot = m_ownCards.SlotOf(psId);
     CString line;
-    if (slot >= 0 && !g_myCards[slot].attributes.IsEmpty())
-        line = FormatCardSlotLine(g_myCards[slot]);
+    if (slot >= 0 && !m_ownCards.Slot(slot).attributes.IsEmpty())
+        line = FormatCardSlotLine(m_ownCards.Slot(slot));
     const DWORD kept = file.SeekToEnd();
     SetLastError(ERROR_SUCCESS);
     file.Write((const char*)line, (UINT)line.GetLength());
@@ -117,8 +113,7 @@ void CPropPageSearch::ShowCardNotFound()
 void CPropPageSearch::SubmitSlot(int slot)
 {
     // A new submission: whatever an earlier one's confirmations left is over.
-    m_strPublishPsId = g_myCards[slot].psID;
-    m_nPublishStep = 0;
+    m_ownCards.BeginPublish(m_ownCards.Slot(slot).psID);
     CString text = BuildPublishMessage(slot, "0", "0");
     if (text != kFailed)
         SendToServer(text, kServerPortStore);
@@ -172,21 +167,21 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     // The sender rules took the request from this machine only; the card must be his.
     if (OwnerIdOf(psId) != g_ownUser.id || g_ownUser.id.IsEmpty())
         return;
-    int slot = OwnSlotOf(psId);
+    int slot = m_ownCards.SlotOf(psId);
     if (slot < 0) {
         ShowCardNotFound();
         return;
     }
     // The publisher has announced its card: its slot is no longer held for it.
-    m_slotReservedUntil[slot] = CTime();
+    m_ownCards.Release(slot);
     std::weak_ptr<void> alive = LifeToken();
     ReadCardSlots();
     if (alive.expired())
         return;
     // Only a card the file holds goes out: a slot of a table that failed to load, or one
     // the file has no card in, would replace the published card with a blank one.
-    slot = OwnSlotOf(psId);
-    if (!m_bCardSlotsLoaded || slot < 0 || g_myCards[slot].subject.IsEmpty()) {
+    slot = m_ownCards.SlotOf(psId);
+    if (!m_ownCards.IsLoaded() || slot < 0 || m_ownCards.Slot(slot).subject.IsEmpty()) {
         ShowCardNotFound();
         return;
     }
@@ -208,10 +203,10 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         return;
     }
     if (hours == "0") {
-        m_bPublishQuiet = 1;
-        m_bListOwnCardsAfterPublish = 0;
+        m_ownCards.SetPublishQuiet(true);
+        m_ownCards.SetListAfterPublish(false);
     } else {
-        m_bPublishQuiet = 0;
+        m_ownCards.SetPublishQuiet(false);
     }
     SetStatusText("正在提交...");
     SubmitSlot(slot);
@@ -220,53 +215,51 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
 void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
 {
     // The sender rules took it from the server's address only.
-    if (m_strPublishPsId.IsEmpty())
+    if (!m_ownCards.IsPublishing())
         return;
     CString rest = payload;
     CString psId = TakeField(rest, kFieldMark);
     // A card the server keeps itself has a psID of its own ("a..."); its confirmation
     // still answers the submission under way. Any other psID must be that one.
-    if (psId.Find('a') < 0 && psId != m_strPublishPsId)
+    if (psId.Find('a') < 0 && psId != m_ownCards.PublishingId())
         return;
-    int slot = OwnSlotOf(m_strPublishPsId);
+    int slot = m_ownCards.SlotOf(m_ownCards.PublishingId());
     if (slot < 0) {
         ShowCardNotFound();
         return;
     }
-    if (m_nPublishStep == 0 && port == (UINT)kServerPortStore) {
+    if (m_ownCards.PublishStep() == 0 && port == (UINT)kServerPortStore) {
         CString text = BuildPublishMessage(slot, rest, psId);
         if (text != kFailed)
             SendToServer(text, kServerPortQuery);
-        m_nPublishStep++;
+        m_ownCards.AdvancePublish();
         return;
     }
 
     // Completed: nothing is under way any more, so a late repeat finds nothing to finish.
-    m_nPublishStep = 0;
-    CString published = m_strPublishPsId;
-    m_strPublishPsId = "";
+    CString published = m_ownCards.FinishPublish();
     CString date = TakeField(rest, kFieldMark);
     AccessSlotAttribute("resetdate", 1, date, slot);
-    m_slotSubmitted[slot] = 1;
+    m_ownCards.MarkSubmitted(slot);
     WriteCardSlots(slot);
     AppendPublishBackup(published);
 
     if (published == OwnCardId(17)) {
-        if (!m_strPublishNotice.IsEmpty()) {
-            WriteHandOverMapping("Pondrelo", m_strPublishNotice, 'w');
+        if (!m_ownCards.PublishNotice().IsEmpty()) {
+            WriteHandOverMapping("Pondrelo", m_ownCards.PublishNotice(), 'w');
             ShellExecute(m_hWnd, "open", ProgramFolder() + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
         }
-        if (m_strPublishNotice == "提示：保存成功！")
+        if (m_ownCards.PublishNotice() == "提示：保存成功！")
             RepeatQuery();
         return;
     }
 
     SetStatusText("");
-    if (m_bPublishQuiet == 1) {
-        if (m_bListOwnCardsAfterPublish == 1) {
+    if (m_ownCards.IsPublishQuiet()) {
+        if (m_ownCards.ListsAfterPublish()) {
             SelectGroupByName(cardquery::kAllGroups, 1);
             m_edtKeyword.SetFocus();
-            m_bListOwnCardsAfterPublish = 0;
+            m_ownCards.SetListAfterPublish(false);
             m_strSelFriendId = g_ownUser.id;
             OnMenuUserCards();
         }
@@ -314,7 +307,7 @@ void CPropPageSearch::OnMenuPublishGuided()
 void CPropPageSearch::PublishNewCard(const CString& program)
 {
     // A slot of a table that failed to load only looks free: the file may hold a card there.
-    if (!m_bCardSlotsLoaded) {
+    if (!m_ownCards.IsLoaded()) {
         ReportSlotFile(SlotFileStatus::Unreadable);
         return;
     }
@@ -339,7 +332,7 @@ void CPropPageSearch::PublishNewCard(const CString& program)
         m_strMenuKey = groups[(size_t)i].Key();
         key = m_strMenuKey;
     }
-    m_slotReservedUntil[slot] = now + CTimeSpan(kSlotReservationSeconds);
+    m_ownCards.Reserve(slot, now);
     g_ownUser.handOver = OwnCardId(slot) + "]" + key + "]";
     // The buttons stop following the mouse until the publisher has fetched its text.
     g_bButtonHoverArmed = 0;

@@ -50,16 +50,14 @@ void CPropPageSearch::DeleteSelectedRecord()
         return;
     }
     // The second step repeats this request, whatever the first answer names.
-    m_nDeleteStep = 1;
-    m_strDeletePsId = selected.psId;
-    SendToServer(RecordRequest(m_strDeletePsId, '2'), kServerPortStore);
+    m_ownCards.BeginDelete(selected.psId);
+    SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortStore);
 }
 
 void CPropPageSearch::OnRecordManageReply(const CString& payload)
 {
-    if (m_nDeleteStep == 1 && payload.Left(1) == "2" && payload.Mid(1) == m_strDeletePsId) {
-        m_nDeleteStep = 2;
-        SendToServer(RecordRequest(m_strDeletePsId, '2'), kServerPortQuery);
+    if (m_ownCards.TakeFirstDeleteAnswer(payload)) {
+        SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortQuery);
         return;
     }
     OnRecordManageResult(payload);
@@ -69,8 +67,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
 {
     // Whatever the answer, the group action that asked for quiet is over; the flag is
     // cleared before any box, so an answer arriving meanwhile is not quiet by mistake.
-    const bool quiet = m_bQuietDelete == 1;
-    m_bQuietDelete = 0;
+    const bool quiet = m_ownCards.TakeQuietDelete();
     std::weak_ptr<void> alive = LifeToken();
     CString code = text.GetLength() > 1 ? text.Left(1) : text;
     CString psId = text.GetLength() > 1 ? text.Mid(1) : CString();
@@ -78,9 +75,8 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
     if (code == "0" || code == "1") {
         ShowRecordBox(m_hWnd, code == "0" ? "恭喜，该信息已增加到排行榜。" : "恭喜，该信息已从排行榜清除。");
     } else if (code == "2" && psId.Left(1) == "a") {
-        if (psId == m_selected.Card().psId && m_nTrellowenPort != 0) {
-            UINT port = (UINT)m_nTrellowenPort;
-            m_nTrellowenPort = 0;
+        if (psId == m_selected.Card().psId && m_ownCards.ManagerPort() != 0) {
+            UINT port = m_ownCards.TakeManagerPort();
             if (g_pSocket)
                 SendText(*g_pSocket, kCodeTrellowenDelRecOk, port, g_ownUser.ownIp);
         } else if (!quiet) {
@@ -93,17 +89,13 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
         if (psId.Find(g_ownUser.id) < 0) {
             ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
         } else {
-            int slot = OwnSlotOf(psId);
+            int slot = m_ownCards.SlotOf(psId);
             if (slot < 0) {
                 MessageBoxOnce(kCodeUserRecordManOk, m_hWnd, "记录不存在,提交失败！可能是ps_data.ini error", "删除",
                                MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
-            CardSlot& card = g_myCards[slot];
-            card.attributes = kEmptySlotAttributes;
-            card.subject = "";
-            card.content = "";
-            m_slotSubmitted[slot] = 0;
+            m_ownCards.EmptySlot(slot);
             WriteCardSlots(slot);
             if (!quiet)
                 ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");

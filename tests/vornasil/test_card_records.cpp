@@ -72,14 +72,14 @@ TEST_F(RecordTest, DeletionInTwoStepsEmptiesTheSlot)
     Deliver(server80, "user_record_man_ok__2000123-3");
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
     EXPECT_EQ(Got(server83, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
-    EXPECT_EQ(Page().m_nDeleteStep, 2);
+    EXPECT_EQ(Page().OwnCards().DeleteStep(), 2);
 
     server83.got.clear();
     desk.QueueAnswer(IDOK);
     Deliver(server83, "user_record_man_ok__2000123-3");
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：删除、撤消成功。"));
-    EXPECT_EQ(g_myCards[3].subject, "");
-    EXPECT_EQ(g_myCards[3].psID, "000123-3");
+    EXPECT_EQ(Page().OwnCards().Slot(3).subject, "");
+    EXPECT_EQ(Page().OwnCards().Slot(3).psID, "000123-3");
     EXPECT_EQ(dir.Read("ps_data.ini").find("卖手机"), std::string::npos);
     EXPECT_NE(dir.Read("ps_data.ini").find("卖电脑"), std::string::npos);
     // The current query is asked again.
@@ -100,12 +100,12 @@ TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        Page().m_bQuietDelete = 1;
+        Page().OwnCards().AskQuietDelete();
         size_t boxes = desk.messageBoxes.size();
         if (*c.box)
             desk.QueueAnswer(IDOK);
         Deliver(server83, std::string("user_record_man_ok__") + c.answer);
-        EXPECT_EQ(Page().m_bQuietDelete, 0);
+        EXPECT_FALSE(Page().OwnCards().IsQuietDelete());
         if (*c.box) {
             ASSERT_EQ(desk.messageBoxes.size(), boxes + 1);
             EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
@@ -113,7 +113,7 @@ TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
             EXPECT_EQ(desk.messageBoxes.size(), boxes);
         }
     }
-    EXPECT_EQ(g_myCards[4].subject, "");
+    EXPECT_EQ(Page().OwnCards().Slot(4).subject, "");
 }
 
 TEST_F(RecordTest, TheMemberCardStaysOffTheTopList)
@@ -138,8 +138,8 @@ protected:
 TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
 {
     platform::SetTestClock(1800000000);
-    g_myCards[1].subject = "一";
-    g_myCards[10].subject = "十";
+    page->OwnCards().Slot(1).subject = "一";
+    page->OwnCards().Slot(10).subject = "十";
     page->m_nMenuButtonId = IDC_CAT_SECOND_HAND;
     page->PublishQuickCard();
     EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
@@ -193,7 +193,7 @@ TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
         SCOPED_TRACE(c.caption);
         g_bButtonHoverArmed = 1;
         for (int n = 1; n <= 16; n++)
-            g_myCards[n].subject = c.full ? "x" : "";
+            page->OwnCards().Slot(n).subject = c.full ? "x" : "";
         page->m_strMenuKey = c.caption;
         desk.QueueAnswer(IDOK);
         page->PublishQuickCard();

@@ -149,7 +149,7 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
 {
     g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
     Dispatch("leave_words_pub_1___", "]100001]假的(lw:999999]冒名]x]真话]完");
-    const CardSlot& card = g_myCards[17];
+    const CardSlot& card = page->OwnCards().Slot(17);
     EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host] "));
     EXPECT_EQ(card.subject, CString("000123/假的999999]冒名]x]真话]完...(王五)"));
     EXPECT_EQ(page->AccessSlotAttribute("classify", 0, "", 17), CString("E卡通100001"));
@@ -167,10 +167,10 @@ TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
     EXPECT_EQ(Block("Pondrelo"), CString("留言失败：您的信誉星级太低，请升星级！"));
     Dispatch("leave_words_pub_1___", "]100001]one");
     Dispatch("leave_words_pub_1___", "]100002]two");
-    EXPECT_EQ(g_myCards[17].subject, CString("000123/two...(王五)"));
+    EXPECT_EQ(page->OwnCards().Slot(17).subject, CString("000123/two...(王五)"));
     int notices = Launches("Pondrelo.exe");
     Dispatch("leave_words_pub_1___", "]100003]three");
-    EXPECT_EQ(g_myCards[17].subject, CString("000123/two...(王五)"));
+    EXPECT_EQ(page->OwnCards().Slot(17).subject, CString("000123/two...(王五)"));
     EXPECT_EQ(Launches("Pondrelo.exe"), notices + 1);
     EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
 }
@@ -254,9 +254,9 @@ TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)
 {
     vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "a77"; });
     Dispatch("Trellowen_del_rec___", "a78", 5001);
-    EXPECT_EQ(page->m_nTrellowenPort, 0);
+    EXPECT_EQ(page->OwnCards().ManagerPort(), 0u);
     Dispatch("Trellowen_del_rec___", "a77", 5001);
-    EXPECT_EQ(page->m_nTrellowenPort, 5001);
+    EXPECT_EQ(page->OwnCards().ManagerPort(), 5001u);
 }
 
 } // namespace

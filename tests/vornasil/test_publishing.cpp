@@ -46,9 +46,9 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
     } cases[] = {{0, "50"}, {3, "-50"}, {5, "-50"}, {6, "50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        g_myCards[c.slot] = OwnCard(c.slot, "卖手机");
-        AccessSlotAttribute(g_myCards[c.slot], "coname", 1, "公司甲");
-        AccessSlotAttribute(g_myCards[c.slot], "city", 1, "不发送");
+        page->OwnCards().Slot(c.slot) = OwnCard(c.slot, "卖手机");
+        AccessSlotAttribute(page->OwnCards().Slot(c.slot), "coname", 1, "公司甲");
+        AccessSlotAttribute(page->OwnCards().Slot(c.slot), "city", 1, "不发送");
         std::string id = "000123-" + std::to_string(c.slot);
         std::vector<std::string> expected = {"000123", id, "二手市场100013", "杭州", "答疑", "答疑", "二手市场100013",
                                              "", "", "卖手机", c.price, "九成新", "720", "", "", "公司甲", "",
@@ -112,7 +112,7 @@ TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
         EXPECT_EQ(desk.messageBoxes[1].text, refused);
         EXPECT_EQ(desk.messageBoxes[2].text, refused);
         EXPECT_EQ(dir.Read("ps_data.ini"), c.file);
-        EXPECT_EQ(page->m_strPublishPsId, "");
+        EXPECT_EQ(page->OwnCards().PublishingId(), "");
     }
 }
 
@@ -178,9 +178,9 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("恭喜，提交成功！"));
     EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 3), "2026-12-15");
     EXPECT_EQ(Page().AccessSlotAttribute("coname", 0, "read", 3), "公司甲");
-    EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(g_myCards[3]).str());
+    EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(Page().OwnCards().Slot(3)).str());
     EXPECT_NE(dir.Read("ps_data.ini").find("2026-12-15"), std::string::npos);
-    EXPECT_EQ(Page().m_nPublishStep, 0);
+    EXPECT_EQ(Page().OwnCards().PublishStep(), 0);
 
     // A late repeat of the confirmation finds nothing under way.
     size_t boxes = desk.messageBoxes.size();
@@ -349,8 +349,8 @@ TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
 
 TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
 {
-    AccessSlotAttribute(g_myCards[17], "pstel", 1, "0571-1");
-    Page().m_strPublishNotice = "恭喜：留言成功！";
+    AccessSlotAttribute(Page().OwnCards().Slot(17), "pstel", 1, "0571-1");
+    Page().OwnCards().SetPublishNotice("恭喜：留言成功！");
     Page().PublishSystemCard("E卡通", "000456", "你好", "留言正文", "72");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
@@ -387,7 +387,7 @@ TEST_F(PublishTest, TheNewsWizardsCardsAreReadBeforeTheNextWrite)
     std::string wizard = FormatCardSlotLine(OwnCard(1, "新闻网站")).str();
     dir.Write("ps_data.ini", wizard + dir.Read("ps_data.ini"));
     Deliver(publisher, "Pravint_publish_data");
-    EXPECT_EQ(g_myCards[1].subject, "新闻网站");
+    EXPECT_EQ(Page().OwnCards().Slot(1).subject, "新闻网站");
     // The member card written now keeps the wizard's card.
     Page().PublishSystemCard("E卡通", "000456", "t", "b", "72");
     EXPECT_NE(dir.Read("ps_data.ini").find("新闻网站"), std::string::npos);
