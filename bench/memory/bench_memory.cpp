@@ -93,16 +93,19 @@ int main()
 {
     bench::Rows(1);
     bench::StartSignedInClient();
-    for (int n = 0; n < kFriends; n++) {
-        g_friends[n].id = FriendId(n);
-        g_friends[n].name.Format("好友%d", n);
-        g_friends[n].state = n % 2;
-    }
 
     CPropPageSearch page;
     if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {
         std::fprintf(stderr, "the page could not be made\n");
         return 1;
+    }
+    // The friends go in after the page has read the (empty) list of the sign-in.
+    for (int n = 0; n < kFriends; n++) {
+        FriendEntry f;
+        f.id = FriendId(n);
+        f.name.Format("好友%d", n);
+        f.state = n % 2;
+        page.Friends().Put(n, f);
     }
     page.KillTimer(1);
     page.ShowWindow(SW_SHOW);
@@ -145,7 +148,7 @@ int main()
             }
         } else {
             for (int n = 0; n < kFriends; n++)
-                bare.InsertItem(n, g_friends[n].name, g_friends[n].state);
+                bare.InsertItem(n, page.Friends().Entry(n).name, page.Friends().Entry(n).state);
         }
         if (i % kPaintEvery == 0)
             platform::PumpEvents(1);

@@ -4,8 +4,22 @@
 // shows the result.
 #pragma once
 
-#include "Globals.h"
 #include "afxstr.h"
+
+// One entry of the friend table. An empty id marks a free entry; state is presence only
+// (0 offline, 1 online) and blink 1 an unread chat message, so that neither loses the
+// other (the list's row image comes from both, FriendTable's FriendImage); kind "fri" a
+// friend, "man" a stranger; marks beginning "/22/" blacklisted.
+struct FriendEntry {
+    CString id;
+    CString name;
+    CString homeServer;
+    CString kind;
+    int state = 0;
+    int blink = 0;
+    CString marks;
+};
+constexpr int kFriendCount = 66;
 
 namespace friendtable {
 

@@ -6,8 +6,6 @@
 #include "RemoteBox.h"
 #include "afxfile.h"
 
-FriendEntry g_friends[kFriendCount];
-StarRuleEntry g_starRules[kStarRuleCount];
 RECT g_rcPage;
 
 ChatSlot g_chatSlots[kChatSlotCount];
@@ -34,10 +32,6 @@ void FixProgramFolder()
 void ResetClientState()
 {
     g_ownUser = OwnUserRecord();
-    for (FriendEntry& f : g_friends)
-        f = FriendEntry();
-    for (StarRuleEntry& r : g_starRules)
-        r = StarRuleEntry();
     for (ChatSlot& slot : g_chatSlots)
         slot = ChatSlot{};
     g_rcPage = RECT{};

@@ -8,29 +8,6 @@
 
 class CDgramSocket;
 
-// One entry of the friend table. An empty id marks a free entry; state is presence only
-// (0 offline, 1 online) and blink 1 an unread chat message, so that neither loses the
-// other (the list's row image comes from both, FriendTable's FriendImage); kind "fri" a
-// friend, "man" a stranger; marks beginning "/22/" blacklisted.
-struct FriendEntry {
-    CString id;
-    CString name;
-    CString homeServer;
-    CString kind;
-    int state = 0;
-    int blink = 0;
-    CString marks;
-};
-constexpr int kFriendCount = 66;
-
-// One entry of the ring of per-card message rules.
-struct StarRuleEntry {
-    CString psId;
-    int ownerStar = 0;
-    int minStar = 0;
-};
-constexpr int kStarRuleCount = 10;
-
 // One open chat window: in use, its registered port (0 until it registers), the peer's
 // ID, and whether it is the second chat program. IDs are compared as text: "000123" and
 // "123" are two members.
@@ -42,8 +19,6 @@ struct ChatSlot {
 };
 constexpr int kChatSlotCount = 5;
 
-extern FriendEntry g_friends[kFriendCount];
-extern StarRuleEntry g_starRules[kStarRuleCount];
 extern RECT g_rcPage;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];
@@ -63,7 +38,7 @@ int FindChatSlot(const CString& peerId);
 void FixProgramFolder();
 
 // Puts every process-wide state of the main client back as at the program's start: the
-// own user record, the friend, star-rule, chat and flash-player tables, the card tables,
+// own user record, the chat and flash-player tables, the card tables,
 // the rectangles, the flags and counters and the open remote boxes. The socket is left
 // to the window that owns it. For tests, which start many windows in one process.
 void ResetClientState();

@@ -175,7 +175,7 @@ BOOL CPropPageSearch::OnInitDialog()
     m_lstCards.SetOwnerPage(this);
     m_lstFriends.SetOwnerPage(this);
 
-    m_strFriendFilter = "3**";
+    m_friends.SetFilter("3**");
     FillFriendList("3**", 0, 18);
     PublishMemberCardAtStart();
     AddSelfAsFriend();

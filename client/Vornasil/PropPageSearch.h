@@ -26,6 +26,7 @@
 #include "CardSlotStore.h"
 #include "CardTables.h"
 #include "FlatButton.h"
+#include "FriendPanel.h"
 #include "GroupPanel.h"
 #include "HandOverMapping.h"
 #include "LbCtrl.h"
@@ -40,7 +41,6 @@
 #include "afxdlg.h"
 #include "afxtime.h"
 
-struct FriendEntry;
 namespace grouprights {
 struct Application;
 }
@@ -80,6 +80,10 @@ public:
 
     // Friend table and friend list (PropPageSearch_Friends.cpp), the list's mouse and
     // menus (PropPageSearch_FriendMenus.cpp); the rules themselves are FriendTable's.
+    // The friend panel: the table, the star rules, the friend last clicked, the list's
+    // filter and paging.
+    FriendPanel& Friends() { return m_friends; }
+    const FriendPanel& Friends() const { return m_friends; }
     // Presence answers: the friend's entry, then the listed cards of that owner.
     void MarkUserOnline(const CString& id, const CString& how, int starLevel);
     // The member's message has been read: his entry stops blinking.
@@ -91,14 +95,14 @@ public:
     BOOL IsBlacklisted(const CString& id);
     // Puts the member's own entry in the table, or renames it.
     void AddSelfAsFriend();
-    // Adds a member under the naming rule, or updates his entry (asking first unless
-    // m_bQuietFriendUpdate), saves the table and shows the list. A stranger (kind "man")
+    // Adds a member under the naming rule, or updates his entry (asking first unless the
+    // panel updates quietly), saves the table and shows the list. A stranger (kind "man")
     // never pushes out a stored friend. True when the entry was set and the lists saved.
     bool AddOrUpdateFriend(const CString& id, const CString& name, const CString& homeServer, const CString& kind,
                            const CString& marks);
-    // Marks the friend's message unread (he just wrote, so he is online) and lists the
-    // friends with unread messages, blinking.
-    void ShowUnreadFrom(FriendEntry& f);
+    // Marks the message of the friend at index unread (he just wrote, so he is online)
+    // and lists the friends with unread messages, blinking.
+    void ShowUnreadFrom(int index);
     // Places the card-list side of the page (on) or hides it for the compact form.
     void LayoutListArea(BOOL on);
     // Moves the friend list and its buttons to the page's left edge (on) or back.
@@ -118,22 +122,8 @@ public:
     afx_msg void OnMenuShowOnlineFriends();
     afx_msg void OnMenuShowBlacklist();
     afx_msg void OnMenuRefreshStates();
-    // The friend last clicked (his ID is m_strSelFriendId), the image of his row.
-    CString m_strFriendName;
-    CString m_strFriendServer;
-    int m_nClickedFriendImage = 0;
-    // What the page button does next: 1 forward, 2 back, 3 to the first page.
-    int m_nFriendPageMode = 0;
-    // Existing entries are updated without asking (set once the own entry was renamed).
-    char m_bQuietFriendUpdate = 0;
     // 1 the page shows card list and friend list; 0 the compact form.
     char m_bFullLayout = 1;
-    // False when the friend text of the sign-in could not be read whole: the table is
-    // then never saved over the server's copy.
-    bool m_bFriendListLoaded = true;
-    // False when the sign-in put its built-in lists in place of the member's: then
-    // neither the friends nor the groups are saved.
-    bool m_bListsKept = true;
     // The controls the compact form hid, and how far it moved the friend area.
     std::vector<int> m_compactHidden;
     int m_nCompactShift = 0;
@@ -160,10 +150,8 @@ public:
     void AddSenderAsFriend();
     afx_msg void OnMenuAddFriend();
     afx_msg void OnMenuAddSenderAsFriend();
-    // The member card of the member in m_strSelFriendId (command 32831).
+    // The member card of the member the friend panel has selected (command 32831).
     afx_msg void OnMenuUserMemberCard();
-    // The index of g_starRules the next remembered rule goes to.
-    int m_nStarRuleNext = 0;
 
     // The card centre's requests and the business talk (PropPageSearch_CardCentre.cpp).
 
@@ -354,7 +342,7 @@ public:
 
     // "设为当前分类成员": the member card in the current group.
     afx_msg void OnMenuSetGroupMember();
-    // Lists the published cards of the member in m_strSelFriendId.
+    // Lists the published cards of the member the friend panel has selected.
     afx_msg void OnMenuUserCards();
 
     // Publishing (PropPageSearch_Publish.cpp).
@@ -489,7 +477,7 @@ public:
     virtual void FillFriendList(const CString& filter, int start, int count);
     // Stores the friend table and the group list on the server; true when they went: the
     // group list as it stands now, the table too when it was read whole at sign-in
-    // (m_bFriendListLoaded).
+    // (the panel's TableLoaded).
     virtual bool SaveFriendList();
     // Tells the member that a change of his lists was not saved.
     void ShowListsNotSaved();
@@ -590,10 +578,9 @@ public:
     CImageList m_imgCards;
     CImageList m_imgFriends;
 
-    // Texts of the two edits, and the friend list's filter.
+    // Texts of the two edits.
     CString m_strKeyword;
     CString m_strStatus;
-    CString m_strFriendFilter;
 
     // Where the page opens its pop-up menus, and the last right-clicked button.
     int m_nPopupX = 0;
@@ -624,11 +611,6 @@ private:
 
 public:
 
-    // The member whose cards OnMenuUserCards lists.
-    CString m_strSelFriendId;
-
-    // The friend list's paging.
-    int m_nFriendPageStart = 0;
 
     // The hand-over blocks this page wrote; they live as long as the page.
     CHandOverWriter m_handOver;
@@ -672,4 +654,6 @@ private:
     // The member's own card slots, the submission and deletion under way, the day's
     // messages.
     OwnCardSlots m_ownCards;
+    // The friend table and the state of the friend list.
+    FriendPanel m_friends;
 };

@@ -32,5 +32,5 @@ void CPropPageSearch::OnMenuFriendsCards(UINT nId)
 
 void CPropPageSearch::OnMenuUserMemberCard()
 {
-    StartQuery(MemberCardClause(m_strSelFriendId), kSortServer, FALSE);
+    StartQuery(MemberCardClause(m_friends.SelectedId()), kSortServer, FALSE);
 }

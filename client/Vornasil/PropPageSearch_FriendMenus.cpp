@@ -70,16 +70,14 @@ void CPropPageSearch::OnClickFriendList(NMHDR*, LRESULT* pResult)
     int row = SelectedFriendRow(m_lstFriends);
     if (row < 0)
         return;
-    m_nClickedFriendImage = FriendRowImage(m_lstFriends, row);
-    int i = FindByName(g_friends, m_lstFriends.GetItemText(row, 0));
+    m_friends.SetClickedImage(FriendRowImage(m_lstFriends, row));
+    int i = m_friends.FindName(m_lstFriends.GetItemText(row, 0));
     if (i < 0) {
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const FriendEntry f = g_friends[i];
-    m_strSelFriendId = f.id;
-    m_strFriendName = f.name;
-    m_strFriendServer = f.homeServer;
+    const FriendEntry f = m_friends.Entry(i);
+    m_friends.Select(f);
     if (f.id == g_ownUser.id) {
         OnMenuUserCards();
         return;
@@ -93,7 +91,7 @@ void CPropPageSearch::OnClickFriendList(NMHDR*, LRESULT* pResult)
         }
         return;
     }
-    if (m_nClickedFriendImage == 1) {
+    if (m_friends.ClickedImage() == 1) {
         m_ticker.ArmFriendMenu();
         return;
     }
@@ -107,13 +105,14 @@ void CPropPageSearch::OnDblClickFriendList(NMHDR*, LRESULT* pResult)
     int row = SelectedFriendRow(m_lstFriends);
     if (row >= 0) {
         int image = FriendRowImage(m_lstFriends, row);
-        m_nClickedFriendImage = image == 6 ? 1 : image;
+        m_friends.SetClickedImage(image == 6 ? 1 : image);
         m_ticker.CancelFriendMenu();
-        if (m_nClickedFriendImage == 1) {
-            if (m_pHost && m_pHost->OpenTalk(m_strSelFriendId, m_strFriendName, m_strFriendServer, "4") &&
-                m_pHost->MessageSenderId() == m_strSelFriendId)
+        if (m_friends.ClickedImage() == 1) {
+            if (m_pHost &&
+                m_pHost->OpenTalk(m_friends.SelectedId(), m_friends.SelectedName(), m_friends.SelectedServer(), "4") &&
+                m_pHost->MessageSenderId() == m_friends.SelectedId())
                 m_pHost->StopTrayBlink();
-        } else if (m_nClickedFriendImage == 0) {
+        } else if (m_friends.ClickedImage() == 0) {
             ShowFriendMenu();
         }
         return;
@@ -141,22 +140,20 @@ void CPropPageSearch::OnRClickFriendList(NMHDR*, LRESULT* pResult)
     *pResult = 0;
     int row = SelectedFriendRow(m_lstFriends);
     if (row >= 0) {
-        int i = FindByName(g_friends, m_lstFriends.GetItemText(row, 0));
+        int i = m_friends.FindName(m_lstFriends.GetItemText(row, 0));
         if (i < 0) {
             MessageBox(m_hWnd, "friend record error66", "提示信息", MB_OK | MB_ICONINFORMATION);
             return;
         }
-        m_strSelFriendId = g_friends[i].id;
-        m_strFriendName = g_friends[i].name;
-        m_strFriendServer = g_friends[i].homeServer;
+        m_friends.Select(m_friends.Entry(i));
     }
-    UINT menuId = m_strSelFriendId == g_ownUser.id ? IDR_MENU_FRIEND_LIST_SELF : IDR_MENU_FRIEND_LIST;
+    UINT menuId = m_friends.SelectedId() == g_ownUser.id ? IDR_MENU_FRIEND_LIST_SELF : IDR_MENU_FRIEND_LIST;
     TrackFriendMenu(menuId, m_nPopupX, m_nPopupY, this);
 }
 
 void CPropPageSearch::ShowFriendMenu()
 {
-    TrackFriendMenu(m_nClickedFriendImage == 1 ? IDR_MENU_FRIEND_ONLINE : IDR_MENU_FRIEND, m_nPopupX, m_nPopupY,
+    TrackFriendMenu(m_friends.ClickedImage() == 1 ? IDR_MENU_FRIEND_ONLINE : IDR_MENU_FRIEND, m_nPopupX, m_nPopupY,
                     this);
 }
 
@@ -165,80 +162,74 @@ void CPropPageSearch::OnMenuChat()
     int row = SelectedFriendRow(m_lstFriends);
     if (row < 0 || FriendRowImage(m_lstFriends, row) != 1 || !m_pHost)
         return;
-    if (m_pHost->OpenTalk(m_strSelFriendId, m_strFriendName, m_strFriendServer, "4") &&
-        m_pHost->MessageSenderId() == m_strSelFriendId)
+    if (m_pHost->OpenTalk(m_friends.SelectedId(), m_friends.SelectedName(), m_friends.SelectedServer(), "4") &&
+        m_pHost->MessageSenderId() == m_friends.SelectedId())
         m_pHost->StopTrayBlink();
 }
 
 void CPropPageSearch::OnMenuBlacklist()
 {
-    int i = FindById(g_friends, m_strSelFriendId);
+    int i = m_friends.Find(m_friends.SelectedId());
     if (i < 0) {
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!Blacklist(g_friends[i]))
+    if (!m_friends.Blacklist(i))
         return;
-    FillFriendList(m_strFriendFilter, 0, kFriendPageRows);
+    FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
     SaveFriendList();
 }
 
 void CPropPageSearch::OnMenuUnblacklist()
 {
-    int i = FindById(g_friends, m_strSelFriendId);
+    int i = m_friends.Find(m_friends.SelectedId());
     if (i < 0) {
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!Unblacklist(g_friends[i]))
+    if (!m_friends.Unblacklist(i))
         return;
-    FillFriendList(m_strFriendFilter, 0, kFriendPageRows);
+    FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
     SaveFriendList();
 }
 
 void CPropPageSearch::OnMenuDeleteFriend()
 {
-    int listed = FindById(g_friends, m_strSelFriendId);
+    int listed = m_friends.Find(m_friends.SelectedId());
     if (listed < 0) {
         MessageBox(m_hWnd, "friend record error!66", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // Every sign-in looks for the administrator's entry: without it the member's lists
     // would give way to the built-in ones.
-    if (IsAdministratorEntry(g_friends[listed])) {
+    if (IsAdministratorEntry(m_friends.Entry(listed))) {
         MessageBox(m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The friend the member agreed to delete is the one the box asked about, whatever
     // was clicked while it was open.
-    const CString id = m_strSelFriendId;
+    const CString id = m_friends.SelectedId();
     std::weak_ptr<void> alive = LifeToken();
     int answer = MessageBox(m_hWnd, "确认要删除该好友？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
     if (alive.expired() || answer != IDOK)
         return;
     // The box ran the event loop: the entry is looked up again.
-    int i = FindById(g_friends, id);
+    int i = m_friends.Find(id);
     if (i < 0)
         return;
-    FriendEntry& f = g_friends[i];
-    f.id.Empty();
-    f.name.Empty();
-    f.kind.Empty();
-    f.marks.Empty();
-    f.state = 0;
-    f.blink = 0;
+    m_friends.Remove(i);
     SaveFriendList();
-    FillFriendList(m_strFriendFilter, 0, kFriendPageRows);
+    FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
 }
 
 void CPropPageSearch::OnMenuSendFile()
 {
-    LaunchFileTransfer(m_strSelFriendId, m_strFriendName, m_strFriendServer, 1);
+    LaunchFileTransfer(m_friends.SelectedId(), m_friends.SelectedName(), m_friends.SelectedServer(), 1);
 }
 
 void CPropPageSearch::LeaveMessageToFriend()
 {
-    CString request = "]" + m_strSelFriendId + "]" + g_ownUser.ownIp + "]" + m_strFriendName + "]";
+    CString request = "]" + m_friends.SelectedId() + "]" + g_ownUser.ownIp + "]" + m_friends.SelectedName() + "]";
     WriteHandOverMapping("glemwik", request, 'w');
     ShellExecute(m_hWnd, "open", ProgramFolder() + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -261,21 +252,21 @@ bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name,
 
 void CPropPageSearch::OnMenuShowAllFriends()
 {
-    m_strFriendFilter = "3**";
+    m_friends.SetFilter("3**");
     FillFriendList("3**", 0, kFriendPageRows);
     QueryFriendsOnline();
 }
 
 void CPropPageSearch::OnMenuShowOnlineFriends()
 {
-    m_strFriendFilter = "83**";
+    m_friends.SetFilter("83**");
     FillFriendList("83**", 0, kFriendPageRows);
     QueryFriendsOnline();
 }
 
 void CPropPageSearch::OnMenuShowBlacklist()
 {
-    m_strFriendFilter = "2/22/";
+    m_friends.SetFilter("2/22/");
     FillFriendList("2/22/", 0, kFriendPageRows);
     QueryFriendsOnline();
 }

@@ -47,18 +47,17 @@ void CPropPageSearch::RememberStarRule(const CString& key)
 {
     const carddetails::CardFields& selected = m_selected.Card();
     // The levels are those of the card selected now: the card the key was taken from.
-    m_nStarRuleNext =
-        starrules::Remember(g_starRules, m_nStarRuleNext, starrules::EntryFor(key, selected.content, selected.star));
+    m_friends.RememberStarRule(starrules::EntryFor(key, selected.content, selected.star));
 }
 
 BOOL CPropPageSearch::MayAddAsFriend(const CString& key)
 {
-    return starrules::MayAddAsFriend(g_starRules, m_nStarRuleNext, key, g_ownUser.id, g_ownUser.starLevel);
+    return m_friends.MayAddAsFriend(key, g_ownUser.id, g_ownUser.starLevel) ? TRUE : FALSE;
 }
 
 BOOL CPropPageSearch::MayLeaveMessage(const CString& key)
 {
-    return starrules::MayLeaveMessage(g_starRules, m_nStarRuleNext, key, g_ownUser.starLevel);
+    return m_friends.MayLeaveMessage(key, g_ownUser.starLevel) ? TRUE : FALSE;
 }
 
 void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payload, UINT port,
@@ -78,19 +77,18 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         Answer(kCodeTalkAddFrNoPower, port, address);
         return;
     }
-    if (int i = friendtable::FindById(g_friends, id); i >= 0) {
-        FriendEntry* f = &g_friends[i];
-        if (f->kind != "man") {
+    if (int i = m_friends.Find(id); i >= 0) {
+        if (m_friends.Entry(i).kind != "man") {
             Answer(kCodeTalkAddFrieReady, port, address);
             return;
         }
         // A stranger who wrote before becomes a friend under the name he has.
-        f->kind = "fri";
-        m_strFriendFilter = "3**";
+        m_friends.MakeFriend(i);
+        m_friends.SetFilter("3**");
         FillFriendList("3**", 0, 18);
         QueryFriendsOnline();
         // The program says "added" only for a friend the server keeps.
-        if (SaveFriendList() && m_bFriendListLoaded)
+        if (SaveFriendList() && m_friends.TableLoaded())
             Answer(kCodeTalkAddFriendOk, port, address);
         return;
     }

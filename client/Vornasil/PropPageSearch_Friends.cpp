@@ -57,42 +57,32 @@ CString PresenceStarText(int starLevel)
     }
 }
 
-bool AnyUnread()
-{
-    for (const FriendEntry& f : g_friends)
-        if (!f.id.IsEmpty() && f.blink == 1)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void CPropPageSearch::LoadFriendList()
 {
-    LoadStatus status = LoadFriendText(g_ownUser.friendListText, g_ownUser.id, g_friends);
-    m_bListsKept = !g_ownUser.builtInLists;
-    m_bFriendListLoaded = m_bListsKept && status == LoadStatus::Loaded;
-    if (m_bFriendListLoaded)
+    LoadStatus status = m_friends.Load(g_ownUser.friendListText, g_ownUser.id, g_ownUser.builtInLists);
+    if (m_friends.TableLoaded())
         return;
     const char* cause = status == LoadStatus::Malformed ? "好友名单']]'数据 error！" : "好友太多5000 error！";
-    CString text = m_bListsKept ? CString(cause) + kNotSavedNote : CString(kBuiltInListsText);
+    CString text = m_friends.ListsKept() ? CString(cause) + kNotSavedNote : CString(kBuiltInListsText);
     MessageBox(m_hWnd, text, "提示信息", MB_OK | MB_ICONINFORMATION);
 }
 
 void CPropPageSearch::ShowListsNotSaved()
 {
-    MessageBox(m_hWnd, m_bListsKept ? kListsNotSavedText : kBuiltInListsText, "提示信息",
+    MessageBox(m_hWnd, m_friends.ListsKept() ? kListsNotSavedText : kBuiltInListsText, "提示信息",
                MB_OK | MB_ICONINFORMATION);
 }
 
 bool CPropPageSearch::SaveFriendList()
 {
     // The built-in lists of a failed sign-in would replace the member's own for good.
-    if (!m_bListsKept)
+    if (!m_friends.ListsKept())
         return false;
     CString text;
-    if (m_bFriendListLoaded)
-        text = g_ownUser.groupList + "]]" + FormatFriendRecords(g_friends);
+    if (m_friends.TableLoaded())
+        text = g_ownUser.groupList + "]]" + m_friends.RecordsText();
     else
         // The server keeps the friends it sent; the groups are saved all the same.
         text = g_ownUser.groupList + g_ownUser.friendListText;
@@ -103,57 +93,38 @@ void CPropPageSearch::FillFriendList(const CString& filter, int start, int count
 {
     CWaitCursor wait;
     m_lstFriends.DeleteAllItems();
-    int skipped = 0, rows = 0;
     bool more = false;
-    for (const FriendEntry& f : g_friends) {
-        if (!PassesFilter(f, filter))
-            continue;
-        if (skipped < start) {
-            skipped++;
-            continue;
-        }
-        if (rows >= count) {
-            more = true;
-            break;
-        }
-        int image = FriendImage(f);
-        if (f.blink && m_ticker.FriendBlinkPhase())
+    int rows = 0;
+    for (const FriendRow& row : m_friends.Rows(filter, start, count, more)) {
+        int image = row.image;
+        if (row.blinking && m_ticker.FriendBlinkPhase())
             image++;
-        m_lstFriends.InsertItem(rows++, f.name, image);
+        m_lstFriends.InsertItem(rows++, row.name, image);
     }
     // A refill keeps the blinking going, in its rhythm, while any message is unread.
-    if (AnyUnread())
+    if (m_friends.AnyUnread())
         m_ticker.KeepFriendBlinking();
     else
         m_ticker.StopFriendBlink();
 
-    m_nFriendPageStart = start;
+    int turn = m_friends.ShowPage(start, more);
     m_btnFriendPage.EnableWindow(TRUE);
-    if (more) {
+    if (turn == 1) {
         m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_FORWARD, IDI_FRIEND_PAGE_FORWARD);
-        m_nFriendPageMode = 1;
-    } else if (start > 0) {
-        m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_BACK, IDI_FRIEND_PAGE_BACK);
-        m_nFriendPageMode = 2;
     } else {
         m_btnFriendPage.SetIcon(IDI_FRIEND_PAGE_BACK, IDI_FRIEND_PAGE_BACK);
-        m_btnFriendPage.EnableWindow(FALSE);
-        m_nFriendPageMode = 3;
+        if (turn == 3)
+            m_btnFriendPage.EnableWindow(FALSE);
     }
     UpdateData(FALSE);
 }
 
 void CPropPageSearch::OnButtonFriendPage()
 {
-    if (m_nFriendPageMode == 1) {
-        m_nFriendPageStart += kFriendPageRows;
-    } else if (m_nFriendPageMode == 2) {
-        m_nFriendPageStart = m_nFriendPageStart > kFriendPageRows ? m_nFriendPageStart - kFriendPageRows : 0;
-    } else {
-        m_nFriendPageStart = 0;
+    if (m_friends.PageTurn() != 1 && m_friends.PageTurn() != 2)
         m_btnFriendPage.EnableWindow(FALSE);
-    }
-    FillFriendList(m_strFriendFilter, m_nFriendPageStart, kFriendPageRows);
+    int start = m_friends.TurnPage(kFriendPageRows);
+    FillFriendList(m_friends.Filter(), start, kFriendPageRows);
     QueryFriendsOnline();
 }
 
@@ -168,54 +139,37 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
     CString marksText = CleanField(marks, kMarksBytes);
     const bool stranger = kindText == "man";
 
-    int index = FindById(g_friends, id);
+    int index = m_friends.Find(id);
     if (index < 0) {
-        index = EntryForNewMember(g_friends, stranger);
+        index = m_friends.PlaceNewMember(id, stem, server, kindText, marksText, stranger);
         if (index < 0)
             return false;
-        // The entry given up no longer takes part in the naming rule.
-        g_friends[index] = FriendEntry();
-        CString shown = FindNameContaining(g_friends, stem) >= 0 ? NumberedName(g_friends, stem) : stem;
-        FriendEntry& f = g_friends[index];
-        f.id = id;
-        f.name = shown;
-        f.homeServer = server;
-        f.kind = kindText;
-        f.marks = marksText;
     } else {
         // The update would leave the list without the administrator's entry, and the next
         // sign-in without the member's lists.
-        FriendEntry renamed = g_friends[index];
-        renamed.name = stem;
-        if (IsAdministratorEntry(g_friends[index]) && !IsAdministratorEntry(renamed)) {
+        if (m_friends.RenameLosesAdministrator(index, stem)) {
             MessageBox(m_hWnd, kSystemEntryUnchangeable, "提示信息", MB_OK | MB_ICONINFORMATION);
             return false;
         }
-        if (!m_bQuietFriendUpdate) {
+        if (!m_friends.UpdatesQuietly()) {
             std::weak_ptr<void> alive = LifeToken();
             int answer = MessageBox(m_hWnd, "好友已经存在，\r\n\r\n是否更新？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
             if (alive.expired() || answer != IDOK)
                 return false;
             // The box ran the event loop: the entry may have gone meanwhile.
-            index = FindById(g_friends, id);
+            index = m_friends.Find(id);
             if (index < 0)
                 return false;
         }
-        int holder = FindNameContaining(g_friends, stem);
-        CString shown = holder >= 0 && holder != index ? NumberedName(g_friends, stem) : stem;
-        FriendEntry& f = g_friends[index];
-        f.name = shown;
-        f.homeServer = server;
-        f.kind = kindText;
-        f.marks = marksText;
+        m_friends.Update(index, stem, server, kindText, marksText);
     }
     // Only a table read whole is saved as it stands now.
-    bool saved = SaveFriendList() && m_bFriendListLoaded;
+    bool saved = SaveFriendList() && m_friends.TableLoaded();
 
     if (stranger) {
-        ShowUnreadFrom(g_friends[index]);
+        ShowUnreadFrom(index);
     } else {
-        m_strFriendFilter = "3**";
+        m_friends.SetFilter("3**");
         FillFriendList("3**", 0, kFriendPageRows);
         QueryFriendsOnline();
     }
@@ -225,7 +179,7 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
 void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int starLevel)
 {
     if (MarkFriendOnline(id))
-        FillFriendList(m_strFriendFilter, m_nFriendPageStart, kFriendPageRows);
+        FillFriendList(m_friends.Filter(), m_friends.PageStart(), kFriendPageRows);
     if (how == "1" && starLevel == 0)
         return;
     for (int row = 0; row < m_nListRows && row < m_lstCards.GetItemCount(); row++) {
@@ -255,77 +209,65 @@ void CPropPageSearch::MarkUserOnline(const CString& id, const CString& how, int 
 
 BOOL CPropPageSearch::MarkFriendOnline(const CString& id)
 {
-    int i = FindById(g_friends, id);
-    if (i < 0)
-        return FALSE;
-    if (g_friends[i].state == 0)
-        g_friends[i].state = 1;
-    return TRUE;
+    return m_friends.MarkOnline(id) ? TRUE : FALSE;
 }
 
 void CPropPageSearch::QueryFriendsOnline()
 {
     // Everyone counts as offline until the server's answer says otherwise; an unread
     // message stays unread.
-    for (FriendEntry& f : g_friends) {
-        if (f.id.IsEmpty())
-            continue;
-        AskIfOnline(f.id);
-        f.state = 0;
-    }
+    for (const CString& id : m_friends.ListedIds())
+        AskIfOnline(id);
+    m_friends.MarkAllOffline();
 }
 
 BOOL CPropPageSearch::IsBlacklisted(const CString& id)
 {
-    int i = FindById(g_friends, id);
-    return i >= 0 && IsBlacklistedEntry(g_friends[i]);
+    return m_friends.IsBlacklisted(id) ? TRUE : FALSE;
 }
 
 void CPropPageSearch::NoteIncomingMessage(const CString& senderId)
 {
-    int i = FindById(g_friends, senderId);
+    int i = m_friends.Find(senderId);
     if (i < 0) {
         CString name = m_pHost ? m_pHost->MessageSenderName() : CString();
         CString address = m_pHost ? m_pHost->MessageSenderAddress() : CString();
         AddOrUpdateFriend(senderId, name, address, "man", "flash");
         return;
     }
-    ShowUnreadFrom(g_friends[i]);
+    ShowUnreadFrom(i);
 }
 
-void CPropPageSearch::ShowUnreadFrom(FriendEntry& f)
+void CPropPageSearch::ShowUnreadFrom(int index)
 {
-    f.blink = 1;
-    // He just wrote: he is online.
-    f.state = 1;
-    m_strFriendFilter = "11";
+    m_friends.MarkUnread(index);
+    m_friends.SetFilter("11");
     FillFriendList("11", 0, kFriendPageRows);
     m_ticker.StartFriendBlink();
 }
 
 void CPropPageSearch::StopFriendBlink(const CString& id)
 {
-    int i = FindById(g_friends, id);
+    int i = m_friends.Find(id);
     if (i < 0)
         return;
-    g_friends[i].blink = 0;
-    g_friends[i].state = 1;
-    m_strFriendFilter = "3**";
+    m_friends.MarkRead(i);
+    m_friends.SetFilter("3**");
     FillFriendList("3**", 0, kFriendPageRows);
 }
 
 void CPropPageSearch::AddSelfAsFriend()
 {
-    int own = FindById(g_friends, g_ownUser.id);
+    int own = m_friends.Find(g_ownUser.id);
     // The entry holds the name as the table stores it: cut to its stem, and numbered when
     // another listed name held it. Only a changed name renames it.
-    if (own >= 0 && IsListedAs(g_friends[own].name, StoredName(g_ownUser.name, g_ownUser.id)))
+    if (own >= 0 && IsListedAs(m_friends.Entry(own).name, StoredName(g_ownUser.name, g_ownUser.id)))
         return;
     // The administrator's own entry keeps the name every sign-in looks for.
-    if (own >= 0 && IsAdministratorEntry(g_friends[own]))
+    if (own >= 0 && IsAdministratorEntry(m_friends.Entry(own)))
         return;
     if (own >= 0)
-        m_bQuietFriendUpdate = 1;
+        m_friends.UpdateWithoutAsking();
     // The own member card becomes the selected card, as a card the member adds from.
     m_selected.Select({.psId = g_ownUser.id + "-0",
                        .subject = "团队成员——我是" + g_ownUser.name,

@@ -104,7 +104,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
     m_ownCards.SetListAfterPublish(false);
     SelectGroupByName(cardquery::kAllGroups, 1);
     m_edtKeyword.SetFocus();
-    m_strSelFriendId = g_ownUser.id;
+    m_friends.SelectMember(g_ownUser.id);
     OnMenuUserCards();
 }
 
@@ -162,5 +162,5 @@ void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
 
 void CPropPageSearch::OnMenuUserCards()
 {
-    StartQuery(cardquery::UserCardsClause(m_strSelFriendId), cardquery::kSortServer, FALSE);
+    StartQuery(cardquery::UserCardsClause(m_friends.SelectedId()), cardquery::kSortServer, FALSE);
 }

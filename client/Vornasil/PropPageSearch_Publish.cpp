@@ -260,7 +260,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
             SelectGroupByName(cardquery::kAllGroups, 1);
             m_edtKeyword.SetFocus();
             m_ownCards.SetListAfterPublish(false);
-            m_strSelFriendId = g_ownUser.id;
+            m_friends.SelectMember(g_ownUser.id);
             OnMenuUserCards();
         }
         return;
@@ -274,7 +274,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     int hi = g_ownUser.memberAttributes[kAttrTopListHigh] - 'a';
     int lo = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
     if (n > hi || n <= lo) {
-        m_strSelFriendId = g_ownUser.id;
+        m_friends.SelectMember(g_ownUser.id);
         OnMenuUserCards();
         MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
                          nullptr);

@@ -22,9 +22,7 @@ Scope CPropPageSearch::QueryScope() const
     scope.ownId = g_ownUser.id;
     scope.onlineOnly = m_bOnlineOnly == 1;
     scope.searchPromotion = g_ownUser.memberAttributes[kAttrPromotionSearch] == '1';
-    for (const FriendEntry& f : g_friends)
-        if (!f.id.IsEmpty())
-            scope.friendIds.push_back(f.id);
+    scope.friendIds = m_friends.ListedIds();
     return scope;
 }
 

@@ -1,11 +1,18 @@
 // The star rules: the minimum star level a card's owner demands of the members who write
 // to him, remembered for the last ten cards the member looked at, and the two checks that
-// judge a friend request and a message by them. Plain data in and out; the page keeps the
-// ring (g_starRules) and the index the next entry goes to.
+// judge a friend request and a message by them. Plain data in and out; the friend panel keeps
+// the ring and the index the next entry goes to.
 #pragma once
 
-#include "Globals.h"
 #include "afxstr.h"
+
+// One entry of the ring of per-card message rules.
+struct StarRuleEntry {
+    CString psId;
+    int ownerStar = 0;
+    int minStar = 0;
+};
+constexpr int kStarRuleCount = 10;
 
 namespace starrules {
 

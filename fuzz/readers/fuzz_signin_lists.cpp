@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "FriendPanel.h"
 #include "FriendTable.h"
 #include "Globals.h"
 #include "GroupList.h"
@@ -39,8 +40,9 @@ const std::string& OwnAddress()
 
 void ReadTexts(const CString& friendText, const CString& groupText)
 {
-    friendtable::LoadStatus status = friendtable::LoadFriendText(friendText, g_ownUser.id, g_friends);
-    CString saved = friendtable::FormatFriendRecords(g_friends);
+    FriendPanel friends;
+    friendtable::LoadStatus status = friends.Load(friendText, g_ownUser.id, false);
+    CString saved = friends.RecordsText();
     if (status == friendtable::LoadStatus::Loaded || status == friendtable::LoadStatus::TooMany) {
         // What the page saves must load back whole.
         FriendEntry again[kFriendCount];

@@ -53,11 +53,9 @@ protected:
     // The table holds these entries from index 0 on, the list shows all friends.
     void List(const std::vector<FriendEntry>& entries)
     {
-        for (FriendEntry& f : g_friends)
-            f = FriendEntry();
-        for (size_t i = 0; i < entries.size(); i++)
-            g_friends[i] = entries[i];
-        page->m_strFriendFilter = "3**";
+        for (int i = 0; i < kFriendCount; i++)
+            page->Friends().Put(i, i < (int)entries.size() ? entries[i] : FriendEntry());
+        page->Friends().SetFilter("3**");
         page->FillFriendList("3**", 0, 18);
     }
     // The rows of the friend list, "name:image" (GBK, as the sources' literals).
@@ -91,8 +89,8 @@ protected:
     const FriendEntry& Entry(const char* id)
     {
         static const FriendEntry none;
-        int i = friendtable::FindById(g_friends, id);
-        return i < 0 ? none : g_friends[i];
+        int i = page->Friends().Find(id);
+        return i < 0 ? none : page->Friends().Entry(i);
     }
 
     FriendHost friendHost;

@@ -43,10 +43,8 @@ protected:
     }
     bool FriendBlinks(const char* id) const
     {
-        for (const FriendEntry& f : g_friends)
-            if (f.id == id)
-                return f.blink == 1;
-        return false;
+        int i = dlg->m_page.Friends().Find(id);
+        return i >= 0 && dlg->m_page.Friends().Entry(i).blink == 1;
     }
 };
 
@@ -186,8 +184,8 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         SCOPED_TRACE(c.what);
         for (ChatSlot& slot : g_chatSlots)
             slot = ChatSlot{};
-        for (FriendEntry& f : g_friends)
-            f = FriendEntry();
+        for (int i = 0; i < kFriendCount; i++)
+            dlg->m_page.Friends().Put(i, FriendEntry());
         g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
         dlg->m_recentMsgKeys.clear();
         dlg->m_bTrayBlink = 0;

@@ -36,7 +36,7 @@ TEST_F(FriendPageTest, AddedNamesStayUniqueUnderTheNamingRule)
         {"a blacklisted Tom#", {Friend("000002", "Tom#", 0, "朋友", "/22/")}, "Tom", "Tom1"},
         {"the updated entry keeps its name", {Friend("000777", "Tom"), Friend("000002", "Tommy")}, "Tom", "Tom"},
     };
-    page->m_bQuietFriendUpdate = 1;
+    page->Friends().UpdateWithoutAsking();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         List(c.listed);
@@ -53,16 +53,16 @@ TEST_F(FriendPageTest, AStrangerFindsNoRoomInATableFullOfFriends)
     List(full);
     friendHost.senderName = "陌生人";
     page->NoteIncomingMessage("000999");
-    EXPECT_EQ(friendtable::FindById(g_friends, "000999"), -1);
+    EXPECT_EQ(page->Friends().Find("000999"), -1);
     for (int i = 0; i < kFriendCount; i++)
-        EXPECT_EQ(g_friends[i].id, CString(std::to_string(100000 + i)));
+        EXPECT_EQ(page->Friends().Entry(i).id, CString(std::to_string(100000 + i)));
 
     // With a stranger listed, he gives way to the next one.
-    g_friends[7] = Friend("000888", "路人", 0, "man", "flash");
+    page->Friends().Put(7, Friend("000888", "路人", 0, "man", "flash"));
     page->NoteIncomingMessage("000999");
-    EXPECT_EQ(g_friends[7].id, CString("000999"));
-    EXPECT_EQ(g_friends[7].blink, 1);
-    EXPECT_EQ(page->m_strFriendFilter, CString("11"));
+    EXPECT_EQ(page->Friends().Entry(7).id, CString("000999"));
+    EXPECT_EQ(page->Friends().Entry(7).blink, 1);
+    EXPECT_EQ(page->Friends().Filter(), CString("11"));
     EXPECT_EQ(Rows(), RowList{"陌生人:4"});
 }
 
@@ -79,7 +79,7 @@ TEST_F(FriendPageTest, APageShowsAtMostTheRowsAskedAndTheButtonPages)
     EXPECT_TRUE(page->m_btnFriendPage.IsWindowEnabled());
     Click(IDC_FRIEND_PAGE);
     EXPECT_EQ(page->m_lstFriends.GetItemCount(), 18);
-    EXPECT_EQ(page->m_nFriendPageStart, 0);
+    EXPECT_EQ(page->Friends().PageStart(), 0);
 
     many.pop_back();
     List(many);
@@ -95,9 +95,9 @@ TEST_F(FriendPageTest, MenusFollowTheClickedRowAndTheSelectedMember)
 
     FriendNotify(2, NM_CLICK); // offline: the menu at once
     EXPECT_EQ(page->friendMenus, 1);
-    EXPECT_EQ(page->m_strSelFriendId, CString("000003"));
+    EXPECT_EQ(page->Friends().SelectedId(), CString("000003"));
     page->CPropPageSearch::ShowFriendMenu();
-    page->m_nClickedFriendImage = 1;
+    page->Friends().SetClickedImage(1);
     page->CPropPageSearch::ShowFriendMenu();
 
     FriendNotify(0, NM_RCLICK);  // the member himself
@@ -134,8 +134,8 @@ TEST_F(FriendPageTest, BlacklistRestoreAndDeleteActOnTheClickedFriend)
 
     desk.QueueAnswer(IDOK);
     Command(ID_MENU_DELETE_FRIEND);
-    EXPECT_EQ(friendtable::FindById(g_friends, "000002"), -1);
-    EXPECT_EQ(g_friends[0].homeServer, CString("home.host"));
+    EXPECT_EQ(page->Friends().Find("000002"), -1);
+    EXPECT_EQ(page->Friends().Entry(0).homeServer, CString("home.host"));
     desk.QueueAnswer(IDOK);
     Command(ID_MENU_BLACKLIST);
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(FriendPageTest, TheAdministratorsEntryIsNeitherDeletedNorRenamed)
     FriendNotify(0, NM_CLICK);
     desk.QueueAnswer(IDOK);
     Command(ID_MENU_DELETE_FRIEND);
-    page->m_bQuietFriendUpdate = 1;
+    page->Friends().UpdateWithoutAsking();
     desk.QueueAnswer(IDOK);
     page->AddOrUpdateFriend("000002", "别名", "h", "朋友", "好友");
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(FriendPageTest, AClickOnAnUnreadMessageOpensTheChatUnlessItIsRefused)
     friendHost.senderId = "000002";
     page->NoteIncomingMessage("000002");
     page->QueryFriendsOnline(); // a refresh between the message and the click
-    page->FillFriendList(page->m_strFriendFilter, 0, 18);
+    page->FillFriendList(page->Friends().Filter(), 0, 18);
 
     friendHost.refuseTalks = true;
     FriendNotify(0, NM_CLICK);
@@ -225,7 +225,7 @@ TEST_F(FriendPageTest, FriendMenuCommandsHandTheClickedFriendOver)
     Command(ID_MENU_CHAT);
     EXPECT_EQ(friendHost.talks, (std::vector<std::string>{"talk 000002 4"}));
     Command(ID_MENU_SHOW_ONLINE_FRIENDS);
-    EXPECT_EQ(page->m_strFriendFilter, CString("83**"));
+    EXPECT_EQ(page->Friends().Filter(), CString("83**"));
     EXPECT_EQ(Rows(), RowList{"小明:1"});
     Command(ID_MENU_REFRESH_STATES);
     EXPECT_EQ(friendHost.announcements, 1);

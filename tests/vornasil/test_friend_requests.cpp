@@ -33,12 +33,10 @@ void ShowAndSelect(CPropPageSearch& page, const std::vector<std::string>& record
     page.LoadSelectedCard(row);
 }
 
-const FriendEntry* FriendWithId(const char* id)
+const FriendEntry* FriendWithId(const CPropPageSearch& page, const char* id)
 {
-    for (const FriendEntry& f : g_friends)
-        if (f.id == id)
-            return &f;
-    return nullptr;
+    int i = page.Friends().Find(id);
+    return i < 0 ? nullptr : &page.Friends().Entry(i);
 }
 
 class FriendRequestTest : public vtest::ChatHubTest {
@@ -71,10 +69,10 @@ TEST_F(FriendRequestTest, AddFriendIsTakenFromThisMachineOnlyAndJudgedByTheOwner
     ShowAndSelect(Page(), {cards[0], cards[1], cards[2]}, 0);
     // Another machine's request is dropped unanswered, whatever the rules say.
     EXPECT_EQ(Ask(stranger, addZhao), Texts{});
-    EXPECT_EQ(FriendWithId("000888"), nullptr);
+    EXPECT_EQ(FriendWithId(Page(), "000888"), nullptr);
 
     EXPECT_EQ(Ask(window, addZhao), Texts{"talk_add_friend_ok__"});
-    const FriendEntry* zhao = FriendWithId("000888");
+    const FriendEntry* zhao = FriendWithId(Page(), "000888");
     ASSERT_NE(zhao, nullptr);
     EXPECT_EQ(zhao->name, CString("赵六"));
     EXPECT_EQ(zhao->homeServer, CString("home.b"));
@@ -85,16 +83,16 @@ TEST_F(FriendRequestTest, AddFriendIsTakenFromThisMachineOnlyAndJudgedByTheOwner
     // An owner of five stars is above the member's four.
     Page().LoadSelectedCard(1);
     EXPECT_EQ(Ask(window, "talk_add_friends____000777~@孙八~@home.c~@"), Texts{"talk_add_fr_no_power"});
-    EXPECT_EQ(FriendWithId("000777"), nullptr);
+    EXPECT_EQ(FriendWithId(Page(), "000777"), nullptr);
 
     // A stranger who wrote before becomes a stored friend under his name.
-    g_friends[20] = FriendEntry{"000555", "路人", "home.s", "man", 0, 0, "flash"};
+    Page().Friends().Put(20, FriendEntry{"000555", "路人", "home.s", "man", 0, 0, "flash"});
     Page().LoadSelectedCard(2);
     server80.got.clear();
     EXPECT_EQ(Ask(window, "talk_add_friends____000555~@别名~@home.x~@"), Texts{"talk_add_friend_ok__"});
-    EXPECT_EQ(g_friends[20].kind, CString("fri"));
-    EXPECT_EQ(g_friends[20].name, CString("路人"));
-    EXPECT_EQ(g_friends[20].marks, CString("flash"));
+    EXPECT_EQ(Page().Friends().Entry(20).kind, CString("fri"));
+    EXPECT_EQ(Page().Friends().Entry(20).name, CString("路人"));
+    EXPECT_EQ(Page().Friends().Entry(20).marks, CString("flash"));
     // Saved at once, with the stranger now among the stored friends.
     const std::string saved = CString("]]000555]路人]home.s]fri]flash]]").str();
     EXPECT_TRUE(platform::RunUntil([&] {
@@ -158,7 +156,7 @@ TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
                    Record("a18", "5", "你好(lw:000444]周九]home.d]", "留言")},
                   0);
     Command(ID_MENU_ADD_FRIEND);
-    const FriendEntry* zhao = FriendWithId("000888");
+    const FriendEntry* zhao = FriendWithId(Page(), "000888");
     ASSERT_NE(zhao, nullptr);
     EXPECT_EQ(zhao->name, CString("赵六"));
     EXPECT_EQ(zhao->homeServer, CString("home.b"));
@@ -169,8 +167,8 @@ TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
     // the check uses the message card he sent.
     Page().LoadSelectedCard(2);
     Command(ID_MENU_ADD_SENDER_AS_FRIEND);
-    EXPECT_EQ(FriendWithId("000001"), nullptr);
-    const FriendEntry* qian = FriendWithId("000666");
+    EXPECT_EQ(FriendWithId(Page(), "000001"), nullptr);
+    const FriendEntry* qian = FriendWithId(Page(), "000666");
     ASSERT_NE(qian, nullptr);
     EXPECT_EQ(qian->name, CString("钱七"));
     EXPECT_EQ(qian->homeServer, CString("home.c"));
@@ -186,16 +184,19 @@ TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
         ASSERT_EQ(desk.messageBoxes.size(), 1u) << row;
         EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("加为好友失败：您的信誉星级太低，请升星级！"));
     }
-    EXPECT_EQ(FriendWithId("000777"), nullptr);
-    EXPECT_EQ(FriendWithId("000444"), nullptr);
+    EXPECT_EQ(FriendWithId(Page(), "000777"), nullptr);
+    EXPECT_EQ(FriendWithId(Page(), "000444"), nullptr);
 }
 
 TEST_F(FriendCommandTest, ALongOwnNameLeavesTheQuestionOnAndABlacklistedFriendAsHeIs)
 {
     // A name of 18 bytes, which the profile allows: the own entry holds its first 16.
     g_ownUser.name = "欧阳长名字会员甲乙";
-    g_friends[friendtable::FindById(g_friends, "000123")].name = "欧阳长名字会员甲";
-    g_friends[10] = vtest::Friend("000888", "赵六#", 0, "朋友", "/22/好友");
+    const int own = Page().Friends().Find("000123");
+    FriendEntry ownEntry = Page().Friends().Entry(own);
+    ownEntry.name = "欧阳长名字会员甲";
+    Page().Friends().Put(own, ownEntry);
+    Page().Friends().Put(10, vtest::Friend("000888", "赵六#", 0, "朋友", "/22/好友"));
     Page().AddSelfAsFriend();
     EXPECT_TRUE(desk.messageBoxes.empty());
 
@@ -206,16 +207,16 @@ TEST_F(FriendCommandTest, ALongOwnNameLeavesTheQuestionOnAndABlacklistedFriendAs
     Command(ID_MENU_ADD_FRIEND);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, vtest::Utf8("好友已经存在，\r\n\r\n是否更新？"));
-    EXPECT_EQ(g_friends[10].name, CString("赵六#"));
-    EXPECT_EQ(g_friends[10].marks, CString("/22/好友"));
+    EXPECT_EQ(Page().Friends().Entry(10).name, CString("赵六#"));
+    EXPECT_EQ(Page().Friends().Entry(10).marks, CString("/22/好友"));
 }
 
 TEST_F(FriendCommandTest, FriendsCardsOfEachKindAndOneMembersCards)
 {
-    for (FriendEntry& f : g_friends)
-        f = FriendEntry();
-    g_friends[0] = FriendEntry{"100001", "甲", "", "", 0, 0, ""};
-    g_friends[3] = FriendEntry{"200002", "乙", "", "", 0, 0, ""};
+    for (int i = 0; i < kFriendCount; i++)
+        Page().Friends().Put(i, FriendEntry());
+    Page().Friends().Put(0, FriendEntry{"100001", "甲", "", "", 0, 0, ""});
+    Page().Friends().Put(3, FriendEntry{"200002", "乙", "", "", 0, 0, ""});
     const std::string friends = "([psID] like '100001-%' or [psID] like '200002-%' ) and ";
     const std::string tail = "[tradeway] = '答疑' and [psattrib1] like '/%' and [psconfigure] not like '团队成员——我是%'";
     struct Case {
@@ -248,7 +249,7 @@ TEST_F(FriendCommandTest, FriendsCardsOfEachKindAndOneMembersCards)
     Page().m_bOnlineOnly = 1;
     Page().m_strStatus = "旧";
     Page().UpdateData(FALSE);
-    Page().m_strSelFriendId = "000777";
+    Page().Friends().SelectMember("000777");
     server83.got.clear();
     Command(ID_MENU_USER_CARDS);
     Command(ID_MENU_USER_MEMBER_CARD);

@@ -47,7 +47,7 @@ TEST_F(FriendPageTest, AnUnreadMessageBlinksEvery8TicksThroughRefreshesPagesAndN
     EXPECT_EQ(Rows(), RowList{"小明:3"});
     Click(IDC_FRIEND_PAGE);
     page->AddOrUpdateFriend("000004", "小刚", "home.host", "朋友", "好友");
-    EXPECT_EQ(page->m_strFriendFilter, CString("3**"));
+    EXPECT_EQ(page->Friends().Filter(), CString("3**"));
     EXPECT_EQ(Rows(), (RowList{"小明:3", "小红:0", "小刚:0"}));
     Tick(4);
     EXPECT_EQ(Rows(), (RowList{"小明:3", "小红:0", "小刚:0"}));

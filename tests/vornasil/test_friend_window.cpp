@@ -111,7 +111,7 @@ TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
     // Neither the page's opening save nor a change goes to the server: a datagram sent
     // after them arrives alone.
     Page().AddOrUpdateFriend("000555", "新人", "h", "朋友", "好友");
-    ASSERT_NE(friendtable::FindById(g_friends, "000555"), -1);
+    ASSERT_NE(Page().Friends().Find("000555"), -1);
     SendToServer("after_the_changes___", 80);
     ASSERT_TRUE(platform::PumpUntil([&] { return !server80.TextsWithCode("after_the_changes___").empty(); }, 2000));
     EXPECT_TRUE(server80.TextsWithCode("save_my_friends_____").empty());
@@ -138,7 +138,10 @@ TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
     OpenWindow();
     Page().MarkUserOnline("000002", "1", 0);
     Page().MarkUserOnline("000005", "1", 0);
-    g_friends[friendtable::FindById(g_friends, "000003")].blink = 1;
+    const int unread = Page().Friends().Find("000003");
+    FriendEntry entry = Page().Friends().Entry(unread);
+    entry.blink = 1;
+    Page().Friends().Put(unread, entry);
     Page().FillFriendList("3**", 0, 18);
     dlg->ShowWindow(SW_SHOW);
     // The window's tick places the page over its whole client area.
@@ -173,7 +176,7 @@ TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
     Page().m_lstFriends.GetWindowRect(list);
     Page().m_nPopupX = list.left + 20;
     Page().m_nPopupY = list.top + 110; // below the last row
-    Page().m_nClickedFriendImage = 1;
+    Page().Friends().SetClickedImage(1);
     Page().ShowFriendMenu();
 
     ASSERT_TRUE(saved);

@@ -191,7 +191,7 @@ TEST_F(ApplicationTest, AnApprovalWhoseGroupWasNotSavedStaysToBeCollectedAgain)
 {
     // The lists of this sign-in are the built-in ones: nothing is saved, so nothing is
     // reported done and the answer card stays.
-    page->m_bListsKept = false;
+    page->Friends().Load(g_ownUser.friendListText, g_ownUser.id, /*builtInLists=*/true);
     for (const char* body : {"(申请k:学习000456)r(lw:000456]张三]h]", "(申请k:新群000456)w(lw:000456]张三]h]"}) {
         SCOPED_TRACE(body);
         desk.messageBoxes.clear();
