@@ -119,7 +119,7 @@ int main()
     }
     for (int c = 0; c < 10; c++)
         bare.InsertColumn(c, "c", LVCFMT_LEFT, 40);
-    bare.SetImageList(&page.m_imgCards, LVSIL_SMALL);
+    bare.SetImageList(&page.CardImages(), LVSIL_SMALL);
 
     // Ten different answers go round, so the result table keeps changing its rows.
     std::vector<CString> answers;

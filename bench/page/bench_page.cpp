@@ -89,15 +89,15 @@ int main()
     scratch.Clear();
 
     double pageOne = Median([&] { page.DispatchDatagram(code, one, 83, kServer); });
-    double listOne = Median([&] { FillListAlone(page.m_lstCards, rows, 0, 18); });
+    double listOne = Median([&] { FillListAlone(page.CardList(), rows, 0, 18); });
     double pageAll = Median([&] {
-        page.m_results.StartQuery();
+        page.Results().StartQuery();
         for (const CString& answer : query)
             page.DispatchDatagram(code, answer, 83, kServer);
     });
     double listAll = Median([&] {
         for (int p = 0; p < 6; p++)
-            FillListAlone(page.m_lstCards, rows, 18 * p, p < 5 ? 18 : 10);
+            FillListAlone(page.CardList(), rows, 18 * p, p < 5 ? 18 : 10);
     });
 
     std::printf("18-record answer to refilled list: page %.1f us, list control alone %.1f us, ratio %.2f\n", pageOne,

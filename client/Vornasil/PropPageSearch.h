@@ -122,11 +122,6 @@ public:
     afx_msg void OnMenuShowOnlineFriends();
     afx_msg void OnMenuShowBlacklist();
     afx_msg void OnMenuRefreshStates();
-    // 1 the page shows card list and friend list; 0 the compact form.
-    char m_bFullLayout = 1;
-    // The controls the compact form hid, and how far it moved the friend area.
-    std::vector<int> m_compactHidden;
-    int m_nCompactShift = 0;
     // The Scroll Lock alert: 1 starts it, 0 stops it and switches the light off.
     void SetLedAlert(BOOL on);
 
@@ -336,9 +331,6 @@ public:
     void StartProgram(const CString& fileName);
     // Shows text through the outside notice program.
     void ShowOutsideNotice(const CString& text);
-    // A notifier was started at m_notifierStarted and has not reported yet.
-    BOOL m_bNotifierOpen = FALSE;
-    CTime m_notifierStarted;
 
     // "设为当前分类成员": the member card in the current group.
     afx_msg void OnMenuSetGroupMember();
@@ -548,6 +540,71 @@ public:
     afx_msg void OnMenuCollectSite();
     afx_msg void OnMenuFriendsCards(UINT nId);
 
+    // The page's controls as the member sees them (the buttons through ButtonOf).
+    CLbCtrl& CardList() { return m_lstCards; }
+    CLbCtrl& FriendList() { return m_lstFriends; }
+    CComboBox& GroupSelector() { return m_cboGroups; }
+    CEdit& KeywordEdit() { return m_edtKeyword; }
+    CImageList& CardImages() { return m_imgCards; }
+    // The status line's text, the rows the card list shows, whether the page has its full
+    // form (not the compact one).
+    const CString& StatusText() const { return m_strStatus; }
+    int ListedRows() const { return m_nListRows; }
+    bool HasFullLayout() const { return m_bFullLayout == 1; }
+    // The current card query: its clauses, its order, whether it asks after owners online
+    // only, and how many queries the page has started.
+    const CString& QueryWhere() const { return m_strQueryWhere; }
+    const CString& QuerySort() const { return m_strQuerySort; }
+    bool IsOnlineOnly() const { return m_bOnlineOnly == 1; }
+    int QueriesStarted() const { return m_nQueriesStarted; }
+    // The result table the card list shows.
+    ResultTable& Results() { return m_results; }
+    // The highlighted navigation button.
+    const CFlatButton* NavButton() const { return m_pNavButton; }
+    // The button whose menu was opened last (the one its commands act on) and its caption.
+    void AimMenuAt(int buttonId, const CString& key);
+    int MenuButtonId() const { return m_nMenuButtonId; }
+    const CString& MenuKey() const { return m_strMenuKey; }
+
+    // The selected card.
+    SelectedCard& Selected() { return m_selected; }
+    const SelectedCard& Selected() const { return m_selected; }
+    // The tick machine's countdowns; OnTimer asks it what is due.
+    PageTicker& Ticker() { return m_ticker; }
+    const PageTicker& Ticker() const { return m_ticker; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter runs the keyword search when the keyword edit has the focus; the page stays.
+    void OnOK() override;
+    // Escape does nothing; the page stays.
+    void OnCancel() override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
+    // centre at port and address.
+    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnAutoTalkStart(const CString& payload);
+    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
+    // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
+    void OnPublisherRequest(const CString& payload, const CString& address);
+    void OnPublishConfirmation(const CString& payload, UINT port);
+    void OnRecordManageReply(const CString& payload);
+    // Shows what a failed read or write of ps_data.ini came to.
+    void ReportSlotFile(SlotFileStatus status);
+
+    // The group button k (1 to 7).
+    CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }
+    // Fills the selector and the group buttons' captions, enabling and marks.
+    void FillGroupControls(bool blankUnused);
+
+    // The window that hosts the page, or null.
+    CPageHost* m_pHost = nullptr;
+
     // Page controls, attached by the data exchange or the button set-up.
     CLbCtrl m_lstCards;
     CLbCtrl m_lstFriends;
@@ -595,57 +652,25 @@ public:
     CString m_strQueryWhere;
     CString m_strQuerySort;
     char m_bOnlineOnly = 0;
+    int m_nQueriesStarted = 0;
     ResultTable m_results;
     int m_nListRows = 0;
-
-    // The selected card.
-    SelectedCard& Selected() { return m_selected; }
-    const SelectedCard& Selected() const { return m_selected; }
-
-    // The tick machine's countdowns (PageTicker.h); OnTimer asks it what is due.
-    PageTicker& Ticker() { return m_ticker; }
-    const PageTicker& Ticker() const { return m_ticker; }
-
-private:
-    PageTicker m_ticker;
-
-public:
-
 
     // The hand-over blocks this page wrote; they live as long as the page.
     CHandOverWriter m_handOver;
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    // Enter runs the keyword search when the keyword edit has the focus; the page stays.
-    void OnOK() override;
-    // Escape does nothing; the page stays.
-    void OnCancel() override;
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    DECLARE_MESSAGE_MAP()
+    // 1 the page shows card list and friend list; 0 the compact form.
+    char m_bFullLayout = 1;
+    // The controls the compact form hid, and how far it moved the friend area.
+    std::vector<int> m_compactHidden;
+    int m_nCompactShift = 0;
+    // A notifier was started at m_notifierStarted and has not reported yet.
+    BOOL m_bNotifierOpen = FALSE;
+    CTime m_notifierStarted;
 
-private:
-    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
-    // centre at port and address.
-    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnAutoTalkStart(const CString& payload);
-    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
-    // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
-    void OnPublisherRequest(const CString& payload, const CString& address);
-    void OnPublishConfirmation(const CString& payload, UINT port);
-    void OnRecordManageReply(const CString& payload);
-    // Shows what a failed read or write of ps_data.ini came to.
-    void ReportSlotFile(SlotFileStatus status);
-
-    // The group button k (1 to 7).
-    CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }
-    // Fills the selector and the group buttons' captions, enabling and marks.
-    void FillGroupControls(bool blankUnused);
-
-    // The window that hosts the page, or null.
-    CPageHost* m_pHost = nullptr;
+    // The owners of the page's state: the countdowns, the selected card, the groups and
+    // navigation, the own card slots, the friends.
+    PageTicker m_ticker;
     // The card the member selected last.
     SelectedCard m_selected;
     // The group panel's state.

@@ -28,6 +28,12 @@ bool TrackMenu(UINT menuId, int x, int y, CWnd* owner)
 
 } // namespace
 
+void CPropPageSearch::AimMenuAt(int buttonId, const CString& key)
+{
+    m_nMenuButtonId = buttonId;
+    m_strMenuKey = key;
+}
+
 void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
 {
     if (!button || !button->m_hWnd)
@@ -59,8 +65,7 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
     }
     CRect rc;
     button->GetWindowRect(rc);
-    m_nMenuButtonId = (int)id;
-    m_strMenuKey = caption;
+    AimMenuAt((int)id, caption);
     // The button loses its hover look before the menu covers it: a move with the left
     // button held to a point outside it, which keeps its capture.
     CPoint outside(-1, -1);

@@ -29,6 +29,7 @@ Scope CPropPageSearch::QueryScope() const
 void CPropPageSearch::StartQuery(const CString& where, const CString& sort, BOOL withStatus)
 {
     m_strQueryWhere = where;
+    m_nQueriesStarted++;
     m_results.StartQuery();
     m_strQuerySort = sort;
     SendQueryPage(0);

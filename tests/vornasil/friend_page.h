@@ -62,12 +62,12 @@ protected:
     std::vector<std::string> Rows()
     {
         std::vector<std::string> rows;
-        for (int r = 0; r < page->m_lstFriends.GetItemCount(); r++) {
+        for (int r = 0; r < page->FriendList().GetItemCount(); r++) {
             LVITEM item;
             item.mask = LVIF_IMAGE;
             item.iItem = r;
-            page->m_lstFriends.GetItem(&item);
-            rows.push_back(page->m_lstFriends.GetItemText(r, 0).str() + ":" + std::to_string(item.iImage));
+            page->FriendList().GetItem(&item);
+            rows.push_back(page->FriendList().GetItemText(r, 0).str() + ":" + std::to_string(item.iImage));
         }
         return rows;
     }
@@ -75,11 +75,11 @@ protected:
     // notification of kind code, as the list does on a press.
     void FriendNotify(int row, UINT code)
     {
-        page->m_lstFriends.SetItemState(-1, 0, LVIS_SELECTED);
+        page->FriendList().SetItemState(-1, 0, LVIS_SELECTED);
         if (row >= 0)
-            page->m_lstFriends.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            page->FriendList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         NMITEMACTIVATE n{};
-        n.hdr.hwndFrom = page->m_lstFriends.m_hWnd;
+        n.hdr.hwndFrom = page->FriendList().m_hWnd;
         n.hdr.idFrom = IDC_FRIEND_LIST;
         n.hdr.code = code;
         n.iItem = row;

@@ -140,10 +140,10 @@ protected:
     // Selects a row of the card list and sends the list's notification of kind code.
     void ListNotify(int row, UINT code)
     {
-        page->m_lstCards.SetItemState(-1, 0, LVIS_SELECTED);
-        page->m_lstCards.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        page->CardList().SetItemState(-1, 0, LVIS_SELECTED);
+        page->CardList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         NMITEMACTIVATE n{};
-        n.hdr.hwndFrom = page->m_lstCards.m_hWnd;
+        n.hdr.hwndFrom = page->CardList().m_hWnd;
         n.hdr.idFrom = IDC_CARD_LIST;
         n.hdr.code = code;
         n.iItem = row;
@@ -154,7 +154,7 @@ protected:
         LVITEM item;
         item.mask = LVIF_IMAGE;
         item.iItem = row;
-        page->m_lstCards.GetItem(&item);
+        page->CardList().GetItem(&item);
         return item.iImage;
     }
     CString Status()

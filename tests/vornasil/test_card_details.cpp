@@ -254,10 +254,10 @@ class CardDetailsWindowTest : public vtest::PageInWindowTest {
 protected:
     void Notify(int row, UINT code)
     {
-        Page().m_lstCards.SetItemState(-1, 0, LVIS_SELECTED);
-        Page().m_lstCards.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        Page().CardList().SetItemState(-1, 0, LVIS_SELECTED);
+        Page().CardList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         NMITEMACTIVATE n{};
-        n.hdr.hwndFrom = Page().m_lstCards.m_hWnd;
+        n.hdr.hwndFrom = Page().CardList().m_hWnd;
         n.hdr.idFrom = IDC_CARD_LIST;
         n.hdr.code = code;
         n.iItem = row;
@@ -384,11 +384,12 @@ protected:
 
 TEST_F(CardActionsTest, ADoubleClickOnAnEmptyListQueriesTheSelectedGroupInstead)
 {
-    page->m_strQueryWhere = "";
+    const int queries = page->QueriesStarted();
     LRESULT result = 1;
     page->OnDblClickCardList(nullptr, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_FALSE(page->m_strQueryWhere.IsEmpty());
+    EXPECT_EQ(page->QueriesStarted(), queries + 1);
+    EXPECT_FALSE(page->QueryWhere().IsEmpty());
     EXPECT_TRUE(desk.launches.empty());
 }
 
@@ -445,26 +446,26 @@ TEST_F(CardActionsTest, AGroupDescriptionListsAPublicGroupAndKeepsItAsTheTempora
     EXPECT_NE(text.find(vtest::Utf8("群组[旅游]介绍")), std::string::npos);
     EXPECT_NE(text.find(vtest::Utf8("去海边")), std::string::npos);
     EXPECT_EQ(text.find("t.cn"), std::string::npos);
-    EXPECT_EQ(page->m_strQueryWhere, "[psattrib1] = '/旅游000888/' and [psstreet] = '旅游000888'");
-    EXPECT_EQ(page->m_strQuerySort, "taxis");
+    EXPECT_EQ(page->QueryWhere(), "[psattrib1] = '/旅游000888/' and [psstreet] = '旅游000888'");
+    EXPECT_EQ(page->QuerySort(), "taxis");
     EXPECT_EQ(g_ownUser.tempGroupKey, "旅游000888");
     EXPECT_EQ(g_ownUser.currentGroupKey, "旅游000888");
     CString caption;
-    page->m_btnTempGroup.GetWindowText(caption);
+    page->ButtonOf(IDC_VIEW_TEMP_GROUP)->GetWindowText(caption);
     EXPECT_EQ(caption, "旅游");
     CString shown;
-    page->m_cboGroups.GetLBText(page->m_cboGroups.GetCurSel(), shown);
+    page->GroupSelector().GetLBText(page->GroupSelector().GetCurSel(), shown);
     EXPECT_EQ(shown, "旅游");
 
     // A private group: the description, then the way to ask for it; nothing is queried.
-    page->m_strQueryWhere = "";
+    const int queries = page->QueriesStarted();
     ListAndClick({{"000889-1", "答疑", "3", "群组介绍爬山", "(群组k:爬山000889--)周末"}}, 0);
     desk.QueueAnswer(IDOK);
     desk.QueueAnswer(IDOK);
     ListNotify(0, NM_DBLCLK);
     ASSERT_EQ(desk.messageBoxes.size(), 3u);
     EXPECT_NE(desk.messageBoxes[2].text.find(vtest::Utf8("私有群组，无法直接浏览。")), std::string::npos);
-    EXPECT_EQ(page->m_strQueryWhere, "");
+    EXPECT_EQ(page->QueriesStarted(), queries);
 }
 
 TEST_F(CardActionsTest, ALinkGoesToTheOpenerAsOneWebAddressOrIsRefused)

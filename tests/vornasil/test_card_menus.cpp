@@ -140,7 +140,7 @@ TEST_F(ContextMenuTest, ButtonMenusByControlAndRights)
         button->GetWindowRect(rc);
         EXPECT_EQ(menu.x, rc.left);
         EXPECT_EQ(menu.y, rc.bottom + 1);
-        EXPECT_EQ(page->m_nMenuButtonId, (int)c.control);
+        EXPECT_EQ(page->MenuButtonId(), (int)c.control);
         // Only a group button's menu switches the buttons' hover tracking off.
         bool group = c.control == IDC_GROUP_1 || c.control == IDC_GROUP_2;
         EXPECT_EQ(g_bButtonHoverArmed, group ? 0 : 1);
@@ -170,19 +170,19 @@ TEST_F(ContextMenuTest, ListRightClickMenuFollowsTheRowsTexts)
     platform::PopupMenuScript menus;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.body);
-        page->m_lstCards.DeleteAllItems();
-        page->m_lstCards.InsertItem(0, "", 0);
-        page->m_lstCards.SetItemText(0, 1, r.subject);
-        page->m_lstCards.SetItemText(0, 3, r.body);
-        page->m_lstCards.SetItemText(0, 8, r.psId);
-        page->m_lstCards.SetItemText(0, 9, r.classify);
+        page->CardList().DeleteAllItems();
+        page->CardList().InsertItem(0, "", 0);
+        page->CardList().SetItemText(0, 1, r.subject);
+        page->CardList().SetItemText(0, 3, r.body);
+        page->CardList().SetItemText(0, 8, r.psId);
+        page->CardList().SetItemText(0, 9, r.classify);
         size_t before = menus.shown.size();
-        page->OnListRightClick(&page->m_lstCards);
+        page->OnListRightClick(&page->CardList());
         EXPECT_EQ(menus.shown.size(), before) << "no row selected";
-        page->m_lstCards.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page->CardList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         if (r.first)
             menus.QueueDismiss();
-        page->OnListRightClick(&page->m_lstCards);
+        page->OnListRightClick(&page->CardList());
         if (!r.first) {
             EXPECT_EQ(menus.shown.size(), before);
             continue;
@@ -190,10 +190,10 @@ TEST_F(ContextMenuTest, ListRightClickMenuFollowsTheRowsTexts)
         ASSERT_EQ(menus.shown.size(), before + 1);
         EXPECT_EQ(menus.shown.back().items.front().id, r.first);
     }
-    page->m_lstFriends.InsertItem(0, "李四", 0);
-    page->m_lstFriends.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    page->FriendList().InsertItem(0, "李四", 0);
+    page->FriendList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     size_t before = menus.shown.size();
-    page->OnListRightClick(&page->m_lstFriends);
+    page->OnListRightClick(&page->FriendList());
     EXPECT_EQ(menus.shown.size(), before);
 }
 
@@ -201,11 +201,12 @@ class PublishMenuTest : public PageInWindowTest {
 protected:
     CFlatButton* GroupButtonCaptioned(const char* caption)
     {
-        for (CFlatButton& b : Page().m_btnGroups) {
+        for (UINT id : {IDC_GROUP_1, IDC_GROUP_2, IDC_GROUP_3, IDC_GROUP_4, IDC_GROUP_5, IDC_GROUP_6, IDC_GROUP_7}) {
+            CFlatButton* b = Page().ButtonOf(id);
             CString text;
-            b.GetWindowText(text);
+            b->GetWindowText(text);
             if (text == caption)
-                return &b;
+                return b;
         }
         return nullptr;
     }
@@ -215,7 +216,7 @@ TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
 {
     // The dining category is the member's: the guided publisher from its menu.
     menus.QueueChoice(ID_MENU_PUBLISH_GUIDED);
-    Page().OnButtonRightClick(&Page().m_btnCategories[3]);
+    Page().OnButtonRightClick(Page().ButtonOf(IDC_CAT_DINING));
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Dulcament.exe");
     EXPECT_EQ(g_ownUser.handOver, "000123-1]餐饮100003]");

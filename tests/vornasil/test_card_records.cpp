@@ -140,7 +140,7 @@ TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
     platform::SetTestClock(1800000000);
     page->OwnCards().Slot(1).subject = "一";
     page->OwnCards().Slot(10).subject = "十";
-    page->m_nMenuButtonId = IDC_CAT_SECOND_HAND;
+    page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
     page->PublishQuickCard();
     EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
     EXPECT_EQ(g_bButtonHoverArmed, 0);
@@ -164,7 +164,7 @@ TEST_F(NewCardTest, NoSlotIsHandedOutAfterAFailedRead)
     page->ReadCardSlots();
     g_bButtonHoverArmed = 1;
     g_ownUser.handOver = "";
-    page->m_nMenuButtonId = IDC_CAT_SECOND_HAND;
+    page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
     desk.QueueAnswer(IDOK);
     page->PublishQuickCard();
     EXPECT_EQ(desk.messageBoxes.back().text, dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！"));
@@ -176,8 +176,7 @@ TEST_F(NewCardTest, NoSlotIsHandedOutAfterAFailedRead)
 TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
 {
     // The group button's caption matched whole against the member's groups.
-    page->m_nMenuButtonId = IDC_GROUP_1;
-    page->m_strMenuKey = "科技";
+    page->AimMenuAt(IDC_GROUP_1, "科技");
     page->PublishQuickCard();
     EXPECT_EQ(g_ownUser.handOver, "000123-1]科技000789]");
 
@@ -194,7 +193,7 @@ TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
         g_bButtonHoverArmed = 1;
         for (int n = 1; n <= 16; n++)
             page->OwnCards().Slot(n).subject = c.full ? "x" : "";
-        page->m_strMenuKey = c.caption;
+        page->AimMenuAt(page->MenuButtonId(), c.caption);
         desk.QueueAnswer(IDOK);
         page->PublishQuickCard();
         EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));

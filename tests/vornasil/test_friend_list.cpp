@@ -72,19 +72,19 @@ TEST_F(FriendPageTest, APageShowsAtMostTheRowsAskedAndTheButtonPages)
     for (int i = 0; i < 19; i++)
         many.push_back(Friend(std::to_string(100000 + i).c_str(), ("名" + std::to_string(i)).c_str()));
     List(many);
-    EXPECT_EQ(page->m_lstFriends.GetItemCount(), 18);
-    EXPECT_TRUE(page->m_btnFriendPage.IsWindowEnabled());
+    EXPECT_EQ(page->FriendList().GetItemCount(), 18);
+    EXPECT_TRUE(page->ButtonOf(IDC_FRIEND_PAGE)->IsWindowEnabled());
     Click(IDC_FRIEND_PAGE);
     EXPECT_EQ(Rows(), RowList{"名18:0"});
-    EXPECT_TRUE(page->m_btnFriendPage.IsWindowEnabled());
+    EXPECT_TRUE(page->ButtonOf(IDC_FRIEND_PAGE)->IsWindowEnabled());
     Click(IDC_FRIEND_PAGE);
-    EXPECT_EQ(page->m_lstFriends.GetItemCount(), 18);
+    EXPECT_EQ(page->FriendList().GetItemCount(), 18);
     EXPECT_EQ(page->Friends().PageStart(), 0);
 
     many.pop_back();
     List(many);
-    EXPECT_EQ(page->m_lstFriends.GetItemCount(), 18);
-    EXPECT_FALSE(page->m_btnFriendPage.IsWindowEnabled());
+    EXPECT_EQ(page->FriendList().GetItemCount(), 18);
+    EXPECT_FALSE(page->ButtonOf(IDC_FRIEND_PAGE)->IsWindowEnabled());
 }
 
 TEST_F(FriendPageTest, MenusFollowTheClickedRowAndTheSelectedMember)
@@ -240,23 +240,23 @@ TEST_F(FriendPageTest, ADoubleClickOnTheEmptyListSwitchesToTheCompactFormAndBack
     List({Friend("000002", "小明", 1)});
     page->ShowWindow(SW_SHOW);
     CRect full;
-    page->m_lstFriends.GetWindowRect(full);
+    page->FriendList().GetWindowRect(full);
     page->ScreenToClient(full);
 
     FriendNotify(-1, NM_DBLCLK);
-    EXPECT_EQ(page->m_bFullLayout, 0);
-    EXPECT_FALSE(page->m_lstCards.IsWindowVisible());
+    EXPECT_EQ(page->HasFullLayout(), 0);
+    EXPECT_FALSE(page->CardList().IsWindowVisible());
     CRect compact;
-    page->m_lstFriends.GetWindowRect(compact);
+    page->FriendList().GetWindowRect(compact);
     page->ScreenToClient(compact);
     EXPECT_LT(compact.left, 10);
     EXPECT_EQ(compact.Width(), full.Width());
 
     FriendNotify(-1, NM_DBLCLK);
-    EXPECT_EQ(page->m_bFullLayout, 1);
-    EXPECT_TRUE(page->m_lstCards.IsWindowVisible());
+    EXPECT_EQ(page->HasFullLayout(), 1);
+    EXPECT_TRUE(page->CardList().IsWindowVisible());
     CRect back;
-    page->m_lstFriends.GetWindowRect(back);
+    page->FriendList().GetWindowRect(back);
     page->ScreenToClient(back);
     EXPECT_EQ(back, full);
     EXPECT_EQ(friendHost.widths, (std::vector<std::string>{"1", "0"}));

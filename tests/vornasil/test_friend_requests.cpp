@@ -231,13 +231,13 @@ TEST_F(FriendCommandTest, FriendsCardsOfEachKindAndOneMembersCards)
         {ID_MENU_FRIENDS_SALES, true, "[psstreet] = '二手市场100013' and "},
     };
     for (const Case& c : cases) {
-        Page().m_bOnlineOnly = c.online ? 1 : 0;
-        Page().m_strStatus = "";
-        Page().UpdateData(FALSE);
+        if (Page().IsOnlineOnly() != c.online)
+            Page().OnButtonOnlineOnly();
+        Page().SetStatusText("");
         server83.got.clear();
         // Chosen from the friends' button's own menu, as the member does.
         menus.QueueChoice(c.command);
-        Page().OnButtonRightClick(&Page().m_btnFriendsInfo);
+        Page().OnButtonRightClick(Page().ButtonOf(IDC_VIEW_FRIENDS));
         ASSERT_TRUE(platform::RunUntil([&] { return !Queries().empty(); }, 2000)) << c.command;
         std::string where = std::string(c.online ? "[online] = '是' and " : "") + friends + c.piece + tail;
         EXPECT_EQ(Queries().back(), vtest::Utf8(("PS_get_data_Tel_Ip__000123~@0~@18~@" + where + "~@taxis~@").c_str()))
@@ -246,9 +246,9 @@ TEST_F(FriendCommandTest, FriendsCardsOfEachKindAndOneMembersCards)
     }
 
     // One member's cards and his member card: no online scope, the status line stays.
-    Page().m_bOnlineOnly = 1;
-    Page().m_strStatus = "旧";
-    Page().UpdateData(FALSE);
+    if (!Page().IsOnlineOnly())
+        Page().OnButtonOnlineOnly();
+    Page().SetStatusText("旧");
     Page().Friends().SelectMember("000777");
     server83.got.clear();
     Command(ID_MENU_USER_CARDS);

@@ -151,7 +151,7 @@ TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
         dlg->GetClientRect(client);
         return page.Width() == client.Width() && page.Height() == client.Height();
     }));
-    ASSERT_GE(Page().m_lstFriends.GetItemCount(), 6);
+    ASSERT_GE(Page().FriendList().GetItemCount(), 6);
 
     const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
     std::filesystem::path folder = env ? env : "test-output";
@@ -173,9 +173,8 @@ TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
     };
     platform::PostCall(shoot);
     CRect list;
-    Page().m_lstFriends.GetWindowRect(list);
-    Page().m_nPopupX = list.left + 20;
-    Page().m_nPopupY = list.top + 110; // below the last row
+    Page().FriendList().GetWindowRect(list);
+    Page().SetPopupPoint(list.left + 20, list.top + 110); // below the last row
     Page().Friends().SetClickedImage(1);
     Page().ShowFriendMenu();
 

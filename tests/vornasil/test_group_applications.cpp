@@ -62,13 +62,13 @@ TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrat
     } cases[] = {
         {"group button",
          [&] {
-             page->m_strMenuKey = "科技";
+             page->AimMenuAt(page->MenuButtonId(), "科技");
              page->ApplyGroupButtonPublisher();
          },
          "000789", "（王五）申请发布会员：科技000789", "科技000789"},
         {"category button",
          [&] {
-             page->m_nMenuButtonId = IDC_CAT_COMPANY;
+             page->AimMenuAt(IDC_CAT_COMPANY, page->MenuKey());
              page->ApplyCategoryPublisher();
          },
          "200302", "（王五）申请发布会员：企业100012", "企业100012"},
@@ -146,7 +146,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     Select("a21", kApproval, "(申请k:新群000456)w(lw:000456]张三]h]", "Viz000123");
     page->CollectApprovedGroup();
     EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]新群0004562]]");
-    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '新群000456'"), -1);
+    EXPECT_NE(page->QueryWhere().Find("[psstreet] = '新群000456'"), -1);
     EXPECT_EQ(page->OwnCards().DeletingId(), "a21");
     EXPECT_TRUE(page->OwnCards().IsQuietDelete());
 
@@ -164,7 +164,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     page->CollectApprovedGroup();
     EXPECT_EQ(g_ownUser.categoryRights[0], '1');
     EXPECT_EQ(page->Groups().MarkOf(8), 1);
-    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '企业100012'"), -1);
+    EXPECT_NE(page->QueryWhere().Find("[psstreet] = '企业100012'"), -1);
     EXPECT_EQ(page->OwnCards().DeletingId(), "a23");
 }
 
@@ -175,7 +175,7 @@ TEST_F(ApplicationTest, EditingOneGroupLeavesTheItemsThisClientCannotReadAsTheyC
     g_ownUser.groupList = "]]学习0004562]" + unread + "科技0007893]]";
     page->LoadGroups();
 
-    page->m_strMenuKey = "学习";
+    page->AimMenuAt(page->MenuButtonId(), "学习");
     desk.QueueAnswer(IDOK);
     page->DeleteGroup();
     EXPECT_EQ(g_ownUser.groupList, "]]" + unread + "科技0007893]]");
@@ -244,7 +244,7 @@ TEST_F(ApplicationTest, DescriptionOffersTheGroupAndTheLimitStopsOnlyTheJoining)
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8(text));
     EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]公群0004563]]");
-    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '公群000456'"), -1);
+    EXPECT_NE(page->QueryWhere().Find("[psstreet] = '公群000456'"), -1);
 
     // Ten groups fill the selector: the public group is not joined, its application goes out.
     g_ownUser.groupList = "]]";
@@ -276,7 +276,7 @@ TEST_F(ApplicationTest, GroupButtonAndTemporaryGroupMenusDeleteAndCollect)
     menus.QueueChoice(ID_MENU_COLLECT_TEMP_GROUP);
     page->OnButtonRightClick(page->ButtonOf(IDC_VIEW_TEMP_GROUP));
     EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]推荐群0007773]]");
-    EXPECT_NE(page->m_strQueryWhere.Find("[psstreet] = '推荐群000777'"), -1);
+    EXPECT_NE(page->QueryWhere().Find("[psstreet] = '推荐群000777'"), -1);
 }
 
 // The leader's side, as the server receives it.

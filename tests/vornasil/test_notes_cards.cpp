@@ -250,7 +250,7 @@ TEST_F(NotesCardPageTest, ADoubleClickOpensAStoredNotesOrSiteCardInItsEditor)
     };
     // A double click acts on a card of the list: one is listed and its row selected.
     Deliver(server83, vtest::SearchAnswer("00", {"000777-1"}));
-    Page().m_lstCards.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Page().CardList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     // The cards that open no editor go to the card centre or the card editor, unasked.
     vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.star = "3"; });
     g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';

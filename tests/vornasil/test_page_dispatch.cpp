@@ -63,7 +63,7 @@ TEST_F(DispatchTest, CategoryDescriptionHandsTheNameToTheViewer)
 {
     vtest::ScopedEnv scope("VORNASIL_SCOPE", "pagedispatch" + std::to_string(platform::CurrentProcessId()));
     for (UINT button : {(UINT)IDC_CAT_GAMES, (UINT)IDC_CAT_NAMECARDS}) {
-        page->m_nMenuButtonId = (int)button;
+        page->AimMenuAt((int)button, page->MenuKey());
         page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_CATEGORY_INFO, 0), 0);
     }
     CString text;

@@ -19,15 +19,15 @@ protected:
             payload += r;
         page->OnSearchResults("PS_had_get_data__ok_", CString(payload), 83, "127.0.0.1");
     }
-    CString Cell(int row, int col) { return page->m_lstCards.GetItemText(row, col); }
+    CString Cell(int row, int col) { return page->CardList().GetItemText(row, col); }
 };
 
 TEST_F(CardListTest, RowsShowImageMarkerStarAndTheCardFields)
 {
     ShowRecords({CardRecord("100001-1", "* 咨询", "4"), CardRecord("100002-2", "$ 答疑", "2"),
                  CardRecord("100003-3", "答疑", "9")});
-    ASSERT_EQ(page->m_lstCards.GetItemCount(), 3);
-    EXPECT_EQ(page->m_nListRows, 3);
+    ASSERT_EQ(page->CardList().GetItemCount(), 3);
+    EXPECT_EQ(page->ListedRows(), 3);
     EXPECT_EQ(RowImage(0), 2);
     EXPECT_EQ(RowImage(1), 4);
     EXPECT_EQ(RowImage(2), 0);

@@ -29,9 +29,9 @@ protected:
     std::vector<CString> Selector()
     {
         std::vector<CString> entries;
-        for (int i = 0; i < page->m_cboGroups.GetCount(); i++) {
+        for (int i = 0; i < page->GroupSelector().GetCount(); i++) {
             CString e;
-            page->m_cboGroups.GetLBText(i, e);
+            page->GroupSelector().GetLBText(i, e);
             entries.push_back(e);
         }
         std::sort(entries.begin(), entries.end());
@@ -45,9 +45,9 @@ protected:
     CString Selected()
     {
         CString e;
-        int i = page->m_cboGroups.GetCurSel();
+        int i = page->GroupSelector().GetCurSel();
         if (i >= 0)
-            page->m_cboGroups.GetLBText(i, e);
+            page->GroupSelector().GetLBText(i, e);
         return e;
     }
 };
@@ -70,7 +70,7 @@ TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
     EXPECT_EQ(Button(IDC_CAT_TRAVEL).GetNormalTextColor(), kMidBlue);
     // After loading the groups no button shows the highlight, though group 7 holds it.
     EXPECT_EQ(page->Groups().NavIndex(), 7);
-    EXPECT_EQ(page->m_pNavButton, &Button(IDC_GROUP_7));
+    EXPECT_EQ(page->NavButton(), &Button(IDC_GROUP_7));
     EXPECT_EQ(Button(IDC_GROUP_7).GetNormalTextColor(), kMidBlue);
     // Group 1 is the member's publishing group, group 2 a read-only one, 3-7 are blank.
     EXPECT_EQ(Text(IDC_GROUP_1), CString("学习"));
@@ -117,7 +117,7 @@ TEST_F(NavigationTest, SelectorHoldsOneExtraEntryForCategoriesAndPseudoGroups)
     EXPECT_EQ(Selector(), Sorted({"--全部--", "好友信息", "学习", "科技"}));
     EXPECT_EQ(Selected(), CString("好友信息"));
     EXPECT_EQ(page->GetCurrentGroupKey(), CString("好友信息"));
-    EXPECT_EQ(page->m_strQueryWhere, CString("([psID] like '000123-%' ) and [psattrib1] like '/%' and "
+    EXPECT_EQ(page->QueryWhere(), CString("([psID] like '000123-%' ) and [psattrib1] like '/%' and "
                                              "[psconfigure] not like '团队成员——我是%' "));
 
     // A group button selects its group by name and highlights itself.
@@ -125,7 +125,7 @@ TEST_F(NavigationTest, SelectorHoldsOneExtraEntryForCategoriesAndPseudoGroups)
     EXPECT_EQ(Selected(), CString("科技"));
     EXPECT_EQ(page->GetCurrentGroupKey(), CString("科技000789"));
     EXPECT_EQ(Button(IDC_GROUP_2).GetNormalTextColor(), kMagenta);
-    EXPECT_EQ(page->m_strQueryWhere,
+    EXPECT_EQ(page->QueryWhere(),
               CString("[psattrib1] = '/科技000789/' and [psstreet] = '科技000789' and [tradeway] = '答疑'"));
 }
 
@@ -148,12 +148,12 @@ TEST_F(NavigationTest, HelpAndTemporaryGroupsBecomeTheExtraEntry)
 
 TEST_F(NavigationTest, DeletingAGroupAsksAndKeepsTheOthersInOrder)
 {
-    page->m_strMenuKey = "学习";
+    page->AimMenuAt(page->MenuButtonId(), "学习");
     desk.QueueAnswer(IDCANCEL);
     page->DeleteGroup();
     EXPECT_EQ(g_ownUser.groupList, CString("]]学习0004562]科技0007893]]"));
     desk.QueueAnswer(IDOK);
-    page->m_strMenuKey = "学习";
+    page->AimMenuAt(page->MenuButtonId(), "学习");
     page->DeleteGroup();
     EXPECT_EQ(g_ownUser.groupList, CString("]]科技0007893]]"));
     EXPECT_EQ(Text(IDC_GROUP_1), CString("科技"));
@@ -175,15 +175,15 @@ TEST_F(NavigationTest, RepeatedGroupNameIsReportedAndLeftOut)
 TEST_F(NavigationTest, OnlineSwitchTogglesTheScopeOfTheNextQueryOnly)
 {
     Click(IDC_ONLINE_ONLY);
-    EXPECT_EQ(page->m_bOnlineOnly, 1);
+    EXPECT_TRUE(page->IsOnlineOnly());
     Click(IDC_CAT_GAMES);
     const CString online = "[online] = '是' and ";
-    EXPECT_EQ(page->m_strQueryWhere.Left(online.GetLength()), online);
+    EXPECT_EQ(page->QueryWhere().Left(online.GetLength()), online);
     Click(IDC_ONLINE_ONLY);
-    EXPECT_EQ(page->m_bOnlineOnly, 0);
-    EXPECT_EQ(page->m_strQueryWhere.Left(online.GetLength()), online); // the shown list keeps its scope
+    EXPECT_FALSE(page->IsOnlineOnly());
+    EXPECT_EQ(page->QueryWhere().Left(online.GetLength()), online); // the shown list keeps its scope
     Click(IDC_CAT_GAMES);
-    EXPECT_NE(page->m_strQueryWhere.Left(online.GetLength()), online);
+    EXPECT_NE(page->QueryWhere().Left(online.GetLength()), online);
 }
 
 TEST_F(NavigationTest, EnterSearchesOnlyFromTheKeywordEditAndEscapeDoesNothing)
@@ -191,28 +191,28 @@ TEST_F(NavigationTest, EnterSearchesOnlyFromTheKeywordEditAndEscapeDoesNothing)
     page->ShowWindow(SW_SHOW);
     page->SetForegroundWindow();
     ASSERT_TRUE(platform::RunUntil([&] { return CWnd::GetActiveWindow() == page.get(); }, 2000));
-    ASSERT_TRUE(platform::SetControlText(&page->m_edtKeyword, "手机"));
-    ASSERT_TRUE(platform::PressKey(&page->m_edtKeyword, "enter"));
+    ASSERT_TRUE(platform::SetControlText(&page->KeywordEdit(), "手机"));
+    ASSERT_TRUE(platform::PressKey(&page->KeywordEdit(), "enter"));
     platform::PumpEvents(20);
     const CString piece = "[psconfigure] like '%手机%' and ";
-    EXPECT_EQ(page->m_strQueryWhere.Left(piece.GetLength()), piece);
+    EXPECT_EQ(page->QueryWhere().Left(piece.GetLength()), piece);
 
-    page->m_strQueryWhere = "";
-    ASSERT_TRUE(platform::PressKey(&page->m_cboGroups, "enter"));
-    ASSERT_TRUE(platform::PressKey(&page->m_edtKeyword, "escape"));
+    const int queries = page->QueriesStarted();
+    ASSERT_TRUE(platform::PressKey(&page->GroupSelector(), "enter"));
+    ASSERT_TRUE(platform::PressKey(&page->KeywordEdit(), "escape"));
     platform::PumpEvents(20);
-    EXPECT_EQ(page->m_strQueryWhere, CString());
+    EXPECT_EQ(page->QueriesStarted(), queries);
     EXPECT_TRUE(page->IsWindowVisible());
 }
 
 TEST_F(NavigationTest, KeywordWithFieldMarksIsRefusedSilently)
 {
-    // The start's own-cards query is not the keyword's.
-    page->m_strQueryWhere = "";
+    // A refused keyword starts no query.
+    const int queries = page->QueriesStarted();
     for (const char* word : {"a~@b", "x]]"}) {
-        page->m_edtKeyword.SetWindowText(word);
+        page->KeywordEdit().SetWindowText(word);
         Click(IDC_SEARCH);
-        EXPECT_EQ(page->m_strQueryWhere, CString()) << word;
+        EXPECT_EQ(page->QueriesStarted(), queries) << word;
     }
     EXPECT_TRUE(desk.messageBoxes.empty());
 }

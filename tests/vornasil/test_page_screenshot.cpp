@@ -20,7 +20,7 @@ TEST_F(PageInWindowTest, PictureOfThePageWithAnAnswerIsKept)
     answer += CardRecord("100005-1", "答疑", "2", "江南小吃外卖");
     answer += CardRecord("100006-3", "$ 答疑", "5", "私房菜包间");
     Deliver(server83, answer);
-    ASSERT_EQ(Page().m_lstCards.GetItemCount(), 4);
+    ASSERT_EQ(Page().CardList().GetItemCount(), 4);
     dlg->ShowWindow(SW_SHOW);
     platform::PumpEvents(50);
     testsupport::KeepScreenshot(dlg.get(), "workspace_page.png");

@@ -35,7 +35,7 @@ TEST_F(SearchTest, CategoryButtonAsksForTheCategorysCards)
     EXPECT_EQ(Queries()[0], Utf8("PS_get_data_Tel_Ip__000123~@0~@18~@[psattrib1] = '/影视在线009009/' and "
                                  "[psstreet] = '影视在线009009' and [tradeway] = '答疑'~@taxis~@"));
     // The keyword search within it shows that it runs.
-    Page().m_edtKeyword.SetWindowText("O'Neil");
+    Page().KeywordEdit().SetWindowText("O'Neil");
     Click(IDC_SEARCH);
     ASSERT_TRUE(WaitQueries(2));
     EXPECT_EQ(Queries()[1], Utf8("PS_get_data_Tel_Ip__000123~@0~@18~@[psstreet] = '影视在线009009' and "
@@ -50,7 +50,7 @@ TEST_F(SearchTest, AnswerFillsTheListAndPollsEveryOwnerThenTheFriends)
     ASSERT_TRUE(WaitQueries(1));
     server83.got.clear();
     Deliver(server83, SearchAnswer("00", {"100001-1", "100001-2", "200002-5"}));
-    EXPECT_EQ(Page().m_lstCards.GetItemCount(), 3);
+    EXPECT_EQ(Page().CardList().GetItemCount(), 3);
     EXPECT_EQ(Status(), CString("共：3个记录，查找完成！"));
     ASSERT_TRUE(server83.WaitFor(4));
     EXPECT_EQ(Queries("If_Onl_Get_his_Ipadd"),
@@ -64,9 +64,9 @@ TEST_F(SearchTest, AnswerFillsTheListAndPollsEveryOwnerThenTheFriends)
         LVITEM item;
         item.mask = LVIF_IMAGE;
         item.iItem = 0;
-        return Page().m_lstCards.GetItem(&item) && item.iImage == 1;
+        return Page().CardList().GetItem(&item) && item.iImage == 1;
     }));
-    EXPECT_EQ(Page().m_lstCards.GetItemText(1, 2), CString("★★"));
+    EXPECT_EQ(Page().CardList().GetItemText(1, 2), CString("★★"));
 }
 
 TEST_F(SearchTest, AnswersFromAnyOtherAddressAreIgnored)
@@ -80,7 +80,7 @@ TEST_F(SearchTest, AnswersFromAnyOtherAddressAreIgnored)
     forger.Send("get_ps_to_online_ok_666666-17~@96~@m~@Li~@net~@x~@Co~@y~@1~@z~@", own, 80);
     forger.Send("DataBase_End_find___", own, 80);
     platform::PumpEvents(300);
-    EXPECT_EQ(Page().m_lstCards.GetItemCount(), 0);
+    EXPECT_EQ(Page().CardList().GetItemCount(), 0);
     EXPECT_EQ(Status(), CString());
     EXPECT_TRUE(desk.launches.empty());
 }
@@ -99,7 +99,7 @@ TEST_F(SearchTest, NextPageGoesOnUntilTheLastShortPage)
     ASSERT_TRUE(WaitQueries(2));
     EXPECT_EQ(Queries()[1].rfind("PS_get_data_Tel_Ip__000123~@18~@18~@[psattrib1] = ", 0), 0u);
     Deliver(server83, SearchAnswer("00", CardIds(200, 5)));
-    EXPECT_EQ(Page().m_lstCards.GetItemCount(), 5);
+    EXPECT_EQ(Page().CardList().GetItemCount(), 5);
     EXPECT_EQ(Status(), CString("共：22个记录，查找完成！"));
     desk.QueueAnswer(IDOK);
     Click(IDC_NEXT_PAGE);
@@ -137,9 +137,9 @@ TEST_F(SearchTest, RepliesHoldingFewerRecordsThanTheyClaim)
         if (c.cutRecord)
             payload += vtest::CardRecord("399-1").substr(0, 60);
         Page().DispatchDatagram("PS_had_get_data__ok_", CString(payload), 83, serverAddress.c_str());
-        EXPECT_EQ(Page().m_lstCards.GetItemCount(), c.held);
-        for (int row = 0; row < Page().m_lstCards.GetItemCount(); row++)
-            EXPECT_FALSE(Page().m_lstCards.GetItemText(row, 8).IsEmpty()) << "row " << row;
+        EXPECT_EQ(Page().CardList().GetItemCount(), c.held);
+        for (int row = 0; row < Page().CardList().GetItemCount(); row++)
+            EXPECT_FALSE(Page().CardList().GetItemText(row, 8).IsEmpty()) << "row " << row;
         EXPECT_EQ(Status(), CString(c.status));
 
         if (c.nextOffset < 0)
@@ -207,7 +207,7 @@ TEST_F(SearchTest, NoRecordsClearsTheListOrTellsTheMemberHeHasNoCards)
     ASSERT_TRUE(WaitQueries(1));
     Deliver(server83, SearchAnswer("00", CardIds(1, 2)));
     Deliver(server83, "DataBase_End_find___");
-    EXPECT_EQ(Page().m_lstCards.GetItemCount(), 0);
+    EXPECT_EQ(Page().CardList().GetItemCount(), 0);
     EXPECT_EQ(Status(), CString("共0个记录"));
 
     Page().SetStatusText("before");
@@ -227,9 +227,9 @@ TEST_F(SearchTest, PushedCardReplacesTheResultsAndPlaysTheSound)
     Deliver(server83, SearchAnswer("00", CardIds(1, 3)));
     Deliver(server83, "get_ps_to_online_ok_200002-17~@96~@m~@Li~@net~@talk~@Co~@答疑~@10~@body~@rd~@tel~@addr~@"
                       "srv~@cls~@tw~@city~@st~@4~@000123-3~@");
-    ASSERT_EQ(Page().m_lstCards.GetItemCount(), 1);
-    EXPECT_EQ(Page().m_lstCards.GetItemText(0, 0), CString("$ 答疑"));
-    EXPECT_EQ(Page().m_lstCards.GetItemText(0, 2), CString());
+    ASSERT_EQ(Page().CardList().GetItemCount(), 1);
+    EXPECT_EQ(Page().CardList().GetItemText(0, 0), CString("$ 答疑"));
+    EXPECT_EQ(Page().CardList().GetItemText(0, 2), CString());
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program.substr(desk.launches[0].program.size() - 11), "playzub.exe");
     EXPECT_TRUE(Page().Ticker().IsCardBlinking());

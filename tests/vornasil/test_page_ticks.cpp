@@ -46,7 +46,7 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     item.mask = LVIF_IMAGE;
     item.iItem = 1;
     item.iImage = 4;
-    page->m_lstCards.SetItem(&item);
+    page->CardList().SetItem(&item);
     page->Ticker().StartCardBlink();
     Tick(7);
     EXPECT_EQ(RowImage(1), 4);
@@ -140,7 +140,7 @@ TEST_F(TickTest, DelayedCategoryMenuAtStarFourAfter16RestingTicks)
     page->GetDlgItem(IDC_CAT_DINING)->GetWindowRect(rc);
     EXPECT_EQ(menus.shown[0].x, rc.left);
     EXPECT_EQ(menus.shown[0].y, rc.bottom + 1);
-    EXPECT_EQ(page->m_nMenuButtonId, IDC_CAT_DINING);
+    EXPECT_EQ(page->MenuButtonId(), IDC_CAT_DINING);
 
     // Moving onto the page's background before the delay ends cancels it.
     Click(IDC_CAT_TRAVEL);

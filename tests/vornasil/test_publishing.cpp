@@ -160,7 +160,7 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     EXPECT_EQ(first[1], "000123-3");
     // The profile's contact fields went into the card.
     EXPECT_EQ(first[15], "公司甲");
-    EXPECT_EQ(Utf8(Page().m_strStatus), Utf8("正在提交..."));
+    EXPECT_EQ(Utf8(Page().StatusText()), Utf8("正在提交..."));
 
     // The first confirmation from port 80 is answered with the card again to port 83,
     // keyed by the confirmation's text after its psID, then the psID.
