@@ -1,5 +1,10 @@
-// The process-wide state of the main client that more than one window uses. The card
-// tables of the workspace (the page's result table, the own card slots) live with the workspace page.
+// The process-wide state of the main client: only what more than one window uses. Here,
+// the chat slots, the socket, the chat-opening guard, the page's rectangle and the
+// buttons' hover switch; elsewhere, the member's own record (g_ownUser, OwnUser.h), the
+// program folder (ProgramFolder.h) and the open remote boxes (RemoteBox.h). Everything
+// else has one owner: the main window keeps its own rectangle, start-up counters and
+// flash-player slots; the workspace page's state lives with the page's owners
+// (FriendPanel, GroupPanel, OwnCardSlots, SelectedCard, PageTicker, ResultTable).
 #pragma once
 
 #include "ProgramFolder.h"
@@ -19,6 +24,7 @@ struct ChatSlot {
 };
 constexpr int kChatSlotCount = 5;
 
+// The main window's client rectangle, where the workspace page places itself.
 extern RECT g_rcPage;
 
 extern ChatSlot g_chatSlots[kChatSlotCount];
@@ -38,7 +44,7 @@ int FindChatSlot(const CString& peerId);
 void FixProgramFolder();
 
 // Puts every process-wide state of the main client back as at the program's start: the
-// own user record, the chat and flash-player tables, the card tables,
-// the rectangles, the flags and counters and the open remote boxes. The socket is left
-// to the window that owns it. For tests, which start many windows in one process.
+// own user record, the chat slots, the page's rectangle, the program folder, the flags
+// and the open remote boxes. The socket is left to the window that owns it. For tests,
+// which start many windows in one process.
 void ResetClientState();

@@ -1,24 +1,27 @@
 // The workspace page: the child window that fills the main window and carries the card
 // list, the friend list, the group selector, the keyword search, the status line and
-// the category, group, view and tool buttons. Its sources are split by topic:
-// PropPageSearch.cpp (construction, initialisation, layout, the small handlers),
-// PropPageSearch_Buttons.cpp (button set-up and looks), PropPageSearch_Timer.cpp (the
-// tick machine and alerts), PropPageSearch_Dispatch.cpp (received datagrams),
-// PropPageSearch_Query.cpp (card queries), PropPageSearch_Results.cpp (the result table
-// and the card list), PropPageSearch_Categories.cpp, PropPageSearch_Groups.cpp,
-// PropPageSearch_Friends.cpp (the friend list), PropPageSearch_FriendMenus.cpp (its mouse
-// and menus), PropPageSearch_FriendRequests.cpp (friend requests and the star rules),
-// PropPageSearch_FriendCards.cpp (the friends' cards), PropPageSearch_LeaveWords.cpp,
-// PropPageSearch_Notes.cpp (private cards and the message lists),
-// PropPageSearch_Transfer.cpp (the chat windows' currency transfers), PropPageSearch_OwnCards.cpp (the own card slots, the member card and the
-// system cards), PropPageSearch_Publish.cpp (publishing and its confirmations),
-// PropPageSearch_Records.cpp (top list and deletion), PropPageSearch_Menus.cpp (the
-// buttons' and the card list's context menus), PropPageSearch_Applications.cpp (groups
-// joined from cards, applications and the leader's answers), PropPageSearch_CardCentre.cpp
-// (the card centre's requests, the business talk), PropPageSearch_CardDetails.cpp
-// (opening a card: the card centre, the double click, links) and PropPageSearch_Launches.cpp
-// (the system menu and the programs the page starts);
-// PropPageSearch_res.cpp holds its resources.
+// the category, group, view and tool buttons. The page keeps its layout, its message map
+// and the dispatch of datagrams; its state has owners, each with private data and no
+// window of its own: the friend panel (FriendPanel: the friend table, the star rules, the
+// friend clicked, the list's filter and paging), the group panel (GroupPanel: the current
+// group, the navigation index and publish marks, the category table), the own card slots
+// (OwnCardSlots: the slots and ps_data.ini, reservations, the submission and deletion
+// under way), the selected card (SelectedCard), the result table (ResultTable) and the
+// tick countdowns (PageTicker). The page's handlers ask an owner, then do the window work.
+//
+// Its sources are split by topic: PropPageSearch.cpp (construction, initialisation,
+// layout, the small handlers), _Buttons (button set-up and looks), _Timer (the tick
+// machine and alerts), _Dispatch (received datagrams), _Query (card queries), _Results
+// (the result table and the card list), _Categories, _Groups, _Friends (the friend list),
+// _FriendMenus (its mouse and menus), _FriendRequests (friend requests and the star
+// rules), _FriendCards (the friends' cards), _LeaveWords, _Notes (private cards and the
+// message lists), _Transfer (the chat windows' currency transfers), _OwnCards (the own
+// card slots, the member card and the system cards), _Publish (publishing and its
+// confirmations), _Records (top list and deletion), _Menus (the buttons' and the card
+// list's context menus), _Applications (groups joined from cards, applications and the
+// leader's answers), _CardCentre (the card centre's requests, the business talk),
+// _CardDetails (opening a card: the card centre, the double click, links) and _Launches
+// (the system menu and the programs the page starts); _res holds its resources.
 #pragma once
 
 #include <vector>
