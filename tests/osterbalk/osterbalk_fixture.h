@@ -26,7 +26,8 @@ inline std::string Record(const std::string& payer, const std::string& receiver,
 // An answer page announcing n records and holding records.
 inline std::string Answer(int n, const std::vector<std::string>& records)
 {
-    std::string text = std::string(kCodeMoneySearchInOutOk) + "0~@" + std::to_string(n) + "~@";
+    std::string text = kCodeMoneySearchInOutOk;
+    text += "0~@" + std::to_string(n) + "~@";
     for (const std::string& r : records)
         text += r;
     return text;

@@ -61,7 +61,13 @@ protected:
                               + goods + "]]end]]");
     }
     // setup.ini with the send key byte at offset 40.
-    void WriteSetup(char sendKey) { dir.Write("setup.ini", std::string(40, '0') + sendKey + "0"); }
+    void WriteSetup(char sendKey)
+    {
+        std::string setup(40, '0');
+        setup += sendKey;
+        setup += '0';
+        dir.Write("setup.ini", setup);
+    }
 
     // Opens the window, shown, waits for its registration and answers it as the hub does
     // (the window repeats it until then); its timer is stopped.

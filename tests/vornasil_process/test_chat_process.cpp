@@ -196,9 +196,13 @@ TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
     ASSERT_TRUE(server.Ok());
     Deliver(server, a, kB, "[261214120001]", "还在吗？");
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(talkA, "还在吗？"); }, 10000)) << Lines(talkA);
+    std::string relayed = kB;
+    relayed += "~@";
+    relayed += kA;
+    relayed += "~@[261214120001]" + Utf8("还在吗？");
     EXPECT_TRUE(harness::WaitFor([&] {
         for (const std::string& p : h.ServerPayloads("jxx_data_to_ser__ok_", a))
-            if (p == std::string(kB) + "~@" + kA + "~@[261214120001]" + Utf8("还在吗？"))
+            if (p == relayed)
                 return true;
         return false;
     }));

@@ -253,9 +253,11 @@ TEST_F(ListsKeptProcess, ASignInWithoutTheAdministratorAndAnEmptiedGroupListLose
     PageClick(pidA, button, "rclick");
     Choose(pidA, ID_MENU_DELETE_GROUP);
     ASSERT_TRUE(h.AnswerBox("Vornasil", pidA, Utf8("提示：真的确定要删除[老乡会]群组？"), "ok"));
+    std::string emptied = kA;
+    emptied += "~@]]]]]000002]";
     ASSERT_TRUE(harness::WaitFor([&] {
         for (const std::string& p : h.ServerPayloads("save_my_friends_____", a))
-            if (p.rfind(std::string(kA) + "~@]]]]]000002]", 0) == 0)
+            if (p.rfind(emptied, 0) == 0)
                 return true;
         return false;
     })) << "no save of the emptied group list";

@@ -20,6 +20,18 @@ using platform::json::Value;
 
 const char kMember[] = "100001";
 
+// ps_data.ini holding the member card's ID alone. Built piece by piece: GCC 12 at -O2
+// takes a chain of string additions for a copy out of bounds.
+std::string MemberCardSlotOnly()
+{
+    std::string text(12, ']');
+    text += kMember;
+    text += "-0";
+    text.append(28, ']');
+    text += "\r\n";
+    return text;
+}
+
 // A datagram of the stand-in's log, as the test reads it.
 struct Logged {
     std::string code;
@@ -137,7 +149,7 @@ TEST_F(MainClientProcess, SignsInShowsItsWindowAndTrayAnswersPresenceAndYieldsTo
 TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 {
     // The member card's slot, empty, as the file holds it.
-    Write("ps_data.ini", std::string(12, ']') + kMember + "-0" + std::string(28, ']') + "\r\n");
+    Write("ps_data.ini", MemberCardSlotOnly());
     Write(kMember + std::string("_100002.txt"), "transcript");
     Write("notes.txt", "not a transcript");
     StartSignedIn();
@@ -165,7 +177,7 @@ TEST_F(MainClientProcess, ExitsThroughTheTrayMenuWithBothConfirmations)
 TEST_F(MainClientProcess, EndsSignedOutWithoutQuestionsWhenTheSystemEndsIt)
 {
     // The member card's slot, empty, as the file holds it.
-    Write("ps_data.ini", std::string(12, ']') + kMember + "-0" + std::string(28, ']') + "\r\n");
+    Write("ps_data.ini", MemberCardSlotOnly());
     StartSignedIn();
     std::string socket = platform::DriveClient::SocketPath(h.DriveDir(), "Vornasil", pid);
     ASSERT_TRUE(std::filesystem::exists(socket));
