@@ -45,22 +45,34 @@ PageTicker::Due PageTicker::Tick()
         m_cardBlinkTicks = 0;
         due.swapCardRows = true;
     }
-    if (m_friendMenuPending && ++m_friendMenuTicks >= kListMenuTicks) {
-        m_friendMenuPending = false;
-        m_friendMenuTicks = 0;
-        due.friendMenu = true;
-    }
-    if (m_cardMenuPending && ++m_cardMenuTicks >= kListMenuTicks) {
-        m_cardMenuPending = false;
-        m_cardMenuTicks = 0;
-        due.cardMenu = true;
-    }
-    if (m_delayedMenuArmed && ++m_delayedMenuTicks >= m_delayedMenuDelay) {
-        m_delayedMenuArmed = false;
-        m_delayedMenuTicks = 0;
-        due.delayedMenu = true;
-    }
     return due;
+}
+
+bool PageTicker::FriendMenuDue()
+{
+    if (!m_friendMenuPending || ++m_friendMenuTicks < kListMenuTicks)
+        return false;
+    m_friendMenuPending = false;
+    m_friendMenuTicks = 0;
+    return true;
+}
+
+bool PageTicker::CardMenuDue()
+{
+    if (!m_cardMenuPending || ++m_cardMenuTicks < kListMenuTicks)
+        return false;
+    m_cardMenuPending = false;
+    m_cardMenuTicks = 0;
+    return true;
+}
+
+bool PageTicker::DelayedMenuDue()
+{
+    if (!m_delayedMenuArmed || ++m_delayedMenuTicks < m_delayedMenuDelay)
+        return false;
+    m_delayedMenuArmed = false;
+    m_delayedMenuTicks = 0;
+    return true;
 }
 
 void PageTicker::StartLedAlert()

@@ -21,14 +21,17 @@ public:
         // The blinking rows swap their images.
         bool swapFriendRows = false;
         bool swapCardRows = false;
-        // The menus whose wait ended; each is disarmed already.
-        bool friendMenu = false;
-        bool cardMenu = false;
-        bool delayedMenu = false;
     };
 
-    // Advances every running countdown by one tick.
+    // Advances every running countdown but the menus' by one tick.
     Due Tick();
+    // The menus' countdowns, which the page advances one after the other once the tick's
+    // other work is done, each after the menu before it has closed (a double click in an
+    // open menu still cancels the next one): true when the wait ended, the menu disarmed.
+    // Not on the tick that ended the alert.
+    bool FriendMenuDue();
+    bool CardMenuDue();
+    bool DelayedMenuDue();
 
     // The Scroll Lock alert: 30 steps, one every fourth tick, starting with the light on.
     // The tick counter runs on, so the first step comes within one to four ticks.

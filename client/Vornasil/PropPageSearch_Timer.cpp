@@ -57,11 +57,11 @@ void CPropPageSearch::OnTimer(UINT_PTR nIDEvent)
     // when the cards stop.
     if (due.swapCardRows && SwapRowImages(m_lstCards, 3, 4) == 0)
         m_ticker.StopCardBlink();
-    if (due.friendMenu)
+    if (m_ticker.FriendMenuDue())
         ShowFriendMenu();
-    if (due.cardMenu)
+    if (m_ticker.CardMenuDue())
         ShowCardMenu();
-    if (due.delayedMenu)
+    if (m_ticker.DelayedMenuDue())
         ShowDelayedMenu();
     CDialog::OnTimer(nIDEvent);
 }

@@ -237,6 +237,29 @@ TEST(PageTickerTest, ARestartedAlertStepsWhenItsRunningCountReachesFour)
     EXPECT_TRUE(due.ledOn);
 }
 
+// The menus fall due one after the other, each once the one before has closed: a double
+// click while the friend list's menu is open still cancels the card menu due on that tick.
+TEST(PageTickerTest, AMenuCancelledWhileTheMenuBeforeItIsOpenStaysShut)
+{
+    PageTicker ticker;
+    ticker.ArmFriendMenu();
+    ticker.ArmCardMenu();
+    for (int i = 0; i < 3; i++) {
+        ticker.Tick();
+        EXPECT_FALSE(ticker.FriendMenuDue());
+        EXPECT_FALSE(ticker.CardMenuDue());
+    }
+    ticker.Tick();
+    ASSERT_TRUE(ticker.FriendMenuDue());
+    ticker.CancelCardMenu();
+    EXPECT_FALSE(ticker.CardMenuDue());
+    for (int i = 0; i < 8; i++) {
+        ticker.Tick();
+        EXPECT_FALSE(ticker.FriendMenuDue());
+        EXPECT_FALSE(ticker.CardMenuDue());
+    }
+}
+
 // The armed delayed menu holds while the pointer is strictly inside the button; its
 // border counts as outside. An unarmed menu keeps the button wherever the pointer goes.
 TEST(PageTickerTest, ThePointerOnTheButtonsBorderDisarmsTheDelayedMenu)
@@ -258,8 +281,10 @@ TEST(PageTickerTest, ThePointerOnTheButtonsBorderDisarmsTheDelayedMenu)
         EXPECT_EQ(ticker.IsDelayedMenuArmed(), c.armed) << c.at.x << "," << c.at.y;
         EXPECT_EQ(ticker.DelayedMenuButton() == button, c.armed) << c.at.x << "," << c.at.y;
         bool opened = false;
-        for (int i = 0; i < 16; i++)
-            opened = opened || ticker.Tick().delayedMenu;
+        for (int i = 0; i < 16; i++) {
+            ticker.Tick();
+            opened = opened || ticker.DelayedMenuDue();
+        }
         EXPECT_EQ(opened, c.armed) << c.at.x << "," << c.at.y;
     }
 
