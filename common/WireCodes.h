@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 
 // Signing on and off: the local sign-in service, the member's attributes, leaving.
 inline constexpr const char* kCodeGoToSystemNow = "go_to_system_now____";
@@ -184,12 +185,12 @@ consteval bool WireCodesWellFormed()
         if (n != kLength)
             return false;
     }
-    for (const char* a : kWireCodes)
-        for (const char* b : kWireCodes) {
-            if (a == b)
-                continue;
+    // By index: two literals' addresses cannot be compared in a constant expression.
+    constexpr std::size_t kCount = std::size(kWireCodes);
+    for (std::size_t a = 0; a < kCount; a++)
+        for (std::size_t b = a + 1; b < kCount; b++) {
             std::size_t i = 0;
-            while (i < kLength && a[i] == b[i])
+            while (i < kLength && kWireCodes[a][i] == kWireCodes[b][i])
                 i++;
             if (i == kLength)
                 return false;

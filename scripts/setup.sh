@@ -10,18 +10,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
           libbenchmark-dev fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n libasound2-dev python3
           qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
 # One query for them all: a second run command starts within seconds.
-installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
-  awk -F: '/install ok installed$/ { printf "%s ", $1 }')"
-missing=()
-for p in "${packages[@]}"; do
-  [[ "$installed" == *" $p "* ]] || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=packages.sh
+. "$top/scripts/packages.sh"
+install_missing "${packages[@]}"
 
 # The real flash player, Ruffle's web player from the npm registry, into a folder outside the
 # repository that the flash control finds (VORNASIL_RUFFLE_DIR moves it at run time). Without
@@ -31,11 +22,8 @@ ruffle_prefix=${VORNASIL_RUFFLE_PREFIX:-/opt/vornasil/ruffle}
 if [ ! -f "$ruffle_prefix/node_modules/@ruffle-rs/ruffle/ruffle.js" ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if ! command -v npm >/dev/null; then
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
-  fi
-  $sudo mkdir -p "$ruffle_prefix"
+  command -v npm >/dev/null || install_missing npm
+  $sudo mkdir -p "$ruffle_prefix" || step_failed "mkdir $ruffle_prefix" $?
   $sudo npm install --prefix "$ruffle_prefix" --no-audit --no-fund --silent "@ruffle-rs/ruffle@$ruffle_version" ||
     echo "setup: Ruffle could not be installed; the flash control uses its stand-in" >&2
 fi
@@ -47,8 +35,12 @@ fi
 # configures again when a build file changed. VORNASIL_TARGETS names what to build (all by
 # default); the run command builds only the programs that run.
 if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
+  status=0
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null
+    -DVORNASIL_RUFFLE_DIR="$ruffle_prefix/node_modules/@ruffle-rs/ruffle" "$@" >/dev/null || status=$?
+  [ "$status" -eq 0 ] || step_failed "cmake (configuring $build)" "$status" "its messages are above"
 fi
 read -r -a targets <<<"${VORNASIL_TARGETS:-}"
-ninja -C "$build" "${targets[@]}"
+status=0
+ninja -C "$build" "${targets[@]}" || status=$?
+[ "$status" -eq 0 ] || step_failed "ninja (building in $build)" "$status" "the compiler's messages are above"

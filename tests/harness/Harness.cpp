@@ -174,15 +174,21 @@ void FillProgramFolder(const std::string& folder)
 Harness::Harness()
 {
     int pid = platform::CurrentProcessId();
-    // A short root keeps the drive sockets' paths within the system's limit.
-    fs::path root;
+    // A short root keeps the drive sockets' paths within the system's limit. The program
+    // folders lie beside the built programs instead, where hard links work: a /tmp of its
+    // own file system would take a copy of every program for every member machine.
+    fs::path built = std::string(AfxGetProgramFolder());
+    fs::path root, folders;
     do {
-        root = fs::temp_directory_path() / ("vornasil-h" + std::to_string(pid) + "-" + std::to_string(g_folderCounter++));
-    } while (fs::exists(root));
-    fs::create_directories(root / "bin");
+        std::string name = "vornasil-h" + std::to_string(pid) + "-" + std::to_string(g_folderCounter++);
+        root = fs::temp_directory_path() / name;
+        folders = built.parent_path().parent_path() / "harness" / name;
+    } while (fs::exists(root) || fs::exists(folders));
     fs::create_directories(root / "drive");
+    fs::create_directories(folders / "bin");
     m_root = root.string() + "/";
-    m_programs = m_root + "bin/";
+    m_folders = folders.string() + "/";
+    m_programs = m_folders + "bin/";
     m_drive = m_root + "drive";
     m_trace = m_root + "trace.jsonl";
     m_serverLog = m_root + "standin.jsonl";
@@ -215,6 +221,7 @@ Harness::~Harness()
     SetEnvironmentVariable("VORNASIL_SCOPE", m_outerScope ? m_outerScope->c_str() : nullptr);
     std::error_code ec;
     fs::remove_all(fs::path(m_root), ec);
+    fs::remove_all(fs::path(m_folders), ec);
 }
 
 void Harness::WriteMembers(const std::string& gbk)
@@ -242,7 +249,7 @@ const std::string& Harness::GiveOwnFolder(const std::string& machineAddress)
 {
     std::string& folder = m_machineFolders[machineAddress];
     if (folder.empty()) {
-        folder = m_root + "m" + std::to_string(m_machineFolders.size()) + "/";
+        folder = m_folders + "m" + std::to_string(m_machineFolders.size()) + "/";
         fs::create_directories(folder);
         FillProgramFolder(folder);
     }

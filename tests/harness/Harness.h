@@ -119,7 +119,8 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // The test's own folder and its program folder (with a trailing '/').
+    // The test's own folder (small files: logs, drive sockets) and its program folder, which
+    // lies beside the build's (each with a trailing '/').
     const std::string& Root() const { return m_root; }
     const std::string& ProgramFolder() const { return m_programs; }
     const std::string& Scope() const { return m_scope; }
@@ -214,7 +215,7 @@ public:
                                          const std::string& button = "ok", int timeoutMs = 5000);
 
 private:
-    std::string m_root, m_programs, m_scope, m_trace, m_drive, m_serverLog, m_childStderr;
+    std::string m_root, m_folders, m_programs, m_scope, m_trace, m_drive, m_serverLog, m_childStderr;
     std::string m_serverAddress, m_membersFile, m_cardsFile;
     std::map<std::string, std::string> m_machineFolders;
     int m_standinPid = 0;
