@@ -7,6 +7,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-test
+# clang: a test compiles the shared routines as the fuzz build does.
+export VORNASIL_EXTRA_PACKAGES="clang ${VORNASIL_EXTRA_PACKAGES:-}"
 # -O1 and line tables only: the sanitizers' own advice, and a third less compile time than
 # -O2 -g on CI's two cores, with file and line still in every report.
 "$top/scripts/setup.sh" "$build" -DVORNASIL_SANITIZE=ON -DVORNASIL_WERROR=ON \
