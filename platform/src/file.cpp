@@ -214,7 +214,8 @@ int OpenLocked(const std::string& path, int oflags, bool exclusive)
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Never O_TRUNC here: emptying a file that another open excludes would destroy
         // its content before the lock says no. Callers cut the file after this returns.
-        int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0666);
+        // A file made here is the member's own: nobody else reads it.
+        int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd < 0)
             return -1;
         struct stat st {};
