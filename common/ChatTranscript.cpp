@@ -1,6 +1,8 @@
 // The transcript file of a conversation.
 #include "ChatTranscript.h"
 
+#include <algorithm>
+
 #include "ChatText.h"
 #include "afxerr.h"
 
@@ -61,6 +63,40 @@ std::vector<ChatTranscriptRecord> ParseTranscript(const CString& text)
 CString TranscriptPath(const CString& folder, const CString& ownId, const CString& peerId)
 {
     return folder + ownId + "_" + peerId + ".txt";
+}
+
+void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const CString& newestPeer,
+                              const std::function<bool(const CString& peerId)>& isFriend, int keep)
+{
+    struct Found {
+        CTime written;
+        CString path;
+    };
+    std::vector<Found> strangers;
+    const CString prefix = ownId + "_";
+    CFileFind find;
+    BOOL more = find.FindFile(folder + prefix + "*.txt");
+    while (more) {
+        more = find.FindNextFile();
+        CString name = find.GetFileName();
+        if (find.IsDirectory() || name.GetLength() <= prefix.GetLength() + 4)
+            continue;
+        CString peer = name.Mid(prefix.GetLength(), name.GetLength() - prefix.GetLength() - 4);
+        if (!IsPlainMemberId(peer) || peer == newestPeer || isFriend(peer))
+            continue;
+        Found f;
+        find.GetLastWriteTime(f.written);
+        f.path = find.GetFilePath();
+        strangers.push_back(f);
+    }
+    // The just-written one is one of those kept.
+    const size_t room = keep > 0 ? (size_t)(keep - 1) : 0;
+    if (strangers.size() <= room)
+        return;
+    std::stable_sort(strangers.begin(), strangers.end(),
+                     [](const Found& a, const Found& b) { return a.written < b.written; });
+    for (size_t i = 0; i + room < strangers.size(); ++i)
+        DeleteFile(strangers[i].path);
 }
 
 CString PrependTranscriptText(const CString& record, const CString& text)

@@ -4,6 +4,7 @@
 // file of a peer that has no window open.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,17 @@ constexpr int kTranscriptReadCap = 64 * 1024;
 
 // The text a transcript keeps once record was put in front of text.
 CString PrependTranscriptText(const CString& record, const CString& text);
+
+// How many transcripts of senders who are not friends are kept: anyone can send from as
+// many made-up IDs as he likes, and each would leave a file for good.
+constexpr int kStrangerTranscriptsKept = 20;
+
+// Removes the transcripts of ownId in folder whose peer isFriend does not accept, the
+// least recently written first, until at most keep of them are left; the transcript of
+// newestPeer (the one just written) stays. A transcript a chat window holds stays too.
+void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const CString& newestPeer,
+                              const std::function<bool(const CString& peerId)>& isFriend,
+                              int keep = kStrangerTranscriptsKept);
 
 // A transcript held open without sharing (another program's open of it fails meanwhile).
 class CTranscriptFile {

@@ -259,7 +259,9 @@ fi
 
 for i in 0 1; do
   folder=$run/${names[$i]}
+  # The member's folder and what he keeps there are his alone.
   mkdir -p "$folder"
+  chmod 0700 "$folder"
   # A program folder per machine: the programs keep their hand-over files there. Each
   # program is a hard link to the built one (a copy where the folders are on different
   # file systems): not a symbolic link, as a program finds its folder from its own path,
@@ -276,7 +278,7 @@ for i in 0 1; do
   # The member's own files on his machine, each copied when missing: what the programs
   # changed or the member deleted on leaving stays so until a later run brings it back.
   for f in "$top/standin/data/machines/${members[$i]}"/*; do
-    [ -e "$folder/$(basename "$f")" ] || cp "$f" "$folder/"
+    [ -e "$folder/$(basename "$f")" ] || install -m 0600 "$f" "$folder/"
   done
   scope=run-${names[$i]}-$$
   scopes+=("$scope")

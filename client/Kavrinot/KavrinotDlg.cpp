@@ -235,10 +235,19 @@ void CKavrinotDlg::OnSocketReceive()
     }
 
     if (m_bAwaitFirst) {
+        // The first datagram names the receiver, so only what a receiver sends first may
+        // be it: its request for block 0 (from its fixed port, or carried by the own hub)
+        // or a refusal. A stranger asking for any other block, or from another port,
+        // would otherwise take the file and shut the real receiver out.
+        bool viaHub = FromHub(address, port);
+        bool firstRequest = got.code == kCodeGiveMeFileDataOk && ParseBlockRequestNumber(got.payload) == 0
+            && (viaHub || port == (UINT)kFileReceiverPort);
+        if (!firstRequest && got.code != kCodePleaseNoReceive)
+            return;
         m_bAwaitFirst = 0;
         m_strPeerAddress = address;
         m_nPeerPort = (int)port;
-        if (FromHub(address, port)) {
+        if (viaHub) {
             m_bRelay = 1;
             if (m_nFileSize > (unsigned)m_nSizeLimit) {
                 SendViaHub(CString(kCodeFileSendBreak) + m_strPeerId);

@@ -23,6 +23,7 @@ inline constexpr const char* kFailedText = "传送失败，终止传送！";
 inline constexpr const char* kDoneText = "文件接收完成！";
 inline constexpr const char* kSizeMismatchText = "文件大小与对方所发不符，接收失败！";
 inline constexpr const char* kPeerGoneText = "对方长时间没有响应，终止传送！";
+inline constexpr const char* kSystemFileText = "\n是本系统的程序或文件，不能被接收的文件替换，请另选文件名！";
 // The most a read takes: a server's block of 10,000 data bytes and its head.
 constexpr int kReceiveBufferSize = 10026;
 
@@ -169,12 +170,30 @@ void CRenduskoDlg::StartReceiving()
         return;
     }
     std::weak_ptr<void> alive = LifeToken();
-    CFileDialog dialog(FALSE, nullptr, SaveDialogDefaultName(m_strFileName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       nullptr, this);
+    // The dialog opens in the member's download folder, never in the folder the programs
+    // run in, where a file saved under its proposed name could take a program's place.
+    const CString downloads = AfxGetDownloadFolder();
     m_bInFileDialog = 1;
-    INT_PTR answer = dialog.DoModal();
-    if (alive.expired())
-        return;
+    INT_PTR answer = IDCANCEL;
+    CString chosen;
+    while (true) {
+        CFileDialog dialog(FALSE, nullptr, SaveDialogDefaultName(m_strFileName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           nullptr, this);
+        if (!downloads.IsEmpty())
+            dialog.m_ofn.lpstrInitialDir = downloads;
+        answer = dialog.DoModal();
+        if (alive.expired())
+            return;
+        chosen = answer == IDOK ? dialog.GetPathName() : CString();
+        if (answer != IDOK || m_bClosed || m_bEnding || m_bBreakPending || !IsSystemFile(chosen))
+            break;
+        // One of the system's own programs or files: never replaced by what a sender sent.
+        MessageBox(m_hWnd, chosen + kSystemFileText, kProgramTitle, MB_OK | MB_ICONSTOP);
+        if (alive.expired())
+            return;
+        if (m_bClosed || m_bEnding || m_bBreakPending)
+            break;
+    }
     m_bInFileDialog = 0;
     if (m_bClosed || m_bEnding)
         return;
@@ -184,7 +203,7 @@ void CRenduskoDlg::StartReceiving()
         return;
     }
     if (answer == IDOK)
-        m_strSavePath = dialog.GetPathName();
+        m_strSavePath = chosen;
     // The blocks go to the part file; a file already under the chosen name stays as it is
     // until the whole file has come.
     if (!m_strSavePath.IsEmpty())
@@ -226,6 +245,13 @@ void CRenduskoDlg::SendToPeer(const CString& datagram)
         return;
     }
     m_pSocket->SendTo((LPCTSTR)datagram, datagram.GetLength(), (UINT)m_nPeerPort, m_strPeerAddress);
+}
+
+bool CRenduskoDlg::IsSystemFile(const CString& path) const
+{
+    int slash = path.ReverseFind('/');
+    CString folder = slash < 0 ? CString(".") : path.Left(slash + 1);
+    return IsSystemFileName(path.Mid(slash + 1)) && AfxIsSameFile(folder, ProgramFolder());
 }
 
 bool CRenduskoDlg::FromPeer(const CString& address, UINT port) const
@@ -316,7 +342,8 @@ void CRenduskoDlg::Finish()
     }
     // The whole part file takes the chosen name, its bytes on the disk first; a file of
     // that name another program holds is left alone.
-    if (!ReplaceFileWith(m_strSavePath, m_file)) {
+    // A received file is data, never a program, whatever it replaces.
+    if (!ReplaceFileWith(m_strSavePath, m_file, ReplacedPermissions::DataOnly)) {
         // Whole, but it cannot take the chosen name: it stays in the part file.
         m_file.Close();
         SendToPeer(kCodeFileSendBreak);

@@ -332,7 +332,8 @@ public:
     bool HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port, const CString& address);
     // Starts a program of the program folder.
     void StartProgram(const CString& fileName);
-    // Shows text through the outside notice program.
+    // Shows text through the outside notice program: one at a time, so while one runs a
+    // new notice only replaces the text in its block.
     void ShowOutsideNotice(const CString& text);
 
     // "设为当前分类成员": the member card in the current group.

@@ -12,6 +12,7 @@
 #include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxmsgbox.h"
+#include "afxprocscan.h"
 #include "afxshell.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr const char* kLimitReached = "你没有留言的权限，或当天的�
 // The notifier closes itself after about a minute (and then reports); a notifier that
 // never reports (closed by its OK key, or gone) no longer holds back the next one after this.
 constexpr LONGLONG kNotifierLifeSeconds = 90;
+// The notice program outside the system.
+constexpr const char* kNoticeProgram = "Pondrelo.exe";
 
 void ShowInfo(HWND owner, const char* text)
 {
@@ -36,8 +39,15 @@ void CPropPageSearch::StartProgram(const CString& fileName)
 
 void CPropPageSearch::ShowOutsideNotice(const CString& text)
 {
+    // Notices can be raised from outside as fast as datagrams come: a window for each
+    // would bury the desktop. The notice program never reports, so whether one is open
+    // is whether one runs from the program folder.
+    bool open = !platform::ProcessesRunningProgram((LPCTSTR)(ProgramFolder() + kNoticeProgram)).empty();
+    std::weak_ptr<void> alive = LifeToken();
     WriteHandOverMapping("Pondrelo", text, 'w');
-    StartProgram("Pondrelo.exe");
+    if (open || alive.expired())
+        return;
+    StartProgram(kNoticeProgram);
 }
 
 void CPropPageSearch::LeaveMessageOnCard()

@@ -112,8 +112,10 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
         return true;
     }
     if (code == kCodeVrmEditPsIDNeiC1) {
-        WriteHandOverMapping("Pondrelo", kSavedNotice, 'w');
-        ShellExecute(m_hWnd, "open", ProgramFolder() + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+        std::weak_ptr<void> alive = LifeToken();
+        ShowOutsideNotice(kSavedNotice);
+        if (alive.expired())
+            return true;
         // The favourites list as its button shows it, without arming the button's menu.
         MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
         StartQuery(cardquery::CollectedCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);

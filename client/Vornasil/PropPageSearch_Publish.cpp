@@ -246,8 +246,10 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
 
     if (published == OwnCardId(17)) {
         if (!m_ownCards.PublishNotice().IsEmpty()) {
-            WriteHandOverMapping("Pondrelo", m_ownCards.PublishNotice(), 'w');
-            ShellExecute(m_hWnd, "open", ProgramFolder() + "Pondrelo.exe", nullptr, nullptr, SW_SHOWNORMAL);
+            std::weak_ptr<void> alive = LifeToken();
+            ShowOutsideNotice(m_ownCards.PublishNotice());
+            if (alive.expired())
+                return;
         }
         if (m_ownCards.PublishNotice() == "提示：保存成功！")
             RepeatQuery();

@@ -93,6 +93,8 @@ public:
     virtual BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
     // Drops the oldest file-offer notifier from those counted as open.
     void ForgetOldestOfferNotifier();
+    // Whether the member with that ID is in the friend list as a friend (not a stranger).
+    bool IsFriend(const CString& id) const;
     virtual BOOL HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
                                        const CString& address);
     // The profile program's save: kept in my_data.ini, then confirmed to the program.

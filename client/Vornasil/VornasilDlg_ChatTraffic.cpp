@@ -119,6 +119,13 @@ CString WaitText(const CTimeSpan& left)
 
 } // namespace
 
+bool CVornasilDlg::IsFriend(const CString& id) const
+{
+    // A stranger who wrote is listed too, under the kind "man".
+    int i = m_page.Friends().Find(id);
+    return i >= 0 && m_page.Friends().Entry(i).kind != "man";
+}
+
 void CVornasilDlg::ForgetOldestOfferNotifier()
 {
     if (m_nOfferNotifiers <= 0)
@@ -164,6 +171,9 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         // Not taken until it is kept: unrecorded, its repeat must count as new.
         if (slot < 0 && !RecordInTranscript(m, now))
             return TRUE;
+        if (slot < 0 && !IsFriend(m.senderId))
+            PruneStrangerTranscripts(ProgramFolder(), g_ownUser.id, m.senderId,
+                                     [this](const CString& id) { return IsFriend(id); });
         RememberKey(m_recentMsgKeys, key);
 
         if (slot < 0 && !starting && AllChatSlotsInUse()) {

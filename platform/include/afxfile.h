@@ -18,7 +18,14 @@
 #include <vector>
 
 #include "afxstr.h"
+#include "afxtime.h"
 #include "afxtypes.h"
+
+// What a replaced file's successor takes of its permissions (CFile::ReplaceWith).
+enum class ReplacedPermissions {
+    KeepAll,  // all of them: a replaced program stays runnable
+    DataOnly, // read and write only, never execute or set-id
+};
 
 // The reason a CFile::Open failed.
 class CFileException {
@@ -108,7 +115,10 @@ public:
     // file's bytes reach the disk before the rename and the rename before the return, so
     // a crash or power loss at any moment leaves the old file or the new one, whole.
     // FALSE (and the reason in GetLastError) when it cannot; then both stay as they were.
-    BOOL ReplaceWith(CFile& replacement);
+    // With ReplacedPermissions::DataOnly the new file keeps only the old one's read and
+    // write permissions: a file that came from someone else never becomes runnable by
+    // taking the place of a program.
+    BOOL ReplaceWith(CFile& replacement, ReplacedPermissions permissions = ReplacedPermissions::KeepAll);
 
 private:
     int m_fd = -1;
@@ -136,6 +146,8 @@ public:
     CString GetRoot() const { return m_root; }
     // Size of the current entry in bytes.
     ULONGLONG GetLength() const;
+    // When the current entry was last written, to the second.
+    BOOL GetLastWriteTime(CTime& refTime) const;
     BOOL IsDirectory() const;
     // TRUE for the entries "." and "..".
     BOOL IsDots() const;
@@ -147,6 +159,7 @@ private:
         std::string name;
         bool directory = false;
         ULONGLONG length = 0;
+        time_t written = 0;
     };
     CString m_root;
     std::vector<Entry> m_entries;
@@ -169,8 +182,9 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
 // Puts the file replacement has open, written whole, in place of path (made when missing)
 // in the same durable way; afterwards replacement is closed. FALSE when a file under path
 // cannot be held or the replacing fails: then path is as it was (a file made for it is
-// removed again) and replacement stays open.
-BOOL ReplaceFileWith(const CString& path, CFile& replacement);
+// removed again) and replacement stays open. permissions as for CFile::ReplaceWith.
+BOOL ReplaceFileWith(const CString& path, CFile& replacement,
+                     ReplacedPermissions permissions = ReplacedPermissions::KeepAll);
 // Writes bytes over an existing file's content from offset on (a shorter file is first
 // filled up to offset with the fill byte) and puts the result in place as ReplaceFileBytes
 // does; the file never gets shorter. FALSE when the file is missing, cannot be read whole
@@ -185,6 +199,16 @@ DWORD GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, DWORD nSize);
 
 // The folder of the running program, with its trailing '/'.
 CString AfxGetProgramFolder();
+
+// Whether two paths lead to the same file or folder on the disk, however they are
+// written (links, "..", a trailing '/'); FALSE when either leads nowhere.
+BOOL AfxIsSameFile(LPCTSTR lpPathA, LPCTSTR lpPathB);
+
+// The member's download folder, where files others send him are offered to go: the
+// desktop's download folder (XDG_DOWNLOAD_DIR, from the environment or the desktop's
+// user-dirs.dirs) when it exists, else his home folder; without a trailing '/'. Empty
+// when he has neither.
+CString AfxGetDownloadFolder();
 
 namespace platform {
 

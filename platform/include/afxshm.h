@@ -36,11 +36,13 @@
 
 // Creates the block called lpName, or opens it when it exists already (GetLastError then
 // says ERROR_ALREADY_EXISTS, otherwise ERROR_SUCCESS). A null name makes a block no one
-// else can open. Null on failure.
+// else can open. Null on failure, and (ERROR_ACCESS_DENIED) for a block of that name that
+// another user made or that others may read or write: it is not the member's to use.
 HANDLE CreateFileMapping(HANDLE hFile, void* lpAttributes, DWORD flProtect, DWORD dwMaximumSizeHigh,
                          DWORD dwMaximumSizeLow, LPCSTR lpName);
 // Opens an existing block with FILE_MAP_READ, FILE_MAP_WRITE or FILE_MAP_ALL_ACCESS;
-// null (ERROR_FILE_NOT_FOUND) when there is none.
+// null (ERROR_FILE_NOT_FOUND) when there is none, and (ERROR_ACCESS_DENIED) for one that
+// is not the member's own, as above.
 HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCSTR lpName);
 // Maps the whole block; offsets must be 0 and the size 0 or at most AFX_SHM_BLOCK_SIZE.
 // A write view of a handle opened for reading only is refused. Null on failure.

@@ -249,6 +249,7 @@ Value Dump()
         f.Set("mode", fileDialog.mode);
         f.Set("title", fileDialog.title);
         f.Set("name", fileDialog.name);
+        f.Set("folder", fileDialog.folder);
         v.Set("filedialog", std::move(f));
     } else {
         v.Set("filedialog", Value());

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -214,7 +217,8 @@ int OpenLocked(const std::string& path, int oflags, bool exclusive)
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Never O_TRUNC here: emptying a file that another open excludes would destroy
         // its content before the lock says no. Callers cut the file after this returns.
-        int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0666);
+        // A file made here is the member's own: nobody else reads it.
+        int fd = open(path.c_str(), (oflags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd < 0)
             return -1;
         struct stat st {};
@@ -441,7 +445,7 @@ void CFile::Flush()
         fdatasync(m_fd);
 }
 
-BOOL CFile::ReplaceWith(CFile& replacement)
+BOOL CFile::ReplaceWith(CFile& replacement, ReplacedPermissions permissions)
 {
     if (m_fd < 0 || replacement.m_fd < 0 || &replacement == this) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -463,7 +467,8 @@ BOOL CFile::ReplaceWith(CFile& replacement)
     // The new file takes the old one's permissions, so a replaced program still runs, and
     // its bytes are on the disk before its name is: else a crash after the rename could
     // leave an empty file where the old one was whole.
-    if (fchmod(replacement.m_fd, held.st_mode & 07777) != 0 || fsync(replacement.m_fd) != 0 ||
+    const mode_t kept = permissions == ReplacedPermissions::KeepAll ? 07777 : 0666;
+    if (fchmod(replacement.m_fd, held.st_mode & kept) != 0 || fsync(replacement.m_fd) != 0 ||
         rename(from.c_str(), to.c_str()) != 0) {
         platform::SetLastErrorFromErrno();
         return FALSE;
@@ -541,13 +546,13 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
     return HoldForReplacement(held, path, made) && ReplaceHeldFile(held, path, bytes, made);
 }
 
-BOOL ReplaceFileWith(const CString& path, CFile& replacement)
+BOOL ReplaceFileWith(const CString& path, CFile& replacement, ReplacedPermissions permissions)
 {
     CFile held;
     bool made = false;
     if (!HoldForReplacement(held, path, made))
         return FALSE;
-    if (held.ReplaceWith(replacement))
+    if (held.ReplaceWith(replacement, permissions))
         return TRUE;
     DWORD error = GetLastError();
     if (made) {
@@ -604,6 +609,7 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
         if (fstatat(dfd, e->d_name, &st, 0) == 0) {
             entry.directory = S_ISDIR(st.st_mode);
             entry.length = entry.directory ? 0 : (ULONGLONG)st.st_size;
+            entry.written = st.st_mtime;
         }
         m_entries.push_back(std::move(entry));
     }
@@ -644,6 +650,14 @@ CString CFileFind::GetFilePath() const
 ULONGLONG CFileFind::GetLength() const
 {
     return m_index >= 0 && m_index < (int)m_entries.size() ? m_entries[m_index].length : 0;
+}
+
+BOOL CFileFind::GetLastWriteTime(CTime& refTime) const
+{
+    if (m_index < 0 || m_index >= (int)m_entries.size())
+        return FALSE;
+    refTime = CTime(m_entries[m_index].written);
+    return TRUE;
 }
 
 BOOL CFileFind::IsDirectory() const
@@ -802,4 +816,72 @@ CString AfxGetProgramFolder()
     std::string path = platform::ProgramText(platform::ModulePath());
     size_t slash = path.rfind('/');
     return CString(slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
+}
+
+BOOL AfxIsSameFile(LPCTSTR lpPathA, LPCTSTR lpPathB)
+{
+    if (!lpPathA || !lpPathB || !*lpPathA || !*lpPathB)
+        return FALSE;
+    struct stat a {}, b {};
+    if (stat(platform::NativePath(lpPathA).c_str(), &a) != 0 || stat(platform::NativePath(lpPathB).c_str(), &b) != 0)
+        return FALSE;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const struct passwd* pw = getpwuid(geteuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// The download folder the desktop's user-dirs.dirs names: a line XDG_DOWNLOAD_DIR="..."
+// whose value is an absolute path or one starting with $HOME.
+std::string UserDirsDownloadFolder(const std::string& home)
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(file);
+    const std::string key = "XDG_DOWNLOAD_DIR=";
+    for (std::string line; std::getline(in, line);) {
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(at + key.size());
+        if (!value.empty() && value.front() == '"') {
+            size_t end = value.find('"', 1);
+            value = end == std::string::npos ? std::string() : value.substr(1, end - 1);
+        }
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        return value.empty() || value.front() != '/' ? std::string() : value;
+    }
+    return std::string();
+}
+
+} // namespace
+
+CString AfxGetDownloadFolder()
+{
+    const std::string home = HomeFolder();
+    const char* set = std::getenv("XDG_DOWNLOAD_DIR");
+    std::string folder;
+    for (const std::string& candidate : {std::string(set ? set : ""), UserDirsDownloadFolder(home), home}) {
+        if (!candidate.empty() && candidate.front() == '/' && IsFolder(candidate)) {
+            folder = candidate;
+            break;
+        }
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return CString(AfxUtf8ToGbk(folder));
 }

@@ -107,12 +107,25 @@ std::string ObjectName(const char* name)
     return "/vornasil." + Escape(s) + "." + Escape(name);
 }
 
-// Gives a freshly opened object its page; false when it is smaller and cannot grow.
+// Whether an object found under a name is the member's own: made by his user, and
+// nobody else may read or write it. Names are easy to guess, so another user could make
+// one first and read or rewrite what the member's programs hand each other there.
+bool OwnedPrivately(const struct stat& st)
+{
+    return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Gives a freshly opened object its page; false when it is smaller and cannot grow, or
+// when it is not the member's own (see OwnedPrivately).
 bool EnsurePage(int fd, bool writable)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return false;
+    if (!OwnedPrivately(st)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     if (st.st_size >= AFX_SHM_BLOCK_SIZE)
         return true;
     return writable && ftruncate(fd, AFX_SHM_BLOCK_SIZE) == 0;
@@ -199,9 +212,9 @@ HANDLE CreateFileMapping(HANDLE hFile, void*, DWORD flProtect, DWORD dwMaximumSi
             platform::SetLastErrorFromErrno();
             return nullptr;
         }
+        SetLastError(ERROR_INVALID_PARAMETER);
         if (!EnsurePage(fd, true)) {
             close(fd);
-            SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
         HANDLE h = Register(reg, fd, object, writable, false);
@@ -227,9 +240,9 @@ HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
         platform::SetLastErrorFromErrno();
         return nullptr;
     }
+    SetLastError(ERROR_INVALID_PARAMETER);
     if (!EnsurePage(fd, writable)) {
         close(fd);
-        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     SetLastError(ERROR_SUCCESS);

@@ -134,6 +134,35 @@ TEST_F(KavrinotTest, DatagramsFromOutsideTheTransferAreRefused)
     EXPECT_EQ(receiver.got[1].text, ExpectedBlock(bytes, 1));
 }
 
+TEST_F(KavrinotTest, OnlyARequestForBlockZeroFromTheReceiversPortOpensTheTransfer)
+{
+    const std::string bytes = FileBytes(3000);
+    ASSERT_TRUE(Start(bytes));
+    // Whoever speaks first after the offer is not the receiver for that alone: a request
+    // for a later block, block 0 from another port than the receiver's, a completion or a
+    // break are left unanswered and take nobody as the peer.
+    vtest::PeerSocket stranger;
+    ASSERT_TRUE(stranger.Open(foreign, 4090));
+    Deliver(forger, Request(1));
+    Deliver(stranger, Request(0));
+    Deliver(forger, "please_ok_receive___");
+    Deliver(forger, "file_Send_break_____");
+    Settle();
+    EXPECT_TRUE(forger.got.empty());
+    EXPECT_TRUE(stranger.got.empty());
+    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_TRUE(desk.messageBoxes.empty());
+    // The real receiver's first request still opens the transfer, and it goes on with him.
+    Ask(0);
+    Ask(1);
+    ASSERT_TRUE(receiver.WaitFor(2));
+    EXPECT_EQ(receiver.got[0].text, ExpectedBlock(bytes, 0));
+    EXPECT_EQ(receiver.got[1].text, ExpectedBlock(bytes, 1));
+    Deliver(forger, Request(2));
+    Settle();
+    EXPECT_TRUE(forger.got.empty());
+}
+
 TEST_F(KavrinotTest, CallBackTakesThePeerFromTheHub)
 {
     const std::string bytes = FileBytes(2500);
@@ -197,9 +226,10 @@ TEST_F(KavrinotTest, RelayModeGoesThroughTheHubWithinTheLevelsLimit)
     // Directly, level 0 sends any size.
     dlg.reset();
     ASSERT_TRUE(Start(FileBytes(1500), "0"));
+    Ask(0);
     Ask(1);
-    ASSERT_TRUE(receiver.WaitFor(1));
-    EXPECT_EQ(receiver.got[0].text, ExpectedBlock(file, 1));
+    ASSERT_TRUE(receiver.WaitFor(2));
+    EXPECT_EQ(receiver.got[1].text, ExpectedBlock(file, 1));
 }
 
 TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
@@ -237,6 +267,7 @@ TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
     // The transfer ends while the question is open: the answer sends nothing.
     dlg.reset();
     ASSERT_TRUE(Start(bytes));
+    Ask(0);
     Ask(3);
     desk.onMessageBox = [&](const platform::MessageBoxRecord& box) {
         if (box.text == Utf8("提示：是否确定中断？")) {
@@ -250,12 +281,13 @@ TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
     EXPECT_TRUE(Closed());
     EXPECT_EQ(LastBox(), Utf8("传送完成！"));
     Settle();
-    EXPECT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.got.size(), 2u);
 
     // The receiver broke off: the box, and the window closes without asking.
     dlg.reset();
     desk.messageBoxes.clear();
     ASSERT_TRUE(Start(bytes));
+    Ask(0);
     Ask(3);
     desk.QueueAnswer(IDOK);
     Deliver(receiver, "file_Send_break_____");
@@ -266,12 +298,13 @@ TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
     // In relay mode the break goes through the hub.
     dlg.reset();
     ASSERT_TRUE(Start(bytes));
+    AskViaHub(0);
     AskViaHub(3);
     desk.QueueAnswer(IDOK);
     dlg->OnCancel();
     EXPECT_TRUE(Closed());
-    ASSERT_TRUE(hub.WaitFor(2));
-    EXPECT_EQ(Relayed()[1], "file_Send_break_____");
+    ASSERT_TRUE(hub.WaitFor(3));
+    EXPECT_EQ(Relayed()[2], "file_Send_break_____");
 }
 
 TEST_F(KavrinotTest, RefusalAndFailuresCloseTheWindow)

@@ -49,6 +49,21 @@ TEST_F(FileTest, CreateTruncatesNoTruncateKeepsMissingFails)
     EXPECT_EQ(ptest::ReadFile(path), "x00!");
 }
 
+TEST_F(FileTest, FilesTheProgramsMakeArePrivateToTheMember)
+{
+    // Whatever the umask lets through, nobody but the member reads what he keeps.
+    const std::string made = Path("ip.ini");
+    const std::string rewritten = Path("my_data.ini");
+    CFile f;
+    ASSERT_TRUE(f.Open(made.c_str(), CFile::modeCreate | CFile::modeWrite));
+    f.Close();
+    ASSERT_TRUE(ReplaceFileBytes(rewritten.c_str(), "]]100001]]"));
+    for (const std::string& path : {made, rewritten})
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms(0600))
+            << path;
+}
+
 TEST_F(FileTest, SeekReadWriteKeepGbkBytes)
 {
     // GBK text, a NUL, Ctrl-Z and CR LF: all must come back byte for byte.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "afxerr.h"
@@ -133,6 +134,42 @@ TEST_F(ShmTest, TwoProcessesShareABlockWithinTheirScope)
 
     UnmapViewOfFile(view);
     CloseHandle(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShmTest, ABlockOthersMayReadOrWriteIsRefusedAsAFailedCreate)
+{
+    // Someone made the name first, open to everybody, with a text of his own in it.
+    namespace fs = std::filesystem;
+    const fs::path object = "/dev/shm/vornasil." + m_scope + ".Trellowen";
+    {
+        std::ofstream out(object, std::ios::binary);
+        std::string page(AFX_SHM_BLOCK_SIZE, '\0');
+        page.replace(0, 6, "20002]");
+        out << page;
+    }
+    for (fs::perms open : {fs::perms(0666), fs::perms(0640), fs::perms(0602)}) {
+        SCOPED_TRACE((int)open);
+        fs::permissions(object, open);
+        EXPECT_EQ(Create("Trellowen"), nullptr);
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+        EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, "Trellowen"), nullptr);
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+    }
+    // The member's own, private to him: used as before.
+    fs::permissions(object, fs::perms(0600));
+    HANDLE h = Create("Trellowen");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    char* view = Map(h);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view, "20002]");
+    UnmapViewOfFile(view);
+    CloseHandle(h);
+    fs::remove(object);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "rendusko_fixture.h"
 
@@ -524,6 +525,94 @@ TEST_F(RenduskoTest, ACallBackThatNeverComesEndsTheWait)
     EXPECT_EQ(sender.got.back().text, kBreak);
     EXPECT_TRUE(Requests(sender).empty()) << "nothing was asked for";
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(RenduskoTest, TheSaveDialogOpensInTheMembersDownloadFolder)
+{
+    // Folders as the file system names them (UTF-8), as the desktop's settings give them.
+    testsupport::TempFolder homeFolder;
+    const std::string home = homeFolder.Folder().str();
+    const std::string downloads = home + reinterpret_cast<const char*>(u8"下载");
+    fs::create_directories(downloads);
+    vtest::ScopedEnv homeEnv{"HOME", home};
+    vtest::ScopedEnv configEnv{"XDG_CONFIG_HOME", std::nullopt};
+    const std::string homeShown = home.substr(0, home.size() - 1);
+    const struct {
+        const char* what;
+        std::optional<std::string> setting; // XDG_DOWNLOAD_DIR
+        std::string folder;                 // where the dialog opens
+    } cases[] = {
+        {"the desktop's download folder", downloads, downloads},
+        {"none set: his home", std::nullopt, homeShown},
+        {"one that does not exist: his home", home + "gone", homeShown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.fileDialogs.clear();
+        vtest::ScopedEnv downloadsEnv{"XDG_DOWNLOAD_DIR", c.setting};
+        desk.QueueAnswer(IDOK);
+        Open(DirectRecord(FileBytes(100)), "");
+        ASSERT_TRUE(Closed());
+        ASSERT_EQ(desk.fileDialogs.size(), 1u);
+        EXPECT_EQ(desk.fileDialogs[0].folder, c.folder);
+    }
+}
+
+TEST_F(RenduskoTest, AReceivedFileNeverCarriesExecutePermissions)
+{
+    // The member agrees to put it over a program of his own outside the program folder.
+    testsupport::TempFolder elsewhere;
+    const std::string path = elsewhere / "tool";
+    WriteFile(path, "#!/bin/sh\n");
+    fs::permissions(path, fs::perms(06755));
+    const std::string content = FileBytes(1500);
+    desk.QueueAnswer(IDYES);
+    Open(DirectRecord(content), path);
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all & ~fs::perms(0666), fs::perms::none);
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
+}
+
+TEST_F(RenduskoTest, TheSystemsOwnProgramsAndFilesAreRefusedAndTheMemberChoosesAgain)
+{
+    // The sender offers a file under the name of the sound program the main client runs
+    // for every message; the member first keeps the proposed name in the program folder.
+    const std::string program = SavePath("playjvx");
+    WriteFile(program, "#!/bin/sh\nplay\n");
+    fs::permissions(program, fs::perms(0755));
+    const std::string settings = SavePath("MY_DATA.INI");
+    const std::string other = SavePath("received-playjvx");
+    const std::string content = FileBytes(1200);
+    Record r = DirectRecord(content);
+    r.fileName = "playjvx";
+    desk.QueueFilePath(program);
+    desk.QueueAnswer(IDYES); // replace playjvx?
+    desk.QueueAnswer(IDOK);  // refused
+    desk.QueueFilePath(settings);
+    desk.QueueAnswer(IDOK);  // refused, missing as it is
+    Open(r, other);
+    desk.QueueAnswer(IDOK);
+    Serve(sender, content);
+    ASSERT_TRUE(Closed());
+    ASSERT_EQ(desk.fileDialogs.size(), 3u);
+    ASSERT_GE(desk.messageBoxes.size(), 3u);
+    EXPECT_NE(desk.messageBoxes[1].text.find(Utf8("不能被接收的文件替换")), std::string::npos);
+    EXPECT_NE(desk.messageBoxes[2].text.find(Utf8("不能被接收的文件替换")), std::string::npos);
+    EXPECT_EQ(ReadFile(program), "#!/bin/sh\nplay\n");
+    EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_EQ(ReadFile(other), content);
+    EXPECT_EQ(sender.got.back().text, kDone);
 }
 
 } // namespace

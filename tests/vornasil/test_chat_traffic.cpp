@@ -3,6 +3,9 @@
 // acknowledgements of the member's own messages, and the file offers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "ChatTranscript.h"
 #include "HandOverMapping.h"
 #include "afxtime.h"
@@ -107,6 +110,29 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
     Deliver(server83, Message("", "[1]", "a"));
     platform::PumpEvents(50);
     EXPECT_EQ(server83.got.size(), 2u);
+}
+
+TEST_F(ChatTrafficTest, TranscriptsOfSendersWhoAreNoFriendsAreBounded)
+{
+    // A friend's transcript and a stranger's from long ago.
+    dlg->m_page.Friends().Put(3, FriendEntry{"000777", "张明", "peer.host", "1", 0, 0, "好友"});
+    dir.Write("000123_000777.txt", "friend]]\r\n");
+    dir.Write("000123_990000.txt", "old]]\r\n");
+    std::filesystem::last_write_time(dir.Path("000123_990000.txt"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    // Messages from made-up IDs, one each.
+    const int senders = kStrangerTranscriptsKept + 5;
+    for (int i = 0; i < senders; i++)
+        Deliver(server83, Message(std::to_string(900100 + i), "[1]", "广告"));
+    ASSERT_TRUE(server83.WaitFor(senders));
+
+    int strangers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path("")))
+        strangers += e.path().filename().string().rfind("000123_9", 0) == 0;
+    EXPECT_EQ(strangers, kStrangerTranscriptsKept);
+    EXPECT_FALSE(dir.Exists("000123_990000.txt")) << "the oldest goes first";
+    EXPECT_TRUE(dir.Exists("000123_" + std::to_string(900100 + senders - 1) + ".txt")) << "the newest stays";
+    EXPECT_EQ(TranscriptOf("000777"), "friend]]\r\n");
 }
 
 TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)

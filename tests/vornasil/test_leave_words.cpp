@@ -2,12 +2,16 @@
 // texts to the message programs, the daily limit, the notifier and who may send the codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CardTables.h"
 #include "LeaveWords.h"
 #include "SenderBlock.h"
 #include "SenderRules.h"
 #include "page_fixture.h"
+#include "waits.h"
 #include "afxprocscan.h"
+#include "afxprocess.h"
 
 namespace {
 
@@ -173,6 +177,32 @@ TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
     EXPECT_EQ(page->OwnCards().Slot(17).subject, CString("000123/two...(王五)"));
     EXPECT_EQ(Launches("Pondrelo.exe"), notices + 1);
     EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
+}
+
+TEST_F(LeaveWordPageTest, OneNoticeProgramAtATimeANewNoticeReplacesItsText)
+{
+    // A notice program runs from the program folder (a long sleep under its name).
+    const std::string program = std::string((LPCTSTR)ProgramFolder()) + "Pondrelo";
+    std::filesystem::copy_file("/bin/sleep", program);
+    platform::Process notice;
+    ASSERT_TRUE(notice.Start(program, {"60"}));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return !platform::ProcessesRunningProgram((LPCTSTR)(ProgramFolder() + "Pondrelo.exe")).empty(); }));
+    // A flood of the server's confirmations and of refused leave words starts no other one;
+    // the open one is handed the latest text.
+    for (int i = 0; i < 30; i++)
+        Dispatch("vrm_edit_psID_nei_c1", "");
+    EXPECT_EQ(Block("Pondrelo"), CString("提示：保存成功！"));
+    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '0';
+    for (int i = 0; i < 30; i++)
+        Dispatch("leave_words_pub_1___", "]100001]x");
+    EXPECT_EQ(Launches("Pondrelo.exe"), 0);
+    EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
+    // Once it has closed, the next notice starts one again.
+    notice.Kill();
+    ASSERT_TRUE(notice.Wait(10000));
+    Dispatch("vrm_edit_psID_nei_c1", "");
+    EXPECT_EQ(Launches("Pondrelo.exe"), 1);
 }
 
 TEST_F(LeaveWordPageTest, OneNotifierAtATimeAndOnlyItsIntervals)

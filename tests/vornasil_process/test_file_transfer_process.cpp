@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ protected:
     // Both members signed in, B's machine made to choose the case's transport and his
     // file-offer notifier to answer offerAnswer ("accept" or "refuse") without asking;
     // arrange changes the machines' files or the service's data before anyone starts.
-    void Prepare(const TransportCase& c, const char* offerAnswer, const std::function<void()>& arrange = {})
+    void Prepare(const TransportCase& c, const char* offerAnswer, const std::function<void()>& arrange = {},
+                 const std::map<std::string, std::string>& envOfB = {})
     {
         PrepareMachines();
         if (!c.publicIsOwn) {
@@ -69,7 +71,10 @@ protected:
             arrange();
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
         // B first, so that A finds him online; B's file-offer notifier accepts without asking.
-        pidB = h.Start("Vornasil", b, {}, {{"VORNASIL_STANDIN_OFFER", offerAnswer}, {"VORNASIL_SERVER_NETWORK", network}});
+        std::map<std::string, std::string> env = {{"VORNASIL_STANDIN_OFFER", offerAnswer},
+                                                  {"VORNASIL_SERVER_NETWORK", network}};
+        env.insert(envOfB.begin(), envOfB.end());
+        pidB = h.Start("Vornasil", b, {}, env);
         ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", b) >= 2; }, 15000));
         pidA = StartMember(a, false);
         ASSERT_NE(pidA, 0);
@@ -224,6 +229,47 @@ TEST_F(FileTransferEnds, ARefusedOfferEndsTheSender)
     ASSERT_NE(sender, 0);
     EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("对方拒绝接收，终止传送！")));
     EXPECT_TRUE(h.DrivePids("Rendusko", b).empty());
+}
+
+TEST_F(FileTransferEnds, AFileUnderAProgramsNameLandsInTheDownloadFolderWithoutExecutePermissions)
+{
+    // B's home and his desktop's download folder are the test's own.
+    const std::string home = h.Root() + "home-b";
+    const std::string downloads = home + "/Downloads";
+    std::filesystem::create_directories(downloads);
+    Prepare(TransportCase{"direct", false, false, true, 0}, "accept", {},
+            {{"HOME", home}, {"XDG_DOWNLOAD_DIR", downloads}});
+    // A offers a script under the name of the sound program B's main client runs for
+    // every message; it is runnable on A's machine.
+    const std::string script = "#!/bin/sh\necho taken\n";
+    std::filesystem::create_directories(h.ProgramFolder(a) + "offer");
+    h.WriteMachineFile(a, "offer/playjvx", script);
+    std::filesystem::permissions(h.ProgramFolder(a) + "offer/playjvx", std::filesystem::perms(0755));
+    const std::string program = h.ReadMachineFile(b, "playjvx");
+    ASSERT_FALSE(program.empty());
+    const auto programMode = std::filesystem::status(h.ProgramFolder(b) + "playjvx").permissions();
+
+    int sender = SendFromFriendList("offer/playjvx");
+    ASSERT_NE(sender, 0);
+    int receiver = WaitProgram("Rendusko", b, 0, 15000);
+    ASSERT_NE(receiver, 0) << "the file receiver did not start";
+    // The save dialog proposes the offered name in B's download folder, and B keeps it.
+    Value save = WaitFileDialog("Rendusko", receiver);
+    ASSERT_TRUE(save.IsObject()) << "the receiver asked for no place";
+    EXPECT_EQ(save["name"].AsString(), "playjvx");
+    EXPECT_EQ(save["folder"].AsString(), downloads);
+    Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", "playjvx"}}));
+
+    EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("文件接收完成！")));
+    EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("传送完成！")));
+    EXPECT_EQ(harness::ReadFile(downloads + "/playjvx"), script);
+    const auto kept = std::filesystem::status(downloads + "/playjvx").permissions();
+    EXPECT_EQ(kept & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec
+                      | std::filesystem::perms::others_exec),
+              std::filesystem::perms::none);
+    // B's own program is as it was.
+    EXPECT_TRUE(h.ReadMachineFile(b, "playjvx") == program) << "B's playjvx was changed";
+    EXPECT_EQ(std::filesystem::status(h.ProgramFolder(b) + "playjvx").permissions(), programMode);
 }
 
 TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
