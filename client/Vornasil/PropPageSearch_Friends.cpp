@@ -141,6 +141,21 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
 
     int index = m_friends.Find(id);
     if (index < 0) {
+        // A full table gives up a stored friend only when the member agrees.
+        if (int out = m_friends.FriendPushedOutBy(stranger); out >= 0) {
+            const CString outId = m_friends.Entry(out).id;
+            std::weak_ptr<void> alive = LifeToken();
+            int answer = MessageBox(m_hWnd, "好友名单已满，\r\n\r\n是否删除[" + m_friends.Entry(out).name + "]，增加新好友？",
+                                    "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+            if (alive.expired() || answer != IDOK)
+                return false;
+            // The box ran the event loop: the member meanwhile listed, or another friend
+            // in line to go, is left as he is.
+            if (m_friends.Find(id) >= 0)
+                return false;
+            if (int now = m_friends.FriendPushedOutBy(stranger); now >= 0 && m_friends.Entry(now).id != outId)
+                return false;
+        }
         index = m_friends.PlaceNewMember(id, stem, server, kindText, marksText, stranger);
         if (index < 0)
             return false;
