@@ -102,11 +102,13 @@ void CPropPageSearch::AddGroupFromCard(int quiet)
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    bool saved = SaveFriendList();
     if (quiet == 0) {
         SelectGroupByName(key, 0);
         QueryCurrentGroup();
     }
+    if (!saved)
+        TellListsNotSent();
 }
 
 void CPropPageSearch::ShowGroupDescription()
@@ -159,7 +161,7 @@ void CPropPageSearch::AddPublishedGroup(const CString& psId)
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '2');
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    SaveListsOrTell();
 }
 
 void CPropPageSearch::ApplyPrivatePublisher()

@@ -94,8 +94,9 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text)
     // The server splits the change at "~@": a field holding one would shift the others.
     if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0)
         return;
-    SendToServer(kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@",
-                 kServerPortStore);
+    CString change = kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@";
+    if (!SendToServer(change, kServerPortStore))
+        ShowNotSent(NotSentText(change));
 }
 
 bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload)
