@@ -91,6 +91,13 @@ bool ReadDecimal(const CString& text, int& value)
     return true;
 }
 
+CString FullWidthBrackets(const CString& text)
+{
+    CString out = text;
+    out.Replace(kItemMark, "］");
+    return out;
+}
+
 bool HoldsFieldMarks(const CString& text)
 {
     return text.Find(kFieldMark) >= 0 || text.Find(kRecordMark) >= 0;

@@ -62,6 +62,10 @@ CString TakeField(CString& rest, const char* mark);
 // a field that is not such a number is no number at all, never a guess at one.
 bool ReadDecimal(const CString& text, int& value);
 
+// text with every "]" written as the full-width "］", so that it can stand in a "]"-ended
+// field of a hand-over text and end neither that field nor any other.
+CString FullWidthBrackets(const CString& text);
+
 // True when a text holds "~@" or "]]", which member input may never carry into a datagram.
 bool HoldsFieldMarks(const CString& text);
 

@@ -6,6 +6,7 @@
 #include "DialogProgram.h"
 #include "HandOverMapping.h"
 #include "LocalAddress.h"
+#include "SenderBlock.h"
 #include "afxkbd.h"
 #include "afxmsgbox.h"
 
@@ -83,7 +84,7 @@ void CGlemwikDlg::OnButtonFinish()
     if (m_bClosed || !UpdateData(TRUE))
         return;
     // The sender of a message is read from its sender block, which only the hub writes.
-    m_strMessage = TrimSpacesAndLineBreaks(StripSenderMarks(m_strMessage));
+    m_strMessage = TrimSpacesAndLineBreaks(sender::StripSenderMarks(m_strMessage));
 
     if (m_strMessage.IsEmpty()) {
         Refuse(kEmptyText);

@@ -5,9 +5,6 @@
 #include "WireCodes.h"
 #include "afxstr.h"
 
-// What opens a sender block in a published message; readers take the sender from it.
-inline constexpr const char* kSenderBlockMark = "(lw:";
-
 // The hand-over text: subject "]" recipient ID "]" host "]" recipient name "]".
 struct LeaveWordRequest {
     // Empty for a message to a friend, else ending with two CR LF pairs.
@@ -19,18 +16,13 @@ struct LeaveWordRequest {
 };
 
 // Reads a hand-over text. False, with every field empty, when it holds no "]" at all.
-// A text that starts with "]" has no subject. Otherwise the subject ends with the last
-// "\r\n\r\n" that a "]" follows: the fields after it never hold a line break, while a
-// subject may hold "]" and even "\r\n\r\n]" (a reply's subject is a message's title,
-// which carries the start of its text), so no subject can move the recipient. A text
-// without that mark (no writer makes one) ends its subject at the first "]". The
-// recipient ID, host and name are the next three "]"-ended fields; a missing one is
-// empty.
+// A text that starts with "]" has no subject. Otherwise the subject ends with the first
+// "\r\n\r\n" that a "]" follows: a subject may hold "]", but every writer keeps that
+// mark out of it, and the recipient ID follows it at once, so no text after it (the
+// recipient's name is a peer's) can move the recipient. A text without that mark ends
+// its subject at the first "]". The recipient ID, host and name are the next three
+// "]"-ended fields; a missing one is empty.
 bool ParseLeaveWordRequest(const CString& text, LeaveWordRequest& out);
-
-// The text with every sender-block mark taken out, repeatedly, so that none is left even
-// where taking one out joins the pieces of another.
-CString StripSenderMarks(const CString& text);
 
 // The subject as it is sent: sender-block marks taken out and each "]" written as the
 // full-width "］", so the hub's cut at the first "]" finds the subject's end.

@@ -174,8 +174,9 @@ CString ReplySubject(const CString& title)
 
 CString LeaveWordText(const CardDetail& card)
 {
-    return ReplySubject(card.title) + "\r\n\r\n]" + card.ownerId + kItemMark + card.hubAddress + kItemMark + card.name
-           + kItemMark;
+    // The name is the publisher's own text: it ends no field of the window's request.
+    return ReplySubject(card.title) + "\r\n\r\n]" + card.ownerId + kItemMark + card.hubAddress + kItemMark
+           + FullWidthBrackets(card.name) + kItemMark;
 }
 
 CString BusinessTalkPayload(const CardDetail& card, const CString& shownContent)

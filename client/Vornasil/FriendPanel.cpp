@@ -87,6 +87,14 @@ int FriendPanel::PlaceNewMember(const CString& id, const CString& name, const CS
     return index;
 }
 
+int FriendPanel::FriendPushedOutBy(bool stranger) const
+{
+    int index = EntryForNewMember(m_friends, stranger);
+    if (index < 0 || m_friends[index].id.IsEmpty() || m_friends[index].kind == "man")
+        return -1;
+    return index;
+}
+
 bool FriendPanel::RenameLosesAdministrator(int index, const CString& name) const
 {
     FriendEntry renamed = m_friends[index];

@@ -51,6 +51,9 @@ public:
     // stranger finds no room.
     int PlaceNewMember(const CString& id, const CString& name, const CString& server, const CString& kind,
                        const CString& marks, bool stranger);
+    // The stored friend a new member would push out of a full table (FriendTable's
+    // EntryForNewMember), or -1 when he takes a free entry or a stranger's.
+    int FriendPushedOutBy(bool stranger) const;
     // Whether naming the entry at index name would leave the table without the
     // administrator's entry.
     bool RenameLosesAdministrator(int index, const CString& name) const;

@@ -14,6 +14,21 @@ bool StartsWith(const CString& text, const char* head)
     return text.Left(h.GetLength()) == h;
 }
 
+// The field without a lead byte that stands alone at its end: the reader would take it and
+// the "]" that closes the field for one character, and every field after it would shift.
+// A lone lead byte before the last character cannot be one (the byte after it would be
+// its trail), so one look at the end is enough.
+CString EndingWhole(const CString& field)
+{
+    const int n = field.GetLength();
+    int last = 0;
+    for (int i = 0; i < n; i += AfxGbkCharWidth(field, n, i))
+        last = i;
+    if (n > 0 && last == n - 1 && (unsigned char)field[n - 1] >= 0x81 && (unsigned char)field[n - 1] <= 0xFE)
+        return field.Left(n - 1);
+    return field;
+}
+
 } // namespace
 
 LoadStatus LoadFriendText(const CString& text, const CString& ownId, FriendEntry* table)
@@ -55,7 +70,8 @@ CString FormatFriendRecords(const FriendEntry* table)
         const FriendEntry& e = table[i];
         if (e.id.IsEmpty() || e.kind == "man")
             continue;
-        text += e.id + "]" + e.name + "]" + e.homeServer + "]" + e.kind + "]" + e.marks + "]]";
+        text += EndingWhole(e.id) + "]" + EndingWhole(e.name) + "]" + EndingWhole(e.homeServer) + "]" +
+                EndingWhole(e.kind) + "]" + EndingWhole(e.marks) + "]]";
     }
     return text;
 }
@@ -181,7 +197,7 @@ CString CleanField(const CString& text, int maxBytes)
 {
     CString t = text;
     t.Remove(']');
-    return GbkLeft(t, maxBytes);
+    return EndingWhole(GbkLeft(t, maxBytes));
 }
 
 bool IsBlacklistedEntry(const FriendEntry& entry)

@@ -61,7 +61,8 @@ enum class LoadStatus {
 LoadStatus LoadFriendText(const CString& text, const CString& ownId, FriendEntry* table);
 
 // The stored entries as text, each id "]" name "]" server "]" kind "]" marks "]]", in table
-// order; free entries and strangers (kind "man") are left out.
+// order; free entries and strangers (kind "man") are left out. A field never ends in a lead
+// byte that stands alone (it would join the "]" after it): such a byte is left out.
 CString FormatFriendRecords(const FriendEntry* table);
 
 // Whether an entry passes the list's filter: an optional '8' (online or with a message
@@ -99,7 +100,8 @@ CString StoredName(const CString& name, const CString& id);
 // Whether a listed name is the stored name, as it is or numbered by the naming rule.
 bool IsListedAs(const CString& listed, const CString& stored);
 
-// A field as the table stores it: without "]", cut to maxBytes on a character boundary.
+// A field as the table stores it: without "]", cut to maxBytes on a character boundary,
+// and without a lead byte that stands alone at its end.
 CString CleanField(const CString& text, int maxBytes);
 
 // Whether the entry is blacklisted.

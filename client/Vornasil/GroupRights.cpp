@@ -11,7 +11,6 @@ namespace {
 
 const char* const kGroupMarker = "(群组k:";
 const char* const kApplicationMarker = "(申请k:";
-const char* const kSenderMarker = "(lw:";
 constexpr int kLeaderLength = 6;
 
 bool StartsWith(const CString& text, const char* head)
@@ -31,14 +30,6 @@ bool WholeCharacters(const CString& text)
         i += width;
     }
     return true;
-}
-
-CString WithoutSenderMarks(const CString& text)
-{
-    CString out = text;
-    while (out.Find(kSenderMarker) >= 0)
-        out.Replace(kSenderMarker, "");
-    return out;
 }
 
 } // namespace
@@ -101,12 +92,6 @@ KeyFound PublishedGroupKey(const CString& body, CString& key)
     return IsSaneGroupKey(key) ? KeyFound::Ok : KeyFound::Malformed;
 }
 
-CString SenderBlock(const CString& id, const CString& name, const CString& server)
-{
-    return kSenderMarker + WithoutSenderMarks(id) + "]" + WithoutSenderMarks(name) + "]" + WithoutSenderMarks(server)
-           + "]";
-}
-
 CString SenderIdOf(const CString& body)
 {
     sender::Block block = sender::ReadSenderBlock(body);
@@ -135,7 +120,7 @@ KeyFound ParseApplication(const CString& body, Application& app)
 
 CString ApplicationBody(const CString& key, const CString& id, const CString& name, const CString& server)
 {
-    return kApplicationMarker + key + ")w" + SenderBlock(id, name, server);
+    return kApplicationMarker + key + ")w" + sender::WriteSenderBlock(id, name, server);
 }
 
 bool MayAnswer(const CString& ownId, const CString& key)

@@ -44,10 +44,6 @@ KeyFound GroupCardKey(const CString& body, const char* end, CString& key);
 // characters before the first ")".
 KeyFound PublishedGroupKey(const CString& body, CString& key);
 
-// The sender block appended to every message, application and answer card: "(lw:" + ID
-// + "]" + name + "]" + home server + "]". The name and server lose every "(lw:" they
-// hold, so that no part of the block can pose as a later block.
-CString SenderBlock(const CString& id, const CString& name, const CString& server);
 // The ID of the last sender block of a body (the block its writer appended), or "" when
 // the body has none or its ID is no member ID.
 CString SenderIdOf(const CString& body);
@@ -64,7 +60,7 @@ struct Application {
 // NotGroup when the body does not begin with "(申请k:" or has no ")"; Malformed when the
 // key is no key the page may keep.
 KeyFound ParseApplication(const CString& body, Application& app);
-// The body of a publisher application.
+// The body of a publisher application, ending with the applicant's sender block.
 CString ApplicationBody(const CString& key, const CString& id, const CString& name, const CString& server);
 
 // True when the member ownId may answer an application for key: he leads the group, or

@@ -5,12 +5,12 @@
 
 #include "ChatText.h"
 #include "CommandDatagram.h"
+#include "SenderBlock.h"
 
 namespace leavewords {
 
 namespace {
 
-constexpr const char* kSenderMark = "(lw:";
 constexpr const char* kReplyMark = "回复：";
 constexpr const char* kCardSubjectMark = "原主题：";
 constexpr const char* kNameMark = "...";
@@ -41,14 +41,6 @@ CString GuardSubjectEnd(CString text)
 
 } // namespace
 
-CString StripSenderMarks(const CString& text)
-{
-    CString out = text;
-    while (out.Replace(kSenderMark, "") > 0) {
-    }
-    return out;
-}
-
 CString ReplySubject(const CString& subject)
 {
     CString reply = StartsWith(subject, kReplyMark) ? UpToNameMark(subject) : CString(kReplyMark) + subject;
@@ -72,8 +64,7 @@ CString MessageTitle(const CString& subject, const CString& message, const CStri
 CString MessageBody(const CString& subject, const CString& message, const CString& ownId, const CString& ownName,
                     const CString& ownServer)
 {
-    return subject + "留  言：" + message + kSenderMark + ownId + kItemMark + ownName + kItemMark + ownServer +
-           kItemMark;
+    return subject + "留  言：" + message + sender::WriteSenderBlock(ownId, ownName, ownServer);
 }
 
 bool DailyLimitAllows(char limit, int publishedToday)
@@ -108,7 +99,8 @@ CString CardMessageRequest(const CString& cardSubject, const CString& ownerId, c
     CString head = CString(kCardSubjectMark) + GuardSubjectEnd(cardSubject) + kSubjectEnd;
     if (categoryAccount)
         return head + "200302]" + hubAddress + "]高级管理员]";
-    return head + ownerId + kItemMark + hubAddress + kItemMark + ownerName + kItemMark;
+    // The owner's name is the card's, written by whoever published it.
+    return head + ownerId + kItemMark + hubAddress + kItemMark + FullWidthBrackets(ownerName) + kItemMark;
 }
 
 bool ReadPublished(const CString& payload, Published& out)

@@ -8,11 +8,6 @@
 
 namespace leavewords {
 
-// Every sender block mark removed from text a member wrote: the block the hub appends is
-// the only one a message carries, so no message can pose as another member's. Removing
-// one mark may join its neighbours into a new one, so it repeats until none is left.
-CString StripSenderMarks(const CString& text);
-
 // The subject of an answer to a message titled subject: "回复：" in front, or, for an
 // answer already, the subject up to its first "..." (the sender's name the title carries).
 // A subject never holds "\r\n\r\n]", which ends the subject field of the hand-over texts.
@@ -43,7 +38,8 @@ int PollInterval(const CString& reported, int starLevel);
 CString NoticeRecord(const CString& hubAddress);
 
 // The leave-a-message window's request to write a message on a card: to the senior
-// administrator when the card belongs to a category account.
+// administrator when the card belongs to a category account. No "]" of the card's subject
+// or owner name ends a field.
 CString CardMessageRequest(const CString& cardSubject, const CString& ownerId, const CString& ownerName,
                            bool categoryAccount, const CString& hubAddress);
 

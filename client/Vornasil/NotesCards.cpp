@@ -2,6 +2,7 @@
 #include "NotesCards.h"
 
 #include "ChatText.h"
+#include "SenderBlock.h"
 
 namespace notes {
 
@@ -34,15 +35,6 @@ CString CardTitle(const CString& text)
     return CString(kNotesPrefix) + cut + ellipsis;
 }
 
-CString StripSenderMarks(const CString& text)
-{
-    CString out = text;
-    // Removing one mark can close another around it ("(l(lw:w:").
-    while (out.Replace(kSenderMark, "") > 0) {
-    }
-    return out;
-}
-
 CString CollectedBody(const CString& body)
 {
     CString out = body;
@@ -57,7 +49,8 @@ CString CollectedBody(const CString& body)
         if (closes == 3)
             out = out.Left(start) + out.Mid(end + 1);
     }
-    return StripSenderMarks(out);
+    // A member's own text never carries a sender mark.
+    return sender::StripSenderMarks(out);
 }
 
 CString CardEditRequest(const CString& host, const CString& key, const CString& body)

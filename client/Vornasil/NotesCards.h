@@ -21,9 +21,6 @@ constexpr int kSiteTitleBytes = 38;
 // character boundary and gets "…".
 CString CardTitle(const CString& text);
 
-// text without any "(lw:": a member's own text never carries a sender mark.
-CString StripSenderMarks(const CString& text);
-
 // The body of a collected card: the last sender block ("(lw:" ID "]" name "]" server
 // "]") removed with the text before and after it kept, then any mark left stripped.
 CString CollectedBody(const CString& body);

@@ -353,6 +353,8 @@ public:
     // Starts the submission of own slot: the pending card, a fresh step, the message to
     // the server's port 80. The flags are the caller's.
     void SubmitSlot(int slot);
+    // Ends the submission whose datagram did not go and tells the member why.
+    void EndUnsentSubmission(const CString& datagram);
     // Chooses a free slot and the key for the button whose menu was used, keeps the
     // hand-over text and starts the publisher program.
     void PublishNewCard(const CString& program);
@@ -477,6 +479,15 @@ public:
     virtual bool SaveFriendList();
     // Tells the member that a change of his lists was not saved.
     void ShowListsNotSaved();
+    // SaveFriendList, and the member told when a change of his could not be sent (the
+    // built-in lists were announced at sign-in as never saved). The box runs the event
+    // loop: a caller that goes on afterwards checks that the page still lives.
+    bool SaveListsOrTell();
+    // Tells the member, after a SaveFriendList that did not go, that his change was lost.
+    void TellListsNotSent();
+    // Tells the member why a save or publication of his did not go (ServerLink's
+    // NotSentText); nothing when why is empty.
+    void ShowNotSent(const CString& why);
     // The friend list's menu, 4 ticks after a click.
     virtual void ShowFriendMenu();
     // The selected card's menu, 4 ticks after a click.

@@ -12,6 +12,7 @@
 #include "GroupRights.h"
 #include "OwnUser.h"
 #include "RemoteBox.h"
+#include "SenderBlock.h"
 #include "ServerLink.h"
 #include "afxmsgbox.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组�
 
 CString OwnSenderBlock()
 {
-    return SenderBlock(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
+    return sender::WriteSenderBlock(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
 }
 
 // The selected card as a command found it: a box or a datagram may change the page's
@@ -101,11 +102,13 @@ void CPropPageSearch::AddGroupFromCard(int quiet)
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    bool saved = SaveFriendList();
     if (quiet == 0) {
         SelectGroupByName(key, 0);
         QueryCurrentGroup();
     }
+    if (!saved)
+        TellListsNotSent();
 }
 
 void CPropPageSearch::ShowGroupDescription()
@@ -158,7 +161,7 @@ void CPropPageSearch::AddPublishedGroup(const CString& psId)
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '2');
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    SaveListsOrTell();
 }
 
 void CPropPageSearch::ApplyPrivatePublisher()

@@ -177,7 +177,7 @@ void CPropPageSearch::OnMenuBlacklist()
     if (!m_friends.Blacklist(i))
         return;
     FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
-    SaveFriendList();
+    SaveListsOrTell();
 }
 
 void CPropPageSearch::OnMenuUnblacklist()
@@ -190,7 +190,7 @@ void CPropPageSearch::OnMenuUnblacklist()
     if (!m_friends.Unblacklist(i))
         return;
     FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
-    SaveFriendList();
+    SaveListsOrTell();
 }
 
 void CPropPageSearch::OnMenuDeleteFriend()
@@ -218,8 +218,8 @@ void CPropPageSearch::OnMenuDeleteFriend()
     if (i < 0)
         return;
     m_friends.Remove(i);
-    SaveFriendList();
     FillFriendList(m_friends.Filter(), 0, kFriendPageRows);
+    SaveListsOrTell();
 }
 
 void CPropPageSearch::OnMenuSendFile()

@@ -88,8 +88,11 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         FillFriendList("3**", 0, 18);
         QueryFriendsOnline();
         // The program says "added" only for a friend the server keeps.
-        if (SaveFriendList() && m_friends.TableLoaded())
+        bool sent = SaveFriendList();
+        if (sent && m_friends.TableLoaded())
             Answer(kCodeTalkAddFriendOk, port, address);
+        else if (!sent)
+            TellListsNotSent();
         return;
     }
     if (AddOrUpdateFriend(id, name, server, "", ""))

@@ -10,6 +10,7 @@
 #include "FriendTable.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxmsgbox.h"
@@ -75,6 +76,27 @@ void CPropPageSearch::ShowListsNotSaved()
                MB_OK | MB_ICONINFORMATION);
 }
 
+bool CPropPageSearch::SaveListsOrTell()
+{
+    if (SaveFriendList())
+        return true;
+    TellListsNotSent();
+    return false;
+}
+
+void CPropPageSearch::TellListsNotSent()
+{
+    // Without a socket nothing goes, and the member heard so when it could not be made.
+    if (m_friends.ListsKept() && g_pSocket)
+        ShowListsNotSaved();
+}
+
+void CPropPageSearch::ShowNotSent(const CString& why)
+{
+    if (!why.IsEmpty())
+        MessageBoxOnce("not sent", m_hWnd, why, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
 bool CPropPageSearch::SaveFriendList()
 {
     // The built-in lists of a failed sign-in would replace the member's own for good.
@@ -86,7 +108,7 @@ bool CPropPageSearch::SaveFriendList()
     else
         // The server keeps the friends it sent; the groups are saved all the same.
         text = g_ownUser.groupList + g_ownUser.friendListText;
-    return SendToServer(kCodeSaveMyFriends + g_ownUser.id + "~@" + text, kServerPortStore, g_ownUser.homeServer);
+    return StoreOnServer(kCodeSaveMyFriends + g_ownUser.id + "~@" + text, kServerPortStore);
 }
 
 void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)
@@ -141,6 +163,21 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
 
     int index = m_friends.Find(id);
     if (index < 0) {
+        // A full table gives up a stored friend only when the member agrees.
+        if (int out = m_friends.FriendPushedOutBy(stranger); out >= 0) {
+            const CString outId = m_friends.Entry(out).id;
+            std::weak_ptr<void> alive = LifeToken();
+            int answer = MessageBox(m_hWnd, "好友名单已满，\r\n\r\n是否删除[" + m_friends.Entry(out).name + "]，增加新好友？",
+                                    "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
+            if (alive.expired() || answer != IDOK)
+                return false;
+            // The box ran the event loop: the member meanwhile listed, or another friend
+            // in line to go, is left as he is.
+            if (m_friends.Find(id) >= 0)
+                return false;
+            if (int now = m_friends.FriendPushedOutBy(stranger); now >= 0 && m_friends.Entry(now).id != outId)
+                return false;
+        }
         index = m_friends.PlaceNewMember(id, stem, server, kindText, marksText, stranger);
         if (index < 0)
             return false;
@@ -163,8 +200,10 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         }
         m_friends.Update(index, stem, server, kindText, marksText);
     }
-    // Only a table read whole is saved as it stands now.
-    bool saved = SaveFriendList() && m_friends.TableLoaded();
+    // Only a table read whole is saved as it stands now. A stranger is never stored: his
+    // arrival is no change of the member's to tell him about.
+    bool sent = SaveFriendList();
+    bool saved = sent && m_friends.TableLoaded();
 
     if (stranger) {
         ShowUnreadFrom(index);
@@ -172,6 +211,8 @@ bool CPropPageSearch::AddOrUpdateFriend(const CString& id, const CString& name, 
         m_friends.SetFilter("3**");
         FillFriendList("3**", 0, kFriendPageRows);
         QueryFriendsOnline();
+        if (!sent)
+            TellListsNotSent();
     }
     return saved;
 }

@@ -224,8 +224,10 @@ void CPropPageSearch::DeleteGroup()
     // Only that item goes: items this client cannot read stay in the list as they came.
     g_ownUser.groupList = GroupListWithout(g_ownUser.groupList, group.Key());
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    bool saved = SaveFriendList();
     OnButtonFriendsInfo();
+    if (!saved)
+        TellListsNotSent();
 }
 
 void CPropPageSearch::CollectTempGroup()
@@ -244,7 +246,9 @@ void CPropPageSearch::CollectTempGroup()
         return;
     g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
     ReloadGroupsKeepingNav();
-    SaveFriendList();
+    bool saved = SaveFriendList();
     SelectGroupByName(key, 0);
     QueryCurrentGroup();
+    if (!saved)
+        TellListsNotSent();
 }

@@ -121,8 +121,8 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
 {
     // Nobody but the hub writes a sender block, and a recipient is a member: anything
     // else would become part of the card's category.
-    CString message = leavewords::StripSenderMarks(rawMessage);
-    CString subject = leavewords::StripSenderMarks(rawSubject);
+    CString message = sender::StripSenderMarks(rawMessage);
+    CString subject = sender::StripSenderMarks(rawSubject);
     if (!IsPlainMemberId(recipient))
         return;
 

@@ -7,6 +7,7 @@
 #include "NotesCards.h"
 #include "OwnUser.h"
 #include "QueryClauses.h"
+#include "SenderBlock.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxshell.h"
@@ -56,7 +57,7 @@ void CPropPageSearch::CollectSelectedCard()
     const carddetails::CardFields& selected = m_selected.Card();
     if (selected.psId.IsEmpty())
         return;
-    PublishPrivateCard(notes::StripSenderMarks(selected.subject), notes::CollectedBody(selected.content),
+    PublishPrivateCard(sender::StripSenderMarks(selected.subject), notes::CollectedBody(selected.content),
                        selected.netAdd, selected.mail, selected.name, kCollectedNotice);
 }
 
@@ -80,7 +81,7 @@ void CPropPageSearch::OpenSiteCardEditor()
 
 void CPropPageSearch::SaveNoteCard(const CString& text)
 {
-    CString body = notes::StripSenderMarks(text);
+    CString body = sender::StripSenderMarks(text);
     // The server splits the card at "~@": a body holding one would shift the fields after it.
     if (body.Find("~@") >= 0)
         return;
@@ -89,12 +90,13 @@ void CPropPageSearch::SaveNoteCard(const CString& text)
 
 void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text)
 {
-    CString body = notes::StripSenderMarks(text);
+    CString body = sender::StripSenderMarks(text);
     // The server splits the change at "~@": a field holding one would shift the others.
     if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0)
         return;
-    SendToServer(kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@",
-                 kServerPortStore);
+    CString change = kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@";
+    if (!SendToServer(change, kServerPortStore))
+        ShowNotSent(NotSentText(change));
 }
 
 bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload)

@@ -115,8 +115,21 @@ void CPropPageSearch::SubmitSlot(int slot)
     // A new submission: whatever an earlier one's confirmations left is over.
     m_ownCards.BeginPublish(m_ownCards.Slot(slot).psID);
     CString text = BuildPublishMessage(slot, "0", "0");
-    if (text != kFailed)
-        SendToServer(text, kServerPortStore);
+    if (text != kFailed && !SendToServer(text, kServerPortStore))
+        EndUnsentSubmission(text);
+}
+
+void CPropPageSearch::EndUnsentSubmission(const CString& datagram)
+{
+    CString why = NotSentText(datagram);
+    if (why.IsEmpty())
+        return;
+    // No confirmation will come for a card that never went: the submission ends before the
+    // box (which runs the event loop), and the member learns it did not go instead of
+    // waiting for a notice.
+    m_ownCards.FinishPublish();
+    SetStatusText("");
+    ShowNotSent(why);
 }
 
 void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& payload, UINT port,
@@ -230,9 +243,9 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     }
     if (m_ownCards.PublishStep() == 0 && port == (UINT)kServerPortStore) {
         CString text = BuildPublishMessage(slot, rest, psId);
-        if (text != kFailed)
-            SendToServer(text, kServerPortQuery);
         m_ownCards.AdvancePublish();
+        if (text != kFailed && !SendToServer(text, kServerPortQuery))
+            EndUnsentSubmission(text);
         return;
     }
 

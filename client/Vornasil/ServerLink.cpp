@@ -43,6 +43,18 @@ bool SendToServer(const CString& text, int port, const CString& host)
     return !HoldsBannedWord(text) && RelayToServer(text, port);
 }
 
+bool StoreOnServer(const CString& datagram, int port)
+{
+    return RelayToServer(datagram, port);
+}
+
+CString NotSentText(const CString& datagram)
+{
+    if (HoldsBannedWord(datagram))
+        return "提示：内容含有禁止发送的词语，提交失败！";
+    return g_pSocket ? CString("提示：网络不通，提交失败！") : CString();
+}
+
 bool RelayToServer(const CString& datagram, int port)
 {
     CString server = ServerAddress();

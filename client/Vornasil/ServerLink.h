@@ -19,8 +19,18 @@ bool SendToServer(const CString& text, int port, const CString& host = kServerHo
 // bytes are file data, not the member's text, so no word is looked for in them.
 bool RelayToServer(const CString& datagram, int port);
 
+// Stores the member's own data on the server (his friend and group lists): it is kept for
+// him, not published, so no word is looked for in it, and a name a peer chose can never
+// stop his lists from being saved. True when it went.
+bool StoreOnServer(const CString& datagram, int port);
+
 // True when text holds one of the banned words.
 BOOL HoldsBannedWord(const CString& text);
+
+// What the member is told when datagram, a save or publication of his, did not go to the
+// server: that it holds a banned word, or that the network would not take it. Empty when
+// there is no socket: then nothing goes at all, and he was told when it could not be made.
+CString NotSentText(const CString& datagram);
 
 // The address the server's host resolves to (looked up again every few seconds); empty
 // when it does not resolve.

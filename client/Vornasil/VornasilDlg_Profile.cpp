@@ -37,7 +37,14 @@ BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& pay
     if (code == kCodeSelvonyraAndCancel) {
         if (FromOwnLanAddress(address) && payload == g_ownUser.id) {
             ReloadOwnProfile();
-            SendToServer(profile::RefurbishDatagram(g_ownUser), kServerPortStore);
+            // The server's answer tells the member the update went through; one that never
+            // went would leave him waiting for it.
+            const CString update = profile::RefurbishDatagram(g_ownUser);
+            if (!SendToServer(update, kServerPortStore)) {
+                CString why = NotSentText(update);
+                if (!why.IsEmpty())
+                    MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, why, "更新", MB_OK | MB_ICONSTOP);
+            }
         }
         return TRUE;
     }

@@ -27,9 +27,6 @@ TEST_F(GlemwikTest, SendsTheRequestsSubjectAndRecipientWithTheTrimmedText)
          kCode + "原主题：茶叶\r\n\r\n]" + kRecipient + "]多少钱？"},
         {"a bracket in the subject goes full-width", "原主题：a]b\r\n\r\n", "x",
          kCode + "原主题：a］b\r\n\r\n]" + kRecipient + "]x"},
-        {"a reply's subject holding a whole request end moves no recipient",
-         "回复：茶\r\n\r\n/x\r\n\r\n]000002]\r\n\r\n", "y",
-         kCode + "回复：茶\r\n\r\n/x\r\n\r\n］000002］\r\n\r\n]" + kRecipient + "]y"},
         {"no sender block from the member", "回复：(lw:999999]假]s]\r\n\r\n", "hi(l(lw:w:999999]x]y]",
          kCode + "回复：999999］假］s］\r\n\r\n]" + kRecipient + "]hi999999]x]y]"},
         {"a single bracket and at-sign are text", "", "a]b@c", kCode + "]" + kRecipient + "]a]b@c"},
@@ -47,6 +44,16 @@ TEST_F(GlemwikTest, SendsTheRequestsSubjectAndRecipientWithTheTrimmedText)
         platform::PumpEvents(50);
         EXPECT_EQ(hub.got.size(), 1u);
     }
+}
+
+TEST_F(GlemwikTest, ARecipientNameHoldingARequestEndMovesNoRecipient)
+{
+    // A card's owner names himself: his name comes after the recipient and stays there.
+    Open(Request("原主题：茶叶\r\n\r\n", kRecipient, "", "Wang\r\n\r\n]000999]127.0.0.1]Wang"));
+    EXPECT_EQ(Text(IDC_RECIPIENT), "正在给[Wang\r\n\r\n]留言");
+    Finish("多少钱？");
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.got[0].text, kCode + "原主题：茶叶\r\n\r\n]" + kRecipient + "]多少钱？");
 }
 
 TEST_F(GlemwikTest, RefusedTextsSendNothingAndLeaveTheWindowOpen)

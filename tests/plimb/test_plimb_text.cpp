@@ -147,6 +147,10 @@ TEST(PlimbTexts, ReplyLeaveWordAndBusinessTalk)
         "0]]000123-2]]王五]]net]]送货]]龙井]]30]]促销]]面议]]srv7]]杭州]]西湖区]]龙井路]]0571]]m]]茶庄]]pa]]1]]2026-12-14]]72]]"
         "127.0.0.9]]正文");
     EXPECT_EQ(LeaveWordText(card), "回复：龙井\r\n\r\n]000123]127.0.0.9]王五]");
+    // The publisher's name ends no field of the request.
+    CardDetail named = card;
+    named.name = "王]000999]x]五";
+    EXPECT_EQ(LeaveWordText(named), "回复：龙井\r\n\r\n]000123]127.0.0.9]王］000999］x］五]");
     EXPECT_EQ(BusinessTalkPayload(card, "正文\r\n"),
               "龙井~@送货~@30~@2026-12-14~@srv7~@促销~@面议~@西湖区~@000123-2~@正文\r\n");
     EXPECT_EQ(ComposeContactText(card),

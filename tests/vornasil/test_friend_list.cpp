@@ -66,6 +66,35 @@ TEST_F(FriendPageTest, AStrangerFindsNoRoomInATableFullOfFriends)
     EXPECT_EQ(Rows(), RowList{"陌生人:4"});
 }
 
+TEST_F(FriendPageTest, AFullTableGivesUpAFriendOnlyWhenTheMemberAgrees)
+{
+    std::vector<FriendEntry> full;
+    for (int i = 0; i < kFriendCount; i++)
+        full.push_back(Friend(std::to_string(100000 + i).c_str(), ("名" + std::to_string(i)).c_str()));
+    List(full);
+    const std::string question = vtest::Utf8("好友名单已满，\r\n\r\n是否删除[名65]，增加新好友？");
+
+    desk.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(page->AddOrUpdateFriend("000999", "新人", "home.host", "朋友", "好友"));
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, question);
+    EXPECT_EQ(page->Friends().Find("000999"), -1);
+    EXPECT_EQ(page->Friends().Entry(65).id, CString("100065"));
+
+    desk.QueueAnswer(IDOK);
+    page->AddOrUpdateFriend("000999", "新人", "home.host", "朋友", "好友");
+    ASSERT_EQ(desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(desk.messageBoxes[1].text, question);
+    EXPECT_EQ(page->Friends().Entry(65).id, CString("000999"));
+    EXPECT_EQ(page->Friends().Find("100065"), -1);
+
+    // A stranger listed gives way without a question.
+    page->Friends().Put(7, Friend("000888", "路人", 0, "man", "flash"));
+    page->AddOrUpdateFriend("000777", "又一人", "home.host", "朋友", "好友");
+    EXPECT_EQ(desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(page->Friends().Entry(7).id, CString("000777"));
+}
+
 TEST_F(FriendPageTest, APageShowsAtMostTheRowsAskedAndTheButtonPages)
 {
     std::vector<FriendEntry> many;

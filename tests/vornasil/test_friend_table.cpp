@@ -75,6 +75,28 @@ TEST(FriendText, AFullTableOfTheLongestFieldsLoadsBack)
     EXPECT_EQ("]]" + FormatFriendRecords(back.e), text);
 }
 
+TEST(FriendText, ANameEndingInALeadByteAloneLoadsBackWithEveryEntryAfterIt)
+{
+    // A peer's name whose 16th byte starts a character that never comes: the stem the
+    // table keeps is cut there.
+    const CString peerName = CString(std::string(15, 'a')) + "\xCD" + "1";
+    EXPECT_EQ(StoredName(peerName, "000555"), CString(std::string(15, 'a')));
+    EXPECT_EQ(CleanField("王\xCD", kNameBytes), CString("王"));
+
+    // However a name got into the table, its stored text keeps the entries after it.
+    Table t;
+    t.e[0] = Friend("000002", "管理员");
+    t.e[1] = Friend("000555", "");
+    t.e[1].name = "王\xCD";
+    t.e[2] = Friend("000556", "李四");
+    CString text = "]]" + FormatFriendRecords(t.e);
+    Table back;
+    ASSERT_EQ(LoadFriendText(text, "000123", back.e), LoadStatus::Loaded);
+    EXPECT_EQ(back.e[1].name, CString("王"));
+    EXPECT_EQ(back.e[2].id, CString("000556"));
+    EXPECT_EQ(back.e[2].name, CString("李四"));
+}
+
 TEST(FriendText, LoadingReportsWhatItCouldNotRead)
 {
     struct Case {

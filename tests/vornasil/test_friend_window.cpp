@@ -117,6 +117,22 @@ TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
     EXPECT_TRUE(server80.TextsWithCode("save_my_friends_____").empty());
 }
 
+TEST_F(FriendWindowTest, ANameHoldingABannedWordIsSavedAndSoIsEveryLaterChange)
+{
+    // The lists are the member's own data: a name a peer chose cannot stop their saving.
+    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]";
+    OpenWindow();
+    server80.got.clear();
+    Page().AddOrUpdateFriend("000555", "反赌博网站", "h", "朋友", "好友");
+    ASSERT_TRUE(platform::PumpUntil([&] { return LastSave().find(vtest::Utf8("000555]反赌博网站]")) != std::string::npos; },
+                                    10000));
+    Page().AddOrUpdateFriend("000556", "新人", "h", "朋友", "好友");
+    ASSERT_TRUE(platform::PumpUntil([&] { return LastSave().find(vtest::Utf8("000556]新人]")) != std::string::npos; },
+                                    10000));
+    EXPECT_NE(LastSave().find(vtest::Utf8("000555]反赌博网站]")), std::string::npos);
+    EXPECT_TRUE(desk.messageBoxes.empty());
+}
+
 TEST_F(FriendWindowTest, TheWindowTakesTheCompactOrTheFullWidth)
 {
     OpenWindow();

@@ -5,6 +5,7 @@
 
 #include "GroupList.h"
 #include "GroupRights.h"
+#include "SenderBlock.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(GroupRights, OnlyTheLeaderOrForCategoriesAnAdministratorGrants)
         EXPECT_EQ(IsGrantedBy(app, c.subject, c.category), c.granted) << c.body;
     }
     // A name holding a sender mark cannot make the block it stands in read as another's.
-    EXPECT_EQ(SenderIdOf("(申请k:学习000456)w" + SenderBlock("000999", "x(lw:000456", "h")), "000999");
+    EXPECT_EQ(SenderIdOf("(申请k:学习000456)w" + sender::WriteSenderBlock("000999", "x(lw:000456", "h")), "000999");
 }
 
 TEST(GroupRights, KeysFromCardsAreTakenWholeAndSane)

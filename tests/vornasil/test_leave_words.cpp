@@ -64,7 +64,7 @@ TEST(LeaveWords, ReplySubjectAddsTheMarkOnce)
 
 TEST(LeaveWords, SenderMarksAndSmallRules)
 {
-    EXPECT_EQ(leavewords::StripSenderMarks("a(lw:1]b]c]d((lw:lw:e"), CString("a1]b]c]de"));
+    EXPECT_EQ(sender::StripSenderMarks("a(lw:1]b]c]d((lw:lw:e"), CString("a1]b]c]de"));
     EXPECT_EQ(leavewords::MessageBody("原主题：S\r\n\r\n", "m", "000123", "王五", "home.host"),
               CString("原主题：S\r\n\r\n留  言：m(lw:000123]王五]home.host]"));
 
@@ -160,6 +160,20 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
     EXPECT_EQ(page->AccessSlotAttribute("deletedate", 0, "", 17), CString("168"));
     sender::Block block = sender::ReadSenderBlock(card.content);
     EXPECT_EQ(block.id, CString("000123"));
+}
+
+TEST_F(LeaveWordPageTest, ASenderWhoseNameHoldsTheBlockMarkCanBeReadAndAnswered)
+{
+    // The profile form takes such a name; every card the member sends must still name him.
+    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
+    g_ownUser.name = "王(lw:五";
+    Dispatch("leave_words_pub_1___", "]100001]你好");
+    sender::Block block = sender::ReadSenderBlock(page->OwnCards().Slot(17).content);
+    ASSERT_TRUE(block.found);
+    EXPECT_EQ(block.id, CString("000123"));
+    EXPECT_EQ(block.name, CString("王五"));
+    EXPECT_EQ(block.server, CString("home.host"));
+    EXPECT_EQ(block.before, CString("留  言：你好"));
 }
 
 TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
@@ -258,17 +272,22 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     page->RememberStarRule("345678-3");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]张三]"));
+    // The owner's name is his own text: it ends no field, and the message stays his.
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.name = "Wang\r\n\r\n]000999]127.0.0.1]Wang"; });
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
+    EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]Wang\r\n\r\n］000999］127.0.0.1］Wang]"));
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.name = "张三"; });
     page->Groups().ClearCategoryTable();
     page->Groups().AddToCategoryTable("餐饮]345678]");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]200302]127.0.0.9]高级管理员]"));
-    EXPECT_EQ(Launches("Glemwik.exe"), 2);
+    EXPECT_EQ(Launches("Glemwik.exe"), 3);
 
     // No star rule for the card: refused with a box, nothing started.
     vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "100009-1"; });
     desk.QueueAnswer(IDOK);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
-    EXPECT_EQ(Launches("Glemwik.exe"), 2);
+    EXPECT_EQ(Launches("Glemwik.exe"), 3);
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("留言失败：您的信誉星级太低，请升星级！"));
 
     // A short comment needs no star rule: the card and the member go to the outside program.

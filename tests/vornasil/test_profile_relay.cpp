@@ -182,6 +182,19 @@ TEST_F(ProfileRelayTest, ASaveIsKeptInTheFileThenConfirmedAndTheFinishSendsIt)
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
+TEST_F(ProfileRelayTest, AnUpdateTheServerWouldNeverGetIsToldNotLeftWaiting)
+{
+    std::string save = Save("000123", "");
+    save.replace(save.find("新公司"), std::string("新公司").size(), "反赌博网站公司");
+    Deliver(child, save);
+    ASSERT_TRUE(child.WaitFor(1));
+    desk.QueueAnswer(IDOK);
+    Deliver(child, "Selvonyra_and_cancel000123");
+    ASSERT_TRUE(platform::PumpUntil([&] { return !desk.messageBoxes.empty(); }, 10000));
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：内容含有禁止发送的词语，提交失败！"));
+    EXPECT_TRUE(server80.TextsWithCode("user_Refurbish_all__").empty());
+}
+
 TEST_F(ProfileRelayTest, SavesFromElsewhereForOthersOrTooLongChangeNothing)
 {
     const std::string before = dir.Read("my_data.ini");

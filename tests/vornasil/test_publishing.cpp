@@ -367,6 +367,22 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "d2");
 }
 
+TEST_F(PublishTest, ACardTheServerWouldNeverGetEndsItsSubmissionAndTheMemberIsTold)
+{
+    // A message holding a banned word is dropped on its way out: no notice would ever come.
+    Page().OwnCards().SetPublishNotice("恭喜：留言成功！");
+    desk.QueueAnswer(IDOK);
+    Page().PublishSystemCard("E卡通", "000456", "你好", "反赌博网站在哪", "168");
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：内容含有禁止发送的词语，提交失败！"));
+    EXPECT_FALSE(Page().OwnCards().IsPublishing());
+
+    // The next card goes out as ever.
+    Request(3);
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    EXPECT_EQ(vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0])[1], "000123-3");
+}
+
 // A body ends with its sender block's "]", kept with a blank after it: a re-read (on a
 // publisher's announcement) leaves the block whole for the continuation.
 TEST_F(PublishTest, ASlot17BodyKeepsItsClosingBracketAcrossAReRead)

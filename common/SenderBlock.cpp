@@ -36,4 +36,18 @@ Block ReadSenderBlock(const CString& body)
     return block;
 }
 
+CString WriteSenderBlock(const CString& id, const CString& name, const CString& server)
+{
+    return kBlockMark + StripSenderMarks(id) + kItemMark + StripSenderMarks(name) + kItemMark + StripSenderMarks(server)
+           + kItemMark;
+}
+
+CString StripSenderMarks(const CString& text)
+{
+    CString out = text;
+    while (out.Replace(kBlockMark, "") > 0) {
+    }
+    return out;
+}
+
 } // namespace sender
