@@ -136,9 +136,14 @@ public:
     // Leaves: the questions about private files, the chat windows and the server told,
     // the socket released, the window closed.
     void OnCancel() override;
-    // Deletes the member's private files; FALSE when ps_databak.ini or setup.ini could
-    // not be written (reported here), which abandons the exit.
+    // Deletes the member's private files, once the chat windows told to close have let
+    // their transcripts go; names in a box what could not be deleted. FALSE when
+    // ps_databak.ini or setup.ini could not be written (reported here), or the window went
+    // meanwhile, which abandons the exit.
     BOOL DeletePrivateFiles();
+    // Tells each registered chat window that the member leaves, once: it closes itself.
+    void TellChatWindowsToClose();
+    char m_bChatWindowsTold = 0;
 
     HICON m_hIcon = nullptr;
     CPropPageSearch m_page;

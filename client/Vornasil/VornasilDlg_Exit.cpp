@@ -2,14 +2,19 @@
 // told, the socket released and the window closed.
 #include "VornasilDlg.h"
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
+#include <vector>
 
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
+#include "afxerr.h"
 #include "afxfile.h"
+#include "afxloop.h"
 #include "afxmsgbox.h"
 
 namespace {
@@ -35,6 +40,28 @@ bool IsOwnTranscript(const CString& name, const CString& ownId)
     return true;
 }
 
+// How long the exit waits for the chat windows it told to close to let their
+// transcripts go.
+constexpr int kChatWindowsCloseMs = 5000;
+// The ending of a temporary file a rewrite left behind when it was cut off.
+const char* const kTemporarySuffix = ".new";
+
+// True when name is one of the files the member's private files are: a transcript of
+// his, a private file, or the temporary a rewrite of either left behind.
+bool IsPrivateFile(const CString& name, const CString& ownId)
+{
+    const int n = CString(kTemporarySuffix).GetLength();
+    const CString base = name.GetLength() > n && name.Right(n) == kTemporarySuffix ? name.Left(name.GetLength() - n) : name;
+    if (IsOwnTranscript(base, ownId))
+        return true;
+    if (base == name)
+        return false;
+    for (const char* privateName : kPrivateFiles)
+        if (base == privateName)
+            return true;
+    return false;
+}
+
 void ReportUnreadable(HWND hOwner, const char* fileName)
 {
     MessageBox(hOwner, CString(fileName) + "文件初始化文件无法读取！", "提示信息", MB_ICONINFORMATION);
@@ -54,13 +81,7 @@ void CVornasilDlg::OnCancel()
         }
     }
 
-    if (g_pSocket) {
-        CString leave = kCodeShortMainCancel + g_ownUser.id;
-        for (const ChatSlot& slot : g_chatSlots)
-            // A window that has not registered yet has no port to tell.
-            if (slot.inUse == 1 && slot.port != 0)
-                SendText(*g_pSocket, leave, (UINT)slot.port, g_ownUser.ownIp);
-    }
+    TellChatWindowsToClose();
     if (m_nLoginState != 0) {
         CString logout = kCodeLoginOutCancel + g_ownUser.id;
         SendToServer(logout, kServerPortStore, kServerHost);
@@ -79,19 +100,64 @@ void CVornasilDlg::OnEndSession(BOOL bEnding)
         ExitWithoutPrompt();
 }
 
+void CVornasilDlg::TellChatWindowsToClose()
+{
+    if (m_bChatWindowsTold || !g_pSocket)
+        return;
+    m_bChatWindowsTold = 1;
+    CString leave = kCodeShortMainCancel + g_ownUser.id;
+    for (const ChatSlot& slot : g_chatSlots)
+        // A window that has not registered yet has no port to tell.
+        if (slot.inUse == 1 && slot.port != 0)
+            SendText(*g_pSocket, leave, (UINT)slot.port, g_ownUser.ownIp);
+}
+
 BOOL CVornasilDlg::DeletePrivateFiles()
 {
+    // A chat window holds its transcript while it runs, and a held file cannot be
+    // deleted: the windows go first.
+    TellChatWindowsToClose();
+
+    std::vector<CString> names;
     CFileFind finder;
-    BOOL more = finder.FindFile(ProgramFolder() + "*.txt");
+    BOOL more = finder.FindFile(ProgramFolder() + "*");
     while (more) {
         more = finder.FindNextFile();
-        if (!finder.IsDirectory() && IsOwnTranscript(finder.GetFileName(), g_ownUser.id))
-            DeleteFile(ProgramFolder() + finder.GetFileName());
+        if (!finder.IsDirectory() && IsPrivateFile(finder.GetFileName(), g_ownUser.id))
+            names.push_back(finder.GetFileName());
     }
     finder.Close();
-
+    // In this order, the card-slot file twice, as a publisher may have rewritten it meanwhile.
     for (const char* name : kPrivateFiles)
-        DeleteFile(ProgramFolder() + name);
+        names.push_back(name);
+
+    // Deletes what is left; true once nothing is, but for files missing by now.
+    std::vector<CString> left;
+    auto deleteLeft = [&] {
+        left.clear();
+        for (const CString& name : names)
+            if (!DeleteFile(ProgramFolder() + name) && GetLastError() != ERROR_FILE_NOT_FOUND
+                && std::find(left.begin(), left.end(), name) == left.end())
+                left.push_back(name);
+        names = left;
+        return left.empty();
+    };
+    if (!deleteLeft()) {
+        // The chat windows close on their own time; the event loop runs meanwhile.
+        std::weak_ptr<void> alive = LifeToken();
+        platform::PumpUntil([&] { return alive.expired() || deleteLeft(); }, kChatWindowsCloseMs);
+        if (alive.expired())
+            return FALSE;
+    }
+    if (!left.empty()) {
+        CString text = "以下文件无法删除：";
+        for (const CString& name : left)
+            text += "\r\n" + name;
+        std::weak_ptr<void> alive = LifeToken();
+        MessageBox(m_hWnd, text, "提示信息", MB_ICONINFORMATION);
+        if (alive.expired())
+            return FALSE;
+    }
 
     CFile backup;
     if (!backup.Open(ProgramFolder() + "ps_databak.ini", CFile::modeCreate | CFile::modeWrite)) {

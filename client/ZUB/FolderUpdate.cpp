@@ -8,10 +8,13 @@ namespace {
 
 // Copies the whole of old (open for reading) to path, every write checked and the copy
 // on the disk before it counts. False, with nothing left at path, when any of it fails.
+// A copy already there is the only old bytes of a file whose putting back failed: it is
+// never written over, and the switch stops.
 bool CopyAside(CFile& old, const CString& path)
 {
-    DeleteFile(path);  // a copy left by an earlier run that was cut off
     CFile kept;
+    if (kept.Open(path, CFile::modeRead | CFile::shareDenyNone) || GetLastError() != ERROR_FILE_NOT_FOUND)
+        return false;
     if (!kept.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return false;
     std::vector<char> buffer(65536);
@@ -108,6 +111,17 @@ bool FolderUpdate::Replace(const std::vector<CString>& targets, CString& failedP
     return true;
 }
 
+bool FolderUpdate::KeepAside(const CString& target)
+{
+    CFile old;
+    if (!old.Open(target, CFile::modeRead | CFile::shareExclusive))
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (!CopyAside(old, target + kKeptOldSuffix))
+        return false;
+    m_replaced.push_back(Replaced{target, false});
+    return true;
+}
+
 void FolderUpdate::PutBack()
 {
     // Last replaced first: the folder steps back the way it came.
@@ -122,8 +136,29 @@ void FolderUpdate::PutBack()
 
 void FolderUpdate::Keep()
 {
+    // In the order kept, up to the first that will not go: a copy left here, by a cut-off
+    // or a failed deletion, is put back at the next start with the last one, setup.ini's,
+    // which then records the old version again, so the shell fetches the new one whole
+    // once more.
     for (const Replaced& done : m_replaced)
-        if (!done.wasNew)
-            DeleteFile(done.target + kKeptOldSuffix);
+        if (!done.wasNew && !DeleteFile(done.target + kKeptOldSuffix) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            break;
     m_replaced.clear();
+}
+
+void FolderUpdate::PutBackLeftovers(const CString& folder)
+{
+    const CString suffix = kKeptOldSuffix;
+    std::vector<CString> targets;
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "*" + suffix);
+    while (more) {
+        more = finder.FindNextFile();
+        const CString name = finder.GetFileName();
+        if (!finder.IsDirectory() && name.GetLength() > suffix.GetLength() && name.Right(suffix.GetLength()) == suffix)
+            targets.push_back(folder + name.Left(name.GetLength() - suffix.GetLength()));
+    }
+    finder.Close();
+    for (const CString& target : targets)
+        PutBackOne(target);
 }

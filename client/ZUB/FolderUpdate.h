@@ -27,12 +27,21 @@ public:
     // replaced in failedPath, when one fails: then every target done so far has its old
     // bytes again (a new one is removed) and no part file is left.
     bool Replace(const std::vector<CString>& targets, CString& failedPath);
+    // Copies target's old bytes aside as the replaced targets' are, to be put back with
+    // theirs, its copy going last once the new version stands: setup.ini, before it
+    // records the new version, so that the old files put back after a cut-off are
+    // never taken for the new version. True when there is nothing to copy.
+    bool KeepAside(const CString& target);
     // After a later step failed: gives every replaced target its old bytes back, removes
     // the targets that were new, and forgets them. A copy that could not be put back
     // stays beside its name, so no old file is ever lost.
     void PutBack();
     // The new version stands: the copies of the old files go.
     void Keep();
+    // A switch cut off (the shell killed, the machine down) left old files copied aside
+    // in folder: each is put back under its name, so the folder is again the version
+    // setup.ini records. A copy that cannot be put back stays beside its name.
+    static void PutBackLeftovers(const CString& folder);
 
 private:
     struct Replaced {

@@ -285,12 +285,14 @@ void CZUBDlg::Finish()
     }
     // setup.ini last: the new version is recorded only once all of it is in place, and a
     // record that cannot be written takes the old files back, so the folder and the
-    // version it records always agree.
+    // version it records always agree. Its old bytes are kept aside with the old files',
+    // so a cut-off before the copies go puts the old record back with them.
+    const CString setupPath = ProgramFolder() + kSetupFileName;
     const CString before = g_setupRecord;
     g_setupRecord = WithVersion(g_setupRecord, m_strNewVersion);
-    CString failure;
+    CString failure = "文件" + setupPath + "产生失败";
     std::weak_ptr<void> alive = LifeToken();
-    if (!RewriteSetupFile(failure)) {
+    if (!update.KeepAside(setupPath) || !RewriteSetupFile(failure)) {
         g_setupRecord = before;
         update.PutBack();
         MessageBox(m_hWnd, failure, kProgramTitle, MB_OK);

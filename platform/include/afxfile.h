@@ -175,14 +175,16 @@ BOOL MoveFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName);
 
 // Replaces the whole content of path (made when missing) with bytes: they are written to
 // path + ".new", pushed to the disk and renamed over path, and the folder is synced, so
-// path holds either its old content or the new one at every moment, even across a crash.
+// path holds either its old content or the new one at every moment, even across a crash
+// (a missing path is never made empty first: it gets its name by the rename).
 // FALSE when any step fails (a full disk, a file held by another open): then path is as it
 // was and no ".new" is left behind. The one way the programs rewrite a file they keep.
 BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
 // Puts the file replacement has open, written whole, in place of path (made when missing)
 // in the same durable way; afterwards replacement is closed. FALSE when a file under path
-// cannot be held or the replacing fails: then path is as it was (a file made for it is
-// removed again) and replacement stays open. permissions as for CFile::ReplaceWith.
+// cannot be held or the replacing fails: then path is as it was and replacement stays open.
+// permissions as for CFile::ReplaceWith, for a file that was there; a missing one takes the
+// replacement's own mode.
 BOOL ReplaceFileWith(const CString& path, CFile& replacement,
                      ReplacedPermissions permissions = ReplacedPermissions::KeepAll);
 // Writes bytes over an existing file's content from offset on (a shorter file is first

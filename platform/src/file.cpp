@@ -491,9 +491,41 @@ CString CFile::GetFileName() const
 
 namespace {
 
-// Writes bytes to path + ".new" and puts it in place of the file held under path; a file
-// the caller made only to be replaced is removed again when that fails.
-BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes, bool made)
+// Gives the file replacement has open, written whole, the name path, which no file has:
+// its bytes reach the disk before the rename, and the rename never takes a name someone
+// gave a file meanwhile. The replacement stays open, now under path.
+BOOL MoveToMissingName(CFile& replacement, const CString& path)
+{
+    const std::string from = platform::NativePath(replacement.GetFilePath());
+    const std::string to = platform::NativePath(path);
+    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int r = fd < 0 ? -1 : fsync(fd);
+    if (r == 0) {
+        r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (r != 0 && errno == EINVAL) {
+            // A file system without the no-replace rename: check, then rename.
+            struct stat st {};
+            if (lstat(to.c_str(), &st) == 0)
+                errno = EEXIST;
+            else
+                r = rename(from.c_str(), to.c_str());
+        }
+    }
+    const int err = errno;
+    if (fd >= 0)
+        close(fd);
+    if (r != 0) {
+        SetLastError(err == EEXIST ? ERROR_SHARING_VIOLATION : platform::WinErrorFromErrno(err));
+        return FALSE;
+    }
+    platform::SyncFolderOf(to);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+// Writes bytes to path + ".new" and puts it in place of the file held under path, or,
+// when path is missing (held not open), gives it that name.
+BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes)
 {
     const CString temporary = path + ".new";
     CFile next;
@@ -508,16 +540,12 @@ BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes, boo
             ok = FALSE;
         }
     }
-    ok = ok && held.ReplaceWith(next);
+    ok = ok && (held.IsOpen() ? held.ReplaceWith(next) : MoveToMissingName(next, path));
     if (!ok) {
         DWORD error = GetLastError();
         if (next.IsOpen()) {
             next.Close();
             DeleteFile(temporary);
-        }
-        if (made) {
-            held.Close();
-            DeleteFile(path);
         }
         SetLastError(error);
     }
@@ -525,16 +553,14 @@ BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes, boo
 }
 
 // Opens path to be replaced, held exclusively until the rename so no other writer slips
-// in; a missing file is made (made says so). FALSE when a file there cannot be held.
-BOOL HoldForReplacement(CFile& held, const CString& path, bool& made)
+// in. A missing file is not made: an empty file under the name, even for a moment, is
+// what a crash before the rename would leave in place of the new content. TRUE with held
+// open, or with held closed when path is missing; FALSE when a file there cannot be held.
+BOOL HoldForReplacement(CFile& held, const CString& path)
 {
-    made = false;
     if (held.Open(path, CFile::modeRead | CFile::shareExclusive))
         return TRUE;
-    if (GetLastError() != ERROR_FILE_NOT_FOUND)
-        return FALSE;
-    made = held.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeRead | CFile::shareExclusive) != FALSE;
-    return made;
+    return GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 } // namespace
@@ -542,25 +568,24 @@ BOOL HoldForReplacement(CFile& held, const CString& path, bool& made)
 BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
 {
     CFile held;
-    bool made = false;
-    return HoldForReplacement(held, path, made) && ReplaceHeldFile(held, path, bytes, made);
+    return HoldForReplacement(held, path) && ReplaceHeldFile(held, path, bytes);
 }
 
 BOOL ReplaceFileWith(const CString& path, CFile& replacement, ReplacedPermissions permissions)
 {
     CFile held;
-    bool made = false;
-    if (!HoldForReplacement(held, path, made))
+    if (!HoldForReplacement(held, path))
         return FALSE;
-    if (held.ReplaceWith(replacement, permissions))
-        return TRUE;
-    DWORD error = GetLastError();
-    if (made) {
-        held.Close();
-        DeleteFile(path);
+    if (held.IsOpen())
+        return held.ReplaceWith(replacement, permissions);
+    if (!replacement.IsOpen()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
     }
-    SetLastError(error);
-    return FALSE;
+    if (!MoveToMissingName(replacement, path))
+        return FALSE;
+    replacement.Close();
+    return TRUE;
 }
 
 BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes, char fill)
@@ -579,7 +604,7 @@ BOOL PatchFileBytes(const CString& path, DWORD offset, const CString& bytes, cha
     if (content.size() < (size_t)offset + (size_t)bytes.GetLength())
         content.resize((size_t)offset + (size_t)bytes.GetLength());
     content.replace(offset, (size_t)bytes.GetLength(), (LPCTSTR)bytes, (size_t)bytes.GetLength());
-    return ReplaceHeldFile(file, path, CString(content), false);
+    return ReplaceHeldFile(file, path, CString(content));
 }
 
 // ---- CFileFind ----

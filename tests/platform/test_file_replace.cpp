@@ -4,8 +4,10 @@
 // leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "afxerr.h"
 #include "afxfile.h"
@@ -98,6 +100,47 @@ TEST(FileReplace, AWrittenFileTakesItsNameOnlyWhenItCanAndMakesNoEmptyOne)
     const std::string absent = dir / "other.swf";
     EXPECT_FALSE(ReplaceFileWith(absent.c_str(), closed));
     EXPECT_FALSE(fs::exists(absent));
+}
+
+// A missing file appears under its name only with its whole content, never empty for a
+// moment first: a crash in that moment would leave the empty file in place of the new
+// content (an empty my_data.ini blanks the member's ID at the next start). Another
+// thread watches each name while it is made, by bytes and by a written file in turn.
+TEST(FileReplace, AMissingFileAppearsOnlyWhole)
+{
+    ptest::TempFolder dir;
+    const std::string bytes(4096, 'r');
+    auto name = [&](int i) { return dir / ("my_data" + std::to_string(i) + ".ini"); };
+    std::atomic<int> current{-1};
+    std::atomic<bool> done{false};
+    std::atomic<int> seenCut{0};
+    std::thread watcher([&] {
+        while (!done) {
+            const int i = current.load();
+            std::error_code ec;
+            if (i >= 0 && fs::file_size(name(i), ec) != bytes.size() && !ec)
+                seenCut++;
+        }
+    });
+    for (int i = 0; i < 60; i++) {
+        current = i;
+        if (i % 2 == 0) {
+            EXPECT_TRUE(ReplaceFileBytes(name(i).c_str(), bytes.c_str()));
+        } else {
+            const std::string part = name(i) + ".part";
+            ptest::WriteFile(part, bytes);
+            CFile written;
+            ASSERT_TRUE(written.Open(part.c_str(), CFile::modeReadWrite | CFile::shareExclusive));
+            EXPECT_TRUE(ReplaceFileWith(name(i).c_str(), written));
+            EXPECT_FALSE(written.IsOpen());
+            EXPECT_FALSE(fs::exists(part));
+        }
+        EXPECT_EQ(ptest::ReadFile(name(i)), bytes);
+        EXPECT_FALSE(fs::exists(name(i) + ".new"));
+    }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(seenCut.load(), 0);
 }
 
 TEST(FileReplace, PatchWritesFixedBytesOfAnExistingFileOnly)

@@ -1,6 +1,7 @@
 // The exit: its two questions, the private files deleted and kept, and who is told.
 #include <gtest/gtest.h>
 
+#include "ChatTranscript.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
         EXPECT_EQ(chat3.Texts(), std::vector<std::string>{"short_main_Cancel___000123"});
     }
 
-    PeerSocket chat0, chat3;
+    vtest::ServingPeer chat0, chat3;
 };
 
 TEST_F(ExitTest, TwoConfirmationsDeleteOnlyTheMembersPrivateFiles)
@@ -139,12 +140,43 @@ TEST_F(ExitTest, MissingSetupFileAbandonsTheExitAfterTheDeletion)
     EXPECT_FALSE(dir.Exists("ip.ini"));
     EXPECT_EQ(dir.Read("ps_databak.ini"), "");
     EXPECT_FALSE(dir.Exists("setup.ini"));
-    // The window stays open and signed in; nobody was told.
+    // The window stays open and signed in; the chat windows, told before the deletion so
+    // that they let their transcripts go, are gone, but the server was not told.
     EXPECT_NE(g_pSocket, nullptr);
     EXPECT_EQ(dlg->m_nLoginState, 1);
+    ExpectChatWindowsTold();
     platform::PumpEvents(150);
-    EXPECT_TRUE(chat0.got.empty());
     EXPECT_TRUE(server80.got.empty());
+}
+
+TEST_F(ExitTest, ChatWindowsLetTheirTranscriptsGoFirstAndWhatStaysIsNamed)
+{
+    // The window in slot 0 holds its transcript until it is told that the member leaves;
+    // the one in slot 3 never lets its transcript go. Rewrites cut off left temporaries.
+    dir.Write("000123_000999.txt", "held");
+    for (const char* name : {"000123_000777.txt.new", "my_data.ini.new", "ps_data.ini.new", "hoskandel.ini.new"})
+        dir.Write(name, "cut off");
+    CTranscriptFile window0, window3;
+    ASSERT_TRUE(window0.Open(dir.Folder() + "000123_000777.txt"));
+    ASSERT_TRUE(window3.Open(dir.Folder() + "000123_000999.txt"));
+    chat0.onGot = [&] { window0.Close(); };
+    // The page's poll for leave words may fall due while the exit waits for the windows.
+    server83.ignored.insert(kCodeIfHaveLeaveWord);
+    Exit({IDOK, IDOK, IDOK});
+    ASSERT_EQ(desk.messageBoxes.size(), 3u);
+    EXPECT_EQ(desk.messageBoxes[2].text, Utf8("以下文件无法删除：\r\n000123_000999.txt"));
+    EXPECT_EQ(desk.messageBoxes[2].caption, Utf8("提示信息"));
+    for (const std::string& name : kPrivate)
+        EXPECT_FALSE(dir.Exists(name)) << name;
+    for (const char* name : {"000123_000777.txt.new", "my_data.ini.new", "ps_data.ini.new"})
+        EXPECT_FALSE(dir.Exists(name)) << name;
+    EXPECT_TRUE(dir.Exists("000123_000999.txt"));
+    EXPECT_TRUE(dir.Exists("hoskandel.ini.new"));
+    // The rest of the exit goes on, and each window was told once.
+    EXPECT_EQ(dir.Read("setup.ini"), std::string(60, 'S') + "0000000000" + std::string(30, 'S'));
+    ExpectChatWindowsTold();
+    ExpectSignedOut(true);
+    EXPECT_EQ(g_pSocket, nullptr);
 }
 
 TEST_F(ExitTest, SetupFileThatCannotBeRewrittenAbandonsTheExitWithTheSignInKept)

@@ -1,5 +1,5 @@
 // The update shell against the stand-in's update server: a new version downloaded whole,
-// a silent server, and a hostile file list.
+// a switch cut off and put back, a silent server, and a hostile file list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +104,50 @@ TEST_F(UpdateShellProcess, AnUpdateCutShortInItsSecondFileLeavesTheOldVersion)
     for (const auto& e : std::filesystem::directory_iterator(h.ProgramFolder(machine)))
         EXPECT_EQ(e.path().filename().string().find(".zub"), std::string::npos) << e.path();
     EXPECT_EQ(Started("Login.exe"), 0u);
+}
+
+TEST_F(UpdateShellProcess, ASwitchCutOffIsPutBackBeforeAnythingElse)
+{
+    // Shells killed while they put a new version in place: one after it replaced
+    // readme.txt, the other after it had recorded the new version too; the old bytes lie
+    // beside their names. The server serves the old version, so a folder put back whole
+    // is current and nothing is fetched.
+    const std::string oldSetup = "version number=2.000" + std::string(80, '0');
+    struct Case {
+        const char* what;
+        std::string setup;
+        bool setupKept;
+    };
+    const Case cases[] = {{"cut off in the files", oldSetup, false},
+                          {"cut off after setup.ini", "version number=2.002" + std::string(80, '0'), true}};
+    std::vector<std::string> machines;
+    for (const Case& c : cases) {
+        const std::string m = machines.empty() ? machine : h.NewMachineAddress();
+        if (!machines.empty()) {
+            h.GiveOwnFolder(m);
+            h.CopyProgramAs(m, "Sarnite", "Login");
+        }
+        machines.push_back(m);
+        h.WriteMachineFile(m, "setup.ini", c.setup);
+        if (c.setupKept)
+            h.WriteMachineFile(m, "setup.ini.zubold", oldSetup);
+        h.WriteMachineFile(m, "readme.txt", "new readme");
+        h.WriteMachineFile(m, "readme.txt.zubold", "old readme");
+        h.WriteMachineFile(m, "tool.bin", "old tool");
+    }
+    ASSERT_TRUE(h.StartStandin({}, true, {"--update", "2.000:" + served}));
+    for (size_t i = 0; i < machines.size(); i++) {
+        SCOPED_TRACE(cases[i].what);
+        int shell = h.Start("ZUB", machines[i]);
+        ASSERT_NE(shell, 0);
+        EXPECT_EQ(h.WaitExit(shell, 20000), 0);
+        EXPECT_EQ(h.ReadMachineFile(machines[i], "readme.txt").substr(0, 40), "old readme");
+        EXPECT_EQ(h.ReadMachineFile(machines[i], "tool.bin").substr(0, 40), "old tool");
+        EXPECT_EQ(h.ReadMachineFile(machines[i], "setup.ini").substr(0, 20), oldSetup.substr(0, 20));
+        for (const auto& e : std::filesystem::directory_iterator(h.ProgramFolder(machines[i])))
+            EXPECT_EQ(e.path().filename().string().find(".zub"), std::string::npos) << e.path();
+    }
+    EXPECT_TRUE(harness::WaitFor([&] { return Started("Login.exe") == machines.size(); })) << Started("Login.exe");
 }
 
 TEST_F(UpdateShellProcess, ASilentServerEndsTheShellAfterItsCount)
