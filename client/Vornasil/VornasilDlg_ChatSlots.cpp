@@ -190,8 +190,10 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         // slot "~@" peer ID "~@" launch number; Brenk leaves the number out.
         CString slotText, rest, peerId, number;
         SplitAtFirst(payload, kFieldMark, slotText, rest);
-        if (!SplitAtFirst(rest, kFieldMark, peerId, number))
+        if (!SplitAtFirst(rest, kFieldMark, peerId, number)) {
             peerId = rest;
+            number.Empty();
+        }
         int index = SlotNumber(slotText);
         if (index < 0 || !IsPlainMemberId(peerId))
             return TRUE;

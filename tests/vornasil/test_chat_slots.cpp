@@ -97,9 +97,16 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
     const std::string launch = dlg->ChatLaunchNumber(0).str();
-    // A chat window repeats its launch's number; without it only Brenk registers.
-    for (const std::string& wrong : {"1~@000777~@" + launch, "5~@000777~@" + launch, "-1~@000777~@" + launch,
-                                     "0~@777~@" + launch, std::string("0~@000777~@"), std::string("0~@000777")})
+    // A chat window repeats its launch's number; without it only Brenk registers. One
+    // that names a number for another slot or peer is no window of that launch: it is
+    // ended.
+    vtest::PeerSocket wrongWindow;
+    ASSERT_TRUE(wrongWindow.Open(own, 0));
+    for (const std::string& wrong : {"1~@000777~@" + launch, "0~@777~@" + launch})
+        Deliver(wrongWindow, "short_cent_ini_start" + wrong);
+    EXPECT_EQ(wrongWindow.Texts(), (std::vector<std::string>{"plimb_change_Cancel_", "plimb_change_Cancel_"}));
+    for (const std::string& wrong : {"5~@000777~@" + launch, "-1~@000777~@" + launch, std::string("0~@000777~@"),
+                                     std::string("0~@000777")})
         Deliver(window, "short_cent_ini_start" + wrong);
     Deliver(stranger, "short_cent_ini_start0~@000777~@" + launch);
     EXPECT_EQ(g_chatSlots[0].port, 0);

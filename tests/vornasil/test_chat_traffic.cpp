@@ -202,7 +202,8 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     EXPECT_EQ(g_chatSlots[0].peerId, "000777");
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
     EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"
-                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]");
+                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]"
+                                      + dlg->ChatLaunchNumber(0).str() + "]]");
 }
 
 TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)

@@ -261,8 +261,16 @@ TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
 
     // The message waits at A as any without a window does: the chat opens again and
     // shows it.
-    int again = OpenWaitingChat(pidA, a);
-    ASSERT_NE(again, 0);
+    ASSERT_TRUE(Command(pidA, kShowWindow));
+    int again = 0;
+    ASSERT_TRUE(harness::WaitFor(
+        [&] {
+            for (int pid : h.DrivePids("talk", a))
+                if (pid != talkA && platform::ProcessAlive(pid) && h.Dump("talk", pid)["ok"].AsBool())
+                    again = pid;
+            return again != 0;
+        },
+        10000));
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(again, "下午三点见"); })) << Lines(again);
 }
 
@@ -313,27 +321,9 @@ TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
 
 TEST_F(ChatProcess, AMemberPaysTheOtherFromASalesTalk)
 {
-    StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！")});
-    // A's main client launches the chat with B, but what starts is no chat window: the
-    // test starts the sales talk's window for that launch itself (A pays, the price is
-    // 10), with the launch's slot and number, which the hub takes only from its window.
-    ASSERT_TRUE(
-        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
-    h.CopyProgramAs(a, "Sarnite", "talk");
-    ASSERT_TRUE(Command(pidA, kShowWindow));
-    std::string launch;
-    ASSERT_TRUE(harness::WaitFor([&] {
-        launch = h.ReadMachineFile(a, "ip.ini");
-        return launch.find(std::string("]]") + kB + "]]") != std::string::npos;
-    }));
-    const std::string slot = launch.substr(0, launch.find("]]"));
-    const size_t lastField = launch.rfind("]]", launch.size() - 3) + 2;
-    const std::string number = launch.substr(lastField, launch.size() - 2 - lastField);
-    h.CopyProgramAs(a, "talk", "talk");
-    h.WriteMachineFile(a, "ip.ini",
-                       slot + "]]" + a + "]]张明]]" + kA + "]]server.vornasil.invalid]]" + kB
-                           + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]" + number + "]]");
-    int talk = h.Start("talk", a);
+    StartMembers();
+    // The sales talk's window, as the main client launches one: A pays, the price is 10.
+    int talk = StartSalesTalk(pidA);
     ASSERT_NE(talk, 0);
     ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("talk", talk)["ok"].AsBool(); }));
 
