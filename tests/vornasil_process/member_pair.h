@@ -209,8 +209,19 @@ protected:
                                               10000);
         if (!waits)
             return 0;
+        auto sarnites = [&] {
+            size_t n = 0;
+            for (const Value& line : h.TraceLines())
+                n += line["event"].AsString() == "standin_program" && line["program"].AsString() == "Sarnite";
+            return n;
+        };
+        const size_t before = sarnites();
         h.CopyProgramAs(a, "Sarnite", "talk");
         if (!h.Drive("Vornasil", pid, Request({{"cmd", "command"}, {"id", 32771}}))["ok"].AsBool())
+            return 0;
+        // The shell starts the program on its own time: the chat window goes back in place
+        // only once the stand-in has run.
+        if (!harness::WaitFor([&] { return sarnites() > before; }))
             return 0;
         std::string launch;
         if (!harness::WaitFor([&] {
