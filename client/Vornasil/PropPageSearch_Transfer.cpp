@@ -38,6 +38,23 @@ bool ReadBalance(const CString& text, int& balance)
     return true;
 }
 
+// The most a chat window lets the member pay at once.
+constexpr int kMaxTransferAmount = 9999;
+
+// A payment's amount as the chat window writes it: a whole number of K币 from 1 to
+// kMaxTransferAmount, decimal digits only.
+bool IsTransferAmount(const CString& text)
+{
+    int n = text.GetLength();
+    if (n < 1 || n > 4)
+        return false;
+    for (int i = 0; i < n; i++)
+        if (!std::isdigit((unsigned char)text[i]))
+            return false;
+    int amount = std::atoi(text);
+    return amount >= 1 && amount <= kMaxTransferAmount;
+}
+
 // Sends text to the registered chat window with peerId, if there is one, also while
 // another window is starting: a registered slot is settled whatever another one does, and
 // a window never told of its payment would wait for it.
@@ -72,6 +89,9 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
         if (slot < 0 || g_chatSlots[slot].port == 0 || g_chatSlots[slot].port != (int)port)
             return;
         if (kind != "c" && kind != "b")
+            return;
+        // The server moves what it is told: a negative amount would take from the peer.
+        if (kind == "c" && !IsTransferAmount(TakeField(rest, kFieldMark)))
             return;
         if (g_ownUser.memberAttributes[kAttrPaidTalk] == '0') {
             if (g_pSocket)

@@ -78,6 +78,9 @@ public:
     // Routes one received datagram: sender checks, the hub's own codes, the hub
     // handlers in their order, then the workspace page.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // True while some program of this machine holds the UDP port: a child that
+    // registered from it still lives.
+    static bool LocalPortHeld(int port);
     // Hands a datagram no hub handler took to the workspace page's dispatcher.
     virtual void PassToPage(const CString& code, const CString& payload, UINT port, const CString& address);
 
@@ -113,6 +116,9 @@ public:
     // One tick of the chat-opening watch: the opening flag, and each slot reserved for a
     // window that has not registered, are given up after a few seconds.
     void TickChatOpening();
+    // Frees the slot of a registered chat window that no longer holds its port (it ended
+    // without closing its slot); true when it was freed.
+    bool ReleaseGoneChatWindow(int slot);
     // Sends the message of a window's envelope ("peer address]" + inner datagram) to the
     // server when it is the member's own chat message; false, sending nothing, otherwise.
     bool RelayOwnMessage(const CString& envelope);
@@ -162,8 +168,8 @@ public:
     int m_nPollTicks = 0;
     CTime m_lastPoll;
     CTrayIcon m_trayIcon;
-    // Keys of the chat messages seen last ("<" sender ID, tag ">"), oldest first, each
-    // compared whole.
+    // Keys of the chat messages seen last ("<" sender ID, tag ">" text), oldest first,
+    // each compared whole.
     std::deque<CString> m_recentMsgKeys;
     // When each file-offer notifier still counted as open was started, oldest first.
     static constexpr int kOfferNotifiersMax = 4;
@@ -174,13 +180,19 @@ public:
     int m_nSlotWaitTicks[kChatSlotCount] = {};
     // The launch each slot last gave up on, for its window's late registration.
     ChatSlot m_givenUpLaunches[kChatSlotCount] = {};
+    // The number of each slot's launch, which its window repeats when it registers, and
+    // of the launch each slot last gave up on.
+    CString m_chatLaunches[kChatSlotCount];
+    CString m_givenUpLaunchNumbers[kChatSlotCount];
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
     // What tests read of the window's own state: whether it has initialised, the
-    // announcement's acknowledgements from port 80, and a flash-player slot.
+    // announcement's acknowledgements from port 80, a flash-player slot and a chat launch.
     bool HasInitialised() const { return m_bInitialised == 1; }
     int LoginAcknowledgements() const { return m_nLoginAckCount; }
     const MorvekSlot& MorvekSlotAt(int index) const { return m_morvekSlots[index]; }
+    // The number of a chat slot's last launch.
+    const CString& ChatLaunchNumber(int slot) const { return m_chatLaunches[slot]; }
 
 protected:
     // Exchanges nothing: the window has no controls of its own.

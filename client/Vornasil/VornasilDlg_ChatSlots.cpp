@@ -3,6 +3,7 @@
 #include "VornasilDlg.h"
 
 #include <cstring>
+#include <random>
 #include <string_view>
 
 #include "ChatText.h"
@@ -37,6 +38,26 @@ BOOL WriteLaunchRecord(const CString& record)
     return ReplaceFileBytes(ProgramFolder() + "ip.ini", record);
 }
 
+// A launch's number, which its window repeats when it registers: only the window of a
+// slot's own launch takes the slot. Drawn at random, so that a window left from an earlier
+// run of the main client does not repeat a number of this run's.
+CString NewLaunchNumber()
+{
+    static std::mt19937 draw(std::random_device{}());
+    CString number;
+    number.Format("%u", (unsigned)(100000000u + draw() % 900000000u));
+    return number;
+}
+
+// Does the registration (peer and launch number) come from the window of this launch?
+// Brenk is no program of ours and registers without the number.
+bool IsLaunchOf(const ChatSlot& launch, const CString& launchNumber, const CString& peerId, const CString& number)
+{
+    if (launch.peerId.IsEmpty() || launch.peerId != peerId)
+        return false;
+    return number.IsEmpty() ? launch.brenkFlag == 1 : number == launchNumber;
+}
+
 void ShowChatRefusal(HWND hOwner, const char* text)
 {
     // A launch may come from a datagram (the card centre's requests): one box at a time.
@@ -67,6 +88,9 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     // Only a member's ID may name a slot and, through the window, a transcript file.
     if (!IsPlainMemberId(peerId))
         return false;
+    // A window that ended without a word (killed, or crashed) no longer holds its peer.
+    for (int i = 0; i < kChatSlotCount; i++)
+        ReleaseGoneChatWindow(i);
     if (FindChatSlot(peerId) >= 0) {
         if (!brenk)
             ShowChatRefusal(m_hWnd, "提示：双方已经处在对话状态，无法重复打开对话窗口。");
@@ -86,8 +110,10 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     slot.inUse = 1;
     slot.peerId = peerId;
     slot.brenkFlag = brenk ? 1 : 0;
+    m_chatLaunches[index] = NewLaunchNumber();
     m_nSlotWaitTicks[index] = 0;
     m_givenUpLaunches[index] = ChatSlot{};
+    m_givenUpLaunchNumbers[index].Empty();
     g_bChatOpening = 1;
     m_nChatOpeningTicks = 0;
 
@@ -97,7 +123,8 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     record.Format("%d", index);
     record += kRecordMark + g_ownUser.ownIp + kRecordMark + g_ownUser.name + kRecordMark + g_ownUser.id
         + kRecordMark + g_ownUser.homeServer + kRecordMark + peerId + kRecordMark + DefuseRecordMarks(peerName)
-        + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark;
+        + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark + m_chatLaunches[index]
+        + kRecordMark;
     if (!WriteLaunchRecord(record)) {
         // Given up before the box: datagrams and ticks run while it is open.
         AbandonLaunch(index);
@@ -121,6 +148,16 @@ void CVornasilDlg::AbandonLaunch(int slot)
     m_nChatOpeningTicks = 0;
 }
 
+bool CVornasilDlg::ReleaseGoneChatWindow(int index)
+{
+    ChatSlot& slot = g_chatSlots[index];
+    if (slot.inUse != 1 || slot.port == 0 || LocalPortHeld(slot.port))
+        return false;
+    slot = ChatSlot{};
+    m_nSlotWaitTicks[index] = 0;
+    return true;
+}
+
 void CVornasilDlg::TickChatOpening()
 {
     // A stuck flag would hold every chat back for the rest of the session.
@@ -138,6 +175,7 @@ void CVornasilDlg::TickChatOpening()
         } else if (++m_nSlotWaitTicks[i] >= kChatOpeningTicks) {
             // Its window may still come (a slow start): what it was is kept for then.
             m_givenUpLaunches[i] = slot;
+            m_givenUpLaunchNumbers[i] = m_chatLaunches[i];
             slot = ChatSlot{};
             m_nSlotWaitTicks[i] = 0;
         }
@@ -149,34 +187,48 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
 {
     // The sender rules took these from this machine only.
     if (code == kCodeShortCentIniStart) {
-        CString slotText, peerId;
-        SplitAtFirst(payload, kFieldMark, slotText, peerId);
+        // slot "~@" peer ID "~@" launch number; Brenk leaves the number out.
+        CString slotText, rest, peerId, number;
+        SplitAtFirst(payload, kFieldMark, slotText, rest);
+        if (!SplitAtFirst(rest, kFieldMark, peerId, number)) {
+            peerId = rest;
+            number.Empty();
+        }
         int index = SlotNumber(slotText);
         if (index < 0 || !IsPlainMemberId(peerId))
             return TRUE;
         ChatSlot& slot = g_chatSlots[index];
-        if (slot.inUse == 0) {
-            // A window that came after its slot was given up (it started slowly, or its
-            // registration was lost) would otherwise be deaf for good: its slot is taken
-            // again while its peer has no other. The launch flag is left alone; it may
-            // belong to a later launch by now.
-            if (FindChatSlot(peerId) >= 0)
-                return TRUE;
-            const ChatSlot& launched = m_givenUpLaunches[index];
-            slot = ChatSlot{1, (int)port, peerId, launched.peerId == peerId ? launched.brenkFlag : (char)0};
-            m_givenUpLaunches[index] = ChatSlot{};
-            m_nSlotWaitTicks[index] = 0;
-        } else {
+        if (slot.inUse == 1 && IsLaunchOf(slot, m_chatLaunches[index], peerId, number)) {
             // A registered slot keeps its window's port: another program registering over
             // it could then close the slot while the window lives on, and a launch start
             // another.
-            if (slot.peerId != peerId || (slot.port != 0 && slot.port != (int)port))
+            if (slot.port != 0 && slot.port != (int)port)
                 return TRUE;
-            // The window repeats its registration until answered: only the first one
+            // The window repeats its registration while it lives: only the first one
             // ends its launch.
             if (slot.port == 0)
                 g_bChatOpening = 0;
             slot.port = (int)port;
+        } else if (slot.inUse == 0 && IsLaunchOf(m_givenUpLaunches[index], m_givenUpLaunchNumbers[index], peerId, number)
+                   && FindChatSlot(peerId) < 0) {
+            // A window that came after its slot was given up (it started slowly, or its
+            // registration was lost) would otherwise be deaf for good: its slot is taken
+            // again while its peer has no other. The launch flag is left alone; it may
+            // belong to a later launch by now.
+            slot = m_givenUpLaunches[index];
+            slot.inUse = 1;
+            slot.port = (int)port;
+            m_chatLaunches[index] = m_givenUpLaunchNumbers[index];
+            m_givenUpLaunches[index] = ChatSlot{};
+            m_givenUpLaunchNumbers[index].Empty();
+            m_nSlotWaitTicks[index] = 0;
+        } else {
+            // A window of an earlier launch (one given up and relaunched, or one left from
+            // before the main client started again) would hold the transcript while its
+            // peer's messages go elsewhere: it is ended without a word to the peer.
+            if (!number.IsEmpty() && g_pSocket)
+                SendText(*g_pSocket, kCodePlimbChangeCancel, port, address);
+            return TRUE;
         }
         if (g_pSocket)
             SendText(*g_pSocket, kCodeShortCentIniStOk, port, address);

@@ -149,7 +149,9 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         if (g_bChatOpening == 1)
             return TRUE;
         CString ack = kCodeJxxDataToSerOk + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
-        CString key = "<" + m.senderId + m.tag + ">";
+        // The tag is the sending time to the second: two messages of one second may share
+        // it, so only the same text under the same tag is a repeat.
+        CString key = "<" + m.senderId + m.tag + ">" + m.text;
         if (KnownKey(m_recentMsgKeys, key)) {
             // Its acknowledgement was lost: the sender's window sent it again. It was
             // shown or recorded the first time.
@@ -157,9 +159,12 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
                 SendToServer(ack + m.text, kServerPortQuery, kServerHost);
             return TRUE;
         }
-        // A window still starting has no port yet: its message is kept in the transcript
-        // as for a peer without a window, rather than acknowledged and sent nowhere.
+        // A window still starting has no port yet, and one that ended without closing its
+        // slot reads its port no more: the message is kept in the transcript as for a peer
+        // without a window, rather than acknowledged and sent nowhere.
         int slot = FindChatSlot(m.senderId);
+        if (slot >= 0 && ReleaseGoneChatWindow(slot))
+            slot = -1;
         bool starting = slot >= 0 && g_chatSlots[slot].port == 0;
         if (starting)
             slot = -1;

@@ -10,6 +10,7 @@
 #include "SenderRules.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
+#include "afxsock.h"
 
 namespace {
 
@@ -24,6 +25,19 @@ SenderFacts HubSenderFacts()
 }
 
 } // namespace
+
+bool CVornasilDlg::LocalPortHeld(int port)
+{
+    if (port <= 0)
+        return false;
+    // The port cannot be bound while a program holds it; one that ended, however it
+    // ended, has let it go.
+    CAsyncSocket probe;
+    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, g_ownUser.ownIp.IsEmpty() ? nullptr : (LPCTSTR)g_ownUser.ownIp))
+        return true;
+    probe.Close();
+    return false;
+}
 
 void CVornasilDlg::OnSocketReceive()
 {

@@ -9,7 +9,6 @@
 #include "WireCodes.h"
 #include "afxfile.h"
 #include "afxshell.h"
-#include "afxsock.h"
 
 namespace {
 
@@ -51,19 +50,6 @@ CString ReadSmallFile(const CString& path)
     return CString(buffer, (int)got);
 }
 
-// True while some program holds the UDP port on this machine: the registered player is
-// still there.
-bool PortHeld(int port)
-{
-    if (port <= 0)
-        return false;
-    CAsyncSocket probe;
-    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, g_ownUser.ownIp.IsEmpty() ? nullptr : (LPCTSTR)g_ownUser.ownIp))
-        return true;
-    probe.Close();
-    return false;
-}
-
 } // namespace
 
 void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CString& server, const CString& layout)
@@ -74,7 +60,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
             continue;
         // A player that closed without a word (or never came) gives its slot back, so
         // lost closes never keep the member from his flash player.
-        if (slot.port == 0 || PortHeld(slot.port))
+        if (slot.port == 0 || LocalPortHeld(slot.port))
             return;
         slot = MorvekSlot{};
         m_nMorvekWaitTicks[i] = 0;

@@ -222,6 +222,11 @@ bool CTalkDlg::ReadTalkLaunchFile()
     } else {
         SetDlgItemText(IDC_TRANSFER, "加为好友");
     }
+    // The main client ends the record with its launch's number, which the registration
+    // repeats; a record without one leaves it empty.
+    m_strLaunch.Empty();
+    while (!rest.IsEmpty())
+        m_strLaunch = TakeField(rest, kRecordMark);
 
     SetDlgItemText(IDC_PEER_ID, m_strPeerId);
     SetDlgItemText(IDC_PEER_NAME, m_strPeerName);
@@ -304,12 +309,17 @@ void CTalkDlg::SendToHub(const CString& text)
 
 void CTalkDlg::RegisterWithHub()
 {
-    SendToHub(kCodeShortCentIniStart + m_strSlot + "~@" + m_strPeerId);
+    CString registration = kCodeShortCentIniStart + m_strSlot + "~@" + m_strPeerId;
+    if (!m_strLaunch.IsEmpty())
+        registration += "~@" + m_strLaunch;
+    SendToHub(registration);
 }
 
 void CTalkDlg::TickRegistration()
 {
-    if (m_bRegistered == 1 || ++m_nRegisterTicks < kRegisterRepeatTicks)
+    // Once answered it still goes now and then: a main client started again since knows
+    // nothing of this window, and ends it rather than leave it holding the transcript.
+    if (++m_nRegisterTicks < (m_bRegistered == 1 ? kRegisterCheckTicks : kRegisterRepeatTicks))
         return;
     m_nRegisterTicks = 0;
     RegisterWithHub();

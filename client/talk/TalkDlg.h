@@ -45,6 +45,9 @@ constexpr UINT kHubPort = 80;
 // until the hub answers: the hub gives a slot up when its window has not registered
 // within five seconds, and a registration may be lost or come after that.
 constexpr int kRegisterRepeatTicks = 15;
+// Once answered, the registration is repeated this many ticks (about five seconds) apart:
+// a main client that started again since answers it by ending the window.
+constexpr int kRegisterCheckTicks = 72;
 
 // The timer that writes a peer's record after his line is drawn, and its delay: long
 // enough that the event loop draws and reads first, short against anything a member sees.
@@ -95,10 +98,10 @@ public:
     void CreateSocket();
     // Sends a whole datagram to the hub; nothing when the window has no socket.
     void SendToHub(const CString& text);
-    // Tells the hub the window of the launch record's slot and peer is open.
+    // Tells the hub the window of the launch record's slot, peer and launch is open.
     void RegisterWithHub();
     // One tick of the registration: it is sent again every kRegisterRepeatTicks until
-    // the hub has answered it.
+    // the hub has answered it, then every kRegisterCheckTicks.
     void TickRegistration();
     // Closes the window: the leave notices and the cancel to the hub (unless leaving
     // silently), then the notice window and the socket go and the modal run ends.
@@ -209,6 +212,8 @@ public:
     CString m_strPeerServer;
     CString m_strMode;
     CString m_strTradeRef;
+    // The number of the main client's launch of this window, repeated in the registration.
+    CString m_strLaunch;
     CColorStatic m_lines[kDisplayLineCount];
     // The display entries, newest first; each knows whether it is the member's own.
     std::deque<ChatEntry> m_display;
@@ -254,7 +259,7 @@ public:
     int m_nAmount = 0;
     CString m_strHistory;
     HICON m_hIcon = nullptr;
-    // Messages of the peer already shown and recorded (sender ID and message id), so a
+    // Messages of the peer already shown and recorded (sender ID, message id, text), so a
     // message sent again after a lost acknowledgement is taken once; the newest
     // kSeenMessagesKept of them, oldest first in m_seenOrder, so that a long chat does not
     // make the window grow.

@@ -36,8 +36,9 @@ void CTalkDlg::OnSocketReceive()
 void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
 {
     if (code == kCodeShortCentIniStOk) {
-        // The hub has the window's port: the registration need not be sent again.
+        // The hub has the window's port: the registration goes only now and then.
         m_bRegistered = 1;
+        m_nRegisterTicks = 0;
     } else if (code == kCodeSearchGoodTalkOk) {
         HandleTransferDone(payload);
     } else if (code == kCodeSearchGoodGetMem) {
@@ -75,8 +76,10 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
         messageId = idHead + kItemMark;
     CString text = DefuseRecordMarks(tail);
 
-    // A message sent again after its acknowledgement was lost is shown and kept once.
-    CString key = senderId + kFieldMark + messageId;
+    // A message sent again after its acknowledgement was lost is shown and kept once. Its
+    // id is the sending time to the second, which two messages may share: only the same
+    // text under the same id is a repeat.
+    CString key = senderId + kFieldMark + messageId + text;
     if (!messageId.IsEmpty() && m_seenMessages.count(key))
         return;
 

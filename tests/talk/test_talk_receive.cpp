@@ -110,6 +110,48 @@ TEST_F(TalkTest, TheWindowRegistersBeforeAnyStartUpBoxAndRepeatsUntilTheHubAnswe
     }
 }
 
+// A window of an earlier launch took its relaunched successor's slot, and one left from
+// before the main client started again held the transcript for good: the window repeats
+// its launch's number, and the hub ends one it does not know.
+TEST_F(TalkTest, TheRegistrationRepeatsTheLaunchNumberAndGoesOnNowAndThen)
+{
+    WriteLaunch("4", "482913775]]");
+    ASSERT_TRUE(MakeWindow());
+    dlg->KillTimer(1);
+    ASSERT_TRUE(AwaitHub());
+    const std::string registration = "short_cent_ini_start0~@" + ttest::kPeerId + "~@482913775";
+    EXPECT_EQ(hub.got[0].text, registration);
+    Deliver("short_cent_ini_st_ok");
+    hub.got.clear();
+    Ticks(kRegisterCheckTicks - 1);
+    platform::PumpEvents(50);
+    EXPECT_TRUE(hub.got.empty());
+    Ticks(1);
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{registration});
+
+    // The hub does not know the window: it goes without a word to the peer or the hub.
+    hub.got.clear();
+    Deliver("plimb_change_Cancel_");
+    EXPECT_EQ(dlg->m_bClosed, 1);
+    platform::PumpEvents(50);
+    EXPECT_TRUE(hub.got.empty());
+}
+
+// The message id is the sending time to the second: another text under an id already
+// seen was taken for a repeat and dropped, though the hub had acknowledged it.
+TEST_F(TalkTest, AnotherTextUnderAnIdAlreadySeenIsShownAndRecorded)
+{
+    Open();
+    Incoming("[260305102030]", "你好！");
+    Incoming("[260305102030]", "合同明天签");
+    Incoming("[260305102030]", "合同明天签");
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(dir.Read("000123_000456.txt").c_str());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "合同明天签");
+    EXPECT_EQ(records[1].text, "你好！");
+}
+
 TEST_F(TalkTest, AMessageIsShownRecordedAndKeptInTheHistoryOnce)
 {
     Open();

@@ -137,16 +137,24 @@ TEST_F(TalkTest, AMessageIsResentAt150And250And350TicksAndDroppedAt400)
         int ticks;
         size_t sent;
     } steps[] = {{149, 0}, {1, 1}, {99, 1}, {1, 2}, {99, 2}, {1, 3}, {49, 3}, {1, 3}, {200, 3}};
+    // The registration goes now and then meanwhile; only the envelopes are counted.
+    auto envelopes = [&] {
+        std::vector<std::string> sent;
+        for (const auto& r : hub.got)
+            if (r.text.rfind("short_cent_ini_start", 0) != 0)
+                sent.push_back(r.text);
+        return sent;
+    };
     int total = 0;
     for (const Step& s : steps) {
         Ticks(s.ticks);
         total += s.ticks;
-        hub.WaitFor(s.sent);
+        platform::PumpUntil([&] { return envelopes().size() >= s.sent; }, 3000);
         platform::PumpEvents(20);
         SCOPED_TRACE(total);
-        ASSERT_EQ(hub.got.size(), s.sent);
-        for (const auto& r : hub.got)
-            EXPECT_EQ(r.text, envelope);
+        ASSERT_EQ(envelopes().size(), s.sent);
+        for (const std::string& sent : envelopes())
+            EXPECT_EQ(sent, envelope);
         EXPECT_EQ(dlg->m_pending[0].waiting, total < 400 ? 1 : 0);
     }
     // The member is not told; the entry keeps its marker.

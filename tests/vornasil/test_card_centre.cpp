@@ -217,7 +217,7 @@ TEST_F(CardCentreTest, AutoTalkStartOpensTheSecondChatProgramWithTheCentresRest)
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_NE(desk.launches[0].program.find("Brenk.exe"), std::string::npos);
     EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]" + g_ownUser.homeServer.str()
-                                      + "]]000777]]李四]]home.b]]9]]100]]200]]5000]]");
+                                      + "]]000777]]李四]]home.b]]9]]100]]200]]5000]]" + dlg->ChatLaunchNumber(1).str() + "]]");
     EXPECT_EQ(g_chatSlots[1].peerId, CString("000777"));
     EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
 }

@@ -29,20 +29,19 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
         {"not a member ID", [] {}, "abc-12", false, nullptr, false},
         {"ID too long", [] {}, "1234567", false, nullptr, false},
         {"opening in progress", [] { g_bChatOpening = 1; }, "000777", false, nullptr, false},
-        {"same peer", [] { g_chatSlots[2] = ChatSlot{1, 4000, "000777", 0}; }, "000777", false, kSamePeer, false},
-        {"same peer for Brenk", [] { g_chatSlots[2] = ChatSlot{1, 4000, "000777", 0}; }, "000777", true, nullptr,
-         false},
+        {"same peer", [this] { Registered(2, "000777"); }, "000777", false, kSamePeer, false},
+        {"same peer for Brenk", [this] { Registered(2, "000777"); }, "000777", true, nullptr, false},
         {"five in use",
-         [] {
+         [this] {
              for (int i = 0; i < kChatSlotCount; i++) {
                  CString peer;
                  peer.Format("00088%d", i);
-                 g_chatSlots[i] = ChatSlot{1, 4000 + i, peer, 0};
+                 Registered(i, peer);
              }
          },
          "000777", false, kTooMany, false},
         // IDs are text: leading zeros make another member.
-        {"another member", [] { g_chatSlots[0] = ChatSlot{1, 4000, "000777", 0}; }, "777", false, nullptr, true},
+        {"another member", [this] { Registered(0, "000777"); }, "777", false, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,13 +70,15 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
     // and server came from a datagram, so their marks are broken.
     for (ChatSlot& slot : g_chatSlots)
         slot = ChatSlot{};
-    g_chatSlots[0] = ChatSlot{1, 4000, "000888", 0};
+    Registered(0, "000888");
     g_bChatOpening = 0;
     desk.launches.clear();
     std::string longName(3000, 'n');
     ASSERT_TRUE(dlg->OpenTalk("000777", ("李]]四" + longName).c_str(), "x]]y", "4"));
     EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]" + g_ownUser.homeServer.str()
-                                      + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]");
+                                      + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]" + dlg->ChatLaunchNumber(1).str()
+                                      + "]]");
+    EXPECT_EQ(dlg->ChatLaunchNumber(1).GetLength(), 9);
     EXPECT_EQ(g_chatSlots[1].inUse, 1);
     EXPECT_EQ(g_chatSlots[1].peerId, "000777");
     EXPECT_EQ(g_chatSlots[1].port, 0);
@@ -95,15 +96,25 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
 TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    for (const char* wrong : {"1~@000777", "5~@000777", "-1~@000777", "0~@777", "0~@000777~@"})
-        Deliver(window, std::string("short_cent_ini_start") + wrong);
-    Deliver(stranger, "short_cent_ini_start0~@000777");
+    const std::string launch = dlg->ChatLaunchNumber(0).str();
+    // A chat window repeats its launch's number; without it only Brenk registers. One
+    // that names a number for another slot or peer is no window of that launch: it is
+    // ended.
+    vtest::PeerSocket wrongWindow;
+    ASSERT_TRUE(wrongWindow.Open(own, 0));
+    for (const std::string& wrong : {"1~@000777~@" + launch, "0~@777~@" + launch})
+        Deliver(wrongWindow, "short_cent_ini_start" + wrong);
+    EXPECT_EQ(wrongWindow.Texts(), (std::vector<std::string>{"plimb_change_Cancel_", "plimb_change_Cancel_"}));
+    for (const std::string& wrong : {"5~@000777~@" + launch, "-1~@000777~@" + launch, std::string("0~@000777~@"),
+                                     std::string("0~@000777")})
+        Deliver(window, "short_cent_ini_start" + wrong);
+    Deliver(stranger, "short_cent_ini_start0~@000777~@" + launch);
     EXPECT_EQ(g_chatSlots[0].port, 0);
     EXPECT_EQ(g_bChatOpening, 1);
     EXPECT_TRUE(window.got.empty());
     EXPECT_TRUE(stranger.got.empty());
 
-    Deliver(window, "short_cent_ini_start0~@000777");
+    Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
     EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
     EXPECT_EQ(g_bChatOpening, 0);
     ASSERT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
@@ -127,10 +138,12 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
 TEST_F(ChatHubTest, AnotherProgramOfThisMachineNeitherTakesOverNorClosesARegisteredSlot)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    Deliver(window, "short_cent_ini_start0~@000777");
+    const std::string launch = dlg->ChatLaunchNumber(0).str();
+    Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
     ASSERT_EQ(g_chatSlots[0].port, (int)windowPort);
     vtest::PeerSocket other;
     ASSERT_TRUE(other.Open(own, 0));
+    Deliver(other, "short_cent_ini_start0~@000777~@" + launch);
     Deliver(other, "short_cent_ini_start0~@000777");
     Deliver(other, "short_cent_Cancel___0~@000777");
     EXPECT_EQ(g_chatSlots[0].inUse, 1);
@@ -167,26 +180,17 @@ TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
 TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileItsPeerHasNone)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    const std::string late = dlg->ChatLaunchNumber(0).str();
     g_bChatOpening = 0;
     ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]1]]2]]3"));
     Tick(72);
     ASSERT_EQ(g_chatSlots[0].inUse, 0);
     ASSERT_EQ(g_chatSlots[1].inUse, 0);
 
-    // A later launch holds chat back; the late window does not release it.
-    ASSERT_TRUE(dlg->OpenTalk("000888", "张三", "peer.host", "4"));
-    ASSERT_EQ(g_bChatOpening, 1);
-    ASSERT_EQ(g_chatSlots[0].peerId, "000888");
-    // Its slot went to that launch: the late window has to wait for another chance.
-    Deliver(window, "short_cent_ini_start0~@000777");
-    EXPECT_EQ(g_chatSlots[0].peerId, "000888");
-    EXPECT_EQ(g_chatSlots[0].port, 0);
-    EXPECT_TRUE(window.got.empty());
-
-    // Its slot free again, the window is taken there.
-    g_chatSlots[0] = ChatSlot{};
+    // A later launch, in another slot, holds chat back; the late window does not release it.
     g_chatSlots[2] = ChatSlot{1, 0, "000888", 0};
-    Deliver(window, "short_cent_ini_start0~@000777");
+    g_bChatOpening = 1;
+    Deliver(window, "short_cent_ini_start0~@000777~@" + late);
     EXPECT_EQ(g_chatSlots[0].inUse, 1);
     EXPECT_EQ(g_chatSlots[0].peerId, "000777");
     EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
@@ -194,24 +198,47 @@ TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileIts
     EXPECT_EQ(g_bChatOpening, 1);
     EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
     // Its repeat is answered again and still leaves the later launch's flag alone.
-    Deliver(window, "short_cent_ini_start0~@000777");
+    Deliver(window, "short_cent_ini_start0~@000777~@" + late);
     EXPECT_EQ(window.Texts().size(), 2u);
     EXPECT_EQ(g_bChatOpening, 1);
 
-    // Brenk's window comes back as Brenk's.
+    // Brenk's window, which knows no launch number, comes back as Brenk's.
     vtest::PeerSocket brenk;
     ASSERT_TRUE(brenk.Open(own, 0));
     Deliver(brenk, "short_cent_ini_start1~@000999");
     EXPECT_EQ(g_chatSlots[1].peerId, "000999");
     EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
+    EXPECT_EQ(brenk.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+}
 
-    // Not while its peer has a window of his own, nor for a slot that is no slot.
-    vtest::PeerSocket other;
-    ASSERT_TRUE(other.Open(own, 0));
-    for (const char* wrong : {"3~@000777", "5~@000555", "3~@abc-12"})
-        Deliver(other, std::string("short_cent_ini_start") + wrong);
+// A window of a launch given up registered late into the slot its relaunch had taken: the
+// relaunched window was never answered, and what the member typed there was recorded
+// nowhere. A window left from before the main client started again is ended the same way.
+TEST_F(ChatHubTest, OnlyTheWindowOfASlotsCurrentLaunchTakesItAndAnEarlierOneIsEnded)
+{
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    const std::string first = dlg->ChatLaunchNumber(0).str();
+    Tick(72);
+    ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    const std::string second = dlg->ChatLaunchNumber(0).str();
+    ASSERT_NE(first, second);
+    EXPECT_NE(dir.Read("ip.ini").find("]]4]]" + second + "]]"), std::string::npos);
+
+    vtest::PeerSocket old;
+    ASSERT_TRUE(old.Open(own, 0));
+    Deliver(old, "short_cent_ini_start0~@000777~@" + first);
+    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_EQ(old.Texts(), std::vector<std::string>{"plimb_change_Cancel_"});
+    Deliver(window, "short_cent_ini_start0~@000777~@" + second);
+    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
+    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+
+    // A free slot is no window's of this run.
+    old.got.clear();
+    Deliver(old, "short_cent_ini_start3~@000555~@123456789");
     EXPECT_EQ(g_chatSlots[3].inUse, 0);
-    EXPECT_TRUE(other.got.empty());
+    EXPECT_EQ(old.Texts(), std::vector<std::string>{"plimb_change_Cancel_"});
 }
 
 // ip.ini was emptied before it was written: a full disk left it empty or cut short.

@@ -135,6 +135,59 @@ TEST_F(ChatTrafficTest, TranscriptsOfSendersWhoAreNoFriendsAreBounded)
     EXPECT_EQ(TranscriptOf("000777"), "friend]]\r\n");
 }
 
+// A window that was killed kept its slot: every later message of its peer was sent to a
+// port nobody read and acknowledged, and a new chat with him was refused.
+TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatOpensAgain)
+{
+    UINT gonePort = 0;
+    {
+        PeerSocket gone;
+        ASSERT_TRUE(gone.Open(own, 0));
+        CString a;
+        gone.GetSockName(a, gonePort);
+    }
+    g_chatSlots[0] = ChatSlot{1, (int)gonePort, "000777", 0};
+    Registered(1, "000888");
+    Deliver(server83, Message("000777", "[1]", "合同明天签"));
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[1]", "合同明天签")});
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "合同明天签");
+    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_TRUE(FriendBlinks("000777"));
+    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    // The living window keeps its slot.
+    EXPECT_EQ(g_chatSlots[1].inUse, 1);
+
+    // The chat with him opens again, also when the hub has heard nothing from him since.
+    g_chatSlots[0] = ChatSlot{1, (int)gonePort, "000777", 0};
+    desk.QueueAnswer(IDOK);
+    EXPECT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
+    EXPECT_TRUE(desk.messageBoxes.empty());
+    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
+    EXPECT_EQ(g_chatSlots[0].port, 0);
+}
+
+// The tag is the sending time to the second: a message that shared it with the one before
+// from the same sender was taken for that one's repeat, acknowledged and dropped.
+TEST_F(ChatTrafficTest, AnotherTextUnderARecentTagIsANewMessage)
+{
+    Deliver(server83, Message("000777", "[261216080000]", "你好！"));
+    Deliver(server83, Message("000777", "[261216080000]", "合同明天签"));
+    ASSERT_TRUE(server83.WaitFor(2));
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "合同明天签");
+    EXPECT_EQ(records[1].text, "你好！");
+
+    Registered(0, "000888");
+    Deliver(server83, Message("000888", "[261216080001]", "一"));
+    Deliver(server83, Message("000888", "[261216080001]", "二"));
+    EXPECT_EQ(window.Texts(),
+              (Texts{Message("000888", "[261216080001]", "一"), Message("000888", "[261216080001]", "二")}));
+}
+
 TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)
 {
     // A tag that is no "[" digits "]" could spell a third member's next key inside the
@@ -175,7 +228,8 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     EXPECT_EQ(g_chatSlots[0].peerId, "000777");
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
     EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"
-                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]");
+                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]"
+                                      + dlg->ChatLaunchNumber(0).str() + "]]");
 }
 
 TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)

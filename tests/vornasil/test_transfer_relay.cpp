@@ -99,6 +99,47 @@ TEST_F(TransferRelayTest, OnlyTheRegisteredWindowWithThePayeePaysAndOnlyFromTheM
     }
 }
 
+// Any amount the window's request named was relayed, a negative one too, which the
+// server would have taken from the peer.
+TEST_F(TransferRelayTest, OnlyAWholeAmountFromOneToTheMostAWindowPaysIsRelayed)
+{
+    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
+    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    Registered(3, "000777");
+    struct Case {
+        const char* amount;
+        bool relayed;
+    } cases[] = {{"1", true},      {"9999", true},  {"-5000", false}, {"0", false},   {"10000", false},
+                 {"999999", false}, {"+10", false}, {"1.5", false},   {"10 ", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        server80.got.clear();
+        const std::string payload = std::string("000123~@000777~@c~@") + c.amount + "~@茶叶~@";
+        Deliver(window, "search_good_talk____" + payload);
+        if (c.relayed) {
+            ASSERT_TRUE(server80.WaitFor(1));
+        }
+        platform::PumpEvents(50);
+        EXPECT_EQ(server80.Texts(), c.relayed ? Texts{"search_good_i_am____" + payload} : Texts{});
+    }
+}
+
+// A registration into a free slot was taken for any peer, and with it the payment check
+// passed: any program of the machine could pay any member.
+TEST_F(TransferRelayTest, AProgramThatRegistersForAPeerItWasNotLaunchedForCannotPayHim)
+{
+    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
+    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    vtest::PeerSocket otherProgram;
+    ASSERT_TRUE(otherProgram.Open(own, 0));
+    for (const char* registration : {"0~@000777", "0~@000777~@123456789"})
+        Deliver(otherProgram, std::string("short_cent_ini_start") + registration);
+    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    Deliver(otherProgram, "search_good_talk____000123~@000777~@c~@9999~@茶叶~@");
+    platform::PumpEvents(50);
+    EXPECT_TRUE(server80.got.empty());
+}
+
 TEST_F(TransferRelayTest, ConfirmationsShowTheBalanceAndReachTheWindowWithTheOtherMember)
 {
     Registered(3, "000777");

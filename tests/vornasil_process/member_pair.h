@@ -187,6 +187,58 @@ protected:
         Choose(pid, item);
     }
 
+    // Starts a sales talk's chat window on A's machine with B, in which A pays and the
+    // price is 10. The main client launches such a window itself, and takes a window's
+    // registration only for its own launch: so A's hub launches a chat with B (a message of
+    // B's waits, and the tray's "显示窗口" opens it; A's tray must blink), but no chat window
+    // starts then; the test starts the sales talk's window with that launch's slot and
+    // number. The window's process id, 0 when it could not be started.
+    int StartSalesTalk(int pid)
+    {
+        harness::Peer server(h.ServerAddress());
+        const std::string waiting = std::string(kA) + "_" + kB + ".txt";
+        const bool waits = server.Ok() && harness::WaitFor(
+                                              [&] {
+                                                  server.Send("jxx_data_out_all____4~@" + std::string(kA) + "~@" + kB
+                                                                  + "~@" + kB + "~@server.vornasil.invalid~@[261214120000]"
+                                                                  + Utf8("在吗"),
+                                                              a, 80);
+                                                  return harness::WaitFor(
+                                                      [&] { return !h.ReadMachineFile(a, waiting).empty(); }, 300);
+                                              },
+                                              10000);
+        if (!waits)
+            return 0;
+        auto sarnites = [&] {
+            size_t n = 0;
+            for (const Value& line : h.TraceLines())
+                n += line["event"].AsString() == "standin_program" && line["program"].AsString() == "Sarnite";
+            return n;
+        };
+        const size_t before = sarnites();
+        h.CopyProgramAs(a, "Sarnite", "talk");
+        if (!h.Drive("Vornasil", pid, Request({{"cmd", "command"}, {"id", 32771}}))["ok"].AsBool())
+            return 0;
+        // The shell starts the program on its own time: the chat window goes back in place
+        // only once the stand-in has run.
+        if (!harness::WaitFor([&] { return sarnites() > before; }))
+            return 0;
+        std::string launch;
+        if (!harness::WaitFor([&] {
+                launch = h.ReadMachineFile(a, "ip.ini");
+                return launch.find(std::string("]]") + kB + "]]") != std::string::npos && launch.size() > 4;
+            }))
+            return 0;
+        const std::string slot = launch.substr(0, launch.find("]]"));
+        const size_t last = launch.rfind("]]", launch.size() - 3) + 2;
+        const std::string number = launch.substr(last, launch.size() - 2 - last);
+        h.CopyProgramAs(a, "talk", "talk");
+        h.WriteMachineFile(a, "ip.ini",
+                           slot + "]]" + a + "]]张明]]" + kA + "]]server.vornasil.invalid]]" + kB
+                               + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]" + number + "]]");
+        return h.Start("talk", a);
+    }
+
     harness::Harness h;
     std::string a, b;
     int pidA = 0, pidB = 0;

@@ -134,14 +134,16 @@ TEST_F(AccountToolsProcess, TheFindProgramFindsTheOtherMemberByIdAndByName)
 
 TEST_F(AccountToolsProcess, TheDaysStatementListsAPaymentMadeInAChat)
 {
-    StartA();
+    PrepareMachines();
+    // A's tray blinks for a waiting message, so that "显示窗口" opens its chat.
+    h.WriteMachineFile(a, "hoskandel.ini", "01" + std::string(18, '0'));
+    ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
+    pidA = StartMember(a, false);
+    ASSERT_NE(pidA, 0);
     int pidB = StartMember(b, false);
     ASSERT_NE(pidB, 0);
-    // A sales talk in which A pays B 10 K币, as the chat process test plays it.
-    h.WriteMachineFile(a, "ip.ini",
-                       "0]]" + a + "]]张明]]" + kA + "]]server.vornasil.invalid]]" + kB
-                           + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]");
-    int talk = h.Start("talk", a);
+    // A sales talk in which A pays B 10 K币.
+    int talk = StartSalesTalk(pidA);
     ASSERT_NE(talk, 0);
     ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("talk", talk)["ok"].AsBool(); }));
     Click("talk", talk, 1038);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "afxprocscan.h"
 #include "member_pair.h"
 
 namespace {
@@ -212,6 +213,67 @@ TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
     })) << AfxGbkToUtf8(Transcript(a, kA, kB));
 }
 
+// A chat window that was killed kept its slot: its hub acknowledged every later message
+// of the peer, whose window showed it delivered, and sent it to a port nobody read; and
+// the chat could not be opened again until the main client started anew.
+TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
+{
+    StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！")});
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
+    int talkA = OpenWaitingChat(pidA, a);
+    ASSERT_NE(talkA, 0);
+    Say(talkA, "你好，李华");
+    ASSERT_TRUE(
+        harness::WaitFor([&] { return !h.ReadMachineFile(b, std::string(kB) + "_" + kA + ".txt").empty(); }, 10000));
+    int talkB = OpenWaitingChat(pidB, b);
+    ASSERT_NE(talkB, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return Shows(talkB, "你好，李华"); })) << Lines(talkB);
+    ASSERT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }))
+        << Lines(talkA);
+
+    ASSERT_TRUE(platform::KillProcess(talkA));
+    ASSERT_TRUE(harness::WaitFor([&] { return !platform::ProcessAlive(talkA); }));
+
+    // B keeps writing. Each message is either kept at A or never acknowledged to B: B's
+    // window gives a message up 28 s after sending it, so waiting that long tells.
+    const char* const said[] = {"合同明天签", "下午三点见"};
+    for (const char* text : said)
+        Say(talkB, text);
+    // B's window shows a message delivered once its header has lost the sending marker.
+    auto delivered = [&](const char* text) {
+        const std::string lines = Lines(talkB);
+        const size_t at = lines.find("\n" + Utf8(text) + "\n");
+        if (at == std::string::npos)
+            return false;
+        const size_t header = lines.rfind('\n', at - 1);
+        return lines.substr(header + 1, at - header - 1).find(Utf8("正在发送...")) == std::string::npos;
+    };
+    harness::WaitFor([&] { return delivered(said[0]) && delivered(said[1]); }, harness::TicksMs(400, 70));
+    const std::string atA = Transcript(a, kA, kB);
+    SCOPED_TRACE(AfxGbkToUtf8(atA));
+    SCOPED_TRACE(Lines(talkB));
+    for (const char* text : said) {
+        const bool kept = atA.find(std::string("]]") + text + "]]DATE]]" + kB + "]]" + kA) != std::string::npos;
+        EXPECT_TRUE(kept || !delivered(text)) << Utf8(text) << " acknowledged to B and lost";
+        EXPECT_TRUE(kept) << Utf8(text);
+    }
+
+    // The message waits at A as any without a window does: the chat opens again and
+    // shows it.
+    ASSERT_TRUE(Command(pidA, kShowWindow));
+    int again = 0;
+    ASSERT_TRUE(harness::WaitFor(
+        [&] {
+            for (int pid : h.DrivePids("talk", a))
+                if (pid != talkA && platform::ProcessAlive(pid) && h.Dump("talk", pid)["ok"].AsBool())
+                    again = pid;
+            return again != 0;
+        },
+        10000));
+    EXPECT_TRUE(harness::WaitFor([&] { return Shows(again, "下午三点见"); })) << Lines(again);
+}
+
 TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
 {
     StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("在吗?")});
@@ -261,10 +323,7 @@ TEST_F(ChatProcess, AMemberPaysTheOtherFromASalesTalk)
 {
     StartMembers();
     // The sales talk's window, as the main client launches one: A pays, the price is 10.
-    h.WriteMachineFile(a, "ip.ini",
-                       "0]]" + a + "]]张明]]" + kA + "]]server.vornasil.invalid]]" + kB
-                           + "]]李华]]server.vornasil.invalid]]1]]ref]]0]]x]]500]]10]]照片]]end]]");
-    int talk = h.Start("talk", a);
+    int talk = StartSalesTalk(pidA);
     ASSERT_NE(talk, 0);
     ASSERT_TRUE(harness::WaitFor([&] { return h.Dump("talk", talk)["ok"].AsBool(); }));
 
