@@ -111,6 +111,9 @@ protected:
 
 private:
     void OpenSocket();
+    // The fixed port is held by another program: the offer is refused from a port of the
+    // system's choosing, so that the sender does not wait for blocks that never come.
+    void RefuseFromSparePort();
     // The first tick: the save dialog, the file, the first request.
     void StartReceiving();
     void OnBlock(const char* bytes, int length);
@@ -121,6 +124,7 @@ private:
     void Finish();
     // Sends to the sender: through the own hub in relay mode, else straight to the peer.
     void SendToPeer(const CString& datagram);
+    void SendToPeer(CDgramSocket& socket, const CString& datagram);
     void SendRequest(int block);
     // Whether a datagram came from the peer the window is talking to.
     bool FromPeer(const CString& address, UINT port) const;
