@@ -296,7 +296,7 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
             CentreOnScreen(box);
         // A box a datagram raises while the member works in another program comes to the
         // front without taking his keyboard.
-        box->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+        PrepareShowByForegroundRule(box);
         OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box, false, 0});
         int r = ExecModalBox(box);
         delete box.data();
