@@ -2,7 +2,8 @@
 // of the ways the programs do: DESKTOP_UNASKED_WAY names the way. Its window shows at start
 // (hidden or minimised first where the way says so) and at the third tick of its timer it
 // is shown, restored, maximised, made topmost and moved, or a box or a file dialog opens
-// over it, as a timer or a datagram would have it.
+// over it, as a timer or a datagram would have it. "captions" opens short boxes under
+// captions of several kinds, one after the other, for a person to see their title bars.
 #include <cstring>
 
 #include "afxdlg.h"
@@ -61,6 +62,11 @@ protected:
             SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         } else if (Is("box")) {
             MessageBox(m_hWnd, "提示：您有新的留言！", "提示信息", MB_OK | MB_ICONINFORMATION);
+        } else if (Is("captions")) {
+            // Short texts under captions of several kinds, one box after the other.
+            const char* captions[] = {"提示信息", "Kavrinot", "Plimb", "socket", "Rendusko"};
+            for (const char* caption : captions)
+                MessageBox(nullptr, "传送完成！", caption, MB_OK);
         } else if (Is("filedialog")) {
             CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, nullptr, this);
             dialog.DoModal();
