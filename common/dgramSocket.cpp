@@ -34,7 +34,8 @@ void CDgramSocket::OnReceive(int nErrorCode)
 }
 
 CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort, int nOwnerKind,
-                                CDgramSocket*& rpSocket, UINT nFailureIcon)
+                                CDgramSocket*& rpSocket, UINT nFailureIcon,
+                                const std::function<void()>& onBindFailed)
 {
     if (!AfxSocketInit()) {
         MessageBox(hOwner, "Port Socket initial failed!1", "Receive", nFailureIcon);
@@ -48,6 +49,8 @@ CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort,
     if (!rpSocket->Create(nPort, SOCK_DGRAM, FD_READ | FD_WRITE | FD_OOB)) {
         delete rpSocket;
         rpSocket = nullptr;
+        if (onBindFailed)
+            onBindFailed();
         MessageBox(hOwner, "套接字创建失败", "socket", nFailureIcon);
         return nullptr;
     }

@@ -2,6 +2,8 @@
 // an owner window opens it.
 #pragma once
 
+#include <functional>
+
 #include "afxsock.h"
 #include "afxtypes.h"
 
@@ -46,6 +48,8 @@ public:
 // into rpSocket, attaches pHandler as the owner of nOwnerKind and binds the datagram
 // socket to nPort on every local address. On failure shows the error box owned by
 // hOwner, with the icon nFailureIcon, and leaves no socket (rpSocket null after a failed
-// bind). Returns rpSocket.
+// bind). A failed bind runs onBindFailed, when given, before its box opens, so that
+// what must not wait for the member's answer is done first. Returns rpSocket.
 CDgramSocket* CreateDgramSocket(HWND hOwner, CSocketOwner* pHandler, UINT nPort, int nOwnerKind,
-                                CDgramSocket*& rpSocket, UINT nFailureIcon = MB_ICONERROR);
+                                CDgramSocket*& rpSocket, UINT nFailureIcon = MB_ICONERROR,
+                                const std::function<void()>& onBindFailed = nullptr);

@@ -1,10 +1,13 @@
 // The new-message notifier's window: the notice, its sound, its placement and the report.
 #include "PondreloDlg.h"
 
+#include <algorithm>
+
 #include "CommandDatagram.h"
 #include "HandOverMapping.h"
 #include "LocalAddress.h"
 #include "WireCodes.h"
+#include "afxdesktop.h"
 #include "afxmsgbox.h"
 #include "afxprocscan.h"
 #include "afxres.h"
@@ -37,6 +40,68 @@ bool ParseNoticeRecord(const CString& block, NoticeRecord& out)
     out.host = TakeField(rest, kItemMark);
     out.text = rest;
     return true;
+}
+
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+RECT At(const RECT& r, LONG x, LONG y)
+{
+    return RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+}
+
+} // namespace
+
+POINT NoticePlaceClearOf(const RECT& notice, const std::vector<RECT>& boxes, int screenWidth, int screenHeight)
+{
+    auto coversABox = [&](const RECT& r) {
+        for (const RECT& b : boxes)
+            if (Overlap(r, b))
+                return true;
+        return false;
+    };
+    const POINT here{notice.left, notice.top};
+    if (!coversABox(notice))
+        return here;
+    // The boxes it covers, and those they then touch, as one rectangle to keep clear of.
+    RECT covered = notice;
+    bool first = true;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const RECT& b : boxes) {
+            if (!Overlap(first ? notice : covered, b))
+                continue;
+            RECT u = first ? b
+                           : RECT{std::min(covered.left, b.left), std::min(covered.top, b.top),
+                                  std::max(covered.right, b.right), std::max(covered.bottom, b.bottom)};
+            if (first || u.left != covered.left || u.top != covered.top || u.right != covered.right
+                || u.bottom != covered.bottom) {
+                covered = u;
+                first = false;
+                grew = true;
+            }
+        }
+    }
+    constexpr int kGap = 8;
+    const int w = notice.right - notice.left, h = notice.bottom - notice.top;
+    const POINT places[] = {
+        {notice.left, covered.bottom + kGap},
+        {notice.left, covered.top - kGap - h},
+        {covered.right + kGap, notice.top},
+        {covered.left - kGap - w, notice.top},
+    };
+    for (POINT p : places) {
+        p.x = std::clamp<LONG>(p.x, 0, std::max(0, screenWidth - w));
+        p.y = std::clamp<LONG>(p.y, 0, std::max(0, screenHeight - h));
+        RECT r = At(notice, p.x, p.y);
+        if (!coversABox(r))
+            return p;
+    }
+    return here;
 }
 
 CString NoticeSoundProgram(const CString& named)
@@ -125,7 +190,14 @@ void CPondreloDlg::OnTimer(UINT_PTR nIDEvent)
             ShowWindow(SW_HIDE);
             ShowWindow(SW_SHOW);
             ShowWindow(SW_RESTORE);
-            SetWindowPos(nullptr, m_nCentreX, m_nCentreY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            // On top of everything, the notice must not lie over a box the member is
+            // answering, where a click meant for the box would land on it.
+            CRect rect;
+            GetWindowRect(&rect);
+            RECT centred{m_nCentreX, m_nCentreY, m_nCentreX + rect.Width(), m_nCentreY + rect.Height()};
+            POINT at = NoticePlaceClearOf(centred, GetOpenModalBoxRects(), GetSystemMetrics(SM_CXSCREEN),
+                                          GetSystemMetrics(SM_CYSCREEN));
+            SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             MakeTopmost();
         }
         if (m_nTicks == kPondreloCloseTick) {

@@ -45,6 +45,12 @@ bool ParseNoticeRecord(const CString& block, NoticeRecord& out);
 // block, which any program of the machine can write, never starts another program.
 CString NoticeSoundProgram(const CString& named);
 
+// Where a notice of the rectangle notice goes so that it covers none of the open boxes
+// (screen coordinates): where it is when it covers none; otherwise clear of the boxes it
+// covers, below them, above them, right or left of them, the first place that lies on the
+// screen and covers no box; where it is when there is none. Its top-left corner.
+POINT NoticePlaceClearOf(const RECT& notice, const std::vector<RECT>& boxes, int screenWidth, int screenHeight);
+
 class CPondreloDlg : public CProgramDialog {
 public:
     explicit CPondreloDlg(CWnd* pParent = nullptr);

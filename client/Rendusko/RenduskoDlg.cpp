@@ -54,8 +54,9 @@ BOOL CRenduskoDlg::OnInitDialog()
     SetClientSize(*this, kRenduskoClientWidth, kRenduskoClientHeight);
     SetWindowPos((const CWnd*)HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ReadIncomingFileMapping();
-    OpenSocket();
+    // The transport first: a port that cannot be bound is answered along it.
     ApplyTransport();
+    OpenSocket();
     SetTimer(kTickTimer, kTickMs);
     return TRUE;
 }
@@ -98,8 +99,21 @@ void CRenduskoDlg::ReadIncomingFileMapping()
 
 void CRenduskoDlg::OpenSocket()
 {
-    // One file receiver per machine: the fixed port is the guard.
-    CreateDgramSocket(m_hWnd, this, kFileReceiverPort, kSocketOwnerMain, m_pSocket);
+    // One file receiver per machine: the fixed port is the guard. The sender waits for
+    // an answer to its offer and hears the refusal before the member reads the box.
+    CreateDgramSocket(m_hWnd, this, kFileReceiverPort, kSocketOwnerMain, m_pSocket, MB_ICONERROR,
+                      [this] { RefuseFromSparePort(); });
+}
+
+void CRenduskoDlg::RefuseFromSparePort()
+{
+    if (m_strPeerAddress.IsEmpty())
+        return;
+    // A port of the system's choosing: the refusal needs no answer, and the sender takes
+    // whatever address its first datagram comes from as its peer.
+    CDgramSocket spare;
+    if (spare.Create(0, SOCK_DGRAM, FD_READ | FD_WRITE | FD_OOB))
+        SendToPeer(spare, kCodePleaseNoReceive);
 }
 
 void CRenduskoDlg::ApplyTransport()
@@ -237,14 +251,18 @@ void CRenduskoDlg::SendRequest(int block)
 
 void CRenduskoDlg::SendToPeer(const CString& datagram)
 {
-    if (!m_pSocket)
-        return;
+    if (m_pSocket)
+        SendToPeer(*m_pSocket, datagram);
+}
+
+void CRenduskoDlg::SendToPeer(CDgramSocket& socket, const CString& datagram)
+{
     if (m_bRelay) {
         CString envelope = RelayEnvelope(kCodeReceiveFileComm, m_strPeerId, datagram, datagram.GetLength());
-        m_pSocket->SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
+        socket.SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
         return;
     }
-    m_pSocket->SendTo((LPCTSTR)datagram, datagram.GetLength(), (UINT)m_nPeerPort, m_strPeerAddress);
+    socket.SendTo((LPCTSTR)datagram, datagram.GetLength(), (UINT)m_nPeerPort, m_strPeerAddress);
 }
 
 bool CRenduskoDlg::IsSystemFile(const CString& path) const

@@ -113,6 +113,9 @@ protected:
 
 private:
     void OpenSocket();
+    // The fixed port is held by another program: the offer is refused from a port of the
+    // system's choosing, so that the sender does not wait for blocks that never come.
+    void RefuseFromSparePort();
     // The first tick: the save dialog, the file, the first request.
     void StartReceiving();
     void OnBlock(const char* bytes, int length);
@@ -123,6 +126,7 @@ private:
     void Finish();
     // Sends to the sender: through the own hub in relay mode, else straight to the peer.
     void SendToPeer(const CString& datagram);
+    void SendToPeer(CDgramSocket& socket, const CString& datagram);
     void SendRequest(int block);
     // Whether a path chosen to save to is one of the system's own programs or files in
     // the program folder, which a received file never replaces.

@@ -252,6 +252,10 @@ public:
     // Highlights the group button and selects the selector entry of a name (nameOnly 0:
     // the text is a key whose six-character leader ID is dropped first).
     void SelectGroupByName(const CString& name, int nameOnly);
+    // Before a list that no group narrows (leave words, notes cards, a member search): the
+    // view button that lists the same cards takes the highlight (none takes it when button
+    // is null) and the selector shows "--全部--", so that both name what the list shows.
+    void ShowListOfNoGroup(CFlatButton* button, int index);
     // The key of the selector's current entry, or "bed" (after an error box).
     CString GetCurrentGroupKey();
     // Asks the server for the first cards of the selector's current entry.

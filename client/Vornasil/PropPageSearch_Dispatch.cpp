@@ -121,5 +121,7 @@ void CPropPageSearch::HandleMemberSearch(const CString&, const CString& payload,
     char code[64] = {};
     DWORD n = GetEnvironmentVariable(cardquery::kStaffCodeSetting, code, sizeof code);
     CString accessCode = n > 0 && n < sizeof code ? CString(code) : CString(cardquery::kDefaultStaffCode);
+    // Members' own cards, of no view and no group.
+    ShowListOfNoGroup(nullptr, 0);
     StartQuery(cardquery::MemberSearchClause(search, g_ownUser.id, accessCode), cardquery::kSortServer, TRUE);
 }

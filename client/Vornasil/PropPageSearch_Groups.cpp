@@ -108,6 +108,15 @@ void CPropPageSearch::SelectGroupByName(const CString& name, int nameOnly)
     m_groups.NoteKey(shown);
 }
 
+void CPropPageSearch::ShowListOfNoGroup(CFlatButton* button, int index)
+{
+    if (button)
+        MoveNavHighlight(button, index);
+    else
+        SetNavButtonLook(m_pNavButton, 0);
+    m_cboGroups.SetCurSel(FindEntry(m_cboGroups, kAllGroups));
+}
+
 CString CPropPageSearch::GetCurrentGroupKey()
 {
     CString text;

@@ -128,28 +128,34 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
 
 void CPropPageSearch::QueryNewLeaveWords()
 {
+    ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
     StartQuery(cardquery::NewLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryReadLeaveWords()
 {
+    ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
     StartQuery(cardquery::ReadLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QuerySameTopicLeaveWords()
 {
     CString where = cardquery::SameTopicClause(g_ownUser.id, m_selected.Card().subject);
-    if (!where.IsEmpty())
-        StartQuery(where, cardquery::kSortServer, TRUE);
+    if (where.IsEmpty())
+        return;
+    ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
+    StartQuery(where, cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryMyNotesCards()
 {
+    ShowListOfNoGroup(&m_btnCollected, kNavCollectedCards);
     StartQuery(cardquery::NotesCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryMySiteCards()
 {
+    ShowListOfNoGroup(&m_btnCollected, kNavCollectedCards);
     StartQuery(cardquery::SiteCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
 }
 

@@ -349,6 +349,9 @@ INT_PTR CFileDialog::DoModal()
         // Overwriting is asked by the checks, in a box of the layer's own.
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog->setWindowModality(Qt::ApplicationModal);
+        // A dialog a program opens on a timer or for a datagram leaves the member's
+        // keyboard where it is, as a box does.
+        PrepareShowByForegroundRule(dialog);
         dialog->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         // Whether the file must exist is the checks' business too; the toolkit's own
         // refusal would be a box nothing outside the toolkit sees.

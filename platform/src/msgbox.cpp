@@ -136,9 +136,11 @@ int ScriptedBox(TestDesktop* desk, HWND hWnd, const MessageBoxRecord& rec, const
     return answer;
 }
 
-// What a title bar holds besides its text: the window's icon and the close box, each
-// with its margins, as a Windows box's title bar does.
-constexpr int kTitleBarFurniture = 80;
+// What a title bar holds besides its text: the window's icon, and the buttons a window
+// manager draws whatever the window asks (iconify, maximise and close under openbox),
+// each with its margins, and the space a manager leaves around the title before it cuts
+// it short.
+constexpr int kTitleBarFurniture = 120;
 
 // A box is at least as wide as its caption needs: a short text ("传送完成！") would
 // otherwise make a box whose title bar shows "…" or nothing. The toolkit sizes its box
@@ -158,10 +160,15 @@ void FitCaption(QMessageBox* box)
 
 int TitleTextWidth(const QWidget* dialog)
 {
-    // Title bars commonly draw their text bold.
+    // Title bars commonly draw their text bold, and in the window manager's own face, a
+    // sans face whose letters are wider than the dialog font's: the wider of the two.
     QFont font = dialog->font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(dialog->windowTitle());
+    QFont sans(QStringLiteral("Sans"));
+    sans.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 9);
+    sans.setBold(true);
+    const QString& title = dialog->windowTitle();
+    return std::max(QFontMetrics(font).horizontalAdvance(title), QFontMetrics(sans).horizontalAdvance(title));
 }
 
 const OpenMessageBox* CurrentMessageBox()
@@ -296,7 +303,7 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
             CentreOnScreen(box);
         // A box a datagram raises while the member works in another program comes to the
         // front without taking his keyboard.
-        box->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+        PrepareShowByForegroundRule(box);
         OpenBoxes().push_back(BoxEntry{OpenMessageBox{rec.caption, rec.text, buttons}, box, false, 0});
         int r = ExecModalBox(box);
         delete box.data();

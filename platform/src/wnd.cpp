@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -48,10 +49,19 @@ public:
     QElapsedTimer lastInput;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->spontaneous() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress))
+        if (e->spontaneous() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
             lastInput.start();
+            // A window shown without the keyboard takes it when the member presses in it.
+            if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {
+                QWidget* top = static_cast<QWidget*>(o)->window();
+                if (top->windowFlags() & Qt::WindowDoesNotAcceptFocus) {
+                    KeepKeyboardAway(top, false);
+                    top->activateWindow();
+                }
+            }
+        }
         return false;
     }
 };
@@ -816,14 +826,18 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         // so a handler that hides it then (a program that lives in the tray) keeps it
         // hidden; the toolkit's showMinimized would show it again after the report.
         if (!w->isVisible())
-            w->show();
+            ShowByForegroundRule(w);
         w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+        PrepareShowByForegroundRule(w);
+        w->showMaximized();
+        break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (w->isWindow() && !w->isVisible())
-            w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+        // A window manager gives the keyboard to a window brought back from its icon,
+        // whoever asked: one that may not take it is marked before it comes back.
+        PrepareShowByForegroundRule(w);
         w->showNormal();
         break;
     default: ShowByForegroundRule(w); break;
@@ -1194,10 +1208,38 @@ bool MayGiveForeground()
     return !clock || (clock->lastInput.isValid() && clock->lastInput.elapsed() < kRecentInputMs);
 }
 
+void KeepKeyboardAway(QWidget* w, bool away)
+{
+    // Offscreen there is no window manager, and the toolkit's own activation follows
+    // WA_ShowWithoutActivating alone.
+    if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const Qt::WindowFlags had = w->windowFlags();
+    const Qt::WindowFlags want = away ? had | Qt::WindowDoesNotAcceptFocus : had & ~Qt::WindowDoesNotAcceptFocus;
+    if (want == had)
+        return;
+    // Changed in place: setting a shown widget's flags the usual way would hide it.
+    w->overrideWindowFlags(want);
+    if (QWindow* handle = w->windowHandle())
+        handle->setFlags(want);
+}
+
+void PrepareShowByForegroundRule(QWidget* w)
+{
+    if (!w->isWindow() || (w->isVisible() && !w->isMinimized()))
+        return;
+    const bool take = MayTakeForeground();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, !take);
+    // The user time the toolkit sets for a window shown without activating keeps a window
+    // manager from focusing it as it maps, but not as it comes back from its icon, nor
+    // when the toolkit asks for a modal box to be activated: a window that takes no focus
+    // at all is refused in every one of these ways, until the member presses in it.
+    KeepKeyboardAway(w, !take);
+}
+
 void ShowByForegroundRule(QWidget* w)
 {
-    if (w->isWindow() && !w->isVisible())
-        w->setAttribute(Qt::WA_ShowWithoutActivating, !MayTakeForeground());
+    PrepareShowByForegroundRule(w);
     w->show();
 }
 
@@ -1239,9 +1281,12 @@ BOOL CWnd::SetForegroundWindow()
     if (!IsLiveRecord(m_hWnd) || !m_hWnd->widget)
         return FALSE;
     // It comes to the front either way; it takes the keyboard only by the foreground rule.
-    m_hWnd->widget->window()->raise();
-    if (MayTakeForeground())
-        m_hWnd->widget->window()->activateWindow();
+    QWidget* top = m_hWnd->widget->window();
+    top->raise();
+    if (MayTakeForeground()) {
+        KeepKeyboardAway(top, false);
+        top->activateWindow();
+    }
     return TRUE;
 }
 

@@ -137,6 +137,11 @@ bool MayTakeForeground();
 bool MayGiveForeground();
 // Shows a top-level window by that rule.
 void ShowByForegroundRule(QWidget* window);
+// Readies a hidden or minimised top-level window to be shown or restored by that rule.
+void PrepareShowByForegroundRule(QWidget* window);
+// Tells the window manager that a top-level window takes no focus (away), or that it
+// takes it again; nothing without a window manager.
+void KeepKeyboardAway(QWidget* window, bool away);
 
 } // namespace platform
 

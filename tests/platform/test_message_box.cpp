@@ -3,6 +3,8 @@
 // or menu stays open with the loop running and one nothing answered is reported.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -82,8 +84,9 @@ TEST(MessageBoxTest, ButtonsSpeakChineseAndTheCaptionIsTheTitleOwnedOrNot)
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 
-// A short text makes a narrow box; the box still shows its whole caption beside the title
-// bar's icon and close box.
+// A short text makes a narrow box; the box still shows its whole caption, as a window
+// manager draws it (in a sans face of its own, wider than the dialog's for Latin letters),
+// beside the title bar's icon and its iconify, maximise and close buttons.
 TEST(MessageBoxTest, AShortBoxIsWideEnoughForItsCaption)
 {
     platform::EnsureApplication();
@@ -92,19 +95,31 @@ TEST(MessageBoxTest, AShortBoxIsWideEnoughForItsCaption)
     const char* env = std::getenv("VORNASIL_TEST_OUTPUT");
     std::filesystem::path picture = std::filesystem::path(env ? env : "test-output") / "short_message_box.png";
     std::filesystem::create_directories(picture.parent_path());
-    const char* texts[] = {"好友已存在！", "传送完成！"};
-    for (const char* text : texts) {
-        SCOPED_TRACE(U(text));
+    struct Case {
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"好友已存在！", "与 高级管理员 的对话"}, {"传送完成！", "与 高级管理员 的对话"}, {"传送完成！", "提示信息"},
+        {"传送完成！", "Kavrinot"}, {"传送完成！", "Plimb"}, {"套接字创建失败", "socket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U(c.caption));
         platform::MessageBoxView seen;
         platform::PostCall([&] {
             platform::GetOpenMessageBox(seen);
             platform::SaveOpenMessageBoxImage(picture.string());
             platform::AnswerOpenMessageBox("ok");
         });
-        MessageBox(owner.m_hWnd, text, "与 高级管理员 的对话", MB_OK | MB_ICONINFORMATION);
-        EXPECT_GT(seen.titleTextWidth, 0);
-        // An icon and a close box of at least 16 pixels each, with their margins.
-        EXPECT_GE(seen.width, seen.titleTextWidth + 60);
+        MessageBox(owner.m_hWnd, c.text, c.caption, MB_OK | MB_ICONINFORMATION);
+        // Latin letters are measured wider than the dialog font's half-width ones.
+        bool latin = true;
+        for (const char* p = c.caption; *p; ++p)
+            latin = latin && (unsigned char)*p < 0x80;
+        if (latin) {
+            EXPECT_GT(seen.titleTextWidth, (int)std::strlen(c.caption) * 6);
+        }
+        // An icon and three buttons of at least 16 pixels each, with their margins.
+        EXPECT_GE(seen.width, seen.titleTextWidth + 100);
     }
     RecordProperty("screenshot", std::filesystem::absolute(picture).string());
 }

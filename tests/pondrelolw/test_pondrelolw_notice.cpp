@@ -46,6 +46,33 @@ TEST(PondreloRecord, NoticeFieldsAndSoundProgram)
         EXPECT_EQ(NoticeSoundProgram(s.named), CString(s.started)) << s.named;
 }
 
+// The notice is on top of every window: it keeps clear of the boxes open on the screen
+// (1024 x 768 here), so that a click meant for a box never lands on it.
+TEST(PondreloPlace, TheNoticeKeepsClearOfOpenBoxes)
+{
+    const RECT notice{412, 320, 612, 448}; // 200 x 128, centred
+    struct Case {
+        const char* what;
+        std::vector<RECT> boxes;
+        POINT at;
+    } cases[] = {
+        {"no box", {}, {412, 320}},
+        {"a box elsewhere", {{0, 0, 300, 100}}, {412, 320}},
+        {"a box just touching it", {{412, 448, 612, 500}}, {412, 320}},
+        {"a centred box: below it", {{392, 330, 632, 438}}, {412, 446}},
+        {"a box down to the foot of the screen: above it", {{400, 300, 620, 760}}, {412, 164}},
+        {"a box as high as the screen: right of it", {{300, 0, 700, 768}}, {708, 320}},
+        {"a box from the middle to the right edge: left of it", {{420, 0, 1024, 768}}, {212, 320}},
+        {"two boxes, the one below the first in the way", {{392, 330, 632, 438}, {392, 440, 632, 700}}, {412, 194}},
+        {"no room anywhere: where it was", {{0, 0, 1024, 768}}, {412, 320}},
+    };
+    for (const Case& c : cases) {
+        POINT at = NoticePlaceClearOf(notice, c.boxes, 1024, 768);
+        EXPECT_EQ(at.x, c.at.x) << c.what;
+        EXPECT_EQ(at.y, c.at.y) << c.what;
+    }
+}
+
 TEST_F(PondreloTest, ShowsTheNoticeWithItsSoundAndReportsTheDefaultOnClose)
 {
     OpenHubNotice();

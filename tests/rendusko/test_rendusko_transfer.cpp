@@ -423,19 +423,50 @@ TEST_F(RenduskoTest, ACancelledSaveRefusesTheOffer)
 
 namespace {
 
-TEST_F(RenduskoTest, ASecondReceiverOnTheMachineClosesWithoutAsking)
+// Another program holds UDP 91 (a second offer while a file comes in, or a program that is
+// no receiver at all): the window closes without asking where to save, and the sender,
+// which waits for an answer to its offer, hears the refusal along the transport the
+// offer chose.
+TEST_F(RenduskoTest, AHeldPortClosesWithoutAskingAndRefusesTheOffer)
 {
-    vtest::PeerSocket first;
-    ASSERT_TRUE(first.Open(own, kFileReceiverPort));
-    desk.QueueAnswer(IDOK);
-    ASSERT_EQ(writer.Write(gtest_rendusko::kNotifierBlock, DirectRecord(FileBytes(10)).Text().c_str()),
-              HandOverResult::Done);
-    ASSERT_TRUE(MakeWindow());
-    Show();
-    ASSERT_TRUE(Closed());
-    EXPECT_EQ(LastBox(), Utf8("套接字创建失败"));
-    EXPECT_TRUE(desk.fileDialogs.empty());
-    EXPECT_TRUE(sender.got.empty());
+    vtest::PeerSocket holder;
+    ASSERT_TRUE(holder.Open(own, kFileReceiverPort));
+    enum Kind { Direct, CallBack, Relay };
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case cases[] = {{"direct", Direct}, {"call back", CallBack}, {"relay", Relay}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.messageBoxes.clear();
+        desk.fileDialogs.clear();
+        ownHub.got.clear();
+        server.got.clear();
+        sender.got.clear();
+        Record r = DirectRecord(FileBytes(10));
+        std::optional<vtest::ScopedEnv> network;
+        if (c.kind != Direct)
+            r.senderLan = "127.10.0.5";
+        if (c.kind == Relay)
+            network.emplace("VORNASIL_SERVER_NETWORK", own);
+        desk.QueueAnswer(IDOK);
+        ASSERT_EQ(writer.Write(gtest_rendusko::kNotifierBlock, r.Text().c_str()), HandOverResult::Done);
+        ASSERT_TRUE(MakeWindow());
+        Show();
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(LastBox(), Utf8("套接字创建失败"));
+        EXPECT_TRUE(desk.fileDialogs.empty());
+        gtest_rendusko::ServingPeer& peer = c.kind == Relay ? ownHub : sender;
+        ASSERT_TRUE(peer.WaitFor(1));
+        EXPECT_EQ(peer.got[0].text, c.kind == Relay ? "receive_file_comm___" + kPeerId + "~@" + kRefused : kRefused);
+        EXPECT_NE(peer.got[0].port, (UINT)kFileReceiverPort);
+        platform::PumpEvents(50);
+        EXPECT_EQ(peer.got.size(), 1u);
+        EXPECT_TRUE(server.got.empty());
+        EXPECT_TRUE((c.kind == Relay ? sender : ownHub).got.empty());
+    }
 }
 
 } // namespace

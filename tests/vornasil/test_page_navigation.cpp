@@ -85,6 +85,37 @@ TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
     EXPECT_EQ(page->Groups().CategoryTable().Left(13), CString("企业100012]8]"));
 }
 
+// A list that a datagram brings, of no group: the leave words after the notifier's
+// answer, the member cards the find program asked for. The highlighted button and the
+// selector name that list, not the view shown before.
+TEST_F(NavigationTest, AListOfNoGroupIsNamedByTheHighlightAndTheSelector)
+{
+    g_ownUser.ownIp = "127.0.0.9";
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* payload;
+        UINT highlighted; // 0: none
+    } cases[] = {
+        {"the notifier's interval lists the new leave words", "pondreloLW_get_time_", "30", IDC_VIEW_MESSAGES},
+        {"the find program's member search", "find_use_member_____", "]]000123]]]]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(IDC_VIEW_MINE);
+        ASSERT_EQ(Selected(), CString("我的信息"));
+        ASSERT_EQ(Button(IDC_VIEW_MINE).GetNormalTextColor(), kMagenta);
+        const int queries = page->QueriesStarted();
+        page->DispatchDatagram(c.code, c.payload, 4000, "127.0.0.9");
+        EXPECT_EQ(page->QueriesStarted(), queries + 1);
+        EXPECT_EQ(Button(IDC_VIEW_MINE).GetNormalTextColor(), kBlack);
+        for (UINT view : {IDC_VIEW_FRIENDS, IDC_VIEW_COLLECTED, IDC_VIEW_MESSAGES, IDC_VIEW_NEWEST}) {
+            EXPECT_EQ(Button(view).GetNormalTextColor(), view == c.highlighted ? kMagenta : kBlack) << view;
+        }
+        EXPECT_EQ(Selected(), CString("--全部--"));
+    }
+}
+
 TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
 {
     Click(IDC_CAT_DINING);
