@@ -70,10 +70,14 @@ void CCardPublisherDlg::PublishIntoSlot(const PublishedCard& card)
         Box("卡片数量出错！", "提示信息");
         return;
     }
-    FillPublishedSlot(m_slots.slots[n], card);
+    // The card goes into a copy, so the slots stay as read: the slot is written only while
+    // the file holds there what it held at the start (nothing, for a new card), never over
+    // a card another publisher or the news wizard put there meanwhile.
+    CardSlotTable next = m_slots;
+    FillPublishedSlot(next.slots[n], card);
 
     // The main client reads the card from the file, so it must be there before it is told.
-    SlotFileStatus status = WriteCardSlotFile(m_strFolder, m_slots, {n});
+    SlotFileStatus status = WriteCardSlotFile(m_strFolder, next, {n}, &m_slots);
     if (status != SlotFileStatus::Ok) {
         Box(SlotFileMessage(status), "提示信息");
         return;

@@ -54,7 +54,8 @@ protected:
     // The hub has named the card: m_strCardId and m_strCategoryKey hold its answer.
     virtual void OnHandOver() = 0;
     // Writes card into the slot of m_strCardId and the file, tells the hub and closes. A
-    // card that could not be written is not announced; the window stays for another try.
+    // card that could not be written (the slot another program's since the start, among
+    // others) is not announced; the window stays, with what the member typed.
     void PublishIntoSlot(const PublishedCard& card);
     // Ends the modal run, the socket gone; once only.
     void CloseWindow();

@@ -22,6 +22,9 @@ CString Decimal(int n)
 }
 
 inline constexpr const char* kSlotFileUnreadable = "ps_data.ini文件初始化文件error！";
+// A file no program reads whole is mended only by the main client, which offers it when
+// it reads the file.
+#define kWhereToMend "\r\n\r\n请重新启动主程序，按提示重建ps_data.ini。"
 
 // The member card's subject: this prefix, then the member's name.
 constexpr int kMemberCardPrefixLength = 16;
@@ -100,9 +103,12 @@ const char* SlotFileMessage(SlotFileStatus status)
     case SlotFileStatus::Missing:
         return nullptr;
     case SlotFileStatus::TooBig:
-        return "ps_data.ini文件太大error！";
+        return "ps_data.ini文件太大error！" kWhereToMend;
     case SlotFileStatus::Malformed:
-        return "ps_data.ini文件enter 数据 error！";
+        return "ps_data.ini文件enter 数据 error！" kWhereToMend;
+    case SlotFileStatus::Changed:
+        return "提示：这个信息卡的位置刚被另一个程序写入，本卡没有保存。\r\n\r\n"
+               "请保留您输入的内容，关闭本窗口后重新发布。";
     case SlotFileStatus::Unreadable:
         break;
     }

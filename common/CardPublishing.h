@@ -39,8 +39,9 @@ void FillPublishedSlot(CardSlot& slot, const PublishedCard& card);
 // The index of the slot that holds cardId, or -1.
 int FindCardSlot(const CardSlotTable& table, const CString& cardId);
 
-// The message a publisher shows when the card slots could not be read or written, or
-// null when there is none to show (read or written, or no file yet).
+// The message a publisher shows when the card slots could not be read or written (a file
+// no program reads whole with where it is mended, a slot another program wrote since the
+// start), or null when there is none to show (read or written, or no file yet).
 const char* SlotFileMessage(SlotFileStatus status);
 
 // The announcement to the main client: "publish_data_all____" price~@card ID~@hours~@.

@@ -71,27 +71,35 @@ struct ParsedLine {
     CString fields[kLineFields];
 };
 
-// Splits text into its lines, each read field by field (each up to the first "]]") and
-// ended by CR LF. False when any of the text is no such line: a line with a field too
-// few or too many, another line end, or a partial last line.
+// Reads the line that starts at pos: its 20 fields, each up to the first "]]", and the CR
+// LF after them; next: where the text after it starts. False when no such line starts there.
+bool ParseLineAt(const CString& text, int pos, ParsedLine& line, int& next)
+{
+    const int length = text.GetLength();
+    int p = pos;
+    for (int f = 0; f < kLineFields; ++f) {
+        int close = text.Find("]]", p);
+        if (close < 0)
+            return false;
+        line.fields[f] = text.Mid(p, close - p);
+        p = close + 2;
+    }
+    if (p + 1 >= length || text[p] != '\r' || text[p + 1] != '\n')
+        return false;
+    next = p + 2;
+    return true;
+}
+
+// Splits text into its lines. False when any of the text is no such line: a line with a
+// field too few or too many, another line end, or a partial last line.
 bool ParseLines(const CString& text, std::vector<ParsedLine>& lines)
 {
     int pos = 0;
-    const int length = text.GetLength();
-    while (pos < length) {
+    while (pos < text.GetLength()) {
         ParsedLine line;
-        int p = pos;
-        for (int f = 0; f < kLineFields; ++f) {
-            int close = text.Find("]]", p);
-            if (close < 0)
-                return false;
-            line.fields[f] = text.Mid(p, close - p);
-            p = close + 2;
-        }
-        if (p + 1 >= length || text[p] != '\r' || text[p + 1] != '\n')
+        if (!ParseLineAt(text, pos, line, pos))
             return false;
         lines.push_back(line);
-        pos = p + 2;
     }
     return true;
 }
@@ -107,6 +115,17 @@ CString MemberOf(const CString& psId)
     if (member.Find(']') >= 0 || SlotNumberOf(psId, member) < 0)
         return "";
     return member;
+}
+
+// Gives slot the subject, content and attributes of line.
+void PlaceLine(const ParsedLine& line, CardSlot& slot)
+{
+    slot.subject = line.fields[5];
+    slot.content = line.fields[9];
+    slot.attributes.Empty();
+    for (int f = 0; f < kLineFields; ++f)
+        if (f != 5 && f != 6 && f != 9)
+            slot.attributes += line.fields[f] + "]]";
 }
 
 // Places the lines of text into table (see ReadCardSlotFile); false when some text
@@ -134,13 +153,7 @@ bool FillTable(const CString& text, const CString& ownerId, CardSlotTable& table
         if (filled[n])
             continue;
         filled[n] = true;
-        CardSlot& slot = table.slots[n];
-        slot.subject = line.fields[5];
-        slot.content = line.fields[9];
-        slot.attributes.Empty();
-        for (int f = 0; f < kLineFields; ++f)
-            if (f != 5 && f != 6 && f != 9)
-                slot.attributes += line.fields[f] + "]]";
+        PlaceLine(line, table.slots[n]);
     }
     return true;
 }
@@ -209,6 +222,117 @@ CString TakeFields(const CString& attributes, int& pos, int count)
     return out;
 }
 
+// The seventeen attribute fields as a line holds them.
+CString LineAttributes(const CString& attributes)
+{
+    int pos = 0;
+    return TakeFields(attributes.Find("]]") < 0 ? CString(kEmptySlotAttributes) : attributes, pos, kAttributeFields);
+}
+
+// Whether two slots hold the same card as lines of the file: subject, content and
+// attributes.
+bool SameCard(const CardSlot& a, const CardSlot& b)
+{
+    return a.subject == b.subject && a.content == b.content &&
+           LineAttributes(a.attributes) == LineAttributes(b.attributes);
+}
+
+// The 18 lines of table in slot order, or Malformed / TooBig when they cannot be the file:
+// a slot's line cannot be formatted, the text would pass the limit or not read back whole.
+SlotFileStatus FormatTable(const CardSlotTable& table, CString& out)
+{
+    out.Empty();
+    for (int n = 0; n < kCardSlotCount; ++n) {
+        CString line = FormatCardSlotLine(table.slots[n]);
+        if (line.IsEmpty())
+            return SlotFileStatus::Malformed;
+        out += line;
+    }
+    if (out.GetLength() > kCardSlotFileMax)
+        return SlotFileStatus::TooBig;
+    // What is written always reads back whole (an owner ID holding a NUL would not).
+    CardSlotTable check;
+    if (out.str().find('\0') != std::string::npos || !FillTable(out, table.ownerId, check))
+        return SlotFileStatus::Malformed;
+    return SlotFileStatus::Ok;
+}
+
+// Puts out in place of the held file at path: a temporary file renamed over it, so a
+// reader sees the old file or the new one, never a part.
+SlotFileStatus ReplaceHeld(CFile& held, const CString& path, const CString& out)
+{
+    const CString temporary = path + ".new";
+    CFile next;
+    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+        return SlotFileStatus::Unreadable;
+    const UINT n = (UINT)out.GetLength();
+    SetLastError(ERROR_SUCCESS);
+    next.Write((const char*)out, n);
+    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !held.ReplaceWith(next)) {
+        next.Close();
+        DeleteFile(temporary);
+        return SlotFileStatus::Unreadable;
+    }
+    return SlotFileStatus::Ok;
+}
+
+// The largest damaged file whose lines are looked for.
+constexpr DWORD kSalvageMax = 16u << 20;
+
+// Places the lines of piece from pos on that read whole and are ownerId's into the slots
+// not yet filled: where no line starts, the text up to the next CR LF is passed over. Only
+// the content may hold a line break, so a piece of a broken line never runs into the line
+// after it.
+void SalvagePiece(const CString& piece, int pos, const CString& ownerId, CardSlotTable& table,
+                  bool (&filled)[kCardSlotCount])
+{
+    while (pos < piece.GetLength()) {
+        ParsedLine line;
+        int next = 0;
+        bool whole = ParseLineAt(piece, pos, line, next);
+        for (int f = 0; whole && f < kLineFields; ++f)
+            if (f != 9 && line.fields[f].Find("\r\n") >= 0)
+                whole = false;
+        if (!whole) {
+            int end = piece.Find("\r\n", pos);
+            if (end < 0)
+                return;
+            pos = end + 2;
+            continue;
+        }
+        int n = SlotNumberOf(line.fields[6], ownerId);
+        if (n >= 0 && !filled[n]) {
+            filled[n] = true;
+            PlaceLine(line, table.slots[n]);
+        }
+        pos = next;
+    }
+}
+
+// The cards of ownerId that bytes still hold as whole lines. A line holding a NUL byte is
+// none: the text is taken piece by piece between NULs, each after the first from the end
+// of the line the NUL broke.
+void SalvageLines(const std::string& bytes, const CString& ownerId, CardSlotTable& table)
+{
+    ResetSlots(table, ownerId);
+    table.ownerId = ownerId;
+    bool filled[kCardSlotCount] = {};
+    size_t start = 0;
+    for (bool first = true;; first = false) {
+        const size_t nul = bytes.find('\0', start);
+        const CString piece(bytes.substr(start, (nul == std::string::npos ? bytes.size() : nul) - start));
+        int pos = 0;
+        if (!first) {
+            int end = piece.Find("\r\n");
+            pos = end < 0 ? piece.GetLength() : end + 2;
+        }
+        SalvagePiece(piece, pos, ownerId, table, filled);
+        if (nul == std::string::npos)
+            return;
+        start = nul + 1;
+    }
+}
+
 } // namespace
 
 SlotFileStatus ReadCardSlotFile(const CString& folder, const CString& ownerId, CardSlotTable& table)
@@ -259,7 +383,8 @@ CString CloseFieldText(const CString& text)
     return EndsWithBracket(text) ? text + " " : text;
 }
 
-SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots)
+SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots,
+                                 const CardSlotTable* expected)
 {
     // Without an owner the cards would get IDs no reader places.
     if (!table.loaded || table.ownerId.IsEmpty())
@@ -282,35 +407,64 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
     for (int n : slots) {
         if (n < 0 || n >= kCardSlotCount)
             continue;
+        if (expected && !SameCard(current.slots[n], expected->slots[n]))
+            return SlotFileStatus::Changed;
         current.slots[n] = table.slots[n];
         current.slots[n].psID = SlotId(current.ownerId, n);
     }
     CString out;
-    for (int n = 0; n < kCardSlotCount; ++n) {
-        CString line = FormatCardSlotLine(current.slots[n]);
-        if (line.IsEmpty())
-            return SlotFileStatus::Malformed;
-        out += line;
-    }
-    if (out.GetLength() > kCardSlotFileMax)
-        return SlotFileStatus::TooBig;
-    // What is written always reads back whole (an owner ID holding a NUL would not).
-    CardSlotTable check;
-    if (out.str().find('\0') != std::string::npos || !FillTable(out, current.ownerId, check))
-        return SlotFileStatus::Malformed;
+    status = FormatTable(current, out);
+    if (status != SlotFileStatus::Ok)
+        return status;
+    return ReplaceHeld(file, path, out);
+}
 
-    const CString temporary = path + ".new";
-    CFile next;
-    if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId, int& kept, CString& copyName)
+{
+    kept = 0;
+    copyName.Empty();
+    if (ownerId.IsEmpty())
         return SlotFileStatus::Unreadable;
-    const UINT n = (UINT)out.GetLength();
-    SetLastError(ERROR_SUCCESS);
-    next.Write((const char*)out, n);
-    if (GetLastError() != ERROR_SUCCESS || next.GetLength() != n || !file.ReplaceWith(next)) {
-        next.Close();
-        DeleteFile(temporary);
+    const CString path = folder + kSlotFileName;
+    CFile file;
+    int cause = CFileException::none;
+    if (!OpenWaiting(file, path, CFile::modeReadWrite | CFile::shareExclusive, cause))
+        return cause == CFileException::fileNotFound ? SlotFileStatus::Missing : SlotFileStatus::Unreadable;
+    const DWORD length = file.GetLength();
+    if (length > kSalvageMax)
+        return SlotFileStatus::TooBig;
+    std::string bytes(length, '\0');
+    file.SeekToBegin();
+    if (length && file.Read(bytes.data(), length) != length)
+        return SlotFileStatus::Unreadable;
+
+    CardSlotTable table;
+    SalvageLines(bytes, ownerId, table);
+    CString out;
+    SlotFileStatus status = FormatTable(table, out);
+    if (status != SlotFileStatus::Ok)
+        return status;
+
+    // The old file stays whole beside the new one, under a name no earlier copy has.
+    for (int i = 1; i < 100 && copyName.IsEmpty(); ++i) {
+        CString name = CString(kSlotFileName) + ".bad";
+        if (i > 1)
+            name.Format("%s.bad%d", kSlotFileName, i);
+        CFile probe;
+        CFileException error;
+        if (!probe.Open(folder + name, CFile::modeRead, &error) && error.m_cause == CFileException::fileNotFound)
+            copyName = name;
+    }
+    if (copyName.IsEmpty() || !ReplaceFileBytes(folder + copyName, CString(bytes))) {
+        copyName.Empty();
         return SlotFileStatus::Unreadable;
     }
+    status = ReplaceHeld(file, path, out);
+    if (status != SlotFileStatus::Ok)
+        return status;
+    for (const CardSlot& slot : table.slots)
+        if (!slot.subject.IsEmpty())
+            kept++;
     return SlotFileStatus::Ok;
 }
 

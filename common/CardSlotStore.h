@@ -34,6 +34,8 @@ enum class SlotFileStatus {
     Unreadable, // it exists but cannot be opened/read (or, for a write, not written/replaced)
     TooBig,     // over 20000 bytes (or a write that would make it so): refused
     Malformed,  // text no slot can be given (or a card whose text a line cannot hold): refused
+    Changed,    // a write only: a slot no longer holds what the writer read, so another program
+                // wrote it meanwhile; nothing written
 };
 
 // The member's eighteen slots as ps_data.ini holds them.
@@ -71,8 +73,22 @@ CString CloseFieldText(const CString& text);
 // the old or the new file, never a part. Refused (nothing written) when the table was
 // not loaded or has no owner, the current file cannot be read, is too big or malformed,
 // a slot's line cannot be formatted, or the result would pass 20000 bytes. Ok when
-// written.
-SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots);
+// written. With expected, each of those slots is written only while the file still holds
+// there the subject, content and attributes expected holds (a slot without a line holds
+// none): a writer that read the slot earlier never replaces a card another program put
+// there since; Changed, and nothing written, when one differs.
+SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& table, std::initializer_list<int> slots,
+                                 const CardSlotTable* expected = nullptr);
+
+// Keeps what can still be read of a ps_data.ini that fails to read (Malformed, TooBig),
+// for the member who asked for it: under the same hold as a write, the old file is first
+// copied whole to "ps_data.ini.bad" in folder (or "ps_data.ini.bad2" ... when that name is
+// taken), then replaced by the 18 lines of ownerId's slots, each from the first line for
+// it that reads whole; text between such lines is left out. kept: the number of cards
+// (slots with a subject) kept. Ok when done; Missing without a file; Unreadable when the
+// copy or the replacement could not be made (then the file is as it was); TooBig when
+// even the kept lines pass 20000 bytes.
+SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId, int& kept, CString& copyName);
 
 // The named attribute of an own slot. Names: coname 0, deletedate 1, mail 2, name 3,
 // netadd 4, psname 5, price 6, resetdate 7, pstel 8, psaddress 9, psusersay (also

@@ -120,6 +120,8 @@ inline constexpr const char* kCodeSearchNotWirement = "search_not_wirement_";
 
 // Left words: publishing, reading, polling and deleting them.
 inline constexpr const char* kCodeLeaveWordsPub1 = "leave_words_pub_1___";
+// The hub's answer to the leave-a-message window: "1" kept and on its way, "0" not.
+inline constexpr const char* kCodeLeaveWordsPubDone = "leave_words_pub_done";
 inline constexpr const char* kCodeLeaveWordsRead1 = "leave_words_read_1__";
 inline constexpr const char* kCodeLeaveWordsData2Ok = "leave_words_data2_ok";
 inline constexpr const char* kCodeLeaveWordsDaError = "leave_words_da_error";
@@ -132,6 +134,8 @@ inline constexpr const char* kCodeTrellowenDelRecOk = "Trellowen_del_rec_ok";
 // Site cards, card notes and the hand-over to the card publisher.
 inline constexpr const char* kCodeVrmCardDataPub = "vrm_card_data_pub___";
 inline constexpr const char* kCodeVrmCardEditChg = "vrm_card_edit_chg___";
+// The hub's answer to a card editor: "1" kept and on its way, "0" not.
+inline constexpr const char* kCodeVrmCardDataDone = "vrm_card_data_done__";
 inline constexpr const char* kCodeVrmEditPsIDNei = "vrm_edit_psID_nei___";
 inline constexpr const char* kCodeVrmEditPsIDNeiC = "vrm_edit_psID_nei_c_";
 inline constexpr const char* kCodeVrmEditPsIDNeiC1 = "vrm_edit_psID_nei_c1";
@@ -167,9 +171,9 @@ inline constexpr const char* kWireCodes[] = {
     kCodePlimbCancelCancel, kCodeAutoTalkGoodOk, kCodeBrenkSendDataTo, kCodeTalkAddFriends, kCodeTalkAddFriendOk,
     kCodeTalkAddFrieReady, kCodeTalkAddFrNoPower, kCodeSaveMyFriends, kCodeChangeUse823but, kCodeSearchGoodTalk,
     kCodeSearchGoodTalkOk, kCodeSearchGoodIAm, kCodeSearchGoodIAmOk, kCodeSearchGoodGetMem, kCodeSearchNotWirement,
-    kCodeLeaveWordsPub1, kCodeLeaveWordsRead1, kCodeLeaveWordsData2Ok, kCodeLeaveWordsDaError, kCodeIfHaveLeaveWord,
+    kCodeLeaveWordsPub1, kCodeLeaveWordsPubDone, kCodeLeaveWordsRead1, kCodeLeaveWordsData2Ok, kCodeLeaveWordsDaError, kCodeIfHaveLeaveWord,
     kCodeIfHaveLeaveWorOk, kCodePondreloLWGetTime, kCodeTrellowenDelRec, kCodeTrellowenDelRecOk, kCodeVrmCardDataPub,
-    kCodeVrmCardEditChg, kCodeVrmEditPsIDNei, kCodeVrmEditPsIDNeiC, kCodeVrmEditPsIDNeiC1, kCodeVrmEditPsIDNeiok1,
+    kCodeVrmCardEditChg, kCodeVrmCardDataDone, kCodeVrmEditPsIDNei, kCodeVrmEditPsIDNeiC, kCodeVrmEditPsIDNeiC1, kCodeVrmEditPsIDNeiok1,
     kCodeWpsGetDataInit, kCodeWpsGetDataInitOk, kCodePublishDataAll, kCodePsmDataPublishAll, kCodePsmDataPublishOk,
     kCodePravintPublishData, kCodeUserRecordManage, kCodeUserRecordManOk,
 };

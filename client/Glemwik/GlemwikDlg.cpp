@@ -19,6 +19,8 @@ inline constexpr const char* kRecordMarkText = "提示：不能含有“]]”符
 inline constexpr const char* kCommentMarkText = "提示：不能含有“@@”符号，请重新输入...";
 inline constexpr const char* kNoHubText = "提示：没有留言对象或主程序地址，无法发送留言！";
 inline constexpr const char* kNoSocketText = "提示：通信端口没有打开，无法发送留言！";
+inline constexpr const char* kNotKeptText = "提示：留言没有发出！您的留言仍在窗口中，请稍后再试...";
+inline constexpr const char* kNoAnswerText = "提示：主程序没有回应，留言可能没有发出！您的留言仍在窗口中，请稍后再试...";
 // The comments of a card are "@@"-ended, so a message may not carry the mark.
 inline constexpr const char* kCommentMark = "@@";
 
@@ -27,6 +29,7 @@ inline constexpr const char* kCommentMark = "@@";
 BEGIN_MESSAGE_MAP(CGlemwikDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_FINISH, OnButtonFinish)
     ON_EN_CHANGE(IDC_MESSAGE, OnChangeMessage)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CGlemwikDlg::CGlemwikDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
@@ -81,7 +84,7 @@ void CGlemwikDlg::OnChangeMessage()
 
 void CGlemwikDlg::OnButtonFinish()
 {
-    if (m_bClosed || !UpdateData(TRUE))
+    if (m_bClosed || m_bAwaitingHub || !UpdateData(TRUE))
         return;
     // The sender of a message is read from its sender block, which only the hub writes.
     m_strMessage = TrimSpacesAndLineBreaks(sender::StripSenderMarks(m_strMessage));
@@ -112,8 +115,11 @@ void CGlemwikDlg::OnButtonFinish()
         Refuse(why);
         return;
     }
+    // The window stays until the hub says the message was kept: a message it could not
+    // keep is not lost with the window.
+    m_bAwaitingHub = 1;
+    SetTimer(kHubAnswerTimer, kHubAnswerMs);
     SendText(*m_pSocket, LeaveWordDatagram(m_strSubject, m_strRecipientId, m_strMessage), kGlemwikHubPort, m_strHost);
-    CloseWindow();
 }
 
 const char* CGlemwikDlg::CannotSendText() const
@@ -135,7 +141,35 @@ void CGlemwikDlg::Refuse(const char* text)
 void CGlemwikDlg::OnSocketReceive()
 {
     ReceivedDatagram got;
-    ReceiveCommandDatagram(m_pSocket, got);
+    if (!ReceiveCommandDatagram(m_pSocket, got) || m_bClosed || !m_bAwaitingHub)
+        return;
+    // Only the hub the message went to answers for it.
+    if (got.code != kCodeLeaveWordsPubDone || got.port != kGlemwikHubPort || got.address != m_strHost)
+        return;
+    StopAwaitingHub();
+    if (got.payload == "1") {
+        CloseWindow();
+        return;
+    }
+    Refuse(kNotKeptText);
+}
+
+void CGlemwikDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kHubAnswerTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_bAwaitingHub)
+        return;
+    StopAwaitingHub();
+    Refuse(kNoAnswerText);
+}
+
+void CGlemwikDlg::StopAwaitingHub()
+{
+    m_bAwaitingHub = 0;
+    KillTimer(kHubAnswerTimer);
 }
 
 void CGlemwikDlg::OnOK()
@@ -153,6 +187,7 @@ void CGlemwikDlg::CloseWindow()
     if (m_bClosed)
         return;
     m_bClosed = 1;
+    StopAwaitingHub();
     ReleaseSocket();
     CDialog::OnCancel();
 }

@@ -1,8 +1,9 @@
 // The leave-a-message window: the member writes one message to one member (on a card, in
 // reply to a message or to a friend). Whoever starts the program first writes the request
 // into the hand-over block "glemwik"; the window shows the recipient, checks the text and
-// sends it in one datagram to the main client's hub, which publishes it, and closes. Its
-// socket only sends: the hub answers the member itself.
+// sends it in one datagram to the main client's hub, which publishes it. The window closes
+// once the hub answers that the message was kept; otherwise the member is told and keeps
+// his text.
 #pragma once
 
 #include "LeaveWordRequest.h"
@@ -19,6 +20,10 @@ constexpr int kMessageMaxBytes = 800;
 // The client area at start, in pixels.
 constexpr int kGlemwikClientWidth = 390;
 constexpr int kGlemwikClientHeight = 255;
+// How long the window waits for the hub's answer: the hub is on this machine and answers
+// before anything else, so only a hub that is gone or stuck takes longer.
+constexpr UINT kHubAnswerMs = 15000;
+constexpr UINT_PTR kHubAnswerTimer = 1;
 
 // The hand-over block the window is started with.
 inline constexpr const char* kRequestBlock = "glemwik";
@@ -34,8 +39,11 @@ public:
     afx_msg void OnButtonFinish();
     // The text changed: Ctrl and Enter held together send.
     afx_msg void OnChangeMessage();
-    // A datagram that reaches the window is read and dropped.
+    // The hub's answer to the message sent: kept, and the window closes; not kept, and the
+    // member is told. Anything else is read and dropped.
     void OnSocketReceive() override;
+    // The hub did not answer in time: the member is told, and keeps his text.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     // Escape, the close box and Enter outside the edit close the window unsent.
     void OnOK() override;
     void OnCancel() override;
@@ -50,6 +58,8 @@ public:
     CString m_strSubject;
     CString m_strMessage;
     int m_bClosed = 0;
+    // Sent, and waiting for the hub's answer: another press sends nothing.
+    int m_bAwaitingHub = 0;
 
 protected:
     BOOL OnInitDialog() override;
@@ -62,6 +72,8 @@ private:
     const char* CannotSendText() const;
     // A refusal: the box, and the window stays.
     void Refuse(const char* text);
+    // The wait for the hub's answer is over (the timer gone).
+    void StopAwaitingHub();
     void CloseWindow();
 
     // The block's handle, kept while the program runs.

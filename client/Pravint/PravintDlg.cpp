@@ -182,7 +182,8 @@ void CPravintDlg::OnButtonFinish()
         defaults = {11};
     std::vector<int> slots = {1, 10};
     slots.insert(slots.end(), defaults.begin(), defaults.end());
-    if (!MayReplaceSlots(slots))
+    CardSlotTable asked;
+    if (!MayReplaceSlots(slots, asked))
         return;
 
     const int chosen = m_nSelection;
@@ -199,9 +200,17 @@ void CPravintDlg::OnButtonFinish()
     // A table that was never loaded is never written: the reason is the read's.
     const char* failure = m_pReadFailure;
     if (!failure) {
+        // Only the cards the member was asked about are replaced: a slot another program
+        // wrote since (a publisher that held it) keeps its card.
+        const CardSlotTable* expected = asked.loaded ? &asked : nullptr;
         SlotFileStatus status = chosen == kAllDefaultSites
-                                    ? WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11, 12, 13, 14})
-                                    : WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11});
+                                    ? WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11, 12, 13, 14}, expected)
+                                    : WriteCardSlotFile(ProgramFolder(), m_slots, {1, 10, 11}, expected);
+        if (status == SlotFileStatus::Changed) {
+            // The wizard stays: the next "完成" asks again about what the slots hold now.
+            Box("提示：导航卡要写入的位置刚被另一个程序写入，导航卡没有保存。\r\n\r\n请再按“完成”重新确认。");
+            return;
+        }
         failure = SlotFileMessage(status);
         if (status != SlotFileStatus::Ok && !failure)
             failure = "ps_data.ini文件初始化文件error！";
@@ -217,12 +226,13 @@ void CPravintDlg::OnButtonFinish()
     CloseWizard();
 }
 
-bool CPravintDlg::MayReplaceSlots(const std::vector<int>& slots)
+bool CPravintDlg::MayReplaceSlots(const std::vector<int>& slots, CardSlotTable& now)
 {
     // The file as it is now: the main client may have filled a slot since the start.
-    CardSlotTable now;
-    if (!m_slots.loaded || ReadCardSlotFile(ProgramFolder(), m_slots.ownerId, now) != SlotFileStatus::Ok)
+    if (!m_slots.loaded || ReadCardSlotFile(ProgramFolder(), m_slots.ownerId, now) != SlotFileStatus::Ok) {
+        now.loaded = false;
         return true; // nothing will be written, and the write tells why
+    }
     CString held;
     for (int n : slots) {
         CardSlot& slot = now.slots[n];

@@ -95,8 +95,9 @@ private:
     // Reads the card-slot file and the values taken from it, telling why it failed.
     void ReadCardSlots();
     // True when the member lets the wizard replace own cards that slots hold now; asks
-    // only when one of them holds a card that is not a site card of an earlier run.
-    bool MayReplaceSlots(const std::vector<int>& slots);
+    // only when one of them holds a card that is not a site card of an earlier run. now:
+    // the file as it was read for the question (not loaded when it could not be read).
+    bool MayReplaceSlots(const std::vector<int>& slots, CardSlotTable& now);
     // A box of the window with the wizard's caption.
     int Box(const CString& text, UINT type = MB_OK | MB_ICONINFORMATION);
     void CloseWizard();

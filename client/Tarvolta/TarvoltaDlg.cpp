@@ -13,12 +13,15 @@
 BEGIN_MESSAGE_MAP(CTarvoltaDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_SAVE, OnButtonSave)
     ON_BN_CLICKED(IDC_SITE_HELP, OnButtonHelp)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
 
 inline constexpr const char* kRefusalCaption = "失败";
 inline constexpr const char* kMarksRefused = "提示：不能含有“]]”符号，请重新输入...";
+inline constexpr const char* kNotKept = "提示：收藏卡没有保存，请稍后再试...";
+inline constexpr const char* kNoAnswer = "提示：主程序没有回应，收藏卡可能没有保存，请稍后再试...";
 
 } // namespace
 
@@ -64,7 +67,7 @@ void CTarvoltaDlg::ReadCardEditMapping()
 
 void CTarvoltaDlg::OnButtonSave()
 {
-    if (m_bClosed || !UpdateData(TRUE))
+    if (m_bClosed || m_bAwaitingHub || !UpdateData(TRUE))
         return;
 
     m_strDescription = TrimSpacesAndLineBreaks(m_strDescription);
@@ -91,8 +94,7 @@ void CTarvoltaDlg::OnButtonSave()
     if (m_strWebAddress.Find(kFieldMark) >= 0)
         return CloseEditor(IDCANCEL);
 
-    if (SendCard(BuildSiteCardText(m_strDescription, m_strWebAddress)))
-        CloseEditor(IDOK);
+    SendCard(BuildSiteCardText(m_strDescription, m_strWebAddress));
 }
 
 // The card goes only to this machine's hub, whatever host the request names; a request
@@ -104,13 +106,16 @@ bool CTarvoltaDlg::SendCard(const CString& cardText)
         Refuse("提示：无法与主程序联系，收藏卡没有保存，请稍后再试...");
         return false;
     }
-    CreateSocket();
+    if (!m_pSocket)
+        CreateSocket();
     if (!m_pSocket) {
         Refuse("提示：网络出错，收藏卡没有保存，请稍后再试...");
         return false;
     }
+    // The editor stays until the hub says it kept the card.
+    m_bAwaitingHub = 1;
+    SetTimer(kTarvoltaAnswerTimer, kTarvoltaAnswerMs);
     SendText(*m_pSocket, BuildSiteCardDatagram(m_request, cardText), kTarvoltaHubPort, m_strHubAddress);
-    ReleaseSocket();
     return true;
 }
 
@@ -134,7 +139,35 @@ void CTarvoltaDlg::OnButtonHelp()
 void CTarvoltaDlg::OnSocketReceive()
 {
     ReceivedDatagram got;
-    ReceiveCommandDatagram(m_pSocket, got);
+    if (!ReceiveCommandDatagram(m_pSocket, got) || m_bClosed || !m_bAwaitingHub)
+        return;
+    // Only the hub the card went to answers for it.
+    if (got.code != kCodeVrmCardDataDone || got.port != kTarvoltaHubPort || got.address != m_strHubAddress)
+        return;
+    StopAwaitingHub();
+    if (got.payload == "1") {
+        CloseEditor(IDOK);
+        return;
+    }
+    Refuse(kNotKept);
+}
+
+void CTarvoltaDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kTarvoltaAnswerTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_bAwaitingHub)
+        return;
+    StopAwaitingHub();
+    Refuse(kNoAnswer);
+}
+
+void CTarvoltaDlg::StopAwaitingHub()
+{
+    m_bAwaitingHub = 0;
+    KillTimer(kTarvoltaAnswerTimer);
 }
 
 void CTarvoltaDlg::Refuse(const char* text)
@@ -145,6 +178,7 @@ void CTarvoltaDlg::Refuse(const char* text)
 void CTarvoltaDlg::CloseEditor(int result)
 {
     m_bClosed = 1;
+    StopAwaitingHub();
     ReleaseSocket();
     EndDialog(result);
 }

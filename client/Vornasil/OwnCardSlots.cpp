@@ -1,11 +1,9 @@
 // The own card slots' state and rules; the page does the window work around them.
 #include "OwnCardSlots.h"
 
-namespace {
+#include "afxprocscan.h"
 
-// A publisher's card may take this long from its start to its announcement; its slot
-// stays reserved meanwhile, so a second publisher gets another one.
-constexpr LONGLONG kSlotReservationSeconds = 15 * 60;
+namespace {
 
 // The order a new card looks for a free slot in.
 const int kFreeSlotOrder[16] = {1, 10, 11, 12, 13, 14, 15, 16, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -32,6 +30,7 @@ SlotFileStatus OwnCardSlots::Load(const CString& folder, const CString& ownerId)
     CardSlotTable table;
     SlotFileStatus status = ReadCardSlotFile(folder, ownerId, table);
     m_bLoaded = table.loaded;
+    m_onFile = table;
     for (int k = 0; k < kCardSlotCount; k++) {
         if (table.loaded) {
             m_slots[k] = table.slots[k];
@@ -44,36 +43,42 @@ SlotFileStatus OwnCardSlots::Load(const CString& folder, const CString& ownerId)
     return status;
 }
 
-SlotFileStatus OwnCardSlots::Store(const CString& folder, const CString& ownerId, int slot) const
+SlotFileStatus OwnCardSlots::Store(const CString& folder, const CString& ownerId, int slot)
 {
-    // The read failed: writing now would replace cards the file still holds.
-    if (!m_bLoaded)
+    const bool ownSlot = slot == 0 || slot == kCardSlotCount - 1;
+    // The read failed: writing a card slot now would replace a card the file still holds
+    // there, which this copy never saw.
+    if (!m_bLoaded && !ownSlot)
         return SlotFileStatus::Unreadable;
     CardSlotTable table;
     table.ownerId = ownerId;
     table.loaded = true;
     for (int k = 0; k < kCardSlotCount; k++)
         table.slots[k] = m_slots[k];
-    return WriteCardSlotFile(folder, table, {slot});
+    SlotFileStatus status = WriteCardSlotFile(folder, table, {slot}, ownSlot ? nullptr : &m_onFile);
+    if (status == SlotFileStatus::Ok && IsSlot(slot))
+        m_onFile.slots[slot] = m_slots[slot];
+    return status;
 }
 
-int OwnCardSlots::FreeSlot(CTime now) const
+int OwnCardSlots::FreeSlot() const
 {
-    // A slot handed to a publisher that has not announced its card yet is not free.
+    // A slot handed to a publisher is not free while that publisher may still write it,
+    // however long the member takes; one that ended (or never started) gave it back.
     for (int n : kFreeSlotOrder)
-        if (m_slots[n].subject.IsEmpty() && m_slotReservedUntil[n] <= now)
+        if (m_slots[n].subject.IsEmpty() && !platform::ProcessAlive(m_slotPublisher[n]))
             return n;
     return -1;
 }
 
-void OwnCardSlots::Reserve(int slot, CTime now)
+void OwnCardSlots::Reserve(int slot, int pid)
 {
-    m_slotReservedUntil[slot] = now + CTimeSpan(kSlotReservationSeconds);
+    m_slotPublisher[slot] = pid;
 }
 
 void OwnCardSlots::Release(int slot)
 {
-    m_slotReservedUntil[slot] = CTime();
+    m_slotPublisher[slot] = 0;
 }
 
 void OwnCardSlots::BeginPublish(const CString& psId)

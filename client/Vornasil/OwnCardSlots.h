@@ -30,14 +30,18 @@ public:
     // Whether the last read succeeded: slots that failed to load are never written back.
     bool IsLoaded() const { return m_bLoaded; }
     // Rewrites one slot of folder's ps_data.ini; the other slots stay as the file holds
-    // them. Unreadable, nothing written, while the slots are not loaded.
-    SlotFileStatus Store(const CString& folder, const CString& ownerId, int slot) const;
+    // them. Unreadable, nothing written, for a member card slot (1-16) while the slots are
+    // not loaded: the member card (0) and the system card (17) are the page's own, filled
+    // whole by it, and the store's re-read keeps every other slot as the file holds it. A
+    // member card slot is written only while the file holds there what this copy last
+    // read or wrote (Changed when a publisher wrote it since).
+    SlotFileStatus Store(const CString& folder, const CString& ownerId, int slot);
 
     // New cards. The first slot in the order 1, 10-16, 2-9 that holds no card and is not
-    // reserved at now; -1 when none is.
-    int FreeSlot(CTime now) const;
-    // Keeps slot for a publisher started at now, until its time-out (15 minutes).
-    void Reserve(int slot, CTime now);
+    // held for a publisher that still runs; -1 when none is.
+    int FreeSlot() const;
+    // Holds slot for the publisher process pid as long as that process runs.
+    void Reserve(int slot, int pid);
     // The publisher announced its card: the slot is no longer held for it.
     void Release(int slot);
 
@@ -94,9 +98,12 @@ public:
 
 private:
     CardSlot m_slots[kCardSlotCount];
+    // The slots as the file held them at the last read or write.
+    CardSlotTable m_onFile;
     bool m_bLoaded = false;
     char m_slotSubmitted[kCardSlotCount] = {};
-    CTime m_slotReservedUntil[kCardSlotCount];
+    // The process of the publisher each slot is held for; 0 for none.
+    int m_slotPublisher[kCardSlotCount] = {};
 
     CString m_strPublishPsId;
     CString m_strPublishNotice;

@@ -24,6 +24,7 @@
 // (the system menu and the programs the page starts); _res holds its resources.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "CardSlotStore.h"
@@ -275,15 +276,21 @@ public:
 
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
+    // What a program that handed the page a card or message is told: whether it was kept
+    // (written and on its way to the server). Called before any box about it opens.
+    using KeptReply = std::function<void(bool kept)>;
+
     // Rewrites one slot of ps_data.ini from the own slots; the other slots stay as the file
-    // holds them. Nothing is written while the slots failed to load. False, the member
-    // told why, when the slot was not written.
-    bool WriteCardSlots(int slot);
+    // holds them. A member card slot is not written while the slots failed to load, nor
+    // over a card another program put there. False, the member told why, when the slot
+    // was not written; told hears it first.
+    bool WriteCardSlots(int slot, const KeptReply& told = nullptr);
     // The named attribute of own slot 0-17: mode 0 reads, mode 1 writes value.
     CString AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot);
-    // Fills slot 17 with a system card and publishes it quietly.
-    void PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
-                           const CString& validity);
+    // Fills slot 17 with a system card and publishes it quietly; false when the card could
+    // not be written, and nothing went out. told hears which, before any box.
+    bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
+                           const CString& validity, const KeptReply& told = nullptr);
     // The own card slots with their submission, deletion and message count.
     OwnCardSlots& OwnCards() { return m_ownCards; }
     const OwnCardSlots& OwnCards() const { return m_ownCards; }
@@ -296,11 +303,13 @@ public:
     void OpenNotesCardEditor();
     void OpenSiteCardEditor();
     // An editor's new card: a site card when text holds "（网页：", else a notes card.
-    void SaveNoteCard(const CString& text);
+    void SaveNoteCard(const CString& text, const KeptReply& told = nullptr);
     // An editor's change to the stored card psId: sent to the server, slot 17 untouched.
-    void EditNoteCard(const CString& psId, const CString& text);
-    // Notes-card codes of the hub; false when code is none of them.
-    bool HandleNotesCardCode(const CString& code, const CString& payload);
+    void EditNoteCard(const CString& psId, const CString& text, const KeptReply& told = nullptr);
+    // Notes-card codes of the hub; false when code is none of them. The editor at
+    // address:port is told whether its card was kept.
+    bool HandleNotesCardCode(const CString& code, const CString& payload, UINT port = 0,
+                             const CString& address = CString());
     // The message and private-card lists of the card menus.
     void QueryNewLeaveWords();
     void QueryReadLeaveWords();
@@ -309,8 +318,8 @@ public:
     void QueryMySiteCards();
     // Fills slot 17 with a private card ("E卡藏" + own ID) and publishes it; notice is
     // shown once the server keeps it.
-    void PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd, const CString& mail,
-                            const CString& name, const CString& notice);
+    bool PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd, const CString& mail,
+                            const CString& name, const CString& notice, const KeptReply& told = nullptr);
     // Writes an editor's request into block and starts program from the program folder.
     void StartCardEditor(const char* block, const char* program, const CString& request);
     // The double click on a stored notes or site card of the member opens its editor;
@@ -331,7 +340,9 @@ public:
     // which is then opened.
     bool OpenSelectedLeaveWord();
     // Publishes a message from the leave-a-message window as the slot-17 message card.
-    void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient);
+    // told hears whether it was kept, before any notice or box.
+    void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient,
+                          const KeptReply& told = nullptr);
     // Leave-word codes of the hub; false when code is none of them.
     bool HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port, const CString& address);
     // Starts a program of the program folder.
@@ -613,8 +624,11 @@ private:
     void OnPublisherRequest(const CString& payload, const CString& address);
     void OnPublishConfirmation(const CString& payload, UINT port);
     void OnRecordManageReply(const CString& payload);
-    // Shows what a failed read or write of ps_data.ini came to.
+    // Shows what a failed read or write of ps_data.ini came to; for a file that cannot be
+    // read whole, offers to keep what it still holds (the old file kept aside).
     void ReportSlotFile(SlotFileStatus status);
+    // The member asked to keep what a damaged ps_data.ini still holds: done and read again.
+    void SalvageCardSlots();
 
     // The group button k (1 to 7).
     CFlatButton& GroupButton(int k) { return m_btnGroups[k - 1]; }

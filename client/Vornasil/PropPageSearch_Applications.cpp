@@ -59,7 +59,7 @@ void CPropPageSearch::ReloadGroupsKeepingNav()
 
 int CPropPageSearch::FreeOwnSlot()
 {
-    return m_ownCards.FreeSlot(CTime::GetCurrentTime());
+    return m_ownCards.FreeSlot();
 }
 
 void CPropPageSearch::QuietDeleteSelected()
@@ -292,7 +292,11 @@ void CPropPageSearch::ApproveApplication()
         return;
     }
     m_ownCards.SetPublishNotice("“同意加入”操作完成！");
-    PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96");
+    // An answer that could not go out leaves the application card for another try.
+    std::weak_ptr<void> alive = LifeToken();
+    if (!PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96") ||
+        alive.expired())
+        return;
     if (IsAdministrator(g_ownUser.id)) {
         if (row)
             SendToServer(CategoryRightRequest(app.senderId, row->index), kServerPortStore);
@@ -308,7 +312,10 @@ void CPropPageSearch::RefuseApplication()
     if (!ReadAnswerableApplication(app))
         return;
     m_ownCards.SetPublishNotice("拒绝操作完成！");
-    PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96");
+    std::weak_ptr<void> alive = LifeToken();
+    if (!PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96") ||
+        alive.expired())
+        return;
     QuietDeleteSelected();
 }
 

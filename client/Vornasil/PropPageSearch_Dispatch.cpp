@@ -109,7 +109,7 @@ void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& pa
 {
     if (HandleLeaveWordOwnCode(code, payload, port, address))
         return;
-    HandleNotesCardCode(code, payload);
+    HandleNotesCardCode(code, payload, port, address);
 }
 
 void CPropPageSearch::HandleMemberSearch(const CString&, const CString& payload, UINT, const CString&)

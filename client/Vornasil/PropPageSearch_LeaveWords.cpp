@@ -4,6 +4,7 @@
 #include "PropPageSearch.h"
 
 #include "ChatText.h"
+#include "CommandDatagram.h"
 #include "Globals.h"
 #include "LeaveWords.h"
 #include "OwnUser.h"
@@ -14,6 +15,7 @@
 #include "afxmsgbox.h"
 #include "afxprocscan.h"
 #include "afxshell.h"
+#include "dgramSocket.h"
 
 namespace {
 
@@ -117,34 +119,43 @@ void CPropPageSearch::ReadLeaveWord()
 }
 
 void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString& rawSubject,
-                                       const CString& recipient)
+                                       const CString& recipient, const KeptReply& told)
 {
+    auto refused = [&told] {
+        if (told)
+            told(false);
+    };
     // Nobody but the hub writes a sender block, and a recipient is a member: anything
     // else would become part of the card's category.
     CString message = sender::StripSenderMarks(rawMessage);
     CString subject = sender::StripSenderMarks(rawSubject);
-    if (!IsPlainMemberId(recipient))
+    if (!IsPlainMemberId(recipient)) {
+        refused();
         return;
+    }
 
     CString today = CTime::GetCurrentTime().Format("%Y%m%d");
     const int published = m_ownCards.LeaveWordsOn(today);
     if (!leavewords::DailyLimitAllows(g_ownUser.memberAttributes[kAttrLeaveWordLimit], published)) {
+        refused();
         ShowOutsideNotice(kLimitReached);
         return;
     }
     if (!subject.IsEmpty() && !MayLeaveMessage(recipient)) {
+        refused();
         ShowOutsideNotice(kStarTooLow);
         return;
     }
-    m_ownCards.CountLeaveWord();
     CString title = leavewords::MessageTitle(subject, message, g_ownUser.id, g_ownUser.name);
     CString body = leavewords::MessageBody(subject, message, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
     m_ownCards.SetPublishNotice("恭喜：留言成功！");
-    PublishSystemCard("E卡通", recipient, title, body, "168");
+    // Only a message that went out counts against the day's limit.
+    if (PublishSystemCard("E卡通", recipient, title, body, "168", told))
+        m_ownCards.CountLeaveWord();
 }
 
 bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port,
-                                             const CString&)
+                                             const CString& address)
 {
     if (code == kCodeIfHaveLeaveWorOk) {
         if (m_bNotifierOpen &&
@@ -172,9 +183,16 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         return true;
     }
     if (code == kCodeLeaveWordsPub1) {
+        // The window keeps the member's text until it hears that the message was kept.
+        auto told = [port, address](bool kept) {
+            if (g_pSocket)
+                SendText(*g_pSocket, CString(kCodeLeaveWordsPubDone) + (kept ? "1" : "0"), port, address);
+        };
         leavewords::Published p;
         if (leavewords::ReadPublished(payload, p))
-            PublishLeaveWord(p.message, p.subject, p.recipient);
+            PublishLeaveWord(p.message, p.subject, p.recipient, told);
+        else
+            told(false);
         return true;
     }
     if (code == kCodeLeaveWordsData2Ok) {

@@ -3,6 +3,7 @@
 // lists of leave words, notes cards and site cards the card menus offer.
 #include "PropPageSearch.h"
 
+#include "CommandDatagram.h"
 #include "Globals.h"
 #include "NotesCards.h"
 #include "OwnUser.h"
@@ -11,6 +12,7 @@
 #include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxshell.h"
+#include "dgramSocket.h"
 
 namespace {
 
@@ -27,8 +29,9 @@ CString NewCardKey()
 
 } // namespace
 
-void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd,
-                                         const CString& mail, const CString& name, const CString& notice)
+bool CPropPageSearch::PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd,
+                                         const CString& mail, const CString& name, const CString& notice,
+                                         const KeptReply& told)
 {
     CardSlot& card = m_ownCards.Slot(17);
     CString cls = "E卡藏" + g_ownUser.id;
@@ -44,12 +47,13 @@ void CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     AccessSlotAttribute("netadd", 1, netAdd, 17);
     AccessSlotAttribute("mail", 1, mail, 17);
     AccessSlotAttribute("name", 1, name, 17);
-    if (!WriteCardSlots(17))
-        return;
+    if (!WriteCardSlots(17, told))
+        return false;
     m_ownCards.SetPublishQuiet(true);
     m_ownCards.SetListAfterPublish(true);
     m_ownCards.SetPublishNotice(notice);
     SubmitSlot(17);
+    return true;
 }
 
 void CPropPageSearch::CollectSelectedCard()
@@ -79,38 +83,57 @@ void CPropPageSearch::OpenSiteCardEditor()
     StartCardEditor("tarvolta", "Tarvolta.exe", notes::CardEditRequest(g_ownUser.ownIp, NewCardKey(), ""));
 }
 
-void CPropPageSearch::SaveNoteCard(const CString& text)
+void CPropPageSearch::SaveNoteCard(const CString& text, const KeptReply& told)
 {
     CString body = sender::StripSenderMarks(text);
     // The server splits the card at "~@": a body holding one would shift the fields after it.
-    if (body.Find("~@") >= 0)
+    if (body.Find("~@") >= 0) {
+        if (told)
+            told(false);
         return;
-    PublishPrivateCard(notes::CardTitle(body), body, "n", "n", "n", kSavedNotice);
+    }
+    PublishPrivateCard(notes::CardTitle(body), body, "n", "n", "n", kSavedNotice, told);
 }
 
-void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text)
+void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text, const KeptReply& told)
 {
     CString body = sender::StripSenderMarks(text);
     // The server splits the change at "~@": a field holding one would shift the others.
-    if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0)
+    if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0) {
+        if (told)
+            told(false);
         return;
+    }
     CString change = kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@";
-    if (!SendToServer(change, kServerPortStore))
+    const bool sent = SendToServer(change, kServerPortStore);
+    // The editor hears first, so that no box of ours keeps it waiting.
+    if (told)
+        told(sent);
+    if (!sent)
         ShowNotSent(NotSentText(change));
 }
 
-bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload)
+bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload, UINT port,
+                                          const CString& address)
 {
+    // The editor waits for the word whether its card was kept; the outside notes editor
+    // takes no answer and drops it.
+    auto told = [port, address](bool kept) {
+        if (g_pSocket && port != 0)
+            SendText(*g_pSocket, CString(kCodeVrmCardDataDone) + (kept ? "1" : "0"), port, address);
+    };
     // The sender rules took the editors' codes from this machine only, the server's
     // confirmation from the server only.
     if (code == kCodeVrmCardDataPub) {
-        SaveNoteCard(payload);
+        SaveNoteCard(payload, told);
         return true;
     }
     if (code == kCodeVrmCardEditChg) {
         int mark = payload.Find(']');
         if (mark >= 0)
-            EditNoteCard(payload.Left(mark), payload.Mid(mark + 1));
+            EditNoteCard(payload.Left(mark), payload.Mid(mark + 1), told);
+        else
+            told(false);
         return true;
     }
     if (code == kCodeVrmEditPsIDNeiC1) {

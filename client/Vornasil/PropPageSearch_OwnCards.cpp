@@ -39,10 +39,22 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
     case SlotFileStatus::Ok:
         return;
     case SlotFileStatus::TooBig:
-        MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini文件太大error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+    case SlotFileStatus::Malformed: {
+        // A file no program can read whole would refuse every card and message for ever;
+        // the member decides whether to keep what it still holds, the old file kept aside.
+        // No is the default: a box answered without reading never rewrites the file.
+        CString text = status == SlotFileStatus::TooBig ? "ps_data.ini文件太大error！" : "ReadMyData数据 error！";
+        text += "\r\n\r\n信息卡、留言和收藏都无法保存。是否保留其中能读出的信息卡，重建ps_data.ini？"
+                "\r\n（原文件将另存为ps_data.ini.bad）";
+        std::weak_ptr<void> alive = LifeToken();
+        int answer = MessageBoxOnce("ps_data.ini", m_hWnd, text, "提示信息", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (!alive.expired() && answer == IDYES)
+            SalvageCardSlots();
         return;
-    case SlotFileStatus::Malformed:
-        MessageBoxOnce("ps_data.ini", m_hWnd, "ReadMyData数据 error！", "提示信息", MB_OK | MB_ICONINFORMATION);
+    }
+    case SlotFileStatus::Changed:
+        MessageBoxOnce("ps_data.ini", m_hWnd, "提示：这个信息卡刚被另一个程序改动过，本次操作没有保存，请重新操作。", "提示信息",
+                       MB_OK | MB_ICONINFORMATION);
         return;
     case SlotFileStatus::Missing:
     case SlotFileStatus::Unreadable:
@@ -52,17 +64,38 @@ void CPropPageSearch::ReportSlotFile(SlotFileStatus status)
     }
 }
 
+void CPropPageSearch::SalvageCardSlots()
+{
+    int kept = 0;
+    CString copy;
+    SlotFileStatus status = SalvageCardSlotFile(ProgramFolder(), g_ownUser.id, kept, copy);
+    if (status != SlotFileStatus::Ok) {
+        MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini没有重建，文件保持原样。", "提示信息", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The rebuilt file reads whole; what it holds now is the page's.
+    m_ownCards.Load(ProgramFolder(), g_ownUser.id);
+    CString done;
+    done.Format("ps_data.ini已重建，保留了%d个信息卡。\r\n\r\n原文件已另存为%s。", kept, (const char*)copy);
+    MessageBoxOnce("ps_data.ini", m_hWnd, done, "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
 void CPropPageSearch::ReadCardSlots()
 {
     ReportSlotFile(m_ownCards.Load(ProgramFolder(), g_ownUser.id));
 }
 
-bool CPropPageSearch::WriteCardSlots(int slot)
+bool CPropPageSearch::WriteCardSlots(int slot, const KeptReply& told)
 {
-    if (!OwnCardSlots::IsSlot(slot))
+    if (!OwnCardSlots::IsSlot(slot)) {
+        if (told)
+            told(false);
         return false;
+    }
     // A read that failed is told as unreadable: nothing is written over the file's cards.
     SlotFileStatus status = m_ownCards.Store(ProgramFolder(), g_ownUser.id, slot);
+    if (told)
+        told(status == SlotFileStatus::Ok);
     ReportSlotFile(status);
     return status == SlotFileStatus::Ok;
 }
@@ -136,8 +169,8 @@ void CPropPageSearch::OnMenuSetGroupMember()
     SubmitSlot(0);
 }
 
-void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title,
-                                        const CString& body, const CString& validity)
+bool CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title,
+                                        const CString& body, const CString& validity, const KeptReply& told)
 {
     CardSlot& card = m_ownCards.Slot(17);
     card.psID = OwnCardId(17);
@@ -153,11 +186,12 @@ void CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
     AccessSlotAttribute("netadd", 1, "n", 17);
     AccessSlotAttribute("mail", 1, "n", 17);
     AccessSlotAttribute("name", 1, "n", 17);
-    if (!WriteCardSlots(17))
-        return;
+    if (!WriteCardSlots(17, told))
+        return false;
     m_ownCards.SetPublishQuiet(true);
     m_ownCards.SetListAfterPublish(true);
     SubmitSlot(17);
+    return true;
 }
 
 void CPropPageSearch::OnMenuUserCards()

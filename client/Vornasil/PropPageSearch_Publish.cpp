@@ -326,7 +326,6 @@ void CPropPageSearch::PublishNewCard(const CString& program)
         ReportSlotFile(SlotFileStatus::Unreadable);
         return;
     }
-    CTime now = CTime::GetCurrentTime();
     int slot = FreeOwnSlot();
     if (slot < 0) {
         MessageBox(m_hWnd, "提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。", "提示信息",
@@ -347,9 +346,13 @@ void CPropPageSearch::PublishNewCard(const CString& program)
         m_strMenuKey = groups[(size_t)i].Key();
         key = m_strMenuKey;
     }
-    m_ownCards.Reserve(slot, now);
     g_ownUser.handOver = OwnCardId(slot) + "]" + key + "]";
     // The buttons stop following the mouse until the publisher has fetched its text.
     g_bButtonHoverArmed = 0;
-    ShellExecute(m_hWnd, "open", ProgramFolder() + program, nullptr, nullptr, SW_SHOWNORMAL);
+    // The slot stays the publisher's while it runs, so a second publisher gets another;
+    // one that did not start holds nothing.
+    int pid = 0;
+    ShellExecuteProgram(m_hWnd, ProgramFolder() + program, SW_SHOWNORMAL, pid);
+    if (pid > 0)
+        m_ownCards.Reserve(slot, pid);
 }

@@ -29,3 +29,8 @@
 // started (compare it as (INT_PTR)), else one of the SE_ERR codes.
 HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                        int nShowCmd);
+
+// As ShellExecute with "open", for a program the caller watches: pid gets the id of the
+// process started (0 when none was, or for a web address); while a test desktop records
+// the start, its launchPid.
+HINSTANCE ShellExecuteProgram(HWND hwnd, LPCSTR lpFile, int nShowCmd, int& pid);

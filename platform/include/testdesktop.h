@@ -100,6 +100,9 @@ public:
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<LaunchRecord> launches;
+    // The process id a recorded program start reports to a caller that watches the
+    // program (ShellExecuteProgram): 0, none, unless a test gives one of its own.
+    int launchPid = 0;
     std::vector<std::string> webAddresses;
     // A desktop whose opener of web addresses fails (or that has none): an address is
     // still recorded, and its open fails as it does there.

@@ -64,6 +64,7 @@ struct StartJob {
     char* const* envp;
     int waitMs;
     volatile int err; // the go-between's answer
+    volatile int pid; // the program's process, once started
 };
 
 // The go-between: a vfork child, run while the caller's thread is held. It opens a session
@@ -76,6 +77,8 @@ struct StartJob {
     setsid();
     pid_t pid = 0;
     int err = posix_spawn(&pid, job->path, job->actions, job->attr, job->argv, job->envp);
+    if (err == 0)
+        job->pid = (int)pid;
     if (err == 0 && job->waitMs > 0) {
         const struct timespec tick {0, 10 * 1000 * 1000};
         for (int waited = 0; waited < job->waitMs; waited += 10) {
@@ -122,7 +125,7 @@ int RunGoBetween(StartJob* job)
 // is held only until the program's exec is made (and, with waitMs, that long at most): no
 // copy of this process's memory is made on the way.
 int SpawnDetached(const std::string& path, const std::vector<std::string>& args, const std::string& dir,
-                  int waitMs = 0)
+                  int waitMs = 0, int* started = nullptr)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -165,8 +168,10 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     posix_spawnattr_t attr;
     platform::InitCleanSpawnAttr(attr);
 
-    StartJob job {path.c_str(), &actions, &attr, argv.data(), envp.data(), waitMs, 0};
+    StartJob job {path.c_str(), &actions, &attr, argv.data(), envp.data(), waitMs, 0, 0};
     int err = RunGoBetween(&job);
+    if (started)
+        *started = err == 0 ? job.pid : 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (errFd >= 0)
@@ -261,10 +266,11 @@ int StartError(int err)
     }
 }
 
-} // namespace
-
-HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR lpDirectory, int)
+// ShellExecute's work; pid, when given, gets the started program's process (0 for none).
+HINSTANCE ShellOpen(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpDirectory, int* pid)
 {
+    if (pid)
+        *pid = 0;
     if (lpOperation && *lpOperation && !platform::EqualNoCase(lpOperation, "open"))
         return Result(SE_ERR_NOASSOC);
     std::string file = lpFile ? lpFile : "";
@@ -294,6 +300,8 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR l
     std::string givenFolder = file.substr(0, nameAt);
     if (platform::TestDesktop* desk = platform::TestDesktop::Active()) {
         desk->launches.push_back({givenName, givenFolder});
+        if (pid)
+            *pid = desk->launchPid;
         platform::trace::Write("program_started", {{"name", AfxGbkToUtf8(givenName)}, {"folder", AfxGbkToUtf8(givenFolder)}});
         return kStarted;
     }
@@ -306,9 +314,21 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR l
     if (access(path.c_str(), X_OK) != 0)
         return Result(SE_ERR_ACCESSDENIED);
     std::string workDir = !dir.empty() ? dir : (folder.empty() ? std::string(".") : folder);
-    int err = SpawnDetached(path, {path}, workDir);
+    int err = SpawnDetached(path, {path}, workDir, 0, pid);
     if (err != 0)
         return Result(StartError(err));
     platform::trace::Write("program_started", {{"name", AfxGbkToUtf8(givenName)}, {"folder", AfxGbkToUtf8(givenFolder)}});
     return kStarted;
+}
+
+} // namespace
+
+HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR lpDirectory, int)
+{
+    return ShellOpen(lpOperation, lpFile, lpDirectory, nullptr);
+}
+
+HINSTANCE ShellExecuteProgram(HWND, LPCSTR lpFile, int, int& pid)
+{
+    return ShellOpen("open", lpFile, nullptr, &pid);
 }

@@ -1,6 +1,7 @@
 // The card-slot store: lines placed by their card ID, a file with text no slot can be
 // given refused whole, the size limit, the exact bytes of a line, the attribute accessor,
-// and writers that change only their own slots under a hold on the file.
+// writers that change only their own slots under a hold on the file and never over a card
+// put there since they read it, and what is kept of a damaged file when the member asks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -362,6 +363,83 @@ TEST_F(CardSlotStoreTest, ConcurrentWritersLoseNoChange)
     for (int n : {10, 11, 12})
         EXPECT_EQ(now.slots[n].subject, "b29") << n;
     EXPECT_EQ(now.slots[5].subject, "持有者写的");
+}
+
+// Two programs handed the same slot: the one that writes second finds the other's card
+// there and writes nothing; a slot still as read is written, and attributes written out
+// in full count as the empty ones a slot without a line has.
+TEST_F(CardSlotStoreTest, AWriterNeverReplacesACardPutInItsSlotSinceItRead)
+{
+    WriteBytes(m_file, Line("1234-0", "零") + Line("1234-2", "二"));
+    CardSlotTable first, second;
+    ASSERT_EQ(Read(first), SlotFileStatus::Ok);
+    ASSERT_EQ(Read(second), SlotFileStatus::Ok);
+    const CardSlotTable firstAtStart = first, secondAtStart = second;
+
+    first.slots[1].subject = "先写的";
+    ASSERT_EQ(WriteCardSlotFile(m_folder, first, {1}, &firstAtStart), SlotFileStatus::Ok);
+    const std::string afterFirst = ReadBytes(m_file);
+    second.slots[1].subject = "后写的";
+    EXPECT_EQ(WriteCardSlotFile(m_folder, second, {1}, &secondAtStart), SlotFileStatus::Changed);
+    // Several slots are written all or none.
+    second.slots[3].subject = "三";
+    EXPECT_EQ(WriteCardSlotFile(m_folder, second, {3, 1}, &secondAtStart), SlotFileStatus::Changed);
+    EXPECT_EQ(ReadBytes(m_file), afterFirst);
+
+    // An emptied slot and a changed one, each still as this writer read it.
+    second.slots[2] = CardSlot();
+    EXPECT_EQ(WriteCardSlotFile(m_folder, second, {2, 3}, &secondAtStart), SlotFileStatus::Ok);
+    CardSlotTable now;
+    ASSERT_EQ(Read(now), SlotFileStatus::Ok);
+    EXPECT_EQ(now.slots[1].subject, "先写的");
+    EXPECT_EQ(now.slots[2].subject, "");
+    EXPECT_EQ(now.slots[3].subject, "三");
+    // The file now holds slot 4 with 17 written-out empty fields; a copy that never read it
+    // has an empty attribute string there, and still counts as holding what the file does.
+    CardSlotTable blank = firstAtStart;
+    blank.slots[4].attributes = "";
+    first.slots[4].subject = "四";
+    EXPECT_EQ(WriteCardSlotFile(m_folder, first, {4}, &blank), SlotFileStatus::Ok);
+}
+
+// Asked to, the store keeps the member's lines that still read whole, the old file copied
+// aside byte for byte under a name no earlier copy has.
+TEST_F(CardSlotStoreTest, SalvageKeepsTheWholeLinesAndTheOldFileAside)
+{
+    std::string nul = Line("1234-6", "六");
+    nul[2] = '\0';
+    const std::string damaged = Line("1234-3", "三", "第一行\r\n第二行") + "半行]]x]]\r\n" + Line("1234-3", "重复的三") +
+                                Line("5678-4", "别人的") + nul + Line("1234-5", "五").substr(2) +
+                                Line("1234-18", "没有的位置") + Line("1234-9", "九") + Line("1234-7", "七").substr(0, 40);
+    WriteBytes(m_file, damaged);
+    CardSlotTable table;
+    ASSERT_EQ(Read(table), SlotFileStatus::Malformed);
+
+    int kept = -1;
+    CString copy;
+    ASSERT_EQ(SalvageCardSlotFile(m_folder, "1234", kept, copy), SlotFileStatus::Ok);
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(copy, "ps_data.ini.bad");
+    EXPECT_EQ(ReadBytes(m_dir.Path("ps_data.ini.bad")), damaged);
+    ASSERT_EQ(Read(table), SlotFileStatus::Ok);
+    EXPECT_EQ(table.slots[3].subject, "三");
+    EXPECT_EQ(table.slots[3].content, "第一行\r\n第二行");
+    EXPECT_EQ(table.slots[9].subject, "九");
+    for (int n : {4, 5, 6, 7})
+        EXPECT_EQ(table.slots[n].subject, "") << n;
+
+    // A second damaged file: the first copy stays.
+    const std::string tooBig = Line("1234-1", "一") + std::string(kCardSlotFileMax, 'x');
+    WriteBytes(m_file, tooBig);
+    ASSERT_EQ(SalvageCardSlotFile(m_folder, "1234", kept, copy), SlotFileStatus::Ok);
+    EXPECT_EQ(copy, "ps_data.ini.bad2");
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(ReadBytes(m_dir.Path("ps_data.ini.bad")), damaged);
+    EXPECT_EQ(ReadBytes(m_dir.Path("ps_data.ini.bad2")), tooBig);
+
+    fs::remove(m_file);
+    EXPECT_EQ(SalvageCardSlotFile(m_folder, "1234", kept, copy), SlotFileStatus::Missing);
+    EXPECT_FALSE(fs::exists(m_file));
 }
 
 } // namespace

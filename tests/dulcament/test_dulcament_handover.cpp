@@ -81,7 +81,8 @@ TEST_F(DulcamentTest, AFileItCouldNotReadIsNeverWritten)
         Open();
         ASSERT_EQ(desk.messageBoxes.size(), 1u);
         EXPECT_EQ(desk.messageBoxes[0].text,
-                  Utf8(missing ? "ps_data.ini文件初始化文件error！" : "ps_data.ini文件太大error！"));
+                  Utf8(missing ? "ps_data.ini文件初始化文件error！"
+                                  : "ps_data.ini文件太大error！\r\n\r\n请重新启动主程序，按提示重建ps_data.ini。"));
         EXPECT_EQ(hub.got[0].text, "wps_get_data_init___");
 
         HandOver("-10");

@@ -50,6 +50,12 @@ protected:
     }
 
     bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+    // The hub answers the message it got last: "1" kept, "0" not.
+    void HubAnswers(const std::string& kept)
+    {
+        ASSERT_FALSE(hub.got.empty());
+        hub.Send("leave_words_pub_done" + kept, own, hub.got.back().port);
+    }
     // Nothing reached the hub for a while.
     bool NothingSent()
     {

@@ -1,5 +1,5 @@
 // The window reads its request, checks the member's text and sends the one datagram to
-// the hub, or says why not and stays open.
+// the hub, or says why not and stays open; it closes once the hub says it kept the message.
 #include <gtest/gtest.h>
 
 #include "glemwik_fixture.h"
@@ -37,9 +37,10 @@ TEST_F(GlemwikTest, SendsTheRequestsSubjectAndRecipientWithTheTrimmedText)
         Open(Request(c.subject));
         EXPECT_EQ(Text(IDC_RECIPIENT), "正在给[李四]留言");
         Finish(c.typed);
-        EXPECT_TRUE(Closed());
         ASSERT_TRUE(hub.WaitFor(1));
         EXPECT_EQ(hub.got[0].text, c.sent);
+        HubAnswers("1");
+        EXPECT_TRUE(Closed());
         EXPECT_TRUE(desk.messageBoxes.empty());
         platform::PumpEvents(50);
         EXPECT_EQ(hub.got.size(), 1u);
@@ -139,9 +140,44 @@ TEST_F(GlemwikTest, CtrlEnterSendsAtOnceAndEnterMakesALine)
     EXPECT_EQ(dlg->m_bClosed, 0);
 
     ASSERT_TRUE(platform::PressKey(Item(IDC_MESSAGE), "ctrl+enter"));
-    EXPECT_TRUE(Closed());
     ASSERT_TRUE(hub.WaitFor(1));
     EXPECT_EQ(hub.got[0].text, kCode + "原主题：茶叶\r\n\r\n]" + kRecipient + "]你好");
+    HubAnswers("1");
+    EXPECT_TRUE(Closed());
+}
+
+// The window closes only on the hub's word that the message was kept; the hub's "not
+// kept" leaves the member his text to send again, and no one else answers for the hub.
+TEST_F(GlemwikTest, TheWindowClosesOnlyOnceTheHubKeptTheMessage)
+{
+    Open(Request(""));
+    Finish("你好");
+    ASSERT_TRUE(hub.WaitFor(1));
+    const UINT windowPort = hub.got[0].port;
+    // Waiting: another press sends nothing.
+    ASSERT_TRUE(Click(IDC_FINISH));
+    platform::PumpEvents(100);
+    EXPECT_EQ(hub.got.size(), 1u);
+
+    vtest::PeerSocket stranger;
+    ASSERT_TRUE(stranger.Open(own, 0));
+    stranger.Send("leave_words_pub_done1", own, windowPort);
+    platform::PumpEvents(100);
+    EXPECT_EQ(dlg->m_bClosed, 0);
+
+    desk.QueueAnswer(IDOK);
+    HubAnswers("0");
+    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：留言没有发出！您的留言仍在窗口中，请稍后再试..."));
+    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_EQ(Text(IDC_MESSAGE), "你好");
+
+    hub.got.clear();
+    ASSERT_TRUE(Click(IDC_FINISH));
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.got[0].text, kCode + "]" + kRecipient + "]你好");
+    HubAnswers("1");
+    EXPECT_TRUE(Closed());
 }
 
 // A socket layer that cannot start is told with the information icon, and the window

@@ -194,6 +194,45 @@ TEST_F(PravintTest, AsksBeforeReplacingTheMembersOwnCards)
     EXPECT_EQ(now.slots[10].subject, "搜索站1");
 }
 
+// A publisher writes its card into slot 11 while the member is asked about slot 10: the
+// wizard writes nothing over a card he was not asked about, stays, and asks again.
+TEST_F(PravintTest, ACardWrittenWhileTheMemberIsAskedIsNotReplacedUnasked)
+{
+    dir.Write("ps_data.ini", SlotLine(kMember + "-0", "团队成员——我是张三")
+                                 + SlotLine(kMember + "-10", "我的搜索卡", "企业100012"));
+    Open();
+    ToStepThree(1, 1);
+    ASSERT_TRUE(Click(IDC_SITE2));
+    std::string afterPublisher;
+    desk.onMessageBox = [&](const platform::MessageBoxRecord& box) {
+        if (box.text.find(Utf8("我的搜索卡")) == std::string::npos || !afterPublisher.empty())
+            return 0;
+        CardSlotTable publisher;
+        EXPECT_EQ(ReadCardSlotFile(dir.Folder(), kMember.c_str(), publisher), SlotFileStatus::Ok);
+        publisher.slots[11].subject = "发布器的卡";
+        EXPECT_EQ(WriteCardSlotFile(dir.Folder(), publisher, {11}), SlotFileStatus::Ok);
+        afterPublisher = dir.Read("ps_data.ini");
+        return IDYES;
+    };
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(Click(IDC_FINISH));
+    ASSERT_EQ(desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(desk.messageBoxes[1].text, Utf8("提示：导航卡要写入的位置刚被另一个程序写入，导航卡没有保存。\r\n\r\n"
+                                              "请再按“完成”重新确认。"));
+    EXPECT_EQ(dir.Read("ps_data.ini"), afterPublisher);
+    ExpectNothingSent();
+    EXPECT_TRUE(dlg->IsWindowVisible());
+
+    // Asked again, now about both cards, the member lets them go.
+    desk.onMessageBox = nullptr;
+    desk.QueueAnswer(IDYES);
+    ASSERT_TRUE(Click(IDC_FINISH));
+    ASSERT_EQ(desk.messageBoxes.size(), 3u);
+    EXPECT_NE(desk.messageBoxes[2].text.find(Utf8("11号卡“发布器的卡”")), std::string::npos) << desk.messageBoxes[2].text;
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_NE(Slots().slots[11].subject, "发布器的卡");
+}
+
 // A file the wizard could not read, a missing one, or one without a line of the member's
 // (the owner unknown, the cards would get IDs "-1", "-10", ...): said at start, and
 // Finish writes nothing, says why and closes.
@@ -206,7 +245,7 @@ TEST_F(PravintTest, SlotFileThatFailedToLoadIsNotReplaced)
         std::string file;
         const char* box;
     } cases[] = {
-        {"too big", true, big, "ps_data.ini文件太大error！"},
+        {"too big", true, big, "ps_data.ini文件太大error！\r\n\r\n请重新启动主程序，按提示重建ps_data.ini。"},
         {"missing", false, "", "ps_data.ini文件初始化文件error！"},
         {"empty", true, "", "ps_data.ini文件初始化文件error！"},
     };

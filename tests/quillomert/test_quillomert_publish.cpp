@@ -77,6 +77,30 @@ TEST_F(QuillomertPublishTest, KeepsWhatAnotherProgramWroteMeanwhile)
     EXPECT_EQ(table.slots[10].subject, (kMyName + "--------招生").c_str());
 }
 
+// Its slot handed to another writer too (the news wizard's fixed slots, a second
+// publisher): whoever writes second finds a card there that was not at its start, writes
+// nothing and announces nothing; the member keeps the form to copy from.
+TEST_F(QuillomertPublishTest, ACardPutInItsSlotSinceItsStartIsNeverReplaced)
+{
+    Open();
+    HandOver("培训100007", 1);
+    const std::string news = "]]7200]]]]]]]]新闻]]" + kMyId + "-1]]答疑]]1]]无（网页：news.cn）]]" + std::string(20, ']') + "\r\n";
+    dir.Write("ps_data.ini", MemberCardLine() + news);
+    const std::string before = dir.Read("ps_data.ini");
+    SetText(IDC_SUBJECT, "周末班招生");
+    SetText(IDC_CONTENT, "每周六上课");
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(Click(IDC_PUBLISH));
+    platform::PumpEvents(50);
+    EXPECT_EQ(LastBox(), Utf8("提示：这个信息卡的位置刚被另一个程序写入，本卡没有保存。\r\n\r\n"
+                              "请保留您输入的内容，关闭本窗口后重新发布。"));
+    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_EQ(dir.Read("ps_data.ini"), before);
+    EXPECT_TRUE(hub.got.empty());
+    EXPECT_EQ(Text(IDC_SUBJECT), "周末班招生");
+    EXPECT_EQ(Text(IDC_CONTENT), "每周六上课");
+}
+
 TEST_F(QuillomertPublishTest, RefusedFormsWriteAndSendNothing)
 {
     struct Case {
@@ -192,7 +216,7 @@ TEST_F(QuillomertPublishTest, ACardFileThatFailedToLoadIsNeverWritten)
         std::string box; // shown at start
     };
     const Case cases[] = {
-        {"too big", TooBig, "ps_data.ini文件太大error！"},
+        {"too big", TooBig, "ps_data.ini文件太大error！\r\n\r\n请重新启动主程序，按提示重建ps_data.ini。"},
         {"unreadable", Unreadable, "ps_data.ini文件初始化文件error！"},
         {"missing", Missing, "ps_data.ini文件初始化文件error！"},
         {"empty", NoOwnLine, "ps_data.ini文件初始化文件error！"},

@@ -45,6 +45,12 @@ protected:
     }
 
     bool Closed() const { return !dlg->IsWindowVisible(); }
+    // The hub answers the card it got last: "1" kept, "0" not.
+    void HubAnswers(const std::string& kept)
+    {
+        ASSERT_FALSE(hub.got.empty());
+        hub.Send("vrm_card_data_done__" + kept, own, hub.got.back().port);
+    }
 
     // Nothing reaches the hub for a while.
     void ExpectNothingSent()

@@ -65,12 +65,36 @@ TEST_F(TarvoltaTest, SaveSendsTheCardToTheHubAndCloses)
         TypeAndSave(c.description, c.address);
         ASSERT_TRUE(hub.WaitFor(1));
         EXPECT_EQ(hub.got[0].text, c.datagram);
-        EXPECT_TRUE(Closed());
+        HubAnswers("1");
+        EXPECT_TRUE(platform::RunUntil([&] { return Closed(); }, 2000));
         EXPECT_TRUE(desk.messageBoxes.empty());
         EXPECT_EQ(dlg->m_pSocket, nullptr);
         hub.got.clear();
         dlg.reset();
     }
+}
+
+// The editor closes on the hub's word that it kept the card; "not kept" leaves the
+// member his texts to save again.
+TEST_F(TarvoltaTest, TheEditorClosesOnlyOnceTheHubKeptTheCard)
+{
+    Open(NewCardRequest());
+    TypeAndSave("新闻网站", "www.a.example");
+    ASSERT_TRUE(hub.WaitFor(1));
+    platform::PumpEvents(50);
+    EXPECT_FALSE(Closed());
+    desk.QueueAnswer(IDOK);
+    HubAnswers("0");
+    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：收藏卡没有保存，请稍后再试..."));
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(Text(IDC_DESCRIPTION), "新闻网站");
+
+    hub.got.clear();
+    ASSERT_TRUE(Click(IDC_SAVE));
+    ASSERT_TRUE(hub.WaitFor(1));
+    HubAnswers("1");
+    EXPECT_TRUE(platform::RunUntil([&] { return Closed(); }, 2000));
 }
 
 TEST_F(TarvoltaTest, RefusedInputKeepsTheWindowOpen)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CardMenus.h"
+#include "afxprocscan.h"
 #include "page_fixture.h"
 #include "testdrive.h"
 
@@ -214,6 +215,8 @@ protected:
 
 TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
 {
+    // The publishers started run as long as this test does, each holding its slot.
+    desk.launchPid = platform::CurrentProcessId();
     // The dining category is the member's: the guided publisher from its menu.
     menus.QueueChoice(ID_MENU_PUBLISH_GUIDED);
     Page().OnButtonRightClick(Page().ButtonOf(IDC_CAT_DINING));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CardSlotStore.h"
+#include "afxprocess.h"
 #include "page_fixture.h"
 
 namespace {
@@ -126,18 +127,14 @@ TEST_F(RecordTest, TheMemberCardStaysOffTheTopList)
     EXPECT_EQ(Got(server83, "user_record_manage__"), std::vector<std::string>{"user_record_manage__000123-0~@1~@"});
 }
 
-class NewCardTest : public PageAloneTest {
-protected:
-    void TearDown() override
-    {
-        platform::ClearTestClock();
-        PageAloneTest::TearDown();
-    }
-};
+using NewCardTest = PageAloneTest;
 
-TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
+TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisherWhileItRuns)
 {
-    platform::SetTestClock(1800000000);
+    // Each publisher the page starts runs as long as this stand-in process.
+    platform::Process publisher;
+    ASSERT_TRUE(publisher.Start("/bin/sleep", {"600"}));
+    desk.launchPid = publisher.Pid();
     page->OwnCards().Slot(1).subject = "一";
     page->OwnCards().Slot(10).subject = "十";
     page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
@@ -150,8 +147,12 @@ TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisher)
     ASSERT_EQ(desk.launches.size(), 2u);
     EXPECT_EQ(desk.launches[0].program, "Quillomert.exe");
     EXPECT_EQ(desk.launches[1].program, "Dulcament.exe");
-    // A publisher that never announced its card gives its slot back in time.
-    platform::AdvanceTestClock(16 * 60);
+    // Publishers that ended without announcing a card gave their slots back.
+    publisher.Kill();
+    page->PublishQuickCard();
+    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
+    // One that did not start holds nothing: asking again gets the same slot.
+    desk.launchPid = 0;
     page->PublishQuickCard();
     EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
 }

@@ -1,7 +1,8 @@
 // Publishing the member's own cards through the main client: the publish message of a
 // slot, a publisher's request, the server's two confirmations (continuation and
 // completion), a confirmation left from an earlier submission, the member card at start,
-// a slot-17 system card and the file the news wizard rewrote.
+// a slot-17 system card and the message window's answer, the file the news wizard rewrote,
+// and a damaged file kept as far as it reads when the member asks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,8 +74,17 @@ std::string LfOnly(const std::string& text)
     return out;
 }
 
-// A file the page cannot read whole stops the read with its message; nothing is written
-// over it, and a card the file could not take is not sent: the member is told.
+// The box of a file the page cannot read whole: its message and the offer to keep what it
+// still holds.
+std::string SalvageOffer(const char* message)
+{
+    return Utf8(message) + Utf8("\r\n\r\n信息卡、留言和收藏都无法保存。是否保留其中能读出的信息卡，重建ps_data.ini？"
+                                "\r\n（原文件将另存为ps_data.ini.bad）");
+}
+
+// A file the page cannot read whole stops the read with its message and the offer; refused
+// (or answered without reading: No is the default), nothing is written over it, and a card
+// the file could not take is not sent: the member is told.
 TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
 {
     const std::string keep = FormatCardSlotLine(OwnCard(3, "KEEP")).str();
@@ -93,27 +103,55 @@ TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
         {"a subject ending in ]", bracket, "ReadMyData数据 error！"},
         {"one extra ]] field", "x]]" + keep, "ReadMyData数据 error！"},
     };
-    const std::string refused = dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！");
     g_ownUser.publishMemberCardAtStart = '1';
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.Write("ps_data.ini", c.file);
         desk.messageBoxes.clear();
-        desk.QueueAnswer(IDOK);
+        desk.QueueAnswer(IDNO);
         page->ReadCardSlots();
         ASSERT_EQ(desk.messageBoxes.size(), 1u);
-        EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));
+        EXPECT_EQ(desk.messageBoxes[0].text, SalvageOffer(c.box));
+        EXPECT_EQ(desk.messageBoxes[0].style & 0xF0F, (UINT)(MB_YESNO | MB_DEFBUTTON2));
 
-        desk.QueueAnswer(IDOK);
+        // The page's own slots go through the store's re-read, which finds the file as bad.
+        desk.QueueAnswer(IDNO);
         page->PublishMemberCardAtStart();
-        desk.QueueAnswer(IDOK);
-        page->PublishSystemCard("E卡通", "000456", "t", "b", "72");
+        desk.QueueAnswer(IDNO);
+        EXPECT_FALSE(page->PublishSystemCard("E卡通", "000456", "t", "b", "72"));
         ASSERT_EQ(desk.messageBoxes.size(), 3u);
-        EXPECT_EQ(desk.messageBoxes[1].text, refused);
-        EXPECT_EQ(desk.messageBoxes[2].text, refused);
+        EXPECT_EQ(desk.messageBoxes[1].text, SalvageOffer(c.box));
+        EXPECT_EQ(desk.messageBoxes[2].text, SalvageOffer(c.box));
         EXPECT_EQ(dir.Read("ps_data.ini"), c.file);
         EXPECT_EQ(page->OwnCards().PublishingId(), "");
     }
+}
+
+// Asked to, the page keeps the cards a damaged file still holds whole, the old file kept
+// aside, and works on with them.
+TEST_F(PublishMessageTest, ADamagedCardFileIsRebuiltFromItsWholeLinesWhenTheMemberAsks)
+{
+    const std::string damaged = FormatCardSlotLine(OwnCard(3, "KEEP")).str() + "x]]\r\n" +
+                                FormatCardSlotLine(OwnCard(5, "FIVE")).str();
+    dir.Write("ps_data.ini", damaged);
+    desk.messageBoxes.clear();
+    desk.QueueAnswer(IDYES);
+    desk.QueueAnswer(IDOK);
+    page->ReadCardSlots();
+    ASSERT_EQ(desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(desk.messageBoxes[0].text, SalvageOffer("ReadMyData数据 error！"));
+    EXPECT_EQ(desk.messageBoxes[1].text, Utf8("ps_data.ini已重建，保留了2个信息卡。\r\n\r\n原文件已另存为ps_data.ini.bad。"));
+    EXPECT_EQ(dir.Read("ps_data.ini.bad"), damaged);
+    EXPECT_TRUE(page->OwnCards().IsLoaded());
+    EXPECT_EQ(page->OwnCards().Slot(3).subject, "KEEP");
+    EXPECT_EQ(page->OwnCards().Slot(5).subject, "FIVE");
+    // Cards and messages are written again.
+    EXPECT_TRUE(page->PublishSystemCard("E卡通", "000456", "t", "b", "72"));
+    EXPECT_EQ(desk.messageBoxes.size(), 2u);
+    CardSlotTable now;
+    ASSERT_EQ(ReadCardSlotFile(dir.Folder(), "000123", now), SlotFileStatus::Ok);
+    EXPECT_EQ(now.slots[17].subject, "t");
+    EXPECT_EQ(now.slots[3].subject, "KEEP");
 }
 
 // The page in a signed-in window, with a card publisher on this machine and cards in
@@ -302,7 +340,7 @@ TEST_F(PublishTest, AnAnnouncementAfterAFailedReReadSendsNoBlankCard)
         std::string readBox;
     } cases[] = {
         {"a slot the file holds no card in", 5, good, ""},
-        {"the file grew too big", 3, good + std::string(20001, 'x'), Utf8("ps_data.ini文件太大error！")},
+        {"the file grew too big", 3, good + std::string(20001, 'x'), SalvageOffer("ps_data.ini文件太大error！")},
         {"the file deleted", 3, "", dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！")},
     };
     for (const auto& c : cases) {
@@ -312,7 +350,7 @@ TEST_F(PublishTest, AnAnnouncementAfterAFailedReReadSendsNoBlankCard)
         else
             dir.Write("ps_data.ini", c.file);
         desk.messageBoxes.clear();
-        desk.QueueAnswer(IDOK);
+        desk.QueueAnswer(IDNO);
         desk.QueueAnswer(IDOK);
         Request(c.slot);
         size_t boxes = c.readBox.empty() ? 1 : 2;
@@ -396,6 +434,44 @@ TEST_F(PublishTest, ASlot17BodyKeepsItsClosingBracketAcrossAReRead)
     ASSERT_EQ(repeat.size(), 20u);
     EXPECT_EQ(repeat[12], "留言(lw:000123]王五]home.host] ");
     EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "");
+}
+
+// The message window waits for the hub's word. A read that failed earlier keeps no message
+// from its slot-17 card (the store re-reads the file under its hold); a file that cannot
+// take it is told to the window before any box opens.
+TEST_F(PublishTest, ALeaveWordIsKeptAfterAFailedReadAndItsWindowHearsWhether)
+{
+    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
+    const std::string good = dir.Read("ps_data.ini");
+    dir.Write("ps_data.ini", good + std::string(20001, 'x'));
+    desk.QueueAnswer(IDNO);
+    Page().ReadCardSlots();
+    ASSERT_FALSE(Page().OwnCards().IsLoaded());
+    dir.Write("ps_data.ini", good);
+
+    Deliver(publisher, "leave_words_pub_1___]100001]你好");
+    ASSERT_TRUE(WaitGot(publisher, "leave_words_pub_done", 1));
+    EXPECT_EQ(Got(publisher, "leave_words_pub_done")[0], "leave_words_pub_done1");
+    ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
+    CardSlotTable now;
+    ASSERT_EQ(ReadCardSlotFile(dir.Folder(), "000123", now), SlotFileStatus::Ok);
+    EXPECT_EQ(AccessSlotAttribute(now.slots[17], "classify", 0, ""), "E卡通100001");
+    EXPECT_EQ(now.slots[3].subject, "卖手机");
+
+    const std::string damaged = "x]]" + good;
+    dir.Write("ps_data.ini", damaged);
+    std::vector<std::string> heardBeforeBox;
+    desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
+        platform::RunUntil([&] { return Got(publisher, "leave_words_pub_done").size() >= 2; }, 2000);
+        heardBeforeBox = Got(publisher, "leave_words_pub_done");
+        return IDNO;
+    };
+    Deliver(publisher, "leave_words_pub_1___]100001]再见");
+    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
+    ASSERT_EQ(heardBeforeBox.size(), 2u);
+    EXPECT_EQ(heardBeforeBox[1], "leave_words_pub_done0");
+    EXPECT_EQ(dir.Read("ps_data.ini"), damaged);
+    desk.onMessageBox = nullptr;
 }
 
 TEST_F(PublishTest, TheNewsWizardsCardsAreReadBeforeTheNextWrite)

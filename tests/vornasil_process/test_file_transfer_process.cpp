@@ -325,7 +325,7 @@ TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAnd
     });
 
     // B is told at once that his card file cannot be read, and it is left as it was.
-    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000));
+    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000, "no"));
     // His friends load although he has no group.
     std::string rows;
     EXPECT_TRUE(harness::WaitFor([&] {
@@ -341,7 +341,7 @@ TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAnd
     ASSERT_TRUE(h.WaitExit(pidB, 15000));
     pidB = h.Start("Vornasil", b);
     ASSERT_NE(pidB, 0);
-    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000));
+    EXPECT_TRUE(AnswerBoxHolding("Vornasil", pidB, Utf8("ReadMyData数据 error！"), 15000, "no"));
     EXPECT_TRUE(harness::WaitFor([&] {
         rows = FriendRows(PageControl(pidB, IDC_FRIEND_LIST_OF_B));
         return rows.find(Utf8("张明")) != std::string::npos;
