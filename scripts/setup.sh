@@ -8,7 +8,7 @@ shift || true
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n libasound2-dev python3
-          qt6-webengine-dev xdg-utils ${VORNASIL_EXTRA_PACKAGES:-})
+          qt6-webengine-dev xdg-utils libxcb1-dev ${VORNASIL_EXTRA_PACKAGES:-})
 # One query for them all: a second run command starts within seconds.
 # shellcheck source=packages.sh
 . "$top/scripts/packages.sh"
