@@ -3,6 +3,7 @@
 
 #include "ServiceHost.h"
 #include "afxsock.h"
+#include "afxsockuser.h"
 
 namespace {
 // Whether StartWinsock holds a start of the library that StopWinsock must release.
@@ -66,4 +67,9 @@ void LookUpLocalAddress(CString& address)
 BOOL IsOwnMachineAddress(const CString& address)
 {
     return platform::IsOwnMachineAddress(address) ? TRUE : FALSE;
+}
+
+BOOL IsOwnUserProgram(const CString& address, UINT port)
+{
+    return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port) ? TRUE : FALSE;
 }

@@ -15,6 +15,11 @@ void LookUpLocalAddress(CString& address);
 // exactly that address and no other).
 BOOL IsOwnMachineAddress(const CString& address);
 
+// True when a datagram from address:port came from a program of this machine that runs
+// as this program's own user: on a machine several people use, the others' programs send
+// from the same addresses, but their sockets are theirs.
+BOOL IsOwnUserProgram(const CString& address, UINT port);
+
 // The sockets library's start and stop around the lookup, and the host name and its
 // address, for the programs that call them by name.
 // Starts the sockets library asking for 2.0; TRUE when exactly 2.0 was granted (the

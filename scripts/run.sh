@@ -7,18 +7,25 @@
 # its own with a program folder of its own:
 #   server    127.0.0.2   (UDP 80 and 83, the content server's 84 with two movies for the
 #                          flash player; its host name server.vornasil.invalid)
-#   member A  127.0.0.3   100001, program folder build/run/memberA (UDP 80, 81, 83 at start)
+#   member A  127.0.0.3   100001, program folder build/run/memberA (UDP 80, 81, 83 at start,
+#                          90 and 91 for a file, 98 for the account statement)
 #   member B  127.0.0.4   100002, program folder build/run/memberB
 # A program folder starts with the member's files from standin/data/machines/<ID>/ (each
 # copied when the folder lacks it) and keeps what the programs write there from run to run.
 # Each member's programs take his half of the display as their screen (VORNASIL_SCREEN), so
 # that a window they centre or enlarge themselves stays on his half.
-# Without a display it starts a virtual one (Xvfb :99, 1400x800) with a window manager
-# (openbox, which puts each member's windows on his half of the screen), a notification
-# area (trayer, which holds the tray icons) and a VNC server on 127.0.0.1, and says how
-# to connect. Ctrl-C stops everything it started. One run at a time (build/run/run.lock).
+# Without a display it starts a virtual one of its own (Xvfb on the first free display from
+# :99, 1400x800) with a window manager (openbox, which puts each member's windows on his
+# half of the screen), a notification area (trayer, which holds the tray icons) and a VNC
+# server on 127.0.0.1, and says how to connect. Ctrl-C stops everything it started. One
+# run at a time (build/run/run.lock).
 #
-# The ports below 1024 need root: run it as root or with sudo.
+# Only the set-up needs root: run it with sudo (or as root). It installs what is missing,
+# builds, and lets ordinary programs bind the UDP ports from 80 up for as long as it runs
+# (net.ipv4.ip_unprivileged_port_start); the stand-in, the display and the members'
+# programs run as the user who invoked sudo, or as the unprivileged user "vornasil" (made
+# when missing) when root runs it itself. Run without root, it needs those ports open to
+# ordinary programs already.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNASIL_BUILD:-$top/build}
@@ -27,6 +34,12 @@ server=127.0.0.2
 machines=(127.0.0.3 127.0.0.4)
 members=(100001 100002)
 names=(memberA memberB)
+# The UDP ports the programs bind: the server's (directory, query, content server), and a
+# member machine's (the main client's three, the file transfer's two, the statement's).
+server_ports=(80 83 84)
+machine_ports=(80 81 83 90 91 98)
+# The lowest of them, from which ordinary programs must be let bind.
+lowest_port=80
 # Where the window manager puts each member's windows on the virtual display: the main
 # window (631x515 and its frame), the Login window under it, and the sign-in window.
 columns=(40 728)
@@ -38,30 +51,52 @@ programs=(Vornasil Belmuthe Dulcament Find Glemwik Hoskandel Kavrinot Morvek Ost
           PondreloLW Pravint Quillomert Rendusko Selvonyra Tarvolta Trellowen ZUB talk playjvx playzub
           Brenk Pondrelo PondreloFile Sarnite Wenbrisko eDulcament Login)
 program_files=(jvxsound.wav zub_send.wav news.ini search.ini default.ini 001.swf)
+# What the run itself needs besides the build: ss, setpriv, xwininfo and xprop, and for a
+# virtual display the display, its window manager, notification area and VNC server.
+run_packages=(iproute2 util-linux x11-utils)
+[ -z "${DISPLAY:-}" ] && run_packages+=(xvfb x11vnc openbox trayer)
 
 say() { echo "run.sh: $*"; }
 fail() { echo "run.sh: $*" >&2; exit 1; }
+# shellcheck source=packages.sh
+. "$top/scripts/packages.sh"
 
 root=0
 [ "$(id -u)" -eq 0 ] && root=1
-if [ $root -eq 0 ] && [ "$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start 2>/dev/null || echo 1024)" -gt 80 ]; then
-  fail "the programs use UDP ports 80 to 83, which need root here: run it as root or with sudo ($0)"
+port_start=$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start 2>/dev/null || echo 1024)
+if [ $root -eq 0 ] && [ "$port_start" -gt $lowest_port ]; then
+  fail "the programs bind UDP ports from $lowest_port up, which only root may open here: run it with sudo ($0)"
 fi
 
-# Installs the packages that are missing, with sudo only when not root.
-install_missing() {
-  local missing=() p installed
-  installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "$@" 2>/dev/null |
-    awk -F: '/install ok installed$/ { printf "%s ", $1 }')"
-  for p in "$@"; do
-    [[ "$installed" == *" $p "* ]] || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ $root -eq 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+# Who runs the system: the user who invoked sudo, else (root itself) the unprivileged
+# user "vornasil", else the user running this.
+if [ $root -eq 1 ]; then
+  user=${SUDO_USER:-}
+  [ "$user" = root ] && user=""
+  if [ -z "$user" ]; then
+    user=vornasil
+    if ! id -u "$user" >/dev/null 2>&1; then
+      status=0
+      useradd --system --user-group --create-home --home-dir /var/lib/vornasil --shell /usr/sbin/nologin "$user" ||
+        status=$?
+      [ "$status" -eq 0 ] || step_failed "useradd $user" "$status" "make an unprivileged user and run it through sudo from that user"
+      say "made the unprivileged user $user, who runs the system when root runs it itself"
+    fi
+  fi
+else
+  user=$(id -un)
+fi
+user_uid=$(id -u "$user")
+user_gid=$(id -g "$user")
+user_home=$(getent passwd "$user" | cut -d: -f6)
+[ -d "$user_home" ] || user_home=/tmp
+# What a command is run through to run as that user: with his home and groups and no
+# privilege of root. Each program it starts replaces it (the process id is the program's).
+as_user=()
+if [ $root -eq 1 ]; then
+  as_user=(env HOME="$user_home" USER="$user" LOGNAME="$user"
+           setpriv --reuid="$user_uid" --regid="$user_gid" --init-groups)
+fi
 
 # One run at a time: a second one stops here, before it touches the first one's files,
 # ports or display. The lock is this shell's alone (no program it starts inherits it).
@@ -74,7 +109,12 @@ fi
 echo $$ >"$run/run.pid"
 trap 'rm -f "$run/run.pid"' EXIT
 
-command -v ss >/dev/null || install_missing iproute2 9>&-
+# Everything to install first, the run's packages and the build's, so that a machine
+# without the network or with apt busy says so (and what to do) before anything is built
+# or started.
+install_missing "${run_packages[@]}" 9>&-
+VORNASIL_INSTALL_ONLY=1 "$top/scripts/setup.sh" "$build" 9>&- ||
+  fail "what the build needs could not be installed (the reason is above)"
 
 # Who holds a UDP port of an address (a socket on every address counts): "name (process
 # N)", "another program" when it cannot be seen, nothing when the port is free. The
@@ -91,14 +131,16 @@ udp_holder() {
       exit
     }'
 }
+# Every port the programs bind, those they open only later (a file, the statement) too:
+# one held by another program would fail that later step and nothing else.
 taken=()
-for port in 80 83; do
-  h=$(udp_holder "$server" $port)
+for port in "${server_ports[@]}"; do
+  h=$(udp_holder "$server" "$port")
   [ -n "$h" ] && taken+=("port $port on $server is taken by $h")
 done
 for m in "${machines[@]}"; do
-  for port in 80 81 83; do
-    h=$(udp_holder "$m" $port)
+  for port in "${machine_ports[@]}"; do
+    h=$(udp_holder "$m" "$port")
     [ -n "$h" ] && taken+=("port $port on $m is taken by $h")
   done
 done
@@ -108,13 +150,16 @@ if [ ${#taken[@]} -gt 0 ]; then
 fi
 
 # The display the programs would show on, before anything is built or started: a DISPLAY
-# that names no X server (one that has ended, or that this user may not use) would only
-# make every program abort with the reason in a log.
-command -v xwininfo >/dev/null || install_missing x11-utils 9>&-
-if [ -n "${DISPLAY:-}" ] && ! xwininfo -root >/dev/null 2>&1; then
-  why=$(xwininfo -root 2>&1 | head -n 1 || true)
+# that names no X server (one that has ended, or that the user may not use) would only
+# make every program abort with the reason in a log. It is the user's: his own
+# ~/.Xauthority unless XAUTHORITY names another.
+if [ -n "${DISPLAY:-}" ] && [ -z "${XAUTHORITY:-}" ] && [ -f "$user_home/.Xauthority" ]; then
+  export XAUTHORITY=$user_home/.Xauthority
+fi
+if [ -n "${DISPLAY:-}" ] && ! "${as_user[@]}" xwininfo -root >/dev/null 2>&1; then
+  why=$("${as_user[@]}" xwininfo -root 2>&1 | head -n 1 || true)
   say "the display DISPLAY=$DISPLAY cannot be opened${why:+ ($why)}: no X server runs there," >&2
-  say "or this user may not use it (as root through sudo, XAUTHORITY must name the user's ~/.Xauthority)." >&2
+  say "or the user $user may not use it (XAUTHORITY must name an authority file of that display he may read)." >&2
   fail "start that display, or run it with DISPLAY unset (env -u DISPLAY $0) for a virtual one watched through VNC"
 fi
 
@@ -125,6 +170,8 @@ VORNASIL_TARGETS="vornasil_standin ${programs[*]}" "$top/scripts/setup.sh" "$bui
 for p in vornasil_standin Login; do
   [ -x "$build/bin/$p" ] || fail "$build/bin/$p is missing; the build failed"
 done
+"${as_user[@]}" test -x "$build/bin/Login" ||
+  fail "the user $user cannot run the programs in $build (a folder on the way is closed to him): put the checkout where he can read it, or name another build folder in VORNASIL_BUILD"
 
 pids=()
 scopes=()
@@ -148,11 +195,25 @@ cleanup() {
     sleep 0.1
   done
   for pid in "${left[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  # The ports below 1024 are root's again once nothing of the run holds them.
+  if [ -n "${restore_port_start:-}" ]; then
+    echo "$restore_port_start" >/proc/sys/net/ipv4/ip_unprivileged_port_start ||
+      say "net.ipv4.ip_unprivileged_port_start stays $lowest_port: set it back to $restore_port_start yourself" >&2
+  fi
   rm -f "$run/run.pid"
   say "stopped."
 }
 trap cleanup EXIT
 trap 'cleanup; exit 130' INT TERM
+
+# The one thing that needs root while the system runs: ordinary programs may bind the UDP
+# ports from 80 up, until the run ends.
+restore_port_start=""
+if [ $root -eq 1 ] && [ "$port_start" -gt $lowest_port ]; then
+  echo $lowest_port >/proc/sys/net/ipv4/ip_unprivileged_port_start ||
+    fail "net.ipv4.ip_unprivileged_port_start could not be set to $lowest_port, which lets the programs bind their ports as $user"
+  restore_port_start=$port_start
+fi
 
 # The window manager's rules: each member's windows (all his programs carry his machine's
 # name as their X resource name) on his half of the screen, matched by title.
@@ -173,50 +234,65 @@ openbox_config() {
   awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$run/openbox-rc.xml"
 }
 
-# A display: the user's own, or a virtual one watched through VNC on loopback.
+# A display: the user's own, or a virtual one of this run's own watched through VNC on
+# loopback, all run as the user.
 if [ -z "${DISPLAY:-}" ]; then
-  install_missing xvfb x11vnc openbox trayer x11-utils 9>&-
-  export DISPLAY=:99
-  # A display :99 that runs already (its lock file names a live process) is used as it is.
-  if ! { [ -e /tmp/.X99-lock ] && kill -0 "$(tr -d ' ' </tmp/.X99-lock)" 2>/dev/null; }; then
-    Xvfb :99 -screen 0 1400x800x24 -nolisten tcp >"$run/xvfb.log" 2>&1 9>&- &
-    pids+=($!)
-    for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  # The first display number from :99 that nothing uses (no lock file naming a live
+  # server, no socket): another display, of whatever size, is never taken over. A number
+  # taken meanwhile makes this server fail, and the next is tried.
+  # The sockets' folder is root's, as the X servers expect, before the user's server makes it.
+  if [ $root -eq 1 ] && [ ! -d /tmp/.X11-unix ]; then
+    mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
   fi
-  xwininfo -root >/dev/null 2>&1 || fail "the virtual display :99 did not start (see $run/xvfb.log)"
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    openbox_config
-    openbox --config-file "$run/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
-    pids+=($!)
-  fi
+  display=""
+  for n in $(seq 99 199); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+      continue
+    fi
+    "${as_user[@]}" Xvfb ":$n" -screen 0 1400x800x24 -nolisten tcp >"$run/xvfb.log" 2>&1 9>&- &
+    xvfb=$!
+    for _ in $(seq 100); do
+      DISPLAY=:$n "${as_user[@]}" xwininfo -root >/dev/null 2>&1 && break
+      kill -0 $xvfb 2>/dev/null || break
+      sleep 0.1
+    done
+    if DISPLAY=:$n "${as_user[@]}" xwininfo -root >/dev/null 2>&1; then
+      pids+=("$xvfb")
+      display=:$n
+      break
+    fi
+    kill $xvfb 2>/dev/null || true
+  done
+  [ -n "$display" ] || fail "no virtual display could be started (see $run/xvfb.log)"
+  export DISPLAY=$display
+  openbox_config
+  "${as_user[@]}" openbox --config-file "$run/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
+  pids+=($!)
   # The notification area: the tray icons are real once it has claimed the tray, which the
   # programs look for when they add their icon.
-  trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true --SetPartialStrut true \
-    --transparent false --tint 0xdddddd >"$run/trayer.log" 2>&1 9>&- &
+  "${as_user[@]}" trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true \
+    --SetPartialStrut true --transparent false --tint 0xdddddd >"$run/trayer.log" 2>&1 9>&- &
   pids+=($!)
-  for _ in $(seq 50); do xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break; sleep 0.1; done
+  for _ in $(seq 50); do "${as_user[@]}" xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break; sleep 0.1; done
   # The VNC server on the first free port from 5900, and only said once it listens.
   vnc=""
   for port in $(seq 5900 5909); do
     ss -Htln "sport = :$port" 2>/dev/null | grep -q . && continue
-    x11vnc -display :99 -localhost -forever -shared -nopw -rfbport "$port" -quiet >"$run/x11vnc.log" 2>&1 9>&- &
+    "${as_user[@]}" x11vnc -display "$DISPLAY" -localhost -forever -shared -nopw -rfbport "$port" -quiet \
+      >"$run/x11vnc.log" 2>&1 9>&- &
     pids+=($!)
     for _ in $(seq 50); do ss -Htln "sport = :$port" 2>/dev/null | grep -q . && break; sleep 0.1; done
     ss -Htln "sport = :$port" 2>/dev/null | grep -q . && vnc=$port
     break
   done
-  say "no display here; the programs show on a virtual display (:99, 1400x800)."
-  if [ -n "$vnc" ]; then
-    say "connect a VNC viewer to 127.0.0.1:$vnc (from another machine:"
-    say "ssh -L $vnc:127.0.0.1:$vnc <this host>, then the viewer to localhost:$vnc)."
-  else
-    say "the VNC server did not start (see $run/x11vnc.log): the display can't be watched." >&2
-  fi
+  virtual=1
+else
+  virtual=0
 fi
 
 # Each member's screen: his half of the display, left for A and right for B, in the
 # display's own coordinates. A display whose size can't be read leaves them the whole one.
-read -r width height < <(xwininfo -root 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }') || true
+read -r width height < <("${as_user[@]}" xwininfo -root 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }') || true
 if [[ "${width:-}" =~ ^[0-9]+$ && "${height:-}" =~ ^[0-9]+$ && $width -ge 2 && $height -ge 1 ]]; then
   half=$((width / 2))
   screens=("0,0,$half,$height" "$half,0,$((width - half)),$height")
@@ -224,9 +300,23 @@ else
   say "the display's size could not be read: each member's programs take the whole display as their screen." >&2
   screens=("" "")
 fi
+if [ $virtual -eq 1 ]; then
+  say "no display here; the programs show on a virtual display of their own ($DISPLAY, ${width:-?}x${height:-?})."
+  if [ -n "$vnc" ]; then
+    say "connect a VNC viewer to 127.0.0.1:$vnc (from another machine:"
+    say "ssh -L $vnc:127.0.0.1:$vnc <this host>, then the viewer to localhost:$vnc)."
+  else
+    say "the VNC server did not start (see $run/x11vnc.log): the display can't be watched." >&2
+  fi
+else
+  say "the programs show on the display $DISPLAY (${width:-?}x${height:-?})."
+fi
 
 log=$run/standin.jsonl
 : >"$log"
+# What the user's programs write in the run's folder is his (a run of root before may have
+# left it root's). Not the programs: they are the build's own files, linked.
+[ $root -eq 1 ] && chown "$user_uid:$user_gid" "$log"
 # The content server's movies for the flash player ("新闻" in the page's system menu), made
 # by our own generator (again only when the generator changed).
 movies=$run/movies
@@ -239,7 +329,7 @@ fi
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
-QT_QPA_PLATFORM=offscreen "$build/bin/vornasil_standin" --address "$server" \
+QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$build/bin/vornasil_standin" --address "$server" \
   --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
   --signon "${machines[0]}=${members[0]}" --signon "${machines[1]}=${members[1]}" \
   --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
@@ -280,9 +370,18 @@ for i in 0 1; do
   for f in "$top/standin/data/machines/${members[$i]}"/*; do
     [ -e "$folder/$(basename "$f")" ] || install -m 0600 "$f" "$folder/"
   done
+  # The folder and the member's files are the user's.
+  if [ $root -eq 1 ]; then
+    chown "$user_uid:$user_gid" "$folder"
+    for f in "$folder"/* "$folder"/.[!.]*; do
+      [ -e "$f" ] || continue
+      case " ${programs[*]} ${program_files[*]} " in *" ${f##*/} "*) continue ;; esac
+      chown -R "$user_uid:$user_gid" "$f"
+    done
+  fi
   scope=run-${names[$i]}-$$
   scopes+=("$scope")
-  env VORNASIL_ADDRESS="${machines[$i]}" \
+  "${as_user[@]}" env VORNASIL_ADDRESS="${machines[$i]}" \
       VORNASIL_HOSTS="server.vornasil.invalid=$server" \
       VORNASIL_SCOPE="$scope" \
       VORNASIL_SCREEN="${screens[$i]}" \

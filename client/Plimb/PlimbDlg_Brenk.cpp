@@ -20,8 +20,9 @@ constexpr int kOutOfView = 800;
 
 bool CPlimbDlg::FromBrenk(const ReceivedDatagram& got) const
 {
-    // Brenk runs on this machine; once it has reported, only its own port counts.
-    if (!IsOwnMachineAddress(got.address))
+    // Brenk runs on this machine as the member's own user; once it has reported, only its
+    // own port counts.
+    if (!IsOwnUserProgram(got.address, got.port))
         return false;
     return g_nBrenkPort == 0 || got.port == (UINT)g_nBrenkPort;
 }

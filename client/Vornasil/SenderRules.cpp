@@ -124,7 +124,8 @@ const SenderRule* FindSenderRule(const CString& code)
     return nullptr;
 }
 
-bool SenderAllowed(const CString& code, const CString& payload, const CString& address, const SenderFacts& facts)
+bool SenderAllowed(const CString& code, const CString& payload, const CString& address, UINT port,
+                   const SenderFacts& facts)
 {
     const SenderRule* rule = FindSenderRule(code);
     if (!rule)
@@ -135,10 +136,10 @@ bool SenderAllowed(const CString& code, const CString& payload, const CString& a
         fromSender = facts.isServer(address);
         break;
     case Sender::OwnMachine:
-        fromSender = facts.isOwnMachine(address);
+        fromSender = facts.isOwnProgram(address, port);
         break;
     case Sender::OwnMachineOrServer:
-        fromSender = facts.isOwnMachine(address) || facts.isServer(address);
+        fromSender = facts.isServer(address) || facts.isOwnProgram(address, port);
         break;
     }
     if (!fromSender)

@@ -11,7 +11,7 @@
 // Who may send a code.
 enum class Sender {
     Server,             // only the address the server's host resolves to
-    OwnMachine,         // only a program of this machine
+    OwnMachine,         // only a program of this machine that the member's own user runs
     OwnMachineOrServer, // a chat window's notice, or the server's acknowledgement
 };
 
@@ -26,8 +26,10 @@ struct SenderRule {
 // What the check needs to know of this machine and the member.
 struct SenderFacts {
     CString ownId;
-    // True when a datagram from the address came from a program of this machine.
-    std::function<bool(const CString&)> isOwnMachine;
+    // True when a datagram from the address and port came from a program of this machine
+    // that runs as the member's own user: another user's programs on the same machine
+    // send from the same addresses.
+    std::function<bool(const CString& address, UINT port)> isOwnProgram;
     // True when the address is the server's.
     std::function<bool(const CString&)> isServer;
 };
@@ -42,6 +44,7 @@ const SenderRule* FindSenderRule(const CString& code);
 // (CPropPageSearch::RoutedCodes). A handler that takes a new code lists it here.
 const std::vector<const char*>& HubTakenCodes();
 
-// True when a datagram of code with payload from address may be taken. A code without a
+// True when a datagram of code with payload from address:port may be taken. A code without a
 // rule passes: nobody takes it, and it is dropped where it ends.
-bool SenderAllowed(const CString& code, const CString& payload, const CString& address, const SenderFacts& facts);
+bool SenderAllowed(const CString& code, const CString& payload, const CString& address, UINT port,
+                   const SenderFacts& facts);

@@ -213,7 +213,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         // A chat window's notice that the member typed ("m" and the tag) comes from this
         // machine; the acknowledgement of a message he sent, from the server.
         bool notice = remainder.Left(1) == "m";
-        if (notice ? !IsOwnMachineAddress(address) : !IsServerAddress(address))
+        if (notice ? !IsOwnUserProgram(address, port) : !IsServerAddress(address))
             return TRUE;
         // Any chat of his own ends do-not-disturb.
         g_ownUser.dndUntil = DndOff();

@@ -19,7 +19,7 @@ SenderFacts HubSenderFacts()
 {
     SenderFacts facts;
     facts.ownId = g_ownUser.id;
-    facts.isOwnMachine = [](const CString& address) { return IsOwnMachineAddress(address) != FALSE; };
+    facts.isOwnProgram = [](const CString& address, UINT port) { return IsOwnUserProgram(address, port) != FALSE; };
     facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
     return facts;
 }
@@ -51,7 +51,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
 {
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (!SenderAllowed(code, payload, address, HubSenderFacts()))
+    if (!SenderAllowed(code, payload, address, port, HubSenderFacts()))
         return;
 
     if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -169,17 +170,41 @@ window.vornasilShow=function(url,playing,colour){
     std::map<QString, QByteArray> m_movies;
 };
 
-// The browser engine's settings, before its first view: no sandbox for a program run as
-// root (the engine refuses to start otherwise), no graphics processor on a screen without
-// one, and sound without a click first, as the movies start by themselves.
+// The first line of a small file of the kernel's settings, or "" when it is not there.
+QByteArray KernelSetting(const char* path)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray();
+}
+
+// Why the browser engine cannot start with its sandbox here, or "" when it can. Movies
+// come from the content server, so the sandbox stays on wherever the engine runs with
+// it: it refuses to start with it as root, and its sandbox needs user namespaces.
+QByteArray WhyNoSandbox()
+{
+    if (geteuid() == 0)
+        return "this program runs as root";
+    if (KernelSetting("/proc/sys/user/max_user_namespaces") == "0"
+        || KernelSetting("/proc/sys/kernel/unprivileged_userns_clone") == "0"
+        || KernelSetting("/proc/sys/kernel/apparmor_restrict_unprivileged_userns") == "1")
+        return "the system grants no user namespaces";
+    return QByteArray();
+}
+
+// The browser engine's settings, before its first view: its sandbox only where it cannot
+// start otherwise (saying so), no graphics processor on a screen without one, and sound
+// without a click first, as the movies start by themselves.
 void PrepareEngine()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (getuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    const QByteArray why = WhyNoSandbox();
+    if (!why.isEmpty() && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fprintf(stderr, "flash player: the browser engine runs without its sandbox: %s\n", why.constData());
+    }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --autoplay-policy=no-user-gesture-required";
     QByteArray qpa = qgetenv("QT_QPA_PLATFORM");

@@ -1,4 +1,6 @@
-// Services that run in every program beside its windows: the drive socket of tests.
+// Services that run in every program beside its windows: the drive socket of tests, and
+// the sockets that linger after a last send until the program ends.
+#include "afxsockuser.h"
 #include "afxtypes.h"
 
 namespace platform {
@@ -14,6 +16,7 @@ void StartProgramServices()
 void StopProgramServices()
 {
     StopDriveServer();
+    EndLingeringSockets();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // Sockets on the system's datagram sockets, with read and write notifications from
 // the event loop.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
 #include <map>
@@ -15,6 +17,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <optional>
+#include <strings.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include "afxerr.h"
 #include "afxloop.h"
 #include "afxsock.h"
+#include "afxsockuser.h"
 
 namespace {
 
@@ -332,6 +336,53 @@ void FillData(WSADATA& data, WORD version)
     std::strcpy(data.szSystemStatus, "Running");
 }
 
+// The owners of the sockets of one of the kernel's UDP tables whose local address
+// matches (as the table writes it: each 32-bit word of the address in hex, as the
+// machine stores it) and whose local port is port, appended to owners.
+void AddTableOwners(const char* table, const std::vector<std::string>& addresses, UINT port,
+                    std::vector<unsigned>& owners)
+{
+    FILE* f = std::fopen(table, "re");
+    if (!f)
+        return;
+    char line[512];
+    // The first line names the columns.
+    bool header = true;
+    while (std::fgets(line, sizeof line, f)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        char local[64] = {};
+        unsigned localPort = 0, uid = 0;
+        //   sl  local_address rem_address   st tx_queue:rx_queue tr:tm->when retrnsmt   uid
+        if (std::sscanf(line, " %*u: %63[0-9A-Fa-f]:%X %*s %*s %*s %*s %*s %u", local, &localPort, &uid) != 3)
+            continue;
+        if (localPort != port)
+            continue;
+        for (const std::string& a : addresses)
+            if (strcasecmp(a.c_str(), local) == 0) {
+                owners.push_back(uid);
+                break;
+            }
+    }
+    std::fclose(f);
+}
+
+// An address as the kernel's socket tables write it: each 32-bit word in hex.
+std::string TableText(const void* address, size_t length)
+{
+    std::string text;
+    for (size_t at = 0; at + 4 <= length; at += 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, static_cast<const char*>(address) + at, 4);
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08X", word);
+        text += hex;
+    }
+    return text;
+}
+
 } // namespace
 
 int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
@@ -394,8 +445,43 @@ constexpr auto kReceiveTurn = std::chrono::milliseconds(2);
 // read), it is switched off, and the receive call switches it on again. A program that
 // reads in its handler thus keeps the notifier on throughout, which spares the event
 // loop from unregistering and registering the socket for every datagram.
+// A socket that sent a datagram lately stays bound for a while after the program closed it:
+// the program on this machine that receives it reads who owns the sending address and port
+// from the kernel's socket table, and a socket already gone would make the member's own
+// last request (a program sends it and ends) look like a stranger's. Only sockets on a
+// port the system chose linger, so a fixed port is free again at once for a new socket.
+namespace {
+
+constexpr auto kLinger = std::chrono::seconds(2);
+
+struct Lingering {
+    int fd;
+    std::chrono::steady_clock::time_point until;
+};
+std::mutex g_lingerMutex;
+std::vector<Lingering> g_lingering;
+
+// Closes the lingering sockets whose while is over (every one with all set).
+void CloseLingering(bool all)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(g_lingerMutex);
+    for (auto it = g_lingering.begin(); it != g_lingering.end();) {
+        if (all || it->until <= now) {
+            ::close(it->fd);
+            it = g_lingering.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
 struct CAsyncSocket::Impl {
     int fd = -1;
+    bool systemPort = false; // bound to a port the system chose
+    std::optional<std::chrono::steady_clock::time_point> lastSend;
     QSocketNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
@@ -472,15 +558,23 @@ struct CAsyncSocket::Impl {
         }
     }
 
-    // Closes the system socket.
+    // Closes the system socket; one that sent lately lingers (kLinger).
     void Close()
     {
         DropNotifiers();
         hasHeld = false;
+        CloseLingering(false);
         if (fd >= 0) {
-            ::close(fd);
+            const auto now = std::chrono::steady_clock::now();
+            if (systemPort && lastSend && now - *lastSend < kLinger) {
+                std::lock_guard<std::mutex> lock(g_lingerMutex);
+                g_lingering.push_back({fd, *lastSend + kLinger});
+            } else {
+                ::close(fd);
+            }
             fd = -1;
         }
+        lastSend.reset();
     }
 
     // Reads one datagram; a datagram longer than the buffer is dropped whole.
@@ -562,6 +656,7 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     }
 
     m_impl->fd = fd;
+    m_impl->systemPort = nSocketPort == 0;
     m_hSocket = (SOCKET)fd;
 
     platform::EnsureApplication();
@@ -626,6 +721,7 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
             m_impl->ArmWrite();
         return Fail(WsaError(err));
     }
+    m_impl->lastSend = std::chrono::steady_clock::now();
     return (int)n;
 }
 
@@ -790,6 +886,48 @@ bool IsOwnMachineAddress(const char* dotted)
         if (a == addr.s_addr)
             return true;
     return false;
+}
+
+void EndLingeringSockets()
+{
+    std::chrono::steady_clock::time_point last{};
+    {
+        std::lock_guard<std::mutex> lock(g_lingerMutex);
+        for (const Lingering& l : g_lingering)
+            last = std::max(last, l.until);
+    }
+    std::this_thread::sleep_until(last);
+    CloseLingering(true);
+}
+
+std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port)
+{
+    std::vector<unsigned> owners;
+    in_addr addr{};
+    if (!ParseDotted(dotted, addr) || port == 0 || port > 0xffff)
+        return owners;
+    // A socket bound to every address sends from each of them; an IPv6 socket sends IPv4
+    // from the any address or from the IPv4 address mapped into IPv6.
+    in_addr any{};
+    in6_addr mapped{}, any6{};
+    mapped.s6_addr[10] = 0xff;
+    mapped.s6_addr[11] = 0xff;
+    std::memcpy(&mapped.s6_addr[12], &addr.s_addr, 4);
+    AddTableOwners("/proc/net/udp", {TableText(&addr, sizeof addr), TableText(&any, sizeof any)}, port, owners);
+    AddTableOwners("/proc/net/udp6", {TableText(&mapped, sizeof mapped), TableText(&any6, sizeof any6)}, port, owners);
+    return owners;
+}
+
+bool IsOwnUserUdpSocket(const char* dotted, UINT port)
+{
+    std::vector<unsigned> owners = UdpSocketOwners(dotted, port);
+    if (owners.empty())
+        return false;
+    const unsigned own = (unsigned)geteuid();
+    for (unsigned uid : owners)
+        if (uid != own)
+            return false;
+    return true;
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // The asynchronous datagram socket: binding, datagrams on loopback, the read
-// notification rule, and host lookup.
+// notification rule, host lookup, and the user a sending socket belongs to.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "afxloop.h"
+#include "afxprocess.h"
 #include "afxres.h"
 #include "afxsock.h"
+#include "afxsockuser.h"
 #include "testsupport.h"
 #include "ticking_dialog.h"
+#include "waits.h"
 
 namespace {
 
@@ -456,6 +459,53 @@ TEST_F(SocketTest, OwnAddressVariableDecidesTheBindAndTheLocalHostAddress)
     CString address;
     EXPECT_EQ(platform::LookUpHostAddress(host, address), 0);
     EXPECT_EQ(address, addrA.c_str());
+}
+
+TEST_F(SocketTest, TheUserOfASendingSocketIsReadFromItsAddressAndPort)
+{
+    ProbeSocket own, receiver;
+    CAsyncSocket everywhere;
+    Open(own, 0, 0);
+    Open(receiver, 0, 1);
+    ASSERT_TRUE(everywhere.Create(0, SOCK_DGRAM, FD_READ, nullptr));
+    CString name;
+    UINT ownPort = 0, receiverPort = 0, everywherePort = 0;
+    ASSERT_TRUE(own.GetSockName(name, ownPort));
+    ASSERT_TRUE(receiver.GetSockName(name, receiverPort));
+    ASSERT_TRUE(everywhere.GetSockName(name, everywherePort));
+
+    // This process's own sockets, one bound to every address among them.
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort));
+    // No socket is bound at that port of another address.
+    EXPECT_TRUE(platform::UdpSocketOwners(addrB.c_str(), ownPort).empty());
+    EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrB.c_str(), ownPort));
+
+    // A socket that sent lately stays bound a while after it is closed, so the receiver of
+    // a program's last datagram can still tell whose it was; one that sent nothing goes.
+    Send(own, "last words", receiverPort);
+    own.Close();
+    everywhere.Close();
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
+    EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort));
+    platform::EndLingeringSockets();
+    EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
+    Read(receiver);
+
+    // Another user's program on the same address.
+    platform::Process other;
+    const std::string helper = std::string(AfxGetProgramFolder()) + "platform_test_helper";
+    ASSERT_TRUE(other.Start(testsupport::kAsUserProgram,
+                            testsupport::AsOrdinaryUser(helper, {"udp-send", addrA, addrB, std::to_string(receiverPort),
+                                                                 "from another user"})));
+    std::optional<Datagram> got;
+    receiver.onReceive = [&](ProbeSocket& s) { got = Read(s); };
+    platform::PumpUntil([&] { return got.has_value() || !other.Running(); }, testsupport::Stretched(5000));
+    if (!got)
+        GTEST_SKIP() << "no program could be started as another user (that needs root)";
+    EXPECT_EQ(got->from, addrA.c_str());
+    EXPECT_EQ(platform::UdpSocketOwners(got->from, got->port), std::vector<unsigned>{testsupport::kOrdinaryUid});
+    EXPECT_FALSE(platform::IsOwnUserUdpSocket(got->from, got->port));
 }
 
 TEST(SocketLibrary, StartGrantsTheVersionAskedForUpToTwoTwo)

@@ -1,11 +1,13 @@
 // What every test program shares: environment variables set for a scope, loopback
-// addresses of the test process's own, and the bytes of a file to send.
+// addresses of the test process's own, the bytes of a file to send, and the command that
+// runs a program as an ordinary user.
 #pragma once
 
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -58,5 +60,21 @@ inline std::string Loopback(int idx)
     return "127." + std::to_string(64 + ((r >> 16) & 0x3f)) + "." + std::to_string((r >> 8) & 0xff) + "."
         + std::to_string(((r & 0x3f) << 2) + idx);
 }
+
+// The ordinary user (nobody) as whom a test runs a program that must not share the test's
+// own user (root in CI), and the command that starts program with args as that user: it
+// keeps only the right to bind the ports below 1024, as an installation gives the built
+// programs. Starting it needs root; started otherwise it ends at once.
+inline constexpr unsigned kOrdinaryUid = 65534;
+inline std::vector<std::string> AsOrdinaryUser(const std::string& program, const std::vector<std::string>& args = {})
+{
+    const std::string id = std::to_string(kOrdinaryUid);
+    std::vector<std::string> line = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                     "--inh-caps=+net_bind_service", "--ambient-caps=+net_bind_service", program};
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+}
+// The program that starts it, with AsOrdinaryUser's arguments.
+inline constexpr const char* kAsUserProgram = "/usr/bin/setpriv";
 
 } // namespace testsupport

@@ -88,7 +88,7 @@ TEST(LeaveWords, CodesComeFromTheirSenderOnly)
 {
     SenderFacts facts;
     facts.ownId = "000123";
-    facts.isOwnMachine = [](const CString& a) { return a == "127.0.0.9"; };
+    facts.isOwnProgram = [](const CString& a, UINT) { return a == "127.0.0.9"; };
     facts.isServer = [](const CString& a) { return a == "127.0.0.2"; };
     struct Case {
         const char* code;
@@ -102,7 +102,7 @@ TEST(LeaveWords, CodesComeFromTheirSenderOnly)
         {"if_have_leave_wor_ok", "127.0.0.9", false},  {"leave_words_da_error", "127.0.0.9", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SenderAllowed(c.code, "x", c.from, facts), c.allowed) << c.code << " from " << c.from;
+        EXPECT_EQ(SenderAllowed(c.code, "x", c.from, 4000, facts), c.allowed) << c.code << " from " << c.from;
 }
 
 class LeaveWordPageTest : public PageAloneTest {

@@ -2,6 +2,7 @@
 // that never came or has gone, and the messages the players pass on.
 #include <gtest/gtest.h>
 
+#include "afxsockuser.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -97,7 +98,10 @@ TEST_F(MorvekSlotTest, APlayerThatNeverCameOrHasGoneGivesItsSlotBack)
         ASSERT_TRUE(player->WaitFor(1));
         Launch(); // the player is still there
         EXPECT_EQ(desk.launches.size(), 2u + round);
+        // The player's program ends: its socket, which stays bound a while after its last
+        // send, goes with it.
         player.reset();
+        platform::EndLingeringSockets();
         Launch();
         EXPECT_EQ(desk.launches.size(), 3u + round);
     }

@@ -16,12 +16,18 @@ namespace {
 const CString kOwnMachine = "127.0.0.9";
 const CString kServer = "127.0.0.2";
 const CString kForeign = "127.0.0.10";
+// The port of this machine where another user's program sends from; every other port of
+// this machine is a program of the member's own.
+const UINT kOtherUsersPort = 4711;
+const UINT kPort = 4000;
 
 SenderFacts Facts(const CString& ownId = "000123")
 {
     SenderFacts facts;
     facts.ownId = ownId;
-    facts.isOwnMachine = [](const CString& address) { return address == kOwnMachine; };
+    facts.isOwnProgram = [](const CString& address, UINT port) {
+        return address == kOwnMachine && port != kOtherUsersPort;
+    };
     facts.isServer = [](const CString& address) { return address == kServer; };
     return facts;
 }
@@ -67,11 +73,11 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
         {"unknown_code________", "", kForeign, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SenderAllowed(c.code, c.payload, c.from, Facts()), c.allowed)
+        EXPECT_EQ(SenderAllowed(c.code, c.payload, c.from, kPort, Facts()), c.allowed)
             << c.code << " " << c.payload << " from " << c.from.str();
 
     // Before the member has an ID, no notice is his.
-    EXPECT_FALSE(SenderAllowed("search_good_i_am_ok_", "~@100001~@90~@", kServer, Facts("")));
+    EXPECT_FALSE(SenderAllowed("search_good_i_am_ok_", "~@100001~@90~@", kServer, kPort, Facts("")));
 }
 
 // Who may send each code, written out apart from the table: a row changed there fails
@@ -133,14 +139,16 @@ TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
         SCOPED_TRACE(e.code);
         ASSERT_NE(FindSenderRule(e.code), nullptr);
         const std::string addressed = Fields(e.ownIdField);
-        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, Facts()), e.own) << "from this machine";
-        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kServer, Facts()), e.server) << "from the server";
-        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kForeign, Facts())) << "from a stranger";
+        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, kPort, Facts()), e.own) << "from this machine";
+        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kServer, kPort, Facts()), e.server) << "from the server";
+        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kForeign, kPort, Facts())) << "from a stranger";
+        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, kOtherUsersPort, Facts()))
+            << "from another user's program of this machine";
         if (e.ownIdField != 0) {
             // The member's ID in every field but that one is another member's datagram.
             const std::string other = Fields(e.ownIdField, true);
-            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kOwnMachine, Facts()));
-            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kServer, Facts()));
+            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kOwnMachine, kPort, Facts()));
+            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kServer, kPort, Facts()));
         }
     }
 }

@@ -1,13 +1,17 @@
-// A second process for the platform tests: opens files and shared-memory blocks as
-// another program would. Exit codes say what happened.
+// A second process for the platform tests and the process tests: opens files and
+// shared-memory blocks and sends datagrams as another program would (started as another
+// user, as another user's program). Exit codes say what happened.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "afxerr.h"
 #include "afxfile.h"
 #include "afxshm.h"
+#include "afxsock.h"
 
 namespace {
 
@@ -50,6 +54,20 @@ int OpenFile(const char* path, const char* flags)
     return f.Open(path, (UINT)std::strtoul(flags, nullptr, 10)) ? 0 : 1;
 }
 
+// udp-send FROM TO PORT TEXT: sends TEXT from a socket on address FROM to TO:PORT, then
+// keeps the socket open for a minute (a program's socket outlives its datagram) or until
+// it is stopped; 6 when the socket could not be made or the datagram not sent.
+int UdpSend(const char* from, const char* to, const char* port, const char* text)
+{
+    CAsyncSocket socket;
+    if (!socket.Create(0, SOCK_DGRAM, 0, from))
+        return 6;
+    if (socket.SendTo(text, (int)std::strlen(text), (UINT)std::strtoul(port, nullptr, 10), to) == SOCKET_ERROR)
+        return 6;
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +79,9 @@ int main(int argc, char** argv)
         return ShmWrite(argv[2], argv[3]);
     if (cmd == "open" && argc == 4)
         return OpenFile(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write NAME TEXT | open PATH FLAGS\n");
+    if (cmd == "udp-send" && argc == 6)
+        return UdpSend(argv[2], argv[3], argv[4], argv[5]);
+    std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write NAME TEXT | open PATH FLAGS"
+                         " | udp-send FROM TO PORT TEXT\n");
     return 2;
 }

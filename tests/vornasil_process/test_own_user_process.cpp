@@ -1,0 +1,133 @@
+// The main client run by an ordinary user, as a member runs it on a machine he shares:
+// it signs him in on its ports below 1024 without root, and takes the requests of his own
+// programs only from programs his own user runs, never from another user's program that
+// sends from the same address.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "afxprocess.h"
+#include "member_pair.h"
+#include "testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using memberpair::kA;
+using memberpair::kB;
+using memberpair::MemberPairTest;
+
+// A program started as the ordinary user; asked to end when it goes, as the desktop asks
+// at log-off, so that it removes what it made.
+class OrdinaryUserProgram {
+public:
+    OrdinaryUserProgram() = default;
+    OrdinaryUserProgram(const OrdinaryUserProgram&) = delete;
+    OrdinaryUserProgram& operator=(const OrdinaryUserProgram&) = delete;
+    ~OrdinaryUserProgram()
+    {
+        if (m_process.Running()) {
+            m_process.Terminate();
+            m_process.Wait(testsupport::Stretched(5000));
+        }
+    }
+    bool Start(const std::string& folder, const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env, const std::string& output)
+    {
+        m_process.SetWorkingDirectory(folder);
+        m_process.SetOutputFile(output);
+        return m_process.Start(testsupport::kAsUserProgram, testsupport::AsOrdinaryUser(folder + program, args), env);
+    }
+    int Pid() const { return m_process.Pid(); }
+
+private:
+    platform::Process m_process;
+};
+
+// The real user id of a running process, from its status ("" when it has gone).
+std::string UserOf(int pid)
+{
+    const std::string status = harness::ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("\nUid:\t");
+    return at == std::string::npos ? std::string() : status.substr(at + 6, status.find('\t', at + 6) - at - 6);
+}
+
+class OwnUserProcess : public MemberPairTest {
+protected:
+    // Lets the ordinary user write where the member's programs write: his program folder
+    // and the files the test put there, and the harness's folder for his drive sockets,
+    // trace and error output (each of his own, so none is another user's file).
+    void OpenToTheMember(const std::string& machine)
+    {
+        const fs::perms open = fs::perms::all;
+        const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+        fs::permissions(h.ProgramFolder(machine), open);
+        for (const char* file : {"hoskandel.ini", "my_data.ini", "setup.ini", "ps_data.ini", "ps_databak.ini"})
+            fs::permissions(h.ProgramFolder(machine) + file, fs::perms::owner_read | fs::perms::owner_write
+                                                                 | fs::perms::group_read | fs::perms::group_write
+                                                                 | fs::perms::others_read | fs::perms::others_write);
+        fs::permissions(h.Root(), shared);
+        fs::permissions(h.DriveDir(), shared);
+    }
+
+    // A's main client started as the ordinary user; waits until the server has confirmed
+    // his announcement from both ports.
+    void StartAAsOrdinaryUser()
+    {
+        PrepareMachines();
+        ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
+        OpenToTheMember(a);
+        std::map<std::string, std::string> env = h.ProgramEnvironment(a);
+        env["VORNASIL_TRACE"] = h.Root() + "member-trace.jsonl";
+        env["VORNASIL_CHILD_STDERR"] = h.Root() + "member-children.log";
+        // His own home and no runtime folder of the test's user.
+        env["HOME"] = h.Root();
+        env["XDG_RUNTIME_DIR"] = "";
+        ASSERT_TRUE(hub.Start(h.ProgramFolder(a), "Vornasil", {}, env, h.Root() + "member-stderr.log"));
+        ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("Ipadd_Login_Change__", a) >= 2; }, 15000))
+            << harness::ReadFile(h.Root() + "member-stderr.log");
+    }
+
+    OrdinaryUserProgram hub;
+};
+
+// The profile save as the profile program sends it: ID, name, phone, address, company,
+// mail, web, remark, privacy and no new password.
+std::string ProfileSave(const std::string& name)
+{
+    std::string text = "Selvonyra_save_all__";
+    for (const std::string& field : {std::string(kA), name, std::string("1"), std::string("2"), std::string("3"),
+                                     std::string("4"), std::string("5"), std::string("6"), std::string("0"),
+                                     std::string()})
+        text += field + "~@";
+    return text;
+}
+
+TEST_F(OwnUserProcess, OnlyTheMembersOwnUsersProgramsChangeHisProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAAsOrdinaryUser());
+    EXPECT_EQ(UserOf(hub.Pid()), std::to_string(testsupport::kOrdinaryUid));
+
+    // Another user's program (the test's own user) on the member's address first.
+    harness::Peer stranger(a);
+    ASSERT_TRUE(stranger.Ok());
+    stranger.Send(ProfileSave("stranger"), a, 80);
+    // Then the member's own profile program, as his user.
+    platform::Process own;
+    own.SetOutputFile(h.Root() + "member-stderr.log");
+    ASSERT_TRUE(own.Start(testsupport::kAsUserProgram,
+                          testsupport::AsOrdinaryUser(h.ProgramFolder(a) + "platform_test_helper",
+                                                      {"udp-send", a, a, "80", ProfileSave("himself")})));
+
+    // The hub takes its datagrams in the order they came: once the member's save is kept,
+    // the stranger's was dealt with before it, and would have been answered by now.
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return h.ReadMachineFile(a, "my_data.ini").find("himself]]") != std::string::npos; }, 10000))
+        << h.ReadMachineFile(a, "my_data.ini");
+    EXPECT_TRUE(stranger.Silent(200)) << "the stranger's save was answered";
+}
+
+} // namespace
