@@ -31,9 +31,14 @@ done
 
 if [ -n "$build_first" ]; then
   VORNASIL_EXTRA_PACKAGES="clang libclang-rt-14-dev" VORNASIL_INSTALL_ONLY=1 "$top/scripts/setup.sh"
+  # shellcheck source=packages.sh
+  . "$top/scripts/packages.sh"
+  status=0
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVORNASIL_FUZZ=ON >/dev/null
-  ninja -C "$build" fuzz_targets
+    -DVORNASIL_FUZZ=ON >/dev/null || status=$?
+  [ "$status" -eq 0 ] || step_failed "cmake (configuring $build)" "$status" "its messages are above"
+  ninja -C "$build" fuzz_targets || status=$?
+  [ "$status" -eq 0 ] || step_failed "ninja (building the fuzz targets in $build)" "$status" "the compiler's messages are above"
 fi
 
 if [ ${#names[@]} -eq 0 ]; then

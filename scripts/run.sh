@@ -109,6 +109,18 @@ fi
 echo $$ >"$run/run.pid"
 trap 'rm -f "$run/run.pid"' EXIT
 
+# What the user's programs use (their program folders, the stand-in with its data, the
+# movies, the window manager's rules) lies where he can reach it: in the run's folder, or,
+# when a folder above it is closed to him (a checkout in root's home), in his own home.
+place=$run
+if [ $root -eq 1 ] && ! "${as_user[@]}" test -x "$run"; then
+  place=$user_home/vornasil-run
+  mkdir -p "$place"
+  chown "$user_uid:$user_gid" "$place"
+  chmod 0700 "$place"
+  say "$run is out of the reach of the user $user: his side of the run is in $place"
+fi
+
 # Everything to install first, the run's packages and the build's, so that a machine
 # without the network or with apt busy says so (and what to do) before anything is built
 # or started.
@@ -231,7 +243,7 @@ openbox_config() {
 <application name=\"${names[$i]}\" title=\"Brenk*\"><position force=\"no\"><x>$((x + 110))</x><y>180</y></position></application>
 "
   done
-  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$run/openbox-rc.xml"
+  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$place/openbox-rc.xml"
 }
 
 # A display: the user's own, or a virtual one of this run's own watched through VNC on
@@ -266,7 +278,7 @@ if [ -z "${DISPLAY:-}" ]; then
   [ -n "$display" ] || fail "no virtual display could be started (see $run/xvfb.log)"
   export DISPLAY=$display
   openbox_config
-  "${as_user[@]}" openbox --config-file "$run/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
+  "${as_user[@]}" openbox --config-file "$place/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
   pids+=($!)
   # The notification area: the tray icons are real once it has claimed the tray, which the
   # programs look for when they add their icon.
@@ -312,25 +324,32 @@ else
   say "the programs show on the display $DISPLAY (${width:-?}x${height:-?})."
 fi
 
-log=$run/standin.jsonl
+log=$place/standin.jsonl
 : >"$log"
 # What the user's programs write in the run's folder is his (a run of root before may have
 # left it root's). Not the programs: they are the build's own files, linked.
 [ $root -eq 1 ] && chown "$user_uid:$user_gid" "$log"
 # The content server's movies for the flash player ("新闻" in the page's system menu), made
 # by our own generator (again only when the generator changed).
-movies=$run/movies
+movies=$place/movies
 mkdir -p "$movies"
 if ! [ "$movies/news001.swf" -nt "$top/scripts/make_swf.py" ] || ! [ "$movies/show002.swf" -nt "$top/scripts/make_swf.py" ]; then
   python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
     python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
     fail "the movies for the content server could not be made"
 fi
+# The stand-in and its data beside them, each linked (or copied) from the build and the
+# checkout.
+mkdir -p "$place/standin"
+ln -f "$build/bin/vornasil_standin" "$place/standin/vornasil_standin" 2>/dev/null ||
+  cp --remove-destination "$build/bin/vornasil_standin" "$place/standin/vornasil_standin"
+cp "$top/standin/data/members.txt" "$top/standin/data/cards.txt" "$place/standin/"
+[ $root -eq 1 ] && chown -R "$user_uid:$user_gid" "$movies" "$place/standin/members.txt" "$place/standin/cards.txt"
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
-QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$build/bin/vornasil_standin" --address "$server" \
-  --members "$top/standin/data/members.txt" --cards "$top/standin/data/cards.txt" --log "$log" \
+QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$place/standin/vornasil_standin" --address "$server" \
+  --members "$place/standin/members.txt" --cards "$place/standin/cards.txt" --log "$log" \
   --signon "${machines[0]}=${members[0]}" --signon "${machines[1]}=${members[1]}" \
   --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
   --content "1.000:$movies" \
@@ -348,7 +367,7 @@ if [ ! -x "$build/bin/Vornasil" ]; then
 fi
 
 for i in 0 1; do
-  folder=$run/${names[$i]}
+  folder=$place/${names[$i]}
   # The member's folder and what he keeps there are his alone.
   mkdir -p "$folder"
   chmod 0700 "$folder"
@@ -387,7 +406,7 @@ for i in 0 1; do
       VORNASIL_SCREEN="${screens[$i]}" \
       VORNASIL_TRACE="$folder/trace.jsonl" \
       VORNASIL_CHILD_STDERR="$folder/stderr.log" \
-      VORNASIL_STANDIN_MEMBERS="$top/standin/data/members.txt" \
+      VORNASIL_STANDIN_MEMBERS="$place/standin/members.txt" \
       VORNASIL_STANDIN_MEMBER="${members[$i]}" \
       VORNASIL_STANDIN_LOG="$folder/signon.jsonl" \
       VORNASIL_STANDIN_SIGNON=none \

@@ -7,9 +7,6 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-test
-# clang: a test compiles the shared routines as the fuzz build does. The X server, window
-# manager and X tools: the desktop tests watch the keyboard focus under a real one.
-export VORNASIL_EXTRA_PACKAGES="clang xvfb openbox xdotool x11-utils ${VORNASIL_EXTRA_PACKAGES:-}"
 # -O1 and line tables only: the sanitizers' own advice, and a third less compile time than
 # -O2 -g on CI's two cores, with file and line still in every report.
 "$top/scripts/setup.sh" "$build" -DVORNASIL_SANITIZE=ON -DVORNASIL_WERROR=ON \

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -98,10 +99,24 @@ inline UINT SenderPort(fuzzsupport::Sender s, UINT serverPort, UINT otherPort)
     return s == Sender::Hub ? 80 : s == Sender::OwnOther ? otherPort : serverPort;
 }
 
+// A program of this machine is trusted only while a socket of this user is bound where its
+// datagram came from: the other program's port is held for the process's life.
+inline void HoldOwnPort(UINT port)
+{
+    static std::map<UINT, std::unique_ptr<CAsyncSocket>> held;
+    std::unique_ptr<CAsyncSocket>& socket = held[port];
+    if (!socket) {
+        socket = std::make_unique<CAsyncSocket>();
+        socket->Create(port, SOCK_DGRAM, FD_READ, Own().c_str());
+    }
+}
+
 // Hands one datagram to the socket through its real receive path; false when the socket
 // is not open.
 inline bool Feed(CAsyncSocket* socket, const fuzzsupport::Datagram& d, UINT serverPort, UINT otherPort = 4321)
 {
+    if (d.sender == fuzzsupport::Sender::OwnOther)
+        HoldOwnPort(otherPort);
     return platform::InjectDatagram(socket, d.bytes.data(), (int)d.bytes.size(), SenderAddress(d.sender),
                                     SenderPort(d.sender, serverPort, otherPort));
 }
