@@ -223,9 +223,10 @@ bool CTalkDlg::ReadTalkLaunchFile()
         SetDlgItemText(IDC_TRANSFER, "加为好友");
     }
     // The main client ends the record with its launch's number, which the registration
-    // repeats; a record without one leaves it empty.
+    // repeats; a record without one leaves it empty. Bytes after the last mark are no
+    // field (and take nothing off rest).
     m_strLaunch.Empty();
-    while (!rest.IsEmpty())
+    while (rest.Find(kRecordMark) >= 0)
         m_strLaunch = TakeField(rest, kRecordMark);
 
     SetDlgItemText(IDC_PEER_ID, m_strPeerId);

@@ -21,9 +21,11 @@ std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port);
 // not tell.
 bool IsOwnUserUdpSocket(const char* dotted, UINT port);
 
-// Waits until the sockets closed shortly after they sent have stayed bound their while (two
-// seconds after their last send), then closes them: called as a program ends, so that the
-// receiver of its last datagram can still tell that it came from this user's program.
+// Waits until the sockets on ports the system chose, closed shortly after they sent, have
+// stayed bound their while (two seconds after their last send), then closes them: called as
+// a program ends, so that the receiver of its last datagram can still tell that it came
+// from this user's program. Those of fixed ports close at once, freeing the port for the
+// next program.
 void EndLingeringSockets();
 
 } // namespace platform

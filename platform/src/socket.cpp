@@ -448,8 +448,10 @@ constexpr auto kReceiveTurn = std::chrono::milliseconds(2);
 // A socket that sent a datagram lately stays bound for a while after the program closed it:
 // the program on this machine that receives it reads who owns the sending address and port
 // from the kernel's socket table, and a socket already gone would make the member's own
-// last request (a program sends it and ends) look like a stranger's. Only sockets on a
-// port the system chose linger, so a fixed port is free again at once for a new socket.
+// last request (a program sends it and ends) look like a stranger's. A socket on a fixed
+// port lingers only while its program lives and until the program binds that port again,
+// so that the next program of that port (a new receiver, the main client after the update
+// shell) finds it free once the first has ended.
 namespace {
 
 constexpr auto kLinger = std::chrono::seconds(2);
@@ -457,6 +459,7 @@ constexpr auto kLinger = std::chrono::seconds(2);
 struct Lingering {
     int fd;
     std::chrono::steady_clock::time_point until;
+    UINT fixedPort; // 0: a port the system chose
 };
 std::mutex g_lingerMutex;
 std::vector<Lingering> g_lingering;
@@ -476,11 +479,26 @@ void CloseLingering(bool all)
     }
 }
 
+// Closes at once the lingering sockets of a fixed port (of every fixed port for 0).
+void CloseLingeringFixed(UINT port)
+{
+    std::lock_guard<std::mutex> lock(g_lingerMutex);
+    for (auto it = g_lingering.begin(); it != g_lingering.end();) {
+        if (it->fixedPort != 0 && (port == 0 || it->fixedPort == port)) {
+            ::close(it->fd);
+            it = g_lingering.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 } // namespace
 
 struct CAsyncSocket::Impl {
     int fd = -1;
     bool systemPort = false; // bound to a port the system chose
+    UINT fixedPort = 0;      // else the port asked for
     std::optional<std::chrono::steady_clock::time_point> lastSend;
     QSocketNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
@@ -566,9 +584,9 @@ struct CAsyncSocket::Impl {
         CloseLingering(false);
         if (fd >= 0) {
             const auto now = std::chrono::steady_clock::now();
-            if (systemPort && lastSend && now - *lastSend < kLinger) {
+            if (lastSend && now - *lastSend < kLinger) {
                 std::lock_guard<std::mutex> lock(g_lingerMutex);
-                g_lingering.push_back({fd, *lastSend + kLinger});
+                g_lingering.push_back({fd, *lastSend + kLinger, systemPort ? 0u : fixedPort});
             } else {
                 ::close(fd);
             }
@@ -646,6 +664,8 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     if (bindTo && !Resolve(bindTo, local.sin_addr))
         return Refuse(WSAEADDRNOTAVAIL);
 
+    if (nSocketPort != 0)
+        CloseLingeringFixed(nSocketPort);
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Refuse(WsaError(errno));
@@ -657,6 +677,7 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
 
     m_impl->fd = fd;
     m_impl->systemPort = nSocketPort == 0;
+    m_impl->fixedPort = nSocketPort;
     m_hSocket = (SOCKET)fd;
 
     platform::EnsureApplication();
@@ -890,6 +911,7 @@ bool IsOwnMachineAddress(const char* dotted)
 
 void EndLingeringSockets()
 {
+    CloseLingeringFixed(0);
     std::chrono::steady_clock::time_point last{};
     {
         std::lock_guard<std::mutex> lock(g_lingerMutex);

@@ -138,6 +138,16 @@ TEST_F(TalkTest, TheRegistrationRepeatsTheLaunchNumberAndGoesOnNowAndThen)
     EXPECT_TRUE(hub.got.empty());
 }
 
+// Bytes after the record's last mark once kept the window's start reading for ever.
+TEST_F(TalkTest, BytesAfterTheLaunchRecordsLastMarkAreNoLaunchNumber)
+{
+    WriteLaunch("4", "482913775]]\r\n");
+    ASSERT_TRUE(MakeWindow());
+    dlg->KillTimer(1);
+    ASSERT_TRUE(AwaitHub());
+    EXPECT_EQ(hub.got[0].text, "short_cent_ini_start0~@" + ttest::kPeerId + "~@482913775");
+}
+
 // The message id is the sending time to the second: another text under an id already
 // seen was taken for a repeat and dropped, though the hub had acknowledged it.
 TEST_F(TalkTest, AnotherTextUnderAnIdAlreadySeenIsShownAndRecorded)
