@@ -256,6 +256,26 @@ const std::string& Harness::GiveOwnFolder(const std::string& machineAddress)
     return folder;
 }
 
+const std::string& Harness::MoveFolderToTemp(const std::string& machineAddress,
+                                             const std::vector<std::string>& programs)
+{
+    std::string& folder = m_machineFolders[machineAddress];
+    const std::string moved = m_root + "own" + std::to_string(m_machineFolders.size()) + "/";
+    fs::create_directories(moved);
+    const fs::path built = std::string(AfxGetProgramFolder());
+    if (!folder.empty()) {
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            if (e.is_regular_file() && !fs::exists(built / e.path().filename()))
+                fs::copy_file(e.path(), fs::path(moved) / e.path().filename());
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    for (const std::string& program : programs)
+        fs::copy_file(built / program, fs::path(moved) / program);
+    folder = moved;
+    return folder;
+}
+
 void Harness::WriteMachineFile(const std::string& machineAddress, const std::string& name, const std::string& bytes)
 {
     WriteAll(ProgramFolder(machineAddress) + name, bytes);

@@ -143,6 +143,11 @@ public:
     // that two members' machines never share a file; its folder (with a trailing '/').
     // The programs started on that machine run from it. Call before starting them.
     const std::string& GiveOwnFolder(const std::string& machineAddress);
+    // Moves the machine's program folder into the test's own folder under the system's
+    // temporary folder, which every user of the machine can reach (a checkout in root's
+    // home is closed to the others): the files put there so far, and copies of only the
+    // programs named.
+    const std::string& MoveFolderToTemp(const std::string& machineAddress, const std::vector<std::string>& programs);
     // The program folder of a machine: its own, or the shared one.
     const std::string& ProgramFolder(const std::string& machineAddress) const;
     // Writes a file of a machine's program folder.

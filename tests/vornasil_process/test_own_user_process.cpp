@@ -78,6 +78,8 @@ protected:
     void StartAAsOrdinaryUser()
     {
         PrepareMachines();
+        // The build may lie where the ordinary user cannot reach (root's home).
+        h.MoveFolderToTemp(a, {"Vornasil", "platform_test_helper"});
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
         OpenToTheMember(a);
         std::map<std::string, std::string> env = h.ProgramEnvironment(a);
