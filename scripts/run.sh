@@ -182,8 +182,6 @@ VORNASIL_TARGETS="vornasil_standin ${programs[*]}" "$top/scripts/setup.sh" "$bui
 for p in vornasil_standin Login; do
   [ -x "$build/bin/$p" ] || fail "$build/bin/$p is missing; the build failed"
 done
-"${as_user[@]}" test -x "$build/bin/Login" ||
-  fail "the user $user cannot run the programs in $build (a folder on the way is closed to him): put the checkout where he can read it, or name another build folder in VORNASIL_BUILD"
 
 pids=()
 scopes=()
