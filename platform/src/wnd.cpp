@@ -937,18 +937,12 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         // HWND_TOPMOST and HWND_NOTOPMOST come cast to a window pointer: never read through them.
         const bool special = pWndInsertAfter == (const CWnd*)HWND_TOPMOST || pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST;
         HWND after = pWndInsertAfter && !special ? pWndInsertAfter->m_hWnd : HWND_TOP;
-        // Changing a window's flags hides it in the toolkit; a shown window stays shown.
-        const bool shown = w->isVisible();
         if (pWndInsertAfter == (const CWnd*)HWND_TOPMOST || after == HWND_TOPMOST) {
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            SetWindowFlagInPlace(w, Qt::WindowStaysOnTopHint, true);
             m_hWnd->exStyle |= WS_EX_TOPMOST;
-            if (shown && !w->isVisible())
-                ShowByForegroundRule(w);
         } else if (pWndInsertAfter == (const CWnd*)HWND_NOTOPMOST || after == HWND_NOTOPMOST) {
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            SetWindowFlagInPlace(w, Qt::WindowStaysOnTopHint, false);
             m_hWnd->exStyle &= ~WS_EX_TOPMOST;
-            if (shown && !w->isVisible())
-                ShowByForegroundRule(w);
         } else {
             w->raise();
         }
@@ -1214,11 +1208,17 @@ void KeepKeyboardAway(QWidget* w, bool away)
     // WA_ShowWithoutActivating alone.
     if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    SetWindowFlagInPlace(w, Qt::WindowDoesNotAcceptFocus, away);
+}
+
+void SetWindowFlagInPlace(QWidget* w, Qt::WindowType flag, bool on)
+{
     const Qt::WindowFlags had = w->windowFlags();
-    const Qt::WindowFlags want = away ? had | Qt::WindowDoesNotAcceptFocus : had & ~Qt::WindowDoesNotAcceptFocus;
+    const Qt::WindowFlags want = on ? had | flag : had & ~flag;
     if (want == had)
         return;
-    // Changed in place: setting a shown widget's flags the usual way would hide it.
+    // Setting a shown widget's flags the usual way hides it and shows it anew, and a
+    // window manager still busy with the hiding may then keep it hidden.
     w->overrideWindowFlags(want);
     if (QWindow* handle = w->windowHandle())
         handle->setFlags(want);

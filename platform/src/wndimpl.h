@@ -139,6 +139,8 @@ bool MayGiveForeground();
 void ShowByForegroundRule(QWidget* window);
 // Readies a hidden or minimised top-level window to be shown or restored by that rule.
 void PrepareShowByForegroundRule(QWidget* window);
+// Sets or clears one window flag of a top-level window without hiding it.
+void SetWindowFlagInPlace(QWidget* window, Qt::WindowType flag, bool on);
 // Tells the window manager that a top-level window takes no focus (away), or that it
 // takes it again; nothing without a window manager.
 void KeepKeyboardAway(QWidget* window, bool away);

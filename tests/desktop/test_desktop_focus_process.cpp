@@ -258,10 +258,16 @@ TEST_F(DesktopFocusProcess, TheNoticeKeepsClearOfABoxOpenOnTheScreen)
     env.erase("DESKTOP_UNASKED_WAY");
     int notice = h.Start("PondreloLW", machine, {}, env);
     ASSERT_NE(notice, 0);
-    ASSERT_TRUE(harness::WaitFor([&] { return desktop->WindowsOnScreen(notice) >= 1; },
-                                 testsupport::kProgramStartMs + 2000));
-    std::vector<std::array<int, 4>> shown = desktop->WindowRects("--pid " + std::to_string(notice));
-    ASSERT_EQ(shown.size(), 1u);
+    // Read once its one window is on the screen: a window on its way to the top is
+    // hidden and shown anew for a moment.
+    std::vector<std::array<int, 4>> shown;
+    ASSERT_TRUE(harness::WaitFor(
+        [&] {
+            shown = desktop->WindowRects("--pid " + std::to_string(notice));
+            return shown.size() == 1 && shown[0][0] >= 0 && shown[0][0] < 1024 && shown[0][1] >= 0
+                && shown[0][1] < 768;
+        },
+        testsupport::kProgramStartMs + 2000));
     const std::array<int, 4>& n = shown[0];
     const std::array<int, 4>& b = boxes[0];
     const bool overlap = n[0] < b[2] && b[0] < n[2] && n[1] < b[3] && b[1] < n[3];
