@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,16 +94,18 @@ inline std::string Value(double v, int decimals, const char* unit)
 // One row of the benchmark table, a line of its own beside the benchmark's human output,
 // which scripts/bench.sh gathers from every benchmark:
 //   ROW <figure> TAB <this system> TAB <the reference, "value (what it is)"> TAB <ratio> TAB <goal>
+//       [TAB <spread: the lowest and highest round's ratio and the rounds, "0.98..1.07 in 9">]
 // The goal bounds the ratio: ">= 0.5", "<= 1.3", "0.95..1.05", or "none" where no goal is
 // set. A ratio that could not be measured (negative) is printed as "-".
 inline void Row(const std::string& figure, const std::string& system, const std::string& reference,
-                const std::string& referenceIs, double ratio, const std::string& goal, int decimals = 2)
+                const std::string& referenceIs, double ratio, const std::string& goal, int decimals = 2,
+                const std::string& spread = "")
 {
     char ratioText[32] = "-";
     if (ratio >= 0)
         std::snprintf(ratioText, sizeof ratioText, "%.*f", decimals, ratio);
-    std::printf("ROW\t%s\t%s\t%s (%s)\t%s\t%s\n", figure.c_str(), system.c_str(), reference.c_str(),
-                referenceIs.c_str(), ratioText, goal.c_str());
+    std::printf("ROW\t%s\t%s\t%s (%s)\t%s\t%s%s%s\n", figure.c_str(), system.c_str(), reference.c_str(),
+                referenceIs.c_str(), ratioText, goal.c_str(), spread.empty() ? "" : "\t", spread.c_str());
     std::fflush(stdout);
 }
 
@@ -118,6 +121,81 @@ inline void Rows(int count)
 inline double Ratio(double a, double b)
 {
     return a > 0 && b > 0 ? a / b : -1;
+}
+
+// A figure measured round by round, the system and its reference alternately, so that a
+// change of the machine's pace between them (another program waking, the processor's
+// clock) falls on both alike. The figures are the medians of the rounds; the ratio is the
+// median of the rounds' own ratios, and its spread their lowest and highest.
+struct Rounds {
+    std::vector<double> system, reference, ratios;
+
+    double System() const { return Median(system); }
+    double Reference() const { return Median(reference); }
+    // -1 (not measured) when no round measured both sides.
+    double Ratio() const { return ratios.empty() ? -1 : Median(ratios); }
+    // "0.98..1.07 in 9": the spread of the rounds' ratios and how many there were.
+    std::string Spread(int decimals = 2) const
+    {
+        if (ratios.empty())
+            return "-";
+        auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f..%.*f in %zu", decimals, *low, decimals, *high, ratios.size());
+        return text;
+    }
+};
+
+// When the rounds end: never before `least` rounds, never after `most`, no round begun
+// after `seconds`; in between, once the last two rounds moved the median ratio by less
+// than `steady` of it.
+struct RoundRule {
+    int least = 5;
+    int most = 21;
+    double seconds = 60;
+    double steady = 0.02;
+};
+
+// Measures the system and the reference alternately, each returning its figure for one
+// round (negative: not measured), the reference first in every other round so that
+// neither always comes second; a round's ratio is system / reference.
+template <class System, class Reference>
+Rounds MeasureInRounds(System&& system, Reference&& reference, const RoundRule& rule = {})
+{
+    Rounds r;
+    const double start = Now();
+    for (int round = 0; round < rule.most && (round < rule.least || Now() - start < rule.seconds); round++) {
+        double s, ref;
+        if (round % 2 == 0) {
+            s = system();
+            ref = reference();
+        } else {
+            ref = reference();
+            s = system();
+        }
+        if (s >= 0)
+            r.system.push_back(s);
+        if (ref >= 0)
+            r.reference.push_back(ref);
+        if (s > 0 && ref > 0)
+            r.ratios.push_back(s / ref);
+        if ((int)r.ratios.size() >= std::max(rule.least, 3)) {
+            const double now = Median(r.ratios);
+            const double before = Median(std::vector<double>(r.ratios.begin(), r.ratios.end() - 2));
+            if (std::abs(now - before) < rule.steady * now)
+                break;
+        }
+    }
+    return r;
+}
+
+// A row from rounds: their medians, the median ratio and its spread.
+inline void Row(const std::string& figure, const Rounds& r, int valueDecimals, const char* unit,
+                const std::string& referenceIs, const std::string& goal, int decimals = 2)
+{
+    Row(figure, Value(r.system.empty() ? -1 : r.System(), valueDecimals, unit),
+        Value(r.reference.empty() ? -1 : r.Reference(), valueDecimals, unit), referenceIs, r.Ratio(), goal,
+        decimals, r.Spread(decimals));
 }
 
 } // namespace bench

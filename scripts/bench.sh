@@ -99,8 +99,9 @@ for name in "${names[@]}"; do
 done
 
 
-# The table: one line per row, the benchmark's name before its figure; "met" compares the
-# printed ratio with the goal.
+# The table: one line per row, the benchmark's name before its figure; the spread is the
+# lowest and highest round's ratio of a figure measured in rounds ("-" for one measured
+# once); "met" compares the printed ratio, the rounds' median, with the goal.
 echo
 awk -F'\t' '
   function met(ratio, goal,   a, parts) {
@@ -116,24 +117,25 @@ awk -F'\t' '
   }
   {
     n++
-    cell[n, 1] = $2 ": " $3; cell[n, 2] = $4; cell[n, 3] = $5; cell[n, 4] = $6; cell[n, 5] = $7
-    cell[n, 6] = $4 == "-" || $5 ~ /^- / ? "NOT MEASURED" : met($6, $7)
-    if ($7 == "not built" || $7 ~ /^did not run/ || $7 == "missing") { cell[n, 5] = "-"; cell[n, 6] = toupper($7) }
-    for (c = 1; c <= 6; c++) if (length(cell[n, c]) > w[c]) w[c] = length(cell[n, c])
+    cell[n, 1] = $2 ": " $3; cell[n, 2] = $4; cell[n, 3] = $5; cell[n, 4] = $6
+    cell[n, 5] = NF >= 8 ? $8 : "-"; cell[n, 6] = $7
+    cell[n, 7] = $4 == "-" || $5 ~ /^- / ? "NOT MEASURED" : met($6, $7)
+    if ($7 == "not built" || $7 ~ /^did not run/ || $7 == "missing") { cell[n, 6] = "-"; cell[n, 7] = toupper($7) }
+    for (c = 1; c <= 7; c++) if (length(cell[n, c]) > w[c]) w[c] = length(cell[n, c])
   }
   END {
     head[1] = "figure"; head[2] = "this system"; head[3] = "reference, measured in the same run"
-    head[4] = "ratio"; head[5] = "goal"; head[6] = "met"
-    for (c = 1; c <= 6; c++) if (length(head[c]) > w[c]) w[c] = length(head[c])
+    head[4] = "ratio"; head[5] = "spread of the rounds"; head[6] = "goal"; head[7] = "met"
+    for (c = 1; c <= 7; c++) if (length(head[c]) > w[c]) w[c] = length(head[c])
     rule = ""
-    for (c = 1; c <= 6; c++) {
-      printf "%s%s", c < 6 ? pad(head[c], w[c], c == 2 || c == 4) : head[c], c < 6 ? "  " : "\n"
-      dashes = sprintf("%" w[c] "s", ""); gsub(/ /, "-", dashes); rule = rule dashes (c < 6 ? "  " : "")
+    for (c = 1; c <= 7; c++) {
+      printf "%s%s", c < 7 ? pad(head[c], w[c], c == 2 || c == 4) : head[c], c < 7 ? "  " : "\n"
+      dashes = sprintf("%" w[c] "s", ""); gsub(/ /, "-", dashes); rule = rule dashes (c < 7 ? "  " : "")
     }
     print rule
     for (r = 1; r <= n; r++)
-      for (c = 1; c <= 6; c++)
-        printf "%s%s", c < 6 ? pad(cell[r, c], w[c], c == 2 || c == 4) : cell[r, c], c < 6 ? "  " : "\n"
+      for (c = 1; c <= 7; c++)
+        printf "%s%s", c < 7 ? pad(cell[r, c], w[c], c == 2 || c == 4) : cell[r, c], c < 7 ? "  " : "\n"
   }' "$rows"
 echo
 echo "bench.sh: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(date -u '+%Y-%m-%d %H:%M UTC'); outputs in $logs"
