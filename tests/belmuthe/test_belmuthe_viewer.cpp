@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GroupInfoTexts.h"
+#include "afxres.h"
 #include "belmuthe_fixture.h"
 #include "screenshot.h"
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "afxdlgs.h"
 #include "kavrinot_fixture.h"
 #include "screenshot.h"
 

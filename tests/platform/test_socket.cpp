@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "afxfile.h"
 #include "afxloop.h"
 #include "afxprocess.h"
 #include "afxres.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "afxres.h"
 #include "pondrelolw_fixture.h"
 #include "screenshot.h"
 

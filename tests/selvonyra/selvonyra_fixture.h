@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SelvonyraDlg.h"
+#include "afxres.h"
 #include "dialog_fixture.h"
 
 namespace gtest_selvonyra {

@@ -2,6 +2,7 @@
 // hub's confirmation only from the hub, and finishes or leaves.
 #include <gtest/gtest.h>
 
+#include "afxctrl.h"
 #include "selvonyra_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "afxfile.h"
 #include "chat_fixture.h"
 
 namespace {

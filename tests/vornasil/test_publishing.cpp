@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "CardSlotStore.h"
+#include "afxfile.h"
 #include "page_fixture.h"
 
 namespace {
