@@ -201,16 +201,22 @@ void FillQMenu(QMenu* q, HMENU__* m)
 std::string JoinIds(const PopupMenuView& v)
 {
     std::string s;
-    for (const PopupMenuItemView& item : v.items)
-        s += (s.empty() ? "" : ",") + std::to_string(item.id);
+    for (const PopupMenuItemView& item : v.items) {
+        if (!s.empty())
+            s += ',';
+        s += std::to_string(item.id);
+    }
     return s;
 }
 
 std::string JoinTexts(const PopupMenuView& v)
 {
     std::string s;
-    for (size_t i = 0; i < v.items.size(); i++)
-        s += (i ? "\n" : "") + v.items[i].text;
+    for (size_t i = 0; i < v.items.size(); i++) {
+        if (i)
+            s += '\n';
+        s += v.items[i].text;
+    }
     return s;
 }
 
