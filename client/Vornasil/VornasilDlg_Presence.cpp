@@ -68,7 +68,8 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
             return TRUE;
         m_page.MarkUserOnline(askerId, "1", 0);
         const int targetLength = targetEnd < 0 ? 0 : targetEnd;
-        if (targetLength == g_ownUser.id.GetLength() && payload.str().compare(0, targetLength, g_ownUser.id.str()) == 0) {
+        if (targetLength == g_ownUser.id.GetLength()
+            && payload.str().compare(0, targetLength, g_ownUser.id.str()) == 0) {
             g_ownUser.onlineText = "在线";
             SetTrayIcon(IDR_MAINFRAME);
             const int tailLength = askerEnd < 0 ? 0 : payload.GetLength() - askerEnd;
