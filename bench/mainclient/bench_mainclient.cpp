@@ -440,7 +440,7 @@ int main(int argc, char** argv)
     if (centreStart.Prepare())
         centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
                                         [&] { return StartBare(h, false).shownS * 1000; },
-                                        {.least = 9, .most = 21, .seconds = 30});
+                                        {.least = 11, .most = 25, .seconds = 40});
 
     // The memory after sign-in: one start of the client against one start of the bare dialog
     // a round, the client of the figures above ended first, as its machine's port is the
