@@ -1,9 +1,11 @@
-// The main client under load, side by side with plain baselines in one run:
+// The main client under load, side by side with plain baselines in one run, each figure with
+// a goal measured in rounds, the system and its reference alternately (bench::MeasureInRounds):
 //  - presence polls answered per second: a peer on the server's address asks the signed-in
 //    main client "Are_You_Online_uID?1" and counts its "CS_is_Online__Tel1__" answers,
-//    against the same peer and datagrams with a plain UDP echo program (goal: at least 0.5);
+//    against the same peer and datagrams with a plain UDP echo program, a round being one
+//    run of polls at each (goal: at least 0.5);
 //  - resident memory of the main client after sign-in against a bare Qt dialog program's
-//    (goal: at most 1.5).
+//    after its window shows, a round being one start of each (goal: at most 1.5);
 //  - the periods of the main window's 70 ms tick machine, watched in the stand-in's log while
 //    the client is otherwise idle: the keep-alive pair every 300 ticks (21 s) and the
 //    leave-word poll every 900 ticks (63 s; the first leaves 30 ticks after the start), against
@@ -14,7 +16,7 @@
 //    share of the minute, wake-ups per second (voluntary and involuntary context switches
 //    of all threads) and resident memory at its end. No goal: rows to follow.
 //  - a double-click on a search result to the card centre's window shown, against a bare
-//    dialog's start to its window shown, five of each alternately (goal: at most 1.2).
+//    dialog's start to its window shown, a round being one of each (goal: at most 1.2).
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
@@ -46,12 +48,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPolls = 100000;
 constexpr int kInFlight = 32;
-constexpr int kRounds = 3;
 constexpr int kEchoPort = 7000;
+// How long a program is left after its milestone (signed in, window shown) before its
+// resident memory is read.
+constexpr useconds_t kSettleMicros = 500 * 1000;
 const char kMember[] = "100001";
 
 // Sends kPolls questions to address:port, never more than kInFlight unanswered, and counts
-// the answers that begin with answerCode; answers per second (0 when they stopped coming).
+// the answers that begin with answerCode; answers per second (-1 when they stopped coming).
 double AnswersPerSecond(int fd, const std::string& address, int port, const std::string& question,
                         const std::string& answerCode)
 {
@@ -68,7 +72,7 @@ double AnswersPerSecond(int fd, const std::string& address, int port, const std:
         }
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 2000) <= 0)
-            return 0;
+            return -1;
         answered += bench::TakeWaiting(fd, answerCode);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -230,87 +234,131 @@ double SecondsUntil(Clock::time_point start, Cond cond)
     return Seconds(start);
 }
 
-// The card centre's start: the member lists the 个人名片 cards, clicks another member's card
-// and double-clicks it, five times, each time timed from the double-click to the centre's
-// window shown (the programs' shared trace); each followed by a bare dialog's start to its
-// window shown. The medians in seconds, -1 where none came.
+// Starts the bare dialog and waits for its window shown; the seconds that took (-1 when it
+// did not show) and, half a second later, its resident memory. It is ended before this
+// returns.
+struct BareRun {
+    double shownS = -1;
+    long residentKiB = -1;
+};
+
+BareRun StartBare(harness::Harness& h, bool memory)
+{
+    BareRun run;
+    const std::string trace = h.Root() + "bare-start.jsonl";
+    std::filesystem::remove(trace);
+    auto start = Clock::now();
+    int pid = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", trace}});
+    if (!pid)
+        return run;
+    run.shownS = SecondsUntil(start, [&] { return TraceHas(trace, "window_shown"); });
+    if (memory && run.shownS >= 0) {
+        usleep(kSettleMicros);
+        run.residentKiB = ResidentKiB(pid);
+    }
+    h.Terminate(pid);
+    h.WaitExit(pid, 5000);
+    return run;
+}
+
+// One start of the main client on machine: signed in (its announcement went to both of the
+// server's ports) and half a second later its resident memory in KiB, -1 when it did not
+// sign in. It is ended before this returns.
+double ClientResidentAfterSignIn(harness::Harness& h, const std::string& machine)
+{
+    const size_t before = Count(h, "Ipadd_Login_Change__");
+    int pid = h.Start("Vornasil", machine);
+    if (!pid)
+        return -1;
+    double kib = -1;
+    if (harness::WaitFor([&] { return Count(h, "Ipadd_Login_Change__") >= before + 2; }, 20000)) {
+        usleep(kSettleMicros);
+        kib = (double)ResidentKiB(pid);
+    }
+    h.Terminate(pid);
+    h.WaitExit(pid, 10000);
+    return kib;
+}
+
+// The card centre's start: the member lists the 个人名片 cards and finds another member's
+// card; then each round clicks it and double-clicks it, timed from the double-click to the
+// centre's window shown (the programs' shared trace), and ends the centre.
 constexpr int kCatNameCards = 1318;
 constexpr int kCardList = 1001;
 constexpr int kPage = 103;
 constexpr size_t kPsIdColumn = 8;
-constexpr int kCentreRounds = 5;
 
-void CardCentreAgainstBareStart(harness::Harness& h, int client, const std::string& machine, double& centre,
-                                double& bare)
-{
-    using harness::Request;
-    centre = bare = -1;
-    auto page = [&](std::initializer_list<std::pair<const char*, platform::json::Value>> request) {
-        return h.Drive("Vornasil", client, Request(request))["ok"].AsBool();
-    };
-    // The menu a click opens a few ticks later, closed and gone before the next step.
-    auto closeMenu = [&] {
-        if (harness::WaitFor([&] { return h.Dump("Vornasil", client)["menu"].IsArray(); }, 5000))
-            page({{"cmd", "close"}});
-        harness::WaitFor([&] { return h.Dump("Vornasil", client)["menu"].IsNull(); }, 5000);
-    };
-    page({{"cmd", "click"}, {"control", kCatNameCards}, {"window", kPage}});
-    closeMenu();
-    int row = -1;
-    harness::WaitFor(
-        [&] {
-            const platform::json::Value list = harness::ControlOf(h.Dump("Vornasil", client), kCardList, kPage);
-            int i = 0;
-            for (const platform::json::Value& r : list["rows"].elements()) {
-                const std::string psId = r.at(kPsIdColumn).AsString();
-                if (!psId.empty() && psId.rfind(std::string(kMember) + "-", 0) != 0) {
-                    row = i;
-                    return true;
-                }
-                i++;
-            }
-            return false;
-        },
-        10000);
-    if (row < 0) {
-        std::fprintf(stderr, "no card of another member came in the search answer\n");
-        return;
+class CardCentreStart {
+public:
+    CardCentreStart(harness::Harness& h, int client, const std::string& machine)
+        : m_h(h), m_client(client), m_machine(machine)
+    {
     }
-    std::vector<double> centres, bares;
-    const std::string bareTrace = h.Root() + "bare-start.jsonl";
-    for (int i = 0; i < kCentreRounds; i++) {
-        page({{"cmd", "select"}, {"control", kCardList}, {"row", row}, {"how", "click"}, {"window", kPage}});
-        closeMenu();
-        const std::streamoff before = SizeOf(h.TraceFile());
+
+    // Lists the cards; false when no card of another member came.
+    bool Prepare()
+    {
+        Page({{"cmd", "click"}, {"control", kCatNameCards}, {"window", kPage}});
+        CloseMenu();
+        harness::WaitFor(
+            [&] {
+                const platform::json::Value list =
+                    harness::ControlOf(m_h.Dump("Vornasil", m_client), kCardList, kPage);
+                int i = 0;
+                for (const platform::json::Value& r : list["rows"].elements()) {
+                    const std::string psId = r.at(kPsIdColumn).AsString();
+                    if (!psId.empty() && psId.rfind(std::string(kMember) + "-", 0) != 0) {
+                        m_row = i;
+                        return true;
+                    }
+                    i++;
+                }
+                return false;
+            },
+            10000);
+        if (m_row < 0)
+            std::fprintf(stderr, "no card of another member came in the search answer\n");
+        return m_row >= 0;
+    }
+
+    // One double-click to the centre's window shown, in ms; -1 when it did not show.
+    double Round()
+    {
+        Page({{"cmd", "select"}, {"control", kCardList}, {"row", m_row}, {"how", "click"}, {"window", kPage}});
+        CloseMenu();
+        const std::streamoff before = SizeOf(m_h.TraceFile());
         int shown = 0;
         auto start = Clock::now();
-        page({{"cmd", "select"}, {"control", kCardList}, {"row", row}, {"how", "dblclick"}, {"window", kPage}});
-        double s = SecondsUntil(start, [&] { return (shown = ShownPast(h.TraceFile(), before, client)) != 0; });
+        Page({{"cmd", "select"}, {"control", kCardList}, {"row", m_row}, {"how", "dblclick"}, {"window", kPage}});
+        double s = SecondsUntil(start, [&] { return (shown = ShownPast(m_h.TraceFile(), before, m_client)) != 0; });
         if (s < 0) {
             std::fprintf(stderr, "the card centre did not show its window\n");
-            break;
+            return -1;
         }
-        centres.push_back(s);
         kill(shown, SIGTERM);
-        harness::WaitFor([&] { return h.DrivePids("Plimb", machine).empty(); }, 10000);
+        harness::WaitFor([&] { return m_h.DrivePids("Plimb", m_machine).empty(); }, 10000);
+        return s * 1000;
+    }
 
-        std::filesystem::remove(bareTrace);
-        start = Clock::now();
-        int pid = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", bareTrace}});
-        s = SecondsUntil(start, [&] { return TraceHas(bareTrace, "window_shown"); });
-        if (pid) {
-            h.Terminate(pid);
-            h.WaitExit(pid, 5000);
-        }
-        if (s < 0)
-            break;
-        bares.push_back(s);
+private:
+    bool Page(std::initializer_list<std::pair<const char*, platform::json::Value>> request)
+    {
+        return m_h.Drive("Vornasil", m_client, harness::Request(request))["ok"].AsBool();
     }
-    if (centres.size() == kCentreRounds && bares.size() == kCentreRounds) {
-        centre = Median(centres);
-        bare = Median(bares);
+
+    // The menu a click opens a few ticks later, closed and gone before the next step.
+    void CloseMenu()
+    {
+        if (harness::WaitFor([&] { return m_h.Dump("Vornasil", m_client)["menu"].IsArray(); }, 5000))
+            Page({{"cmd", "close"}});
+        harness::WaitFor([&] { return m_h.Dump("Vornasil", m_client)["menu"].IsNull(); }, 5000);
     }
-}
+
+    harness::Harness& m_h;
+    int m_client;
+    std::string m_machine;
+    int m_row = -1;
+};
 
 } // namespace
 
@@ -336,7 +384,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The tick machine's periods are watched from the start, and the polls wait for them, so
-    // nothing but the memory figure's bare dialog runs beside the client meanwhile.
+    // nothing but the idle figures' bare dialog runs beside the client meanwhile.
     Periods periods;
     std::thread watcher;
     if (timers)
@@ -345,22 +393,22 @@ int main(int argc, char** argv)
     std::string echoAddress = h.NewMachineAddress();
     int echo = h.Start("bench_udp_echo", echoAddress, {echoAddress, std::to_string(kEchoPort)});
 
-    std::string bareTrace = h.Root() + "bare.jsonl";
-    int bare = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", bareTrace}});
-    harness::WaitFor([&] { return TraceHas(bareTrace, "window_shown"); }, 20000);
-    usleep(500 * 1000);
-    long clientKiB = ResidentKiB(client);
-    long bareKiB = ResidentKiB(bare);
-    // A minute of the watch, both idle.
+    // A minute of the watch, the client and a bare dialog both idle.
     constexpr double kIdleSeconds = 60;
     Idle clientIdle, bareIdle;
     if (timers) {
+        std::string bareTrace = h.Root() + "bare.jsonl";
+        int bare = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", bareTrace}});
+        harness::WaitFor([&] { return TraceHas(bareTrace, "window_shown"); }, 20000);
+        usleep(kSettleMicros);
         Usage clientFrom = UsageOf(client), bareFrom = UsageOf(bare);
         auto start = Clock::now();
         usleep((useconds_t)(kIdleSeconds * 1e6));
         double seconds = Seconds(start);
         clientIdle = IdleBetween(clientFrom, UsageOf(client), seconds, client);
         bareIdle = IdleBetween(bareFrom, UsageOf(bare), seconds, bare);
+        h.Terminate(bare);
+        h.WaitExit(bare, 5000);
     }
     if (watcher.joinable())
         watcher.join();
@@ -378,29 +426,40 @@ int main(int argc, char** argv)
     // the rate by half from one round to the next.
     bench::AllowedProcessors();
     const bool pinned = bench::PinAllThreads(client, 1) && bench::PinAllThreads(echo, 1) && bench::PinAllThreads(getpid(), 0);
-    std::vector<double> clientRates, echoRates;
-    for (int round = 0; round < kRounds; round++) {
-        clientRates.push_back(AnswersPerSecond(fd, machine, 80, question, "CS_is_Online__Tel1__"));
-        echoRates.push_back(AnswersPerSecond(fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"));
-    }
+    const bench::Rounds presence = bench::MeasureInRounds(
+        [&] { return AnswersPerSecond(fd, machine, 80, question, "CS_is_Online__Tel1__"); },
+        [&] { return AnswersPerSecond(fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"); },
+        {.least = 7, .most = 15, .seconds = 25});
     close(fd);
     for (int pid : {client, echo, (int)getpid()})
         bench::PinAllThreads(pid, -1);
 
-    double centre = -1, bareStart = -1;
-    CardCentreAgainstBareStart(h, client, machine, centre, bareStart);
+    // One double-click against one start of the bare dialog a round.
+    bench::Rounds centre;
+    CardCentreStart centreStart(h, client, machine);
+    if (centreStart.Prepare())
+        centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
+                                        [&] { return StartBare(h, false).shownS * 1000; },
+                                        {.least = 11, .most = 25, .seconds = 40});
 
-    double clientRate = Median(clientRates), echoRate = Median(echoRates);
-    std::printf("presence polls answered per second, median of %d rounds of %d (%d in flight)%s\n", kRounds, kPolls,
-                kInFlight, pinned ? ", answering on one processor and asking on another" : "");
-    std::printf("  main client     %10.0f /s\n", clientRate);
-    std::printf("  plain UDP echo  %10.0f /s\n", echoRate);
-    std::printf("  ratio           %10.2f (goal: at least 0.5)\n", echoRate > 0 ? clientRate / echoRate : 0.0);
-    std::printf("resident memory\n");
-    std::printf("  main client after sign-in %8ld KiB\n", clientKiB);
-    std::printf("  bare Qt dialog            %8ld KiB\n", bareKiB);
-    std::printf("  ratio                     %8.2f (goal: at most 1.5)\n",
-                bareKiB > 0 ? (double)clientKiB / (double)bareKiB : 0.0);
+    // The memory after sign-in: one start of the client against one start of the bare dialog
+    // a round, the client of the figures above ended first, as its machine's port is the
+    // one a new start binds.
+    h.Terminate(client);
+    h.WaitExit(client, 10000);
+    const bench::Rounds memory = bench::MeasureInRounds(
+        [&] { return ClientResidentAfterSignIn(h, machine); }, [&] { return (double)StartBare(h, true).residentKiB; },
+        {.least = 5, .most = 9, .seconds = 30});
+
+    std::printf("presence polls answered per second, %zu rounds of %d (%d in flight)%s\n", presence.ratios.size(),
+                kPolls, kInFlight, pinned ? ", answering on one processor and asking on another" : "");
+    std::printf("  main client     %10.0f /s (median)\n", presence.System());
+    std::printf("  plain UDP echo  %10.0f /s (median)\n", presence.Reference());
+    std::printf("  ratio           %10.2f, %s (goal: at least 0.5)\n", presence.Ratio(), presence.Spread().c_str());
+    std::printf("resident memory, %zu starts of each\n", memory.ratios.size());
+    std::printf("  main client after sign-in %8.0f KiB (median)\n", memory.System());
+    std::printf("  bare Qt dialog            %8.0f KiB (median)\n", memory.Reference());
+    std::printf("  ratio                     %8.2f, %s (goal: at most 1.5)\n", memory.Ratio(), memory.Spread().c_str());
     if (timers) {
         std::printf("periods of the main window's 70 ms tick machine (goal: within 5 %% of the ticks' bound)\n");
         std::printf("  keep-alive        %8.2f s, bound 21.00 s (300 ticks)\n", periods.keepAlive);
@@ -411,18 +470,15 @@ int main(int argc, char** argv)
         std::printf("  bare Qt dialog  %6.3f %% processor, %6.1f wake-ups/s, %8ld KiB resident\n",
                     bareIdle.cpuPercent, bareIdle.wakeUpsPerSecond, bareIdle.residentKiB);
     }
-    std::printf("double-click on a search result to the card centre's window shown, median of %d\n", kCentreRounds);
-    std::printf("  card centre       %8.1f ms\n", centre * 1000);
-    std::printf("  bare Qt dialog    %8.1f ms (start to window shown)\n", bareStart * 1000);
-    std::printf("  ratio             %8.2f (goal: at most 1.2)\n", bareStart > 0 ? centre / bareStart : 0.0);
-    bench::Row("presence polls answered per second, main client", bench::Value(clientRate, 0, "/s"),
-               bench::Value(echoRate, 0, "/s"), "plain UDP echo", bench::Ratio(clientRate, echoRate), ">= 0.5");
-    bench::Row("resident memory after sign-in, main client", bench::Value((double)clientKiB, 0, "KiB"),
-               bench::Value((double)bareKiB, 0, "KiB"), "bare Qt dialog", bench::Ratio(clientKiB, bareKiB),
-               "<= 1.5");
-    bench::Row("double-click on a search result to the card centre shown, main client",
-               bench::Value(centre * 1000, 1, "ms"), bench::Value(bareStart * 1000, 1, "ms"),
-               "bare Qt dialog's start", bench::Ratio(centre, bareStart), "<= 1.2");
+    std::printf("double-click on a search result to the card centre's window shown, %zu rounds\n",
+                centre.ratios.size());
+    std::printf("  card centre       %8.1f ms (median)\n", centre.System());
+    std::printf("  bare Qt dialog    %8.1f ms (median, start to window shown)\n", centre.Reference());
+    std::printf("  ratio             %8.2f, %s (goal: at most 1.2)\n", centre.Ratio(), centre.Spread().c_str());
+    bench::Row("presence polls answered per second, main client", presence, 0, "/s", "plain UDP echo", ">= 0.5");
+    bench::Row("resident memory after sign-in, main client", memory, 0, "KiB", "bare Qt dialog", "<= 1.5");
+    bench::Row("double-click on a search result to the card centre shown, main client", centre, 1, "ms",
+               "bare Qt dialog's start", "<= 1.2");
     if (timers) {
         bench::Row("idle 60 s after sign-in: processor, main client", bench::Value(clientIdle.cpuPercent, 3, "%"),
                    bench::Value(bareIdle.cpuPercent, 3, "%"), "bare Qt dialog",

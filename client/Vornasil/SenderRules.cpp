@@ -1,6 +1,9 @@
 // The one table of who may send each code the main client takes.
 #include "SenderRules.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "CommandDatagram.h"
 #include "WireCodes.h"
 
@@ -118,10 +121,17 @@ const std::vector<const char*>& HubTakenCodes()
 
 const SenderRule* FindSenderRule(const CString& code)
 {
-    for (const SenderRule& rule : kRules)
-        if (code == rule.code)
-            return &rule;
-    return nullptr;
+    // Every datagram the hub takes is looked up here, the server's presence polls by the
+    // thousand: the rules are indexed by their code once, the first rule of a code winning
+    // as a walk through the table would.
+    static const std::unordered_map<std::string, const SenderRule*> byCode = [] {
+        std::unordered_map<std::string, const SenderRule*> index;
+        for (const SenderRule& rule : kRules)
+            index.emplace(rule.code, &rule);
+        return index;
+    }();
+    auto found = byCode.find(code.str());
+    return found == byCode.end() ? nullptr : found->second;
 }
 
 bool SenderAllowed(const CString& code, const CString& payload, const CString& address, UINT port,

@@ -43,6 +43,12 @@ bool SendToServer(const CString& text, int port, const CString& host)
     return !HoldsBannedWord(text) && RelayToServer(text, port);
 }
 
+bool AnswerServer(const CString& text, int port, const CString& serverAddress)
+{
+    return !HoldsBannedWord(text) && g_pSocket && !serverAddress.IsEmpty()
+        && SendText(*g_pSocket, text, (UINT)port, serverAddress) != SOCKET_ERROR;
+}
+
 bool StoreOnServer(const CString& datagram, int port)
 {
     return RelayToServer(datagram, port);

@@ -15,6 +15,11 @@ constexpr int kServerPortQuery = 83;
 // everything while there is no socket. host is not used: every datagram goes to the
 // server's host.
 bool SendToServer(const CString& text, int port, const CString& host = kServerHost);
+// Sends an answer to a question the server asked back to serverAddress, the address the
+// question came from, which the hub's sender check has just found to be the server's: the
+// same datagram SendToServer sends there, without looking the server's name up again for
+// every answer. True when it went.
+bool AnswerServer(const CString& text, int port, const CString& serverAddress);
 // Passes a datagram the hub relays for a file transfer on to the server as it is: its
 // bytes are file data, not the member's text, so no word is looked for in them.
 bool RelayToServer(const CString& datagram, int port);

@@ -2,6 +2,8 @@
 // the server's question whether the member is online, and others shown online.
 #include "VornasilDlg.h"
 
+#include <cstring>
+
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
@@ -13,7 +15,6 @@
 BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
                                           const CString& address)
 {
-    (void)address;
     if (code == kCodeIpaddLoginChangOk) {
         if (port == kServerPortStore) {
             // The server's port 80 service acknowledged: announce again to its port 83,
@@ -52,22 +53,35 @@ BOOL CVornasilDlg::HandlePresenceDatagram(const CString& code, const CString& pa
     }
 
     if (code == kCodeAreYouOnlineUID1) {
-        CString targetId, rest, askerId, tail;
-        SplitAtFirst(payload, kFieldMark, targetId, rest);
-        // The tail keeps the "~@" that ends the asker's ID.
-        int at = rest.Find(kFieldMark);
-        askerId = at < 0 ? rest : rest.Left(at);
-        tail = at < 0 ? CString() : rest.Mid(at);
+        // The server asks this for every member it looks at, so the fields are found by
+        // their places in the payload and the answer is written once. The target's ID ends at
+        // the first mark (none: no target, and all of it is the rest); the asker's at the
+        // next; the tail from that mark on, its "~@" kept.
+        const int targetEnd = payload.Find(kFieldMark);
+        const int restStart = targetEnd < 0 ? 0 : targetEnd + (int)std::strlen(kFieldMark);
+        const int askerEnd = payload.Find(kFieldMark, restStart);
+        const char* bytes = payload;
+        const CString askerId(bytes + restStart, (askerEnd < 0 ? payload.GetLength() : askerEnd) - restStart);
         if (g_ownUser.invisible == '1')
             return TRUE;
         if (m_page.IsBlacklisted(askerId))
             return TRUE;
         m_page.MarkUserOnline(askerId, "1", 0);
-        if (targetId == g_ownUser.id) {
+        const int targetLength = targetEnd < 0 ? 0 : targetEnd;
+        if (targetLength == g_ownUser.id.GetLength()
+            && payload.str().compare(0, targetLength, g_ownUser.id.str()) == 0) {
             g_ownUser.onlineText = "在线";
             SetTrayIcon(IDR_MAINFRAME);
-            SendToServer(kCodeCSIsOnlineTel1 + targetId + tail + kFieldMark + StarDigitOf(g_ownUser) + kFieldMark,
-                         (int)port, kServerHost);
+            const int tailLength = askerEnd < 0 ? 0 : payload.GetLength() - askerEnd;
+            CString answer = kCodeCSIsOnlineTel1;
+            answer += g_ownUser.id;
+            answer += CString(bytes + (askerEnd < 0 ? 0 : askerEnd), tailLength);
+            answer += kFieldMark;
+            answer += StarDigitOf(g_ownUser);
+            answer += kFieldMark;
+            // The question came from the server's address (the hub let it through only
+            // from there): the answer goes back to it.
+            AnswerServer(answer, (int)port, address);
         }
         return TRUE;
     }

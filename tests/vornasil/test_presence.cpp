@@ -114,6 +114,30 @@ TEST_F(PresenceTest, QuestionsAnsweredToTheAskingPortUnlessInvisibleOrForAnother
     EXPECT_EQ(server83.got.size(), 1u);
 }
 
+TEST_F(PresenceTest, AnswerKeepsEverythingFromTheAskersMarkOn)
+{
+    // The asker's ID ends at the first mark that begins a character: a "~@" inside a
+    // double-byte character (trail byte '~') is part of the ID, not its end.
+    const struct {
+        std::string payload, answer;
+    } cases[] = {
+        {"000123~@000777~@", "CS_is_Online__Tel1__000123~@~@4~@"},
+        {"000123~@000777", "CS_is_Online__Tel1__000123~@4~@"},
+        {"000123~@\x81~@x~@tail~@", "CS_is_Online__Tel1__000123~@tail~@~@4~@"},
+        {"000123~@000777~@a~@b", "CS_is_Online__Tel1__000123~@a~@b~@4~@"},
+    };
+    size_t answered = 0;
+    for (const auto& c : cases) {
+        FromServer(server83, "Are_You_Online_uID?1" + c.payload);
+        ASSERT_TRUE(server83.WaitFor(++answered)) << c.payload;
+        EXPECT_EQ(server83.got.back().text, c.answer) << c.payload;
+    }
+    // Without a mark there is no target ID: nobody's question, no answer.
+    FromServer(server83, "Are_You_Online_uID?1000123");
+    platform::PumpEvents(150);
+    EXPECT_EQ(server83.got.size(), answered);
+}
+
 TEST_F(PresenceTest, OnlineNoticesAreTakenByPresence)
 {
     FromServer(server83, "He_is_online_ok_ID__000777~@3~@");
