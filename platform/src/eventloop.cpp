@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afxwnd.h"
+#include "fontpagesimpl.h"
 #include "quitimpl.h"
 
 namespace platform {
@@ -103,6 +104,7 @@ void EnsureApplication()
     QApplication::setDesktopSettingsAware(false);
     new QApplication(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    StartFontPageRelease();
 }
 
 void EndApplication()
