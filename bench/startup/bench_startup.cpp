@@ -24,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Starts are short: enough rounds that the median ratio settles, within half a minute.
-const bench::RoundRule kRule{15, 41, 30, 0.02};
+// Starts are short (a tenth of a second a round on a quiet machine) and one start's time
+// moves with whatever else wakes: enough rounds that the median ratio settles, within 40 s.
+const bench::RoundRule kRule{25, 61, 40, 0.02};
 const int kTimeoutMs = 20000;
 
 bool TraceShowsWindow(const std::string& path)
