@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "afxwnd.h"
-#include "fontpagesimpl.h"
 #include "quitimpl.h"
 
 namespace platform {
@@ -104,7 +103,6 @@ void EnsureApplication()
     QApplication::setDesktopSettingsAware(false);
     new QApplication(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    StartFontPageRelease();
 }
 
 void EndApplication()

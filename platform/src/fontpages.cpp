@@ -31,6 +31,9 @@ constexpr int kLeastPauseMs = 200;
 
 bool g_painted = false;
 QElapsedTimer g_lastRelease;
+// The loop is watched only from a paint to the release after it, so that a program busy
+// with datagrams and not painting pays nothing on each turn of its loop.
+QMetaObject::Connection g_watch;
 
 bool IsFontFile(const std::string& path)
 {
@@ -48,6 +51,7 @@ void AboutToBlock()
     if (!g_painted || (g_lastRelease.isValid() && g_lastRelease.elapsed() < kLeastPauseMs))
         return;
     g_painted = false;
+    QObject::disconnect(g_watch);
     g_lastRelease.start();
     ReleaseFontPages();
 }
@@ -76,12 +80,11 @@ void ReleaseFontPages()
 void NotePainted()
 {
     g_painted = true;
-}
-
-void StartFontPageRelease()
-{
+    // A connection ends with the loop's dispatcher, as the application object goes.
+    if (g_watch)
+        return;
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToBlock);
+        g_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToBlock);
 }
 
 } // namespace platform

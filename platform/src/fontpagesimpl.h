@@ -3,9 +3,8 @@
 
 namespace platform {
 
-// Watches the loop: when it is about to wait after a paint, the font files' pages go.
-void StartFontPageRelease();
-// A window painted: its glyphs may have mapped pages of a font file.
+// A window painted: its glyphs may have mapped pages of a font file, which go when the
+// loop is about to wait.
 void NotePainted();
 // Drops the pages of every font file mapped for reading from the program's map now.
 void ReleaseFontPages();

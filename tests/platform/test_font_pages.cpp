@@ -17,7 +17,7 @@
 
 namespace {
 
-#define IDD_FONT_PAGES 9601
+#define IDD_FONT_PAGES 9640
 #define IDC_FONT_TEXT 1000
 
 AFX_RESOURCE(platform::DialogResource{IDD_FONT_PAGES, WS_POPUP | WS_CAPTION | WS_VISIBLE, "字", 0, 0, 140, 40, "宋体", 9,
