@@ -23,6 +23,10 @@ constexpr int kWarmUp = 1000;
 constexpr int kDatagrams = 100000;
 // The page is painted (the event loop runs) once every this many datagrams.
 constexpr int kPaintEvery = 100;
+// Each reading comes after the loop has run this long without painting: a program gives
+// back the pages of its font files a little after it paints (at most every 200 ms), and
+// both readings of both sides find them given back.
+constexpr int kSettleMs = 400;
 constexpr int kFriends = 8;
 constexpr int kRecordsPerAnswer = 2;
 constexpr UINT kBareListId = 4000;
@@ -68,12 +72,12 @@ Measure Run(Step step)
     Measure m;
     for (int i = 0; i < kWarmUp; i++)
         step(i);
-    platform::PumpEvents(20);
+    platform::PumpEvents(kSettleMs);
     m.before = ResidentKiB();
     double t0 = bench::Now();
     for (int i = 0; i < kDatagrams; i++)
         step(kWarmUp + i);
-    platform::PumpEvents(20);
+    platform::PumpEvents(kSettleMs);
     m.seconds = bench::Now() - t0;
     m.after = ResidentKiB();
     return m;

@@ -4,8 +4,9 @@
 // (bench_udp_sender) feeds both, as the other benchmarks' peers are processes of their own,
 // with a bounded number of datagrams in flight so that none is lost and the receiver sets
 // the pace: the receiver counts into a word shared with the sender. Each rate is taken from
-// the first datagram to the last, so the sender's start stays out of it. Prints the rates
-// and their ratio.
+// the first datagram to the last, so the sender's start stays out of it. Measured in
+// rounds, one run of each receiver a round; prints the median rates, the median of the
+// rounds' ratios and its spread.
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
 #include <fcntl.h>
@@ -32,7 +33,8 @@ namespace {
 constexpr int kDatagrams = 200000;
 constexpr int kSize = 100;
 constexpr int kInFlight = 64;
-constexpr int kRounds = 3;
+// A run takes about a third of a second: rounds until the median ratio settles.
+const bench::RoundRule kRule{7, 21, 20, 0.02};
 const char* const kAddress = "127.0.0.1";
 
 // The words the receiver shares with the sender program: what it has counted, and a stop.
@@ -175,29 +177,37 @@ int main()
     bench::Rows(1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureApplication();
-    std::printf("%d datagrams of %d bytes on %s from a sender program, at most %d in flight, best of %d rounds\n",
-                kDatagrams, kSize, kAddress, kInFlight, kRounds);
+    std::printf("%d datagrams of %d bytes on %s from a sender program, at most %d in flight, in rounds\n",
+                kDatagrams, kSize, kAddress, kInFlight);
     SharedCount count;
-    Result bestLayer, bestPlain;
-    for (int round = 1; round <= kRounds; ++round) {
-        Result layer = RunLayer(count);
-        Result plain = RunPlain(count);
-        std::printf("round %d: layer %d in %.3f s (%.0f/s), plain %d in %.3f s (%.0f/s)\n", round,
-                    layer.received, layer.seconds, layer.Rate(), plain.received, plain.seconds, plain.Rate());
-        // A round that lost datagrams does not count.
-        if (layer.received >= kDatagrams && layer.Rate() > bestLayer.Rate())
-            bestLayer = layer;
-        if (plain.received >= kDatagrams && plain.Rate() > bestPlain.Rate())
-            bestPlain = plain;
-    }
-    std::printf("CAsyncSocket + event loop: %.0f datagrams/s\n", bestLayer.Rate());
-    std::printf("plain recvfrom loop:       %.0f datagrams/s\n", bestPlain.Rate());
-    std::printf("ratio layer/plain: %.2f (goal >= 0.50)\n",
-                bestPlain.Rate() > 0 ? bestLayer.Rate() / bestPlain.Rate() : 0.0);
-    // No whole round: not measured.
-    auto rate = [](const Result& r) { return r.received > 0 ? r.Rate() : -1.0; };
-    bench::Row("datagrams received per second, layer socket", bench::Value(rate(bestLayer), 0, "/s"),
-               bench::Value(rate(bestPlain), 0, "/s"), "plain recvfrom loop",
-               bench::Ratio(rate(bestLayer), rate(bestPlain)), ">= 0.5");
+    int round = 0;
+    Result layer, plain;
+    // A run that lost datagrams does not count (not measured).
+    auto rate = [](const Result& r) { return r.received >= kDatagrams ? r.Rate() : -1.0; };
+    auto report = [&] {
+        if (layer.received > 0 && plain.received > 0) {
+            std::printf("round %d: layer %d in %.3f s (%.0f/s), plain %d in %.3f s (%.0f/s)\n", ++round,
+                        layer.received, layer.seconds, layer.Rate(), plain.received, plain.seconds, plain.Rate());
+            layer = plain = Result{};
+        }
+    };
+    bench::Rounds r = bench::MeasureInRounds(
+        [&] {
+            layer = RunLayer(count);
+            double v = rate(layer);
+            report();
+            return v;
+        },
+        [&] {
+            plain = RunPlain(count);
+            double v = rate(plain);
+            report();
+            return v;
+        },
+        kRule);
+    std::printf("CAsyncSocket + event loop: %.0f datagrams/s (median)\n", r.System());
+    std::printf("plain recvfrom loop:       %.0f datagrams/s (median)\n", r.Reference());
+    std::printf("ratio layer/plain: %.2f, rounds %s (goal >= 0.50)\n", r.Ratio(), r.Spread().c_str());
+    bench::Row("datagrams received per second, layer socket", r, 0, "/s", "plain recvfrom loop", ">= 0.5");
     return 0;
 }

@@ -1,7 +1,8 @@
 // Start-up: the time from starting a program to its first window being shown, for a
-// layer program (the test fixture) and for a bare Qt dialog program, alternately, ten
-// runs each; prints the medians and their ratio (goal: at most 1.3). Both programs write
-// a "window_shown" line to the trace file the moment their window is shown.
+// layer program (the test fixture) and for a bare Qt dialog program, measured in rounds of
+// one start of each; prints the medians, the median of the rounds' ratios and its spread
+// (goal: at most 1.3). Both programs write a "window_shown" line to the trace file the
+// moment their window is shown.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const int kRuns = 10;
+// Starts are short (a tenth of a second a round on a quiet machine) and one start's time
+// moves with whatever else wakes: enough rounds that the median ratio settles, within 40 s.
+const bench::RoundRule kRule{25, 61, 40, 0.02};
 const int kTimeoutMs = 20000;
 
 bool TraceShowsWindow(const std::string& path)
@@ -55,13 +58,6 @@ double TimeToWindow(const std::string& program, const fs::path& dir)
     return ms;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main()
@@ -81,26 +77,23 @@ int main()
     // One warm-up run each, so that neither pays alone for a cold file cache.
     TimeToWindow(layer, dir);
     TimeToWindow(bare, dir);
-    std::vector<double> layerMs, bareMs;
-    for (int i = 0; i < kRuns; i++) {
-        double a = TimeToWindow(layer, dir);
-        double b = TimeToWindow(bare, dir);
-        if (a < 0 || b < 0) {
-            std::printf("run %d: a program did not show its window\n", i + 1);
-            fs::remove_all(dir);
-            return 1;
-        }
-        layerMs.push_back(a);
-        bareMs.push_back(b);
-    }
+    bool missed = false;
+    auto measure = [&](const std::string& program) {
+        double ms = TimeToWindow(program, dir);
+        missed = missed || ms < 0;
+        return ms;
+    };
+    bench::Rounds r = bench::MeasureInRounds([&] { return measure(layer); }, [&] { return measure(bare); }, kRule);
     fs::remove_all(dir);
+    if (missed) {
+        std::printf("a program did not show its window\n");
+        return 1;
+    }
 
-    double l = Median(layerMs), b = Median(bareMs);
-    std::printf("start to first window, median of %d runs each\n", kRuns);
-    std::printf("  layer program (vornasil_fixture): %8.1f ms\n", l);
-    std::printf("  bare Qt dialog (bench_bare_qt):   %8.1f ms\n", b);
-    std::printf("  ratio layer / bare: %.2f (goal: at most 1.3)\n", l / b);
-    bench::Row("start to first window, layer program", bench::Value(l, 1, "ms"), bench::Value(b, 1, "ms"),
-               "bare Qt dialog", bench::Ratio(l, b), "<= 1.3");
+    std::printf("start to first window, medians of %zu rounds of one start each\n", r.ratios.size());
+    std::printf("  layer program (vornasil_fixture): %8.1f ms\n", r.System());
+    std::printf("  bare Qt dialog (bench_bare_qt):   %8.1f ms\n", r.Reference());
+    std::printf("  ratio layer / bare: %.2f, rounds %s (goal: at most 1.3)\n", r.Ratio(), r.Spread().c_str());
+    bench::Row("start to first window, layer program", r, 1, "ms", "bare Qt dialog", "<= 1.3");
     return 0;
 }

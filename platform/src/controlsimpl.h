@@ -95,6 +95,8 @@ protected:
 
     bool viewportEvent(QEvent* e) override
     {
+        if (e->type() == QEvent::Paint)
+            platform::NotePainted();
         HWND__* rec = platform::RecordOf(this);
         if (!rec || !rec->wnd || rec->destroying || !platform::IsMouseEvent(e) || !this->isEnabled())
             return Base::viewportEvent(e);

@@ -69,7 +69,8 @@ HICON SharedIcon(UINT id, int size)
     HICON__*& icon = cache[{id, s}];
     if (!icon) {
         icon = new HICON__;
-        icon->pixmap = RenderIcon(*r, s);
+        icon->undrawn = std::make_unique<IconResource>(*r);
+        icon->undrawn->size = s;
         icon->hotX = icon->hotY = s / 2;
         icon->shared = true;
         icon->id = id;
@@ -131,7 +132,13 @@ UINT IconResourceId(HICON icon)
 
 QPixmap IconPixmap(HICON icon)
 {
-    return icon ? icon->pixmap : QPixmap();
+    if (!icon)
+        return QPixmap();
+    if (icon->undrawn) {
+        icon->pixmap = RenderIcon(*icon->undrawn, icon->undrawn->size);
+        icon->undrawn.reset();
+    }
+    return icon->pixmap;
 }
 
 QImage BitmapImage(HBITMAP bitmap)
@@ -167,7 +174,7 @@ BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo)
 {
     if (!hIcon || !piconinfo)
         return FALSE;
-    QImage color = hIcon->pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage color = IconPixmap(hIcon).toImage().convertToFormat(QImage::Format_ARGB32);
     // The mask is white where the icon is transparent, as the system's masks are.
     QImage mask(color.size(), QImage::Format_RGB32);
     for (int y = 0; y < color.height(); y++)

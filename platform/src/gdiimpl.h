@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afxgdi.h"
+#include "afxres.h"
 
 namespace platform {
 
@@ -56,6 +57,9 @@ struct HBITMAP__ : platform::GdiRecord {
 
 struct HICON__ {
     QPixmap pixmap;
+    // A resource icon is drawn the first time its picture is asked for (IconPixmap): a
+    // window's own icon is kept, not drawn, and drawing one loads a font of its own.
+    std::unique_ptr<platform::IconResource> undrawn;
     int hotX = 0;
     int hotY = 0;
     bool shared = false; // loaded from the resources: one handle per id, never destroyed

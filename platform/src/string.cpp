@@ -2,11 +2,13 @@
 #include "afxstr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
+#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -19,7 +21,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kTrailCount = 0xFF - 0x40; // trail bytes 0x40-0xFE, 0x7F kept as a hole
-constexpr size_t kPairCount = (0xFE - 0x81 + 1) * kTrailCount;
 
 // The system converter's character for one GBK character of n bytes, 0 when it has none.
 char32_t ConvertOne(iconv_t cd, const char* bytes, size_t n)
@@ -36,31 +37,83 @@ char32_t ConvertOne(iconv_t cd, const char* bytes, size_t n)
     return (char32_t)out[0] | (char32_t)out[1] << 8 | (char32_t)out[2] << 16 | (char32_t)out[3] << 24;
 }
 
-// The character of every two-byte GBK pair (0 where GBK assigns none), then those of the
-// single bytes 0x80 and 0xFF (0x80 is the euro sign). Built once from the system's
-// converter, character by character, so that decoding walks the text itself and decides
-// where each character starts: a converter left to run over a bad byte resynchronises
-// wherever it likes and garbles what follows.
-const std::vector<char32_t>& CharacterTable()
-{
-    static const std::vector<char32_t> table = [] {
-        std::vector<char32_t> t(kPairCount + 2, 0);
-        iconv_t cd = iconv_open("UTF-32LE", "GBK");
-        if (cd == (iconv_t)-1)
-            return t;
-        for (int lead = 0x81; lead <= 0xFE; lead++)
+// The characters of the two-byte GBK pairs (0 where GBK assigns none), one row of trail
+// bytes per lead byte, and those of the single bytes 0x80 and 0xFF (0x80 is the euro
+// sign). Taken from the system's converter, character by character, so that decoding walks
+// the text itself and decides where each character starts: a converter left to run over a
+// bad byte resynchronises wherever it likes and garbles what follows. A row is converted
+// the first time a text has its lead byte: a program's texts use a few dozen of the 126
+// rows, and converting all 24,000 pairs at start-up cost more than showing its window.
+class CharacterTable {
+public:
+    static CharacterTable& Get()
+    {
+        // Never destroyed: a text may still be converted in the exit's tear-down.
+        static CharacterTable& table = *new CharacterTable;
+        return table;
+    }
+
+    // The character of the pair lead, trail (0x81-0xFE, 0x40-0xFE without 0x7F).
+    char32_t Pair(unsigned char lead, unsigned char trail)
+    {
+        const Row& row = m_rows[lead - 0x81];
+        if (!row.ready.load(std::memory_order_acquire))
+            Fill(lead);
+        return row.chars[trail - 0x40];
+    }
+    // The character of the single byte 0x80 or 0xFF.
+    char32_t Single(unsigned char c)
+    {
+        std::call_once(m_singlesOnce, [this] {
+            WithConverter([this](iconv_t cd) {
+                m_singles[0] = ConvertOne(cd, "\x80", 1);
+                m_singles[1] = ConvertOne(cd, "\xFF", 1);
+            });
+        });
+        return m_singles[c == 0x80 ? 0 : 1];
+    }
+
+private:
+    struct Row {
+        std::atomic<bool> ready{false};
+        char32_t chars[kTrailCount] = {};
+    };
+
+    template <class Use>
+    void WithConverter(Use use)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_opened) {
+            m_opened = true;
+            m_cd = iconv_open("UTF-32LE", "GBK");
+        }
+        if (m_cd != (iconv_t)-1)
+            use(m_cd);
+    }
+
+    void Fill(unsigned char lead)
+    {
+        Row& row = m_rows[lead - 0x81];
+        WithConverter([&](iconv_t cd) {
+            if (row.ready.load(std::memory_order_relaxed))
+                return;
             for (int trail = 0x40; trail <= 0xFE; trail++) {
                 const char pair[2] = {(char)lead, (char)trail};
                 if (trail != 0x7F)
-                    t[(lead - 0x81) * kTrailCount + (trail - 0x40)] = ConvertOne(cd, pair, 2);
+                    row.chars[trail - 0x40] = ConvertOne(cd, pair, 2);
             }
-        t[kPairCount] = ConvertOne(cd, "\x80", 1);
-        t[kPairCount + 1] = ConvertOne(cd, "\xFF", 1);
-        iconv_close(cd);
-        return t;
-    }();
-    return table;
-}
+        });
+        // Without a converter the row stays all unassigned, as the whole table did.
+        row.ready.store(true, std::memory_order_release);
+    }
+
+    std::mutex m_mutex;
+    bool m_opened = false;
+    iconv_t m_cd = (iconv_t)-1;
+    Row m_rows[0xFE - 0x81 + 1];
+    std::once_flag m_singlesOnce;
+    char32_t m_singles[2] = {};
+};
 
 // Length of the well-formed UTF-8 sequence at p (left bytes remain), or 1 when there is none.
 size_t Utf8SequenceLength(const unsigned char* p, size_t left)
@@ -111,7 +164,7 @@ constexpr const char* kWhiteSpace = " \t\r\n\v\f";
 
 std::string AfxGbkToUtf8(const std::string& gbk)
 {
-    const std::vector<char32_t>& table = CharacterTable();
+    CharacterTable& table = CharacterTable::Get();
     std::string out;
     out.reserve(gbk.size() * 3 / 2 + 1);
     for (size_t i = 0; i < gbk.size();) {
@@ -123,7 +176,7 @@ std::string AfxGbkToUtf8(const std::string& gbk)
         }
         if (WidthAt(gbk, i) == 2) {
             unsigned char trail = (unsigned char)gbk[i + 1];
-            char32_t cp = table[(c - 0x81) * kTrailCount + (trail - 0x40)];
+            char32_t cp = table.Pair(c, trail);
             if (cp) {
                 AppendUtf8(out, cp);
                 i += 2;
@@ -135,7 +188,7 @@ std::string AfxGbkToUtf8(const std::string& gbk)
             continue;
         }
         // A lead byte without its trail byte, or one of the two single bytes above ASCII.
-        char32_t single = c == 0x80 ? table[kPairCount] : c == 0xFF ? table[kPairCount + 1] : 0;
+        char32_t single = c == 0x80 || c == 0xFF ? table.Single(c) : 0;
         AppendUtf8(out, single ? single : kReplacement);
         i++;
     }

@@ -14,6 +14,7 @@
 
 #include "afxres.h"
 #include "afxwnd.h"
+#include "fontpagesimpl.h"
 
 class QTimer;
 class QFont;
@@ -173,6 +174,8 @@ protected:
     bool event(QEvent* e) override
     {
         HWND__* rec = platform::RecordOf(this);
+        if (e->type() == QEvent::Paint)
+            platform::NotePainted();
         // A disabled window takes no mouse or keys: the toolkit hands them to its parent.
         if (!this->isEnabled() && platform::IsUserInput(e))
             return Base::event(e);

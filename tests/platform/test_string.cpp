@@ -100,6 +100,37 @@ TEST(StringTest, BadGbkBytesReadAsOneMarkEachAndTheRestStaysReadable)
     EXPECT_EQ(AfxUtf8ToGbk("A" + mark + "B"), "A?B");
 }
 
+// The characters of a lead byte are read from the system's converter the first time a text
+// has it: every pair of the first lead byte and two others, met first in the middle of a
+// text and again alone, reads as the character that turns back into that pair (the first
+// and last trail bytes too).
+TEST(StringTest, EveryPairOfALeadByteReadsAsItsOwnCharacter)
+{
+    const std::string mark = "\xEF\xBF\xBD";
+    for (int lead : {0x81, 0xB0, 0xF7}) {
+        std::string all = "A";
+        for (int trail = 0x40; trail <= 0xFE; trail++)
+            if (trail != 0x7F)
+                all += {(char)lead, (char)trail};
+        const std::string read = AfxGbkToUtf8(all);
+        std::string again = "A";
+        int assigned = 0;
+        for (int trail = 0x40; trail <= 0xFE; trail++) {
+            if (trail == 0x7F)
+                continue;
+            const std::string pair = {(char)lead, (char)trail};
+            const std::string utf8 = AfxGbkToUtf8(pair);
+            again += utf8;
+            if (utf8 != mark) {
+                assigned++;
+                EXPECT_EQ(AfxUtf8ToGbk(utf8), pair) << lead << " " << trail;
+            }
+        }
+        EXPECT_EQ(read, again) << lead;
+        EXPECT_EQ(assigned, 190) << lead;
+    }
+}
+
 TEST(StringTest, OutOfRangeCutsAreClamped)
 {
     struct Case {

@@ -1,0 +1,90 @@
+// Giving back the pages of the font files once painting has stopped.
+//
+// The font engine maps a font file whole and reads a glyph where it lies in the file; the
+// system maps the 64 KiB around every page read, so a window of Chinese text keeps
+// megabytes of a Ming face resident (a few hundred glyphs scattered over 17 MB) that
+// nothing reads again: the toolkit keeps every glyph it drew, as an image. When the loop
+// is about to wait after a paint, the program drops the font files' pages from its map.
+// They stay in the system's file cache, and a glyph not drawn before maps its page again.
+#include "fontpagesimpl.h"
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+
+#include <strings.h>
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// At most one release in this many milliseconds: a window that paints on every tick of
+// a timer keeps what it reads again mapped in between. A paint too soon after a release
+// waits for a later turn of the loop (a timer's tick, any event), so the release never
+// wakes the program by itself.
+constexpr int kLeastPauseMs = 200;
+
+bool g_painted = false;
+QElapsedTimer g_lastRelease;
+// The loop is watched only from a paint to the release after it, so that a program busy
+// with datagrams and not painting pays nothing on each turn of its loop.
+QMetaObject::Connection g_watch;
+
+bool IsFontFile(const std::string& path)
+{
+    static const char* const kEndings[] = {".ttf", ".ttc", ".otf", ".otc"};
+    for (const char* ending : kEndings) {
+        size_t n = std::strlen(ending);
+        if (path.size() > n && strcasecmp(path.c_str() + path.size() - n, ending) == 0)
+            return true;
+    }
+    return false;
+}
+
+void AboutToBlock()
+{
+    if (!g_painted || (g_lastRelease.isValid() && g_lastRelease.elapsed() < kLeastPauseMs))
+        return;
+    g_painted = false;
+    QObject::disconnect(g_watch);
+    g_lastRelease.start();
+    ReleaseFontPages();
+}
+
+} // namespace
+
+void ReleaseFontPages()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        // start-end perms offset device inode path
+        unsigned long start = 0, end = 0;
+        char perms[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3 || !pathAt)
+            continue;
+        // Only what is mapped for reading alone: no page of it was ever written.
+        if (std::strcmp(perms, "r--p") != 0 && std::strcmp(perms, "r--s") != 0)
+            continue;
+        if (IsFontFile(line.substr((size_t)pathAt)))
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    }
+}
+
+void NotePainted()
+{
+    g_painted = true;
+    // A connection ends with the loop's dispatcher, as the application object goes.
+    if (g_watch)
+        return;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        g_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToBlock);
+}
+
+} // namespace platform
