@@ -13,6 +13,7 @@
 
 #include <strings.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,13 @@ namespace {
 // waits for a later turn of the loop (a timer's tick, any event), so the release never
 // wakes the program by itself.
 constexpr int kLeastPauseMs = 200;
+// A paint that drew only glyphs the toolkit keeps (a blinking cursor, a list redrawn)
+// maps no new page of a font file: the files are looked through only once the program's
+// pages of files have grown since the last release.
 
 bool g_painted = false;
 QElapsedTimer g_lastRelease;
+long g_filePagesAfterRelease = -1;
 // The loop is watched only from a paint to the release after it, so that a program busy
 // with datagrams and not painting pays nothing on each turn of its loop.
 QMetaObject::Connection g_watch;
@@ -46,6 +51,17 @@ bool IsFontFile(const std::string& path)
     return false;
 }
 
+// The program's resident pages shared with files, in KiB (the third figure of statm); -1
+// when it cannot be read.
+long FilePagesKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0, shared = -1;
+    if (!(statm >> size >> resident >> shared))
+        return -1;
+    return shared * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 void AboutToBlock()
 {
     if (!g_painted || (g_lastRelease.isValid() && g_lastRelease.elapsed() < kLeastPauseMs))
@@ -53,7 +69,14 @@ void AboutToBlock()
     g_painted = false;
     QObject::disconnect(g_watch);
     g_lastRelease.start();
+    const long now = FilePagesKiB();
+    if (now >= 0 && g_filePagesAfterRelease >= 0 && now <= g_filePagesAfterRelease) {
+        // Pages the system took back meanwhile count from where they went.
+        g_filePagesAfterRelease = now;
+        return;
+    }
     ReleaseFontPages();
+    g_filePagesAfterRelease = FilePagesKiB();
 }
 
 } // namespace
