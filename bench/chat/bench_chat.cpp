@@ -52,7 +52,7 @@ constexpr int kShowWindow = 32771;
 constexpr int kChatLastLine = 1013;
 constexpr int kBareLine = 1000;
 // Messages each side sends in a round; the round's figure is their median.
-constexpr int kMessagesPerRound = 3;
+constexpr int kMessagesPerRound = 5;
 // At most two messages leave a chat window within one second: one every 0.55 s at most,
 // and the bare windows keep the same pace.
 constexpr double kMessageGap = 0.55;
@@ -247,8 +247,8 @@ int main()
     Clock::time_point chatLast = Clock::now(), bareLast = Clock::now();
     bench::RoundRule wayRule;
     wayRule.least = 9;
-    wayRule.most = 25;
-    wayRule.seconds = 45;
+    wayRule.most = 21;
+    wayRule.seconds = 50;
     bench::Rounds way = bench::MeasureInRounds(
         [&] { return WayRound(m, talkA, talkB, kChatLastLine, "talk", chatSent, chatLast); },
         [&] { return WayRound(m, bareFrom, bareTo, kBareLine, kBare, bareSent, bareLast); }, wayRule);
