@@ -5,10 +5,11 @@
 //    the least it can take is the way of its four datagrams. The baseline is the same way
 //    through bare windows: the same drive click on a bare layer dialog whose button sends
 //    the text through four plain relay programs to a second bare dialog, which shows it on
-//    its line, looked at as B's window is. Each bare message goes right after the chat's,
-//    so both see the machine alike. Goal: at most 1.2.
+//    its line. On both sides the bench looks at the one line that shows the newest text,
+//    nothing else of the window. Measured in rounds, a few chat messages and then as many
+//    bare ones (or the other way round), so both see the machine alike. Goal: at most 1.2.
 //  - chat envelopes one hub relays per second from a window to the server, against a plain
-//    relay program doing the same cut and send. Goal: at least 0.5.
+//    relay program doing the same cut and send, in rounds too. Goal: at least 0.5.
 //  - the chat window's resends of a message nobody acknowledges, as they reach the server
 //    through the hub: at ticks 150, 250 and 350 of its 70 ms timer (10.5, 17.5 and 24.5 s
 //    after the first sending) and none after, against those bounds. Goal: within 5 %. This
@@ -46,20 +47,29 @@ using platform::json::Value;
 const char kA[] = "100001";
 const char kB[] = "100002";
 constexpr int kShowWindow = 32771;
-constexpr int kMessages = 20;
+// The line that shows the newest message's text: the chat window's bottom display line,
+// the bare window's only one.
+constexpr int kChatLastLine = 1013;
+constexpr int kBareLine = 1000;
+// Messages each side sends in a round; the round's figure is their median.
+constexpr int kMessagesPerRound = 5;
+// At most two messages leave a chat window within one second: one every 0.55 s at most,
+// and the bare windows keep the same pace.
+constexpr double kMessageGap = 0.55;
 constexpr int kEnvelopes = 50000;
 constexpr int kInFlight = 32;
-constexpr int kRounds = 3;
+constexpr double kRelaySeconds = 3;
 
 // Sends kEnvelopes datagrams from fd to address:port, never more than kInFlight not yet
-// seen on sink, and counts those that arrive on sink beginning with code; per second.
+// seen on sink, and counts those that arrive on sink beginning with code; per second. A
+// relay that is slow or loses envelopes is measured over at most kRelaySeconds.
 double RelayedPerSecond(int fd, int sink, const std::string& address, int port, const std::string& envelope,
                         const std::string& code)
 {
     bench::TakeWaiting(sink);
     int sent = 0, arrived = 0;
     auto start = Clock::now();
-    while (arrived < kEnvelopes) {
+    while (arrived < kEnvelopes && Seconds(start) < kRelaySeconds) {
         while (sent < kEnvelopes && sent - arrived < kInFlight) {
             SendTo(fd, envelope, address, port);
             sent++;
@@ -69,7 +79,7 @@ double RelayedPerSecond(int fd, int sink, const std::string& address, int port, 
             return arrived / Seconds(start);
         arrived += bench::TakeWaiting(sink, code);
     }
-    return kEnvelopes / Seconds(start);
+    return arrived / Seconds(start);
 }
 
 // The members' chat windows, driven as the process tests drive them.
@@ -126,9 +136,9 @@ public:
         return m_h.Drive(program, talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
             .AsBool();
     }
-    // True when one of the window's display lines holds the text. Asked through a
-    // connection kept to the window, as a watcher that looks without pause would.
-    bool Shows(int talk, const std::string& utf8, const char* program = "talk")
+    // True when the window's line `line` holds the text. Only that control is read, and
+    // through a connection kept to the window, as a watcher that looks without pause would.
+    bool Shows(int talk, int line, const std::string& utf8, const char* program = "talk")
     {
         std::unique_ptr<platform::DriveClient>& client = m_watch[talk];
         if (!client) {
@@ -136,12 +146,9 @@ public:
             if (!client->Connect(platform::DriveClient::SocketPath(m_h.DriveDir(), program, talk)))
                 client.reset();
         }
-        Value d = client ? client->Call(harness::Request({{"cmd", "dump"}})) : Dump(talk, program);
-        for (const Value& w : d["windows"].elements())
-            for (const Value& c : w["controls"].elements())
-                if (c["id"].AsInt() >= 1000 && c["id"].AsInt() <= 1013 && c["text"].AsString().find(utf8) != std::string::npos)
-                    return true;
-        return false;
+        Value request = harness::Request({{"cmd", "read"}, {"control", line}});
+        Value d = client ? client->Call(request) : m_h.Drive(program, talk, request);
+        return d["control"]["text"].AsString().find(utf8) != std::string::npos;
     }
 
     std::string a, b;
@@ -175,7 +182,7 @@ bool StartBareWay(harness::Harness& h, Members& m, int hops, int& from, int& to)
 
 // Types text into from's edit and clicks its send button; the seconds from the click until
 // to's line shows it (looked at without pause, at most 10 s).
-double Way(Members& m, int from, int to, const std::string& text, const char* program)
+double Way(Members& m, int from, int to, int line, const std::string& text, const char* program)
 {
     m.Type(from, text, program);
     // The drive sets the text on the window's next turn: a look after it finds it done,
@@ -183,9 +190,26 @@ double Way(Members& m, int from, int to, const std::string& text, const char* pr
     m.Dump(from, program);
     auto start = Clock::now();
     m.Click(from, 1031, program);
-    while (!m.Shows(to, text, program) && Seconds(start) < 10) {
+    while (!m.Shows(to, line, text, program) && Seconds(start) < 10) {
     }
     return Seconds(start);
+}
+
+// One side's round of the way: kMessagesPerRound messages, each kMessageGap after the
+// side's one before; their median seconds, or -1 when one did not arrive.
+double WayRound(Members& m, int from, int to, int line, const char* program, int& sent,
+                Clock::time_point& last)
+{
+    std::vector<double> ways;
+    for (int i = 0; i < kMessagesPerRound; i++) {
+        usleep((useconds_t)(std::max(0.0, kMessageGap - Seconds(last)) * 1e6));
+        last = Clock::now();
+        double way = Way(m, from, to, line, "message " + std::to_string(sent++), program);
+        if (way >= 10)
+            return -1;
+        ways.push_back(way);
+    }
+    return Median(ways);
 }
 
 } // namespace
@@ -219,15 +243,15 @@ int main()
         std::fprintf(stderr, "the bare windows or the plain relays did not start\n");
         return 1;
     }
-    std::vector<double> way, bareWay;
-    for (int i = 0; i < kMessages; i++) {
-        auto start = Clock::now();
-        std::string text = "message " + std::to_string(i);
-        way.push_back(Way(m, talkA, talkB, text, "talk"));
-        bareWay.push_back(Way(m, bareFrom, bareTo, text, kBare));
-        // At most two messages leave a window within one second.
-        usleep((useconds_t)(std::max(0.0, 0.6 - Seconds(start)) * 1e6));
-    }
+    int chatSent = 0, bareSent = 0;
+    Clock::time_point chatLast = Clock::now(), bareLast = Clock::now();
+    bench::RoundRule wayRule;
+    wayRule.least = 9;
+    wayRule.most = 21;
+    wayRule.seconds = 50;
+    bench::Rounds way = bench::MeasureInRounds(
+        [&] { return WayRound(m, talkA, talkB, kChatLastLine, "talk", chatSent, chatLast); },
+        [&] { return WayRound(m, bareFrom, bareTo, kBareLine, kBare, bareSent, bareLast); }, wayRule);
 
     // One hub's relay of envelopes: the stand-in steps aside and the bench takes the
     // server's port 83; a fake chat window on A's machine sends the envelopes.
@@ -251,11 +275,14 @@ int main()
     bench::AllowedProcessors();
     const bool pinned = bench::PinAllThreads(m.pidA, 1) && bench::PinAllThreads(relay, 1)
         && bench::PinAllThreads(getpid(), 0);
-    std::vector<double> hubRates, plainRates;
-    for (int round = 0; round < kRounds; round++) {
-        hubRates.push_back(RelayedPerSecond(window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"));
-        plainRates.push_back(RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"));
-    }
+    bench::RoundRule relayRule;
+    relayRule.least = 7;
+    relayRule.most = 21;
+    relayRule.seconds = 15;
+    bench::Rounds relayed = bench::MeasureInRounds(
+        [&] { return RelayedPerSecond(window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"); },
+        [&] { return RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"); },
+        relayRule);
     for (int pid : {m.pidA, relay, (int)getpid()})
         bench::PinAllThreads(pid, -1);
 
@@ -286,18 +313,22 @@ int main()
         }
     }
 
-    double wayMs = Median(way) * 1000, boundMs = Median(bareWay) * 1000;
-    std::printf("a message from the send button to its line in the peer's window, median of %d\n", kMessages);
-    std::printf("  chat windows, through both hubs and the stand-in  %8.2f ms\n", wayMs);
-    std::printf("  bare windows, through four plain relays           %8.2f ms (no timer on the way)\n", boundMs);
-    std::printf("  ratio                                             %8.2f (goal: at most 1.2)\n",
-                boundMs > 0 ? wayMs / boundMs : 0.0);
-    double hubRate = Median(hubRates), plainRate = Median(plainRates);
-    std::printf("chat envelopes relayed per second, median of %d rounds of %d (%d in flight)%s\n", kRounds, kEnvelopes,
-                kInFlight, pinned ? ", relaying on one processor and sending on another" : "");
-    std::printf("  main client's hub   %10.0f /s\n", hubRate);
-    std::printf("  plain UDP relay     %10.0f /s\n", plainRate);
-    std::printf("  ratio               %10.2f (goal: at least 0.5)\n", plainRate > 0 ? hubRate / plainRate : 0.0);
+    // Seconds to milliseconds, for the way's figures.
+    for (std::vector<double>* v : {&way.system, &way.reference})
+        for (double& seconds : *v)
+            seconds *= 1000;
+    std::printf("a message from the send button to its line in the peer's window, median of %zu rounds of %d messages\n",
+                way.ratios.size(), kMessagesPerRound);
+    std::printf("  chat windows, through both hubs and the stand-in  %8.2f ms\n", way.System());
+    std::printf("  bare windows, through four plain relays           %8.2f ms (no timer on the way)\n", way.Reference());
+    std::printf("  ratio                                             %8.2f, rounds %s (goal: at most 1.2)\n", way.Ratio(),
+                way.Spread().c_str());
+    std::printf("chat envelopes relayed per second, median of %zu rounds of %d (%d in flight)%s\n", relayed.ratios.size(),
+                kEnvelopes, kInFlight, pinned ? ", relaying on one processor and sending on another" : "");
+    std::printf("  main client's hub   %10.0f /s\n", relayed.System());
+    std::printf("  plain UDP relay     %10.0f /s\n", relayed.Reference());
+    std::printf("  ratio               %10.2f, rounds %s (goal: at least 0.5)\n", relayed.Ratio(),
+                relayed.Spread().c_str());
     std::printf("an unacknowledged message's sendings from A's window, seconds after the first (goal: within 5 %%\n"
                 "of the bounds of the window's 70 ms timer; four sendings in all)\n");
     for (size_t i = 1; i < sendings.size(); i++)
@@ -305,10 +336,9 @@ int main()
                     i <= 3 ? (", bound " + bench::Value(kResendBounds[i - 1], 2, "s")).c_str() : " (one too many)");
     std::printf("  %zu sendings in all\n", sendings.size());
 
-    bench::Row("message from send button to the peer's line, chat", bench::Value(wayMs, 2, "ms"),
-               bench::Value(boundMs, 2, "ms"), "bare windows, 4 plain relays", bench::Ratio(wayMs, boundMs), "<= 1.2");
-    bench::Row("chat envelopes relayed per second, hub", bench::Value(hubRate, 0, "/s"),
-               bench::Value(plainRate, 0, "/s"), "plain UDP relay", bench::Ratio(hubRate, plainRate), ">= 0.5");
+    bench::Row("message from send button to the peer's line, chat", way, 2, "ms", "bare windows, 4 plain relays",
+               "<= 1.2");
+    bench::Row("chat envelopes relayed per second, hub", relayed, 0, "/s", "plain UDP relay", ">= 0.5");
     for (int i = 0; i < 3; i++) {
         double at = (size_t)i + 1 < sendings.size() ? sendings[i + 1] : -1;
         bench::Row("unanswered message's resend " + std::to_string(i + 1) + ", chat window", bench::Value(at, 2, "s"),

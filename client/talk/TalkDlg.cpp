@@ -102,6 +102,10 @@ CTalkDlg::~CTalkDlg()
 
 void CTalkDlg::DoDataExchange(CDataExchange* pDX)
 {
+    // A peer's history entry still waiting for the next turn goes into the box before the
+    // box is read; until then the box is not written, as it holds the history but that.
+    if (pDX->m_bSaveAndValidate)
+        PutWaitingHistoryInBox();
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_INPUT, m_strInput);
     if (!pDX->m_bSaveAndValidate) {
@@ -113,7 +117,8 @@ void CTalkDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_CLOSE_AFTER_SEND, m_bCloseAfterSend);
     DDX_Text(pDX, IDC_AMOUNT, m_nAmount);
     DDV_MinMaxInt(pDX, m_nAmount, 0, 9999);
-    DDX_Text(pDX, IDC_HISTORY, m_strHistory);
+    if (m_unshownHistory.empty())
+        DDX_Text(pDX, IDC_HISTORY, m_strHistory);
 }
 
 BOOL CTalkDlg::OnInitDialog()

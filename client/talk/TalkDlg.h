@@ -8,6 +8,8 @@
 
 #include <deque>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "ChatTranscript.h"
 #include "ColorStatic.h"
@@ -53,6 +55,9 @@ constexpr int kRegisterCheckTicks = 72;
 // enough that the event loop draws and reads first, short against anything a member sees.
 constexpr UINT_PTR kKeepTranscriptTimer = 2;
 constexpr UINT kKeepTranscriptMs = 1;
+// The timer that puts a peer's entry into the history box after his line is drawn (the
+// same delay).
+constexpr UINT_PTR kShowHistoryTimer = 3;
 
 // Window sizes in pixels (outer): plain, with the transfer panel, with the history box.
 constexpr int kWindowWidth = 438;
@@ -140,8 +145,12 @@ public:
     void PlaceHistoryBox(int hide);
     // Ends the title flashing and puts the program icon back.
     void StopTitleFlashing();
-    // Puts a history entry in front of the history box's text, cut to 600 bytes.
-    void AddHistoryEntry(const CString& name, const CString& date, const CString& text);
+    // Puts a history entry in front of the history text, cut to 600 bytes, and the members
+    // into the controls; the entry goes into the history box at once, or (later) on the
+    // next turn of the event loop, once what is due is drawn.
+    void AddHistoryEntry(const CString& name, const CString& date, const CString& text, bool later = false);
+    // The entries waiting for the history box put in as they came, then the box's exchange.
+    void PutWaitingHistoryInBox();
 
     // Transfer (TalkDlg_Transfer.cpp).
 
@@ -149,7 +158,8 @@ public:
     void SetUpTradePanel(const CString& direction, const CString& balance, const CString& price, const CString& goods);
     // Moves the panel's controls into view (hide 0) or out of it (hide 1).
     void PlaceTradeControls(int hide);
-    // Acts on a trade text in an incoming message.
+    // Acts on a trade text in an incoming message; the members it sets go into the
+    // controls with the message's history entry.
     void HandleTradeText(const CString& text);
     // The hub's answer to a payment or a new billing period.
     void HandleTransferDone(const CString& payload);
@@ -184,6 +194,7 @@ public:
     void KeepWaitingRecords();
     // True while a record waits to be written.
     bool TranscriptWaiting() const { return !m_unkeptRecords.empty(); }
+    bool HistoryWaiting() const { return !m_unshownHistory.empty(); }
 
     // The handlers, public for the tests that drive the window by ticks and commands.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -248,6 +259,10 @@ public:
     // Records not yet written, oldest first, and whether their timer is armed.
     std::deque<ChatTranscriptRecord> m_unkeptRecords;
     char m_bKeepArmed = 0;
+    // History entries not yet in the box, oldest first: each with the length the history
+    // was cut to after it (-1: not cut); and whether their timer is armed.
+    std::vector<std::pair<CString, int>> m_unshownHistory;
+    char m_bHistoryArmed = 0;
     char m_bFlashArmed = 0;
     char m_bFlashing = 0;
     int m_nFlashTicks = 0;

@@ -106,6 +106,7 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
     HandleTradeText(text);
     if (alive.expired())
         return;
+    // What the trade text set goes into the controls with the history entry below.
 
     CString date = CTime::GetCurrentTime().Format("%y-%m-%d  %H:%M:%S");
     ChatEntry entry;
@@ -115,7 +116,7 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
     entry.own = false;
     m_display.push_front(entry);
     ShowChatLines();
-    AddHistoryEntry(m_strPeerName, date, text);
+    AddHistoryEntry(m_strPeerName, date, text, true);
 
     // The line is drawn before the record is written: the file is rewritten and synced
     // to the disk, which may take longer than everything else here, so it waits for the
@@ -131,24 +132,49 @@ void CTalkDlg::HandleIncomingMessage(const CString& payload)
     }
 }
 
-void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text)
+void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text, bool later)
 {
     CString entry = name + " （" + date + "）\r\n" + text + "\r\n\r\n";
     CString grown = entry + m_strHistory;
     bool cut = grown.GetLength() > kHistoryBytes;
     m_strHistory = cut ? GbkLeft(grown, kHistoryBytes) : grown;
-    // The box takes the entry in front and loses its tail, rather than its whole text
-    // again, which would lay every line out anew. The exchange then finds the box
+    m_unshownHistory.emplace_back(entry, cut ? m_strHistory.GetLength() : -1);
+    // Editing the box takes longer than drawing the line: a peer's entry waits for the
+    // next turn of the event loop, as his record does, and the exchange leaves the box
+    // alone meanwhile. An exchange that reads the controls puts it in first.
+    if (later && !m_bHistoryArmed && m_hWnd && SetTimer(kShowHistoryTimer, kKeepTranscriptMs))
+        m_bHistoryArmed = 1;
+    if (!later || !m_bHistoryArmed)
+        PutWaitingHistoryInBox();
+    UpdateData(FALSE);
+}
+
+void CTalkDlg::PutWaitingHistoryInBox()
+{
+    if (m_bHistoryArmed) {
+        KillTimer(kShowHistoryTimer);
+        m_bHistoryArmed = 0;
+    }
+    if (m_unshownHistory.empty())
+        return;
+    std::vector<std::pair<CString, int>> entries;
+    entries.swap(m_unshownHistory);
+    // The box takes each entry in front and loses its tail, rather than its whole text
+    // again, which would lay every line out anew. The box's exchange then finds it
     // holding the history already (and puts the whole text in should it not).
-    if (CEdit* box = static_cast<CEdit*>(GetDlgItem(IDC_HISTORY))) {
+    CEdit* box = static_cast<CEdit*>(GetDlgItem(IDC_HISTORY));
+    if (!box)
+        return;
+    for (const auto& [entry, cutTo] : entries) {
         box->SetSel(0, 0);
         box->ReplaceSel(entry);
-        if (cut) {
-            box->SetSel(m_strHistory.GetLength(), -1);
+        if (cutTo >= 0) {
+            box->SetSel(cutTo, -1);
             box->ReplaceSel("");
         }
     }
-    UpdateData(FALSE);
+    CDataExchange dx(this, FALSE);
+    DDX_Text(&dx, IDC_HISTORY, m_strHistory);
 }
 
 void CTalkDlg::ShowChatLines()
@@ -165,7 +191,11 @@ void CTalkDlg::ShowChatLines()
         CColorStatic& line = m_lines[kDisplayLineCount - 1 - i];
         if (!line.GetSafeHwnd())
             continue;
-        line.SetTextColor(lines[i].own ? kOwnLineColor : kPeerLineColor);
+        // A line keeps its colour more often than not: setting it again would only paint
+        // the line once more as it is.
+        COLORREF color = lines[i].own ? kOwnLineColor : kPeerLineColor;
+        if (line.GetTextColor() != color)
+            line.SetTextColor(color);
         CString shown;
         line.GetWindowText(shown);
         if (shown != lines[i].text)

@@ -235,6 +235,10 @@ void CTalkDlg::OnTimer(UINT_PTR nIDEvent)
         KeepWaitingRecords();
         return;
     }
+    if (nIDEvent == kShowHistoryTimer) {
+        PutWaitingHistoryInBox();
+        return;
+    }
     TickRegistration();
     for (PendingSendSlot& slot : m_pending) {
         if (slot.active != 1)

@@ -253,7 +253,6 @@ void CTalkDlg::HandleTradeText(const CString& text)
             OnCancel();
         }
     }
-    UpdateData(FALSE);
 }
 
 void CTalkDlg::HandleTransferDone(const CString& payload)

@@ -335,6 +335,19 @@ void Later(HWND__* c, std::function<void(CWnd*)> fn)
     });
 }
 
+// One control as a dump shows it, without listing every window: a watcher that looks at
+// one line again and again pays for that line only.
+Value Read(const Value& req)
+{
+    std::string error;
+    HWND__* c = FindControl(req, error);
+    if (!c)
+        return Error(error);
+    Value v = Ok();
+    v.Set("control", ControlValue(c));
+    return v;
+}
+
 Value Click(const Value& req)
 {
     std::string error;
@@ -532,6 +545,8 @@ Value Handle(const std::string& line)
     std::string cmd = req["cmd"].AsString();
     if (cmd == "dump")
         return Dump();
+    if (cmd == "read")
+        return Read(req);
     if (cmd == "click")
         return Click(req);
     if (cmd == "settext")

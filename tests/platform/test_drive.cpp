@@ -248,6 +248,20 @@ TEST_F(DriveTest, ControlsAreDrivenById)
     EXPECT_TRUE(WaitForResult("回车"));
 }
 
+TEST_F(DriveTest, AReadShowsOneControlAsTheDumpShowsIt)
+{
+    ASSERT_TRUE(SetText(1002, "张三"));
+    ASSERT_TRUE(WaitFor([](const Value& d) { return Control(d["windows"].at(0), 1002)["text"].AsString() == U("张三"); }));
+    for (const char* request : {R"({"cmd":"read","control":1002})", R"({"cmd":"read","control":1002,"window":100})"}) {
+        Value read = Call(request);
+        ASSERT_TRUE(read["ok"].AsBool()) << request;
+        EXPECT_EQ(read["control"].Dump(), Control(m_last["windows"].at(0), 1002).Dump()) << request;
+    }
+    ASSERT_TRUE(SetText(1007, "口令pw"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Call(R"({"cmd":"read","control":1007})")["control"]["length"].AsInt() == 6; }));
+    EXPECT_EQ(Call(R"({"cmd":"read","control":1007})").Dump().find("pw"), std::string::npos);
+}
+
 TEST_F(DriveTest, APasswordEditShowsItsLengthNeverItsText)
 {
     ASSERT_TRUE(SetText(1007, "口令pw"));
@@ -266,6 +280,8 @@ TEST_F(DriveTest, BadRequestsAreRefusedWithAReason)
         R"({"cmd":"click"})",
         R"({"cmd":"click","control":9999})",
         R"({"cmd":"click","control":1001,"window":555})",
+        R"({"cmd":"read"})",
+        R"({"cmd":"read","control":9999})",
         R"({"cmd":"select","control":1003,"row":3,"how":"click"})",
         R"({"cmd":"select","control":1003,"row":0,"how":"triple"})",
         R"({"cmd":"key","control":1002,"key":"f1"})",

@@ -88,7 +88,8 @@ protected:
     void Deliver(const std::string& text)
     {
         DialogTest::Deliver(hub, text);
-        EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000)) << text;
+        EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting() && !dlg->HistoryWaiting(); }, 4000))
+            << text;
     }
     // A message of the peer, as the hub forwards it.
     void Incoming(const std::string& id, const std::string& text, const std::string& mode = "4")

@@ -313,6 +313,7 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
     const std::string peerRecord = "乙方]]在吗]]26-03-05  10:20:30]]000456]]000123]]home.b]]\r\n";
     const std::string ownRecord = "甲方]]OK]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
     const std::string leftRecord = "甲方]]》对方已经退出！]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
+    const std::string peerEntry = "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n";
     enum Then { Turn, Send, Close, Leave, Destroy };
     struct Case {
         const char* what;
@@ -335,14 +336,20 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
         Open();
         dlg->DispatchDatagram("jxx_data_out_all____", "4~@000123~@000456~@乙方~@home.b~@[260305102030]在吗");
         EXPECT_EQ(Lines()[13], "在吗");
-        EXPECT_EQ(Text(IDC_HISTORY), "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n");
+        // The history box too takes the entry on the next turn; the window holds it at once.
+        EXPECT_EQ(dlg->m_strHistory.str(), peerEntry);
         EXPECT_EQ(dir.Read("000123_000456.txt"), "");
         switch (c.then) {
-        case Turn: EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000)); break;
+        case Turn:
+            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
+            EXPECT_EQ(Text(IDC_HISTORY), peerEntry);
+            break;
         case Send:
-            // The member's own line waits for no disk either; both records follow in order.
+            // The member's own line waits for no disk either; both records follow in order,
+            // and his entry goes into the box at once, after the peer's.
             ASSERT_TRUE(Click(IDC_OK_TEXT));
             EXPECT_EQ(Lines()[13], "OK");
+            EXPECT_EQ(Text(IDC_HISTORY), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
             EXPECT_EQ(dir.Read("000123_000456.txt"), "");
             EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
             break;
@@ -352,6 +359,21 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
         }
         EXPECT_EQ(dir.Read("000123_000456.txt"), c.file);
     }
+}
+
+// A peer's history entry goes into the box on the next turn: an exchange that reads the
+// controls before then finds it there, and the history keeps it.
+TEST_F(TalkTest, AnExchangeBeforeTheNextTurnReadsTheHistoryBoxWithThePeersEntry)
+{
+    Open();
+    Incoming("[260305102029]", "早");
+    const std::string entries = "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n乙方 （26-03-05  10:20:30）\r\n早\r\n\r\n";
+    dlg->DispatchDatagram("jxx_data_out_all____", "4~@000123~@000456~@乙方~@home.b~@[260305102030]在吗");
+    ASSERT_TRUE(dlg->UpdateData(TRUE));
+    EXPECT_EQ(dlg->m_strHistory.str(), entries);
+    EXPECT_EQ(Text(IDC_HISTORY), entries);
+    EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting() && !dlg->HistoryWaiting(); }, 4000));
+    EXPECT_EQ(Text(IDC_HISTORY), entries);
 }
 
 // The history box takes each entry in front and drops what passes its 600 bytes: after
