@@ -69,18 +69,48 @@ constexpr long long kFileSize = 10 * 1000 * 1000;
 constexpr long long kWindowBytes = 10000LL * 1026;
 // The receiver's repeat of an unanswered request.
 constexpr int kRepeatMs = 200;
-// Every program of an exchange, the system's and the plain loop's, runs on this one of the
-// allowed processors, and the bench watches the kept file from kWatchProcessor. Left to the
-// scheduler, each hop of a block waited on whichever processor its program had last run
-// on, and the same build's direct rate moved by a factor of three from one round to the
-// next.
-constexpr int kExchangeProcessor = 1;
-constexpr int kWatchProcessor = 0;
+// Every program of an exchange, the system's and the plain loop's, runs on one processor,
+// the one that was idlest as the session started, and the bench watches the kept file
+// from the next idlest. Left to the scheduler, the two ends of a hop came to lie now on one
+// processor and now on two, waiting for an idle one to wake, and the same build's direct
+// figure moved from 0.29 to 1.02 between two runs; with each party on a processor of its
+// own, a hop waits for whatever else that processor runs.
+int g_exchangeProcessor = 1;
+int g_watchProcessor = 0;
+
+// The allowed processors (their place among the allowed, as bench::PinAllThreads counts)
+// from the idlest to the busiest over a third of a second.
+std::vector<int> ProcessorsByIdleness()
+{
+    auto idleTimes = [] {
+        std::vector<long long> idle;
+        std::ifstream in("/proc/stat");
+        std::string line;
+        const cpu_set_t allowed = bench::AllowedProcessors();
+        while (std::getline(in, line)) {
+            int cpu = -1;
+            long long user, nice, system, idleTicks;
+            if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTicks) == 5
+                && cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
+                idle.push_back(idleTicks);
+        }
+        return idle;
+    };
+    std::vector<long long> before = idleTimes();
+    usleep(330000);
+    std::vector<long long> after = idleTimes();
+    std::vector<int> order;
+    for (size_t i = 0; i < before.size() && i < after.size(); i++)
+        order.push_back((int)i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return after[x] - before[x] > after[y] - before[y]; });
+    return order;
+}
 
 // Places the process's threads on the exchange's processor; false when that failed.
 bool OnExchangeProcessor(int pid)
 {
-    return pid > 0 && bench::PinAllThreads(pid, kExchangeProcessor);
+    return pid > 0 && bench::PinAllThreads(pid, g_exchangeProcessor);
 }
 
 // A field of /proc/<pid>/status in KiB (0 when it cannot be read).
@@ -158,7 +188,7 @@ public:
             return 0;
         bench::TakeWaiting(m_fd);
         // The bench plays the receiver's part here, on the receiver's processor.
-        bench::PinAllThreads(getpid(), kExchangeProcessor);
+        bench::PinAllThreads(getpid(), g_exchangeProcessor);
         const int lastBlock = (int)(kFileSize / 1000);
         long long bytes = 0;
         auto start = Clock::now();
@@ -175,7 +205,7 @@ public:
                     || std::atoi(std::string(m_buf + 20, 6).c_str()) != block % 10000)
                     continue;
                 if (write(file, m_buf + 26, (size_t)(n - 26)) != n - 26) {
-                    bench::PinAllThreads(getpid(), kWatchProcessor);
+                    bench::PinAllThreads(getpid(), g_watchProcessor);
                     return 0;
                 }
                 bytes += n - 26;
@@ -184,7 +214,7 @@ public:
             }
         }
         double rate = bytes / Seconds(start);
-        bench::PinAllThreads(getpid(), kWatchProcessor);
+        bench::PinAllThreads(getpid(), g_watchProcessor);
         close(file);
         unlink(keep.c_str());
         return rate;
@@ -429,13 +459,18 @@ public:
             return false;
         m_loop = std::make_unique<PlainLoop>();
         m_loopStarted = m_loop->Start(m_members->h, m_relays);
+        std::vector<int> processors = ProcessorsByIdleness();
+        if (processors.size() >= 2) {
+            g_exchangeProcessor = processors[0];
+            g_watchProcessor = processors[1];
+        }
         // The hubs and the stand-in carry the relayed blocks as the plain relays do.
         bool pinned = OnExchangeProcessor(m_members->pidA) && OnExchangeProcessor(m_members->pidB)
             && OnExchangeProcessor(m_members->h.StandinPid());
         for (int pid : m_loop->pids)
             pinned = OnExchangeProcessor(pid) && pinned;
         m_members->pinned = pinned;
-        bench::PinAllThreads(getpid(), kWatchProcessor);
+        bench::PinAllThreads(getpid(), g_watchProcessor);
         return true;
     }
 
