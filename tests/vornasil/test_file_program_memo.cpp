@@ -6,7 +6,7 @@
 
 namespace {
 
-struct MemoTest : ::testing::Test {
+struct FileProgramMemoTest : ::testing::Test {
     // Asks the memory at tick now; counts the looks at the table, which answers own.
     bool Ask(const char* address, UINT port, DWORD now)
     {
@@ -20,7 +20,7 @@ struct MemoTest : ::testing::Test {
     int looks = 0;
 };
 
-TEST_F(MemoTest, ADatagramStreamIsLookedUpOnceASecondAndEveryOtherSenderEachTime)
+TEST_F(FileProgramMemoTest, ADatagramStreamIsLookedUpOnceASecondAndEveryOtherSenderEachTime)
 {
     struct Step {
         const char* address;
