@@ -582,16 +582,20 @@ void PrintRates(const char* way, const Way& w, const char* plainWay)
 
 int main(int argc, char** argv)
 {
-    // Rounds of each way: at least 5, at most 11, none begun after 45 s (a round of the
-    // relayed way takes about twice a direct one).
+    // Rounds of each way: at least 5, at most 11, none begun after 45 s; the relayed way,
+    // whose rounds spread wider (six programs share the processor), at least 7 and none
+    // begun after 60 s.
     bench::RoundRule rule;
     rule.least = 5;
     rule.most = 11;
     rule.seconds = 45;
+    bench::RoundRule relayedRule = rule;
+    relayedRule.least = 7;
+    relayedRule.seconds = 60;
     long long memoryMb = 100;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
-            rule.least = rule.most = std::max(1, std::atoi(argv[i + 1]));
+            rule.least = rule.most = relayedRule.least = relayedRule.most = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--memory-mb") == 0)
             memoryMb = std::max(0LL, std::atoll(argv[i + 1]));
     }
@@ -619,7 +623,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the stand-in or the main clients did not start for the relayed transfer\n");
             return 1;
         }
-        relayed = MeasureWay(s, tenMegabytes, rule);
+        relayed = MeasureWay(s, tenMegabytes, relayedRule);
         relayed.repeats = s.repeats;
         pinned = pinned && s.Pinned();
     }
