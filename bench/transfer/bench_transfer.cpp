@@ -24,8 +24,12 @@
 // B's main client starts at most four file-offer notifiers a minute, so every four offers
 // the bench starts the members, the stand-in and the plain loop afresh.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 91).
-// Options: --rounds N (rounds of the plain loop and the transfer, medians taken; default 5), --memory-mb N (the
-// larger file of the memory figure; default 100, 0 leaves it out).
+// Each way is measured in rounds (bench::MeasureInRounds), each round one transfer through
+// the programs and one through the plain loop, alternately; the row gives the median ratio
+// and the spread of the rounds.
+// Options: --rounds N (exactly N rounds of each way; by default 5 to 11 until the median
+// ratio holds), --memory-mb N (the larger file of the memory figure; default 100, 0 leaves
+// it out).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
 #include <fcntl.h>
@@ -49,7 +53,6 @@
 
 namespace {
 
-using bench::Median;
 using bench::OpenSocket;
 using bench::SendTo;
 using bench::Seconds;
@@ -66,6 +69,49 @@ constexpr long long kFileSize = 10 * 1000 * 1000;
 constexpr long long kWindowBytes = 10000LL * 1026;
 // The receiver's repeat of an unanswered request.
 constexpr int kRepeatMs = 200;
+// Every program of an exchange, the system's and the plain loop's, runs on one processor,
+// the one that was idlest as the session started, and the bench watches the kept file
+// from the next idlest. Left to the scheduler, the two ends of a hop came to lie now on one
+// processor and now on two, waiting for an idle one to wake, and the same build's direct
+// figure moved from 0.29 to 1.02 between two runs; with each party on a processor of its
+// own, a hop waits for whatever else that processor runs.
+int g_exchangeProcessor = 1;
+int g_watchProcessor = 0;
+
+// The allowed processors (their place among the allowed, as bench::PinAllThreads counts)
+// from the idlest to the busiest over a third of a second.
+std::vector<int> ProcessorsByIdleness()
+{
+    auto idleTimes = [] {
+        std::vector<long long> idle;
+        std::ifstream in("/proc/stat");
+        std::string line;
+        const cpu_set_t allowed = bench::AllowedProcessors();
+        while (std::getline(in, line)) {
+            int cpu = -1;
+            long long user, nice, system, idleTicks;
+            if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTicks) == 5
+                && cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
+                idle.push_back(idleTicks);
+        }
+        return idle;
+    };
+    std::vector<long long> before = idleTimes();
+    usleep(330000);
+    std::vector<long long> after = idleTimes();
+    std::vector<int> order;
+    for (size_t i = 0; i < before.size() && i < after.size(); i++)
+        order.push_back((int)i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return after[x] - before[x] > after[y] - before[y]; });
+    return order;
+}
+
+// Places the process's threads on the exchange's processor; false when that failed.
+bool OnExchangeProcessor(int pid)
+{
+    return pid > 0 && bench::PinAllThreads(pid, g_exchangeProcessor);
+}
 
 // A field of /proc/<pid>/status in KiB (0 when it cannot be read).
 long StatusKiB(int pid, const char* field)
@@ -108,13 +154,13 @@ public:
     bool Start(harness::Harness& h, int relays)
     {
         std::string serverAt = h.NewMachineAddress();
-        h.Start("bench_block_server", serverAt, {serverAt, "7090", std::to_string(kFileSize)});
+        pids.push_back(h.Start("bench_block_server", serverAt, {serverAt, "7090", std::to_string(kFileSize)}));
         m_target = serverAt;
         m_port = 7090;
         // From the sender's side: A's hub, the server, B's hub; the requester speaks to the last.
         for (int i = 0; i < relays; i++) {
             std::string at = h.NewMachineAddress();
-            h.Start("bench_transfer_relay", at, {at, "7080", m_target, std::to_string(m_port)});
+            pids.push_back(h.Start("bench_transfer_relay", at, {at, "7080", m_target, std::to_string(m_port)}));
             m_target = at;
             m_port = 7080;
         }
@@ -141,6 +187,8 @@ public:
         if (file < 0)
             return 0;
         bench::TakeWaiting(m_fd);
+        // The bench plays the receiver's part here, on the receiver's processor.
+        bench::PinAllThreads(getpid(), g_exchangeProcessor);
         const int lastBlock = (int)(kFileSize / 1000);
         long long bytes = 0;
         auto start = Clock::now();
@@ -156,20 +204,24 @@ public:
                 if (n < 26 || std::memcmp(m_buf, "file_data_blocks_num", 20) != 0
                     || std::atoi(std::string(m_buf + 20, 6).c_str()) != block % 10000)
                     continue;
-                if (write(file, m_buf + 26, (size_t)(n - 26)) != n - 26)
+                if (write(file, m_buf + 26, (size_t)(n - 26)) != n - 26) {
+                    bench::PinAllThreads(getpid(), g_watchProcessor);
                     return 0;
+                }
                 bytes += n - 26;
                 block++;
                 break;
             }
         }
         double rate = bytes / Seconds(start);
+        bench::PinAllThreads(getpid(), g_watchProcessor);
         close(file);
         unlink(keep.c_str());
         return rate;
     }
 
     int repeats = 0; // requests sent again after 200 ms
+    std::vector<int> pids; // the block server and the relays
 
 private:
     int m_fd = -1;
@@ -272,11 +324,13 @@ public:
         int sender = WaitProgram("Kavrinot", a, 10000);
         if (!sender || !WaitFileDialog("Kavrinot", sender))
             return Fail(t, "the file sender did not start or asked for no file");
+        pinned = OnExchangeProcessor(sender) && pinned;
         t.senderBaseKiB = StatusKiB(sender, "VmRSS:");
         Drive("Kavrinot", sender, harness::Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + "offer.bin"}}));
         int receiver = WaitProgram("Rendusko", b, 15000);
         if (!receiver || !WaitFileDialog("Rendusko", receiver))
             return Fail(t, "the file receiver did not start or asked for no place");
+        pinned = OnExchangeProcessor(receiver) && pinned;
         Drive("Rendusko", receiver, harness::Request({{"cmd", "file"}, {"path", kept}}));
 
         // Timed from the first bytes on disk to the file whole under its name.
@@ -321,6 +375,7 @@ public:
     harness::Harness h;
     std::string a, b;
     int pidA = 0, pidB = 0;
+    bool pinned = true; // every program of the exchange was placed on its processor
 
 private:
     static Transfer Fail(Transfer t, const std::string& why)
@@ -404,25 +459,47 @@ public:
             return false;
         m_loop = std::make_unique<PlainLoop>();
         m_loopStarted = m_loop->Start(m_members->h, m_relays);
+        std::vector<int> processors = ProcessorsByIdleness();
+        if (processors.size() >= 2) {
+            g_exchangeProcessor = processors[0];
+            g_watchProcessor = processors[1];
+        }
+        // The hubs and the stand-in carry the relayed blocks as the plain relays do.
+        bool pinned = OnExchangeProcessor(m_members->pidA) && OnExchangeProcessor(m_members->pidB)
+            && OnExchangeProcessor(m_members->h.StandinPid());
+        for (int pid : m_loop->pids)
+            pinned = OnExchangeProcessor(pid) && pinned;
+        m_members->pinned = pinned;
+        bench::PinAllThreads(getpid(), g_watchProcessor);
         return true;
     }
 
-    // With plainRate, a round of the plain loop first (its bytes per second, 0 when it did
-    // not run); then A sends B a file of these bytes.
-    Transfer Send(const std::string& bytes, double* plainRate)
+    // A sends B a file of these bytes, in a fresh session once this one has made its four
+    // offers.
+    Transfer Send(const std::string& bytes)
     {
         if (m_offers == kOffersPerSession && !Start()) {
             Transfer t;
             t.failure = "a fresh session's stand-in or main clients did not start";
             return t;
         }
-        if (plainRate)
-            *plainRate = m_loopStarted ? m_loop->Round(m_members->h.ProgramFolder(m_members->b) + "plain.bin") : 0;
         m_offers++;
         return m_members->Send(bytes);
     }
 
+    // One file's worth of blocks through the plain loop: its bytes per second, -1 when the
+    // loop did not run.
+    double PlainRound()
+    {
+        if (!m_loopStarted || !m_members)
+            return -1;
+        double rate = m_loop->Round(m_members->h.ProgramFolder(m_members->b) + "plain.bin");
+        return rate > 0 ? rate : -1;
+    }
+
     int repeats = 0; // the plain loop's requests sent again after 200 ms, in all sessions
+    // Whether every session's programs were placed on the exchange's processor.
+    bool Pinned() const { return m_pinned && (!m_members || m_members->pinned); }
 
 private:
     static constexpr int kOffersPerSession = 4;
@@ -431,6 +508,8 @@ private:
     {
         if (m_loop)
             repeats += m_loop->repeats;
+        if (m_members)
+            m_pinned = m_pinned && m_members->pinned;
         m_loop.reset();
         m_members.reset();
     }
@@ -441,6 +520,7 @@ private:
     std::unique_ptr<PlainLoop> m_loop;
     bool m_loopStarted = false;
     int m_offers = 0;
+    bool m_pinned = true;
 };
 
 double MB(double bytes)
@@ -448,71 +528,94 @@ double MB(double bytes)
     return bytes / 1e6;
 }
 
-void PrintRates(const char* way, const Transfer& t, double plain, int rounds, int repeats, const char* plainWay)
+// The transfers of one way measured in rounds, each one transfer through the programs and
+// one through the plain loop, alternately; the first transfer that went through stands
+// for the sender's memory.
+struct Way {
+    bench::Rounds rounds;
+    Transfer first;     // the first transfer that went through (its memory figures)
+    std::string failure; // why a transfer through the programs failed, if one did
+    bool identical = true;
+    int repeats = 0;
+};
+
+Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rule)
+{
+    Way w;
+    w.rounds = bench::MeasureInRounds(
+        [&]() -> double {
+            if (!w.failure.empty())
+                return -1;
+            Transfer t = s.Send(bytes);
+            if (!t.ok) {
+                w.failure = t.failure;
+                return -1;
+            }
+            if (!w.first.ok)
+                w.first = t;
+            w.identical = w.identical && t.identical;
+            return MB(t.bytesPerSecond);
+        },
+        [&]() -> double {
+            double rate = s.PlainRound();
+            return rate > 0 ? MB(rate) : -1;
+        },
+        rule);
+    return w;
+}
+
+void PrintRates(const char* way, const Way& w, const char* plainWay)
 {
     std::printf("  %s\n", way);
-    if (!t.ok) {
-        std::printf("    through the programs   not measured: %s\n", t.failure.c_str());
-        std::printf("    %-22s %8.2f MB/s (median of %d, %d requests repeated)\n", plainWay, MB(plain), rounds, repeats);
-        return;
-    }
-    double ratio = plain > 0 ? t.bytesPerSecond / plain : 0;
-    std::printf("    through the programs   %8.2f MB/s (median of %d)%s\n", MB(t.bytesPerSecond), rounds,
-                t.identical ? "" : " (the kept file differs from the sent one!)");
-    std::printf("    %-22s %8.2f MB/s (median of %d, %d requests repeated)\n", plainWay, MB(plain), rounds, repeats);
-    std::printf("    ratio                  %8.2f (goal: at least 0.9, %s)\n", ratio, ratio >= 0.9 ? "met" : "not met");
+    if (!w.failure.empty())
+        std::printf("    through the programs   not measured: %s\n", w.failure.c_str());
+    if (!w.rounds.system.empty())
+        std::printf("    through the programs   %8.2f MB/s (median of %zu)%s\n", w.rounds.System(),
+                    w.rounds.system.size(), w.identical ? "" : " (the kept file differs from the sent one!)");
+    std::printf("    %-22s %8.2f MB/s (median of %zu)\n", plainWay, w.rounds.Reference(), w.rounds.reference.size());
+    if (w.rounds.Ratio() > 0)
+        std::printf("    ratio                  %8.2f, rounds %s (goal: at least 0.9, %s)\n", w.rounds.Ratio(),
+                    w.rounds.Spread().c_str(), w.rounds.Ratio() >= 0.9 ? "met" : "not met");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 5;
+    // Rounds of each way: at least 5, at most 11, none begun after 45 s; the relayed way,
+    // whose rounds spread wider (six programs share the processor), at least 7 and none
+    // begun after 60 s.
+    bench::RoundRule rule;
+    rule.least = 5;
+    rule.most = 11;
+    rule.seconds = 45;
+    bench::RoundRule relayedRule = rule;
+    relayedRule.least = 7;
+    relayedRule.seconds = 60;
     long long memoryMb = 100;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[i + 1]));
+            rule.least = rule.most = relayedRule.least = relayedRule.most = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--memory-mb") == 0)
             memoryMb = std::max(0LL, std::atoll(argv[i + 1]));
     }
     bench::Rows(memoryMb > 0 ? 5 : 4);
     const std::string tenMegabytes = FileBytes(kFileSize);
 
-    // Each round plays the plain loop and then a transfer through the programs, so both see
-    // the machine alike; the medians are compared. The figures of the first transfer that
-    // went through stand for memory and the kept file.
-    auto sideBySide = [&](Session& s, std::vector<double>& plain) {
-        Transfer first;
-        std::vector<double> rates;
-        for (int i = 0; i < rounds; i++) {
-            double rate = 0;
-            Transfer t = s.Send(tenMegabytes, &rate);
-            if (rate > 0)
-                plain.push_back(rate);
-            if (!t.ok)
-                return t;
-            if (!first.ok)
-                first = t;
-            first.identical = first.identical && t.identical;
-            rates.push_back(t.bytesPerSecond);
-        }
-        if (first.ok)
-            first.bytesPerSecond = Median(rates);
-        return first;
-    };
-    Transfer direct, relayed, large;
-    std::vector<double> plainDirect, plainRelayed;
-    int repeatsDirect = 0, repeatsRelayed = 0;
+    Way direct, relayed;
+    Transfer large;
+    bool pinned = true;
     {
         Session s(false, 0);
         if (!s.Start()) {
             std::fprintf(stderr, "the stand-in or the main clients did not start (ports 80 to 91 need root)\n");
             return 1;
         }
-        direct = sideBySide(s, plainDirect);
+        direct = MeasureWay(s, tenMegabytes, rule);
         if (memoryMb > 0)
-            large = s.Send(FileBytes(memoryMb * 1000 * 1000), nullptr);
-        repeatsDirect = s.repeats;
+            large = s.Send(FileBytes(memoryMb * 1000 * 1000));
+        direct.repeats = s.repeats;
+        pinned = s.Pinned();
     }
     {
         Session s(true, 3);
@@ -520,14 +623,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the stand-in or the main clients did not start for the relayed transfer\n");
             return 1;
         }
-        relayed = sideBySide(s, plainRelayed);
-        repeatsRelayed = s.repeats;
+        relayed = MeasureWay(s, tenMegabytes, relayedRule);
+        relayed.repeats = s.repeats;
+        pinned = pinned && s.Pinned();
     }
 
-    std::printf("a file of %lld bytes from A's sender to B's receiver, stop and wait\n", kFileSize);
-    PrintRates("direct", direct, Median(plainDirect), rounds, repeatsDirect, "plain UDP loop");
-    PrintRates("relayed through both hubs and the stand-in", relayed, Median(plainRelayed), rounds, repeatsRelayed,
-               "plain loop, 3 relays");
+    std::printf("a file of %lld bytes from A's sender to B's receiver, stop and wait, in rounds\n", kFileSize);
+    PrintRates("direct", direct, "plain UDP loop");
+    PrintRates("relayed through both hubs and the stand-in", relayed, "plain loop, 3 relays");
+    std::printf("  the plain loop's requests repeated after 200 ms: %d direct, %d relayed\n", direct.repeats,
+                relayed.repeats);
+    std::printf("  %s\n", pinned ? "every program of an exchange ran on one processor, the bench's watch on another"
+                                   : "not every program could be placed on the exchange's processor: figures may move");
 
     std::printf("the sender's memory against its window of 10,000 blocks (%lld bytes, %ld KiB)\n", kWindowBytes,
                 (long)(kWindowBytes / 1024));
@@ -540,8 +647,8 @@ int main(int argc, char** argv)
         std::printf("  %-34s peak %7ld KiB, %7ld KiB over its %ld KiB at the file dialog: %.2f windows\n", what,
                     t.senderPeakKiB, growth, t.senderBaseKiB, growth * 1024.0 / kWindowBytes);
     };
-    memory("a 10 MB file (direct)", direct);
-    memory("a 10 MB file (relayed)", relayed);
+    memory("a 10 MB file (direct)", direct.first);
+    memory("a 10 MB file (relayed)", relayed.first);
     std::string largeName = "a " + std::to_string(memoryMb) + " MB file (direct)";
     if (memoryMb > 0) {
         memory(largeName.c_str(), large);
@@ -551,21 +658,16 @@ int main(int argc, char** argv)
     }
     std::printf("  goal: the growth stays about one window, whatever the file's size\n");
 
-    auto rateRow = [&](const char* figure, const Transfer& t, double plain, const char* plainIs) {
-        double rate = t.ok ? MB(t.bytesPerSecond) : -1;
-        bench::Row(figure, bench::Value(rate, 2, "MB/s"), bench::Value(MB(plain), 2, "MB/s"), plainIs,
-                   bench::Ratio(rate, MB(plain)), ">= 0.9");
-    };
-    rateRow("10 MB file sender to receiver, direct", direct, Median(plainDirect), "plain UDP loop");
-    rateRow("10 MB file sender to receiver, relayed", relayed, Median(plainRelayed), "plain loop, 3 relays");
+    bench::Row("10 MB file sender to receiver, direct", direct.rounds, 2, "MB/s", "plain UDP loop", ">= 0.9");
+    bench::Row("10 MB file sender to receiver, relayed", relayed.rounds, 2, "MB/s", "plain loop, 3 relays", ">= 0.9");
     // About one window: its growth is the window's blocks and what reading them costs.
     auto memoryRow = [&](const std::string& figure, const Transfer& t) {
         double growth = t.ok ? (double)(t.senderPeakKiB - t.senderBaseKiB) : -1;
         bench::Row(figure, bench::Value(growth, 0, "KiB"), bench::Value(kWindowBytes / 1024.0, 0, "KiB"),
                    "its window of 10,000 blocks", t.ok ? growth * 1024.0 / kWindowBytes : -1, "<= 1.1");
     };
-    memoryRow("sender's memory growth, 10 MB file (direct)", direct);
-    memoryRow("sender's memory growth, 10 MB file (relayed)", relayed);
+    memoryRow("sender's memory growth, 10 MB file (direct)", direct.first);
+    memoryRow("sender's memory growth, 10 MB file (relayed)", relayed.first);
     if (memoryMb > 0)
         memoryRow("sender's memory growth, " + std::to_string(memoryMb) + " MB file (direct)", large);
     return 0;

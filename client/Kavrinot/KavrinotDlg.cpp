@@ -284,7 +284,7 @@ void CKavrinotDlg::ServeBlock(int block)
     }
     int index = BlockIndexInWindow(block);
     int length = kBlockHeadLength + (block == m_nBlockCount ? m_nLastBlockSize : kBlockDataSize);
-    SendToPeer(CString(m_pBlocks + (size_t)index * kBlockRecordSize, length));
+    SendToPeer(m_pBlocks + (size_t)index * kBlockRecordSize, length);
 
     // The first block of each window moves nothing, which also keeps the one-block file
     // (whose block count is 0) from dividing by it; but the last block always counts, so
@@ -308,16 +308,25 @@ void CKavrinotDlg::SendToHost(const CString& text, UINT port, const CString& hos
 
 void CKavrinotDlg::SendViaHub(const CString& datagram)
 {
-    SendToHost(RelayEnvelope(kCodeFileCommandData, m_strPeerId, datagram, datagram.GetLength()), kTransferHubPort,
-               m_strHubAddress);
+    SendViaHub(datagram, datagram.GetLength());
+}
+
+void CKavrinotDlg::SendViaHub(const char* datagram, int length)
+{
+    SendToHost(RelayEnvelope(kCodeFileCommandData, m_strPeerId, datagram, length), kTransferHubPort, m_strHubAddress);
 }
 
 void CKavrinotDlg::SendToPeer(const CString& datagram)
 {
+    SendToPeer(datagram, datagram.GetLength());
+}
+
+void CKavrinotDlg::SendToPeer(const char* datagram, int length)
+{
     if (m_bRelay)
-        SendViaHub(datagram);
-    else
-        SendToHost(datagram, (UINT)m_nPeerPort, m_strPeerAddress);
+        SendViaHub(datagram, length);
+    else if (m_pSocket && !m_strPeerAddress.IsEmpty())
+        m_pSocket->SendTo(datagram, length, (UINT)m_nPeerPort, m_strPeerAddress);
 }
 
 bool CKavrinotDlg::FromHub(const CString& address, UINT port) const

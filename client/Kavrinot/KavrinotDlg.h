@@ -74,8 +74,11 @@ private:
     void SendToHost(const CString& text, UINT port, const CString& host);
     // Sends a datagram to the peer through the own hub, in a relay envelope.
     void SendViaHub(const CString& datagram);
-    // Sends a datagram to the peer the way the transfer goes.
+    void SendViaHub(const char* datagram, int length);
+    // Sends a datagram to the peer the way the transfer goes; a block is sent from where
+    // it lies in the window's buffer.
     void SendToPeer(const CString& datagram);
+    void SendToPeer(const char* datagram, int length);
     // True when a datagram from address:port belongs to the transfer.
     bool FromHub(const CString& address, UINT port) const;
     bool FromPeer(const CString& address, UINT port) const;

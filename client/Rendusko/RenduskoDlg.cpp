@@ -1,6 +1,7 @@
 // The file receiver's window.
 #include "RenduskoDlg.h"
 
+#include <cstring>
 #include <vector>
 
 #include "BlockTransfer.h"
@@ -281,16 +282,18 @@ void CRenduskoDlg::OnSocketReceive()
 {
     if (!m_pSocket)
         return;
-    std::vector<char> buffer(kReceiveBufferSize);
+    // One buffer for every read, kept: a block comes for every request, and datagrams are
+    // read on the one user-interface thread.
+    static char buffer[kReceiveBufferSize];
     CString address;
     UINT port = 0;
-    int length = m_pSocket->ReceiveFrom(buffer.data(), kReceiveBufferSize, address, port);
+    int length = m_pSocket->ReceiveFrom(buffer, kReceiveBufferSize, address, port);
     if (length < kCommandCodeLength || m_bClosed || m_bEnding)
         return;
-    CString code(buffer.data(), kCommandCodeLength);
+    auto isCode = [&](const char* code) { return std::memcmp(buffer, code, kCommandCodeLength) == 0; };
     // A sender behind a translating router calls back from another port than the one
     // the server saw its offer come from: the offer's address is the peer then.
-    if (code == kCodePleaseSetStreetOk && m_bAwaitingCallBack && !m_strPeerAddress.IsEmpty()
+    if (isCode(kCodePleaseSetStreetOk) && m_bAwaitingCallBack && !m_strPeerAddress.IsEmpty()
         && address == m_strPeerAddress) {
         OnCallBack(address, port);
         return;
@@ -298,11 +301,11 @@ void CRenduskoDlg::OnSocketReceive()
     // Otherwise only the peer the window talks to may feed the file or break off.
     if (!FromPeer(address, port))
         return;
-    if (code == kCodeFileDataBlocksNum)
-        OnBlock(buffer.data(), length);
-    else if (code == kCodePleaseSetStreetOk)
+    if (isCode(kCodeFileDataBlocksNum))
+        OnBlock(buffer, length);
+    else if (isCode(kCodePleaseSetStreetOk))
         OnCallBack(address, port);
-    else if (code == kCodeFileSendBreak)
+    else if (isCode(kCodeFileSendBreak))
         OnPeerBreak();
 }
 

@@ -159,23 +159,32 @@ protected:
         Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + fileName}}));
         return receiver;
     }
-    // A sends B a file of ten million bytes, B agrees to put it over his own kept.bin, and
+    // A sends B a file of fifty million bytes, B agrees to put it over his own kept.bin, and
     // once a tenth has arrived (the sender's progress has moved) A closes his window and
-    // confirms the question: B's receiver reports the break.
+    // confirms the question: B's receiver reports the break. The file is large enough that
+    // the rest cannot arrive before the close even on a fast machine, and the part file is
+    // watched by its size, which costs the test nothing as it grows.
     void BreakOffOverKeptFile()
     {
-        h.WriteMachineFile(a, "offer.bin", TestFileBytes(10 * 1000 * 1000));
+        h.WriteMachineFile(a, "offer.bin", TestFileBytes(kBrokenOfferSize));
         int sender = SendFromFriendList("offer.bin");
         ASSERT_NE(sender, 0);
         int receiver = ReceiveAs("kept.bin", "offer.bin");
         ASSERT_NE(receiver, 0);
         EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("已存在。"), 10000, "yes"));
-        ASSERT_TRUE(
-            harness::WaitFor([&] { return h.ReadMachineFile(b, "kept.bin.part").size() >= 1000 * 1000; }, 15000));
+        ASSERT_TRUE(harness::WaitFor([&] { return PartFileSize() >= kBrokenOfferSize / 10; }, 15000));
         Drive("Kavrinot", sender, Request({{"cmd", "close"}}));
         EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("提示：是否确定中断？"), 10000));
         EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("发送方中断，文件没有传送完成！")));
     }
+    // The size of B's part file of kept.bin (0 while there is none).
+    size_t PartFileSize() const
+    {
+        std::error_code error;
+        auto size = std::filesystem::file_size(h.ProgramFolder(b) + "kept.bin.part", error);
+        return error ? 0 : (size_t)size;
+    }
+    static constexpr size_t kBrokenOfferSize = 50 * 1000 * 1000;
 };
 
 class FileTransferProcess : public FileTransferBase, public ::testing::WithParamInterface<TransportCase> {
@@ -280,7 +289,7 @@ TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
     h.WriteMachineFile(b, "kept.bin", older);
     BreakOffOverKeptFile();
     EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
-    EXPECT_LT(h.ReadMachineFile(b, "kept.bin.part").size(), (size_t)10 * 1000 * 1000);
+    EXPECT_LT(PartFileSize(), kBrokenOfferSize);
 }
 
 namespace {
