@@ -4,9 +4,9 @@
 #include "VornasilDlg.h"
 
 #include "CommandDatagram.h"
-#include "FileProgramMemo.h"
 #include "Globals.h"
 #include "LocalAddress.h"
+#include "OwnProgramMemo.h"
 #include "OwnUser.h"
 #include "SenderRules.h"
 #include "ServerLink.h"
@@ -16,28 +16,21 @@
 
 namespace {
 
+// The sockets of the machine's programs that the socket table last found to be the
+// member's own.
+COwnProgramMemo g_ownPrograms;
+
 // What the sender rules need to know of this machine and the member now.
 SenderFacts HubSenderFacts()
 {
     SenderFacts facts;
     facts.ownId = g_ownUser.id;
-    facts.isOwnProgram = [](const CString& address, UINT port) { return IsOwnUserProgram(address, port) != FALSE; };
-    facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
-    return facts;
-}
-
-// The file programs' envelopes come one for every block of a transfer: their sender is
-// looked up in the socket table only when the memory no longer vouches for it.
-CFileProgramMemo g_fileProgramMemo;
-
-SenderFacts FileEnvelopeSenderFacts()
-{
-    SenderFacts facts = HubSenderFacts();
     facts.isOwnProgram = [](const CString& address, UINT port) {
-        return g_fileProgramMemo.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
+        return g_ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
             return IsOwnUserProgram(a, p) != FALSE;
         });
     };
+    facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
     return facts;
 }
 
@@ -66,17 +59,16 @@ void CVornasilDlg::OnSocketReceive()
 
 void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    // A file program's envelope goes on to the server for the peer.
-    if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {
-        if (SenderAllowed(code, payload, address, port, FileEnvelopeSenderFacts()))
-            RelayToServer(code + payload, kServerPortQuery);
-        return;
-    }
-
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
     if (!SenderAllowed(code, payload, address, port, HubSenderFacts()))
         return;
+
+    // A file program's envelope goes on to the server for the peer.
+    if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {
+        RelayToServer(code + payload, kServerPortQuery);
+        return;
+    }
     if (code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk) {
         // The sender rules made sure the first field is this member's ID.
         CString memberId, inner;
