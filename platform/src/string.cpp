@@ -37,9 +37,57 @@ char32_t ConvertOne(iconv_t cd, const char* bytes, size_t n)
     return (char32_t)out[0] | (char32_t)out[1] << 8 | (char32_t)out[2] << 16 | (char32_t)out[3] << 24;
 }
 
+// The characters of the row of pairs of lead (0 where GBK assigns none), with one call of
+// the converter for each run of pairs it takes rather than one for each pair: a window's
+// first texts fill some seventy rows, and a call a pair was most of the conversion's cost
+// at a program's start. False when the converter did anything but turn each pair it took
+// into one character and stop at a pair it refused; the caller then goes pair by pair.
+bool ConvertRow(iconv_t cd, unsigned char lead, char32_t* chars)
+{
+    constexpr size_t kPairs = kTrailCount - 1; // without 0x7F
+    char in[2 * kPairs];
+    unsigned char trails[kPairs];
+    size_t n = 0;
+    for (int trail = 0x40; trail <= 0xFE; trail++) {
+        if (trail == 0x7F)
+            continue;
+        trails[n] = (unsigned char)trail;
+        in[2 * n] = (char)lead;
+        in[2 * n + 1] = (char)trail;
+        n++;
+    }
+    unsigned char out[4 * kPairs];
+    for (size_t at = 0; at < kPairs;) {
+        char* src = in + 2 * at;
+        size_t srcLeft = 2 * (kPairs - at);
+        char* dst = (char*)out;
+        size_t dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int error = errno;
+        const size_t taken = 2 * (kPairs - at) - srcLeft;
+        const size_t written = sizeof out - dstLeft;
+        if (taken % 2 != 0 || written != taken / 2 * 4)
+            return false;
+        for (size_t k = 0; k < taken / 2; k++) {
+            const unsigned char* c = out + 4 * k;
+            chars[trails[at + k] - 0x40] = (char32_t)c[0] | (char32_t)c[1] << 8 | (char32_t)c[2] << 16 | (char32_t)c[3] << 24;
+        }
+        at += taken / 2;
+        if (result != (size_t)-1)
+            return at == kPairs;
+        if (error != EILSEQ || at >= kPairs)
+            return false;
+        // The pair it stopped at has no character; the run goes on after it.
+        chars[trails[at] - 0x40] = 0;
+        at++;
+    }
+    return true;
+}
+
 // The characters of the two-byte GBK pairs (0 where GBK assigns none), one row of trail
 // bytes per lead byte, and those of the single bytes 0x80 and 0xFF (0x80 is the euro
-// sign). Taken from the system's converter, character by character, so that decoding walks
+// sign). Each pair's own character, taken from the system's converter, so that decoding walks
 // the text itself and decides where each character starts: a converter left to run over a
 // bad byte resynchronises wherever it likes and garbles what follows. A row is converted
 // the first time a text has its lead byte: a program's texts use a few dozen of the 126
@@ -96,6 +144,8 @@ private:
         Row& row = m_rows[lead - 0x81];
         WithConverter([&](iconv_t cd) {
             if (row.ready.load(std::memory_order_relaxed))
+                return;
+            if (ConvertRow(cd, lead, row.chars))
                 return;
             for (int trail = 0x40; trail <= 0xFE; trail++) {
                 const char pair[2] = {(char)lead, (char)trail};

@@ -101,13 +101,18 @@ TEST(StringTest, BadGbkBytesReadAsOneMarkEachAndTheRestStaysReadable)
 }
 
 // The characters of a lead byte are read from the system's converter the first time a text
-// has it: every pair of the first lead byte and two others, met first in the middle of a
-// text and again alone, reads as the character that turns back into that pair (the first
-// and last trail bytes too).
+// has it: every pair of the first lead byte and others, met first in the middle of a text
+// and again alone, reads as the character that turns back into that pair (the first and
+// last trail bytes too). Rows with unassigned pairs among the assigned ones (at their start,
+// in their middle, at their end) keep every pair after a hole in its own place.
 TEST(StringTest, EveryPairOfALeadByteReadsAsItsOwnCharacter)
 {
     const std::string mark = "\xEF\xBF\xBD";
-    for (int lead : {0x81, 0xB0, 0xF7}) {
+    const struct {
+        int lead;
+        int assigned;
+    } rows[] = {{0x81, 190}, {0xB0, 190}, {0xF7, 190}, {0xA1, 94}, {0xA8, 152}, {0xD7, 185}};
+    for (auto [lead, expected] : rows) {
         std::string all = "A";
         for (int trail = 0x40; trail <= 0xFE; trail++)
             if (trail != 0x7F)
@@ -121,13 +126,13 @@ TEST(StringTest, EveryPairOfALeadByteReadsAsItsOwnCharacter)
             const std::string pair = {(char)lead, (char)trail};
             const std::string utf8 = AfxGbkToUtf8(pair);
             again += utf8;
-            if (utf8 != mark) {
+            if (utf8.rfind(mark, 0) != 0) {
                 assigned++;
                 EXPECT_EQ(AfxUtf8ToGbk(utf8), pair) << lead << " " << trail;
             }
         }
         EXPECT_EQ(read, again) << lead;
-        EXPECT_EQ(assigned, 190) << lead;
+        EXPECT_EQ(assigned, expected) << lead;
     }
 }
 
