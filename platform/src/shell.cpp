@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
+#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +31,9 @@ extern char** environ;
 namespace {
 
 const HINSTANCE kStarted = (HINSTANCE)(INT_PTR)42;
+// Started programs whose reaper thread could not be made.
+std::mutex g_unreapedMutex;
+std::vector<pid_t> g_unreaped;
 // How long the desktop's opener of web addresses is given to fail.
 constexpr int kOpenerWaitMs = 3000;
 
@@ -54,76 +58,65 @@ bool HasScheme(const std::string& s)
     return i >= 2 && i < s.size() && s[i] == ':' && std::isalpha((unsigned char)s[0]);
 }
 
-// What the go-between of a start works with, all made ready before it runs: it shares
-// the caller's memory, so it allocates nothing and only makes system calls.
-struct StartJob {
-    const char* path;
-    const posix_spawn_file_actions_t* actions;
-    const posix_spawnattr_t* attr;
-    char* const* argv;
-    char* const* envp;
-    int waitMs;
-    volatile int err; // the go-between's answer
-    volatile int pid; // the program's process, once started
-};
-
-// The go-between: a vfork child, run while the caller's thread is held. It opens a session
-// of its own, starts the program (the system's spawn reports a failed exec at once) and
-// ends, so the program is no child of ours and no zombie of ours is left. With waitMs, a
-// program that ends within that time having failed (a status other than 0, or a signal)
-// counts as a failed start (EAGAIN); one that still runs then counts as started.
-[[noreturn]] __attribute__((noinline)) void GoBetween(StartJob* job)
+// Waits for a started program's end, so that none is left a zombie of ours: a program the
+// member started lives as long as it likes, and this thread sleeps in the wait till then.
+void ReapWhenEnded(pid_t pid)
 {
-    setsid();
-    pid_t pid = 0;
-    int err = posix_spawn(&pid, job->path, job->actions, job->attr, job->argv, job->envp);
-    if (err == 0)
-        job->pid = (int)pid;
-    if (err == 0 && job->waitMs > 0) {
-        const struct timespec tick {0, 10 * 1000 * 1000};
-        for (int waited = 0; waited < job->waitMs; waited += 10) {
-            int status = 0;
-            pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                    err = EAGAIN;
-                break;
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
-            if (done < 0 && errno != EINTR)
-                break;
-            nanosleep(&tick, nullptr);
-        }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the program is reaped the next time one starts.
+        std::lock_guard<std::mutex> lock(g_unreapedMutex);
+        g_unreaped.push_back(pid);
     }
-    job->err = err;
-    _exit(0);
 }
 
-// Runs the go-between and returns its answer. The go-between never comes back here: it
-// ends in GoBetween, having written nothing of ours but the job's answer.
-int RunGoBetween(StartJob* job)
+// Reaps the programs whose reaper could not be made and that have ended meanwhile.
+void ReapLeftOvers()
 {
-    // No handler of ours may run in the go-between, which shares our memory.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    pid_t pid = vfork();
-    if (pid == 0)
-        GoBetween(job);
-    int err = pid < 0 ? errno : 0;
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (pid > 0) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    std::lock_guard<std::mutex> lock(g_unreapedMutex);
+    g_unreaped.erase(std::remove_if(g_unreaped.begin(), g_unreaped.end(),
+                                    [](pid_t pid) {
+                                        pid_t done = waitpid(pid, nullptr, WNOHANG);
+                                        return done == pid || (done < 0 && errno == ECHILD);
+                                    }),
+                     g_unreaped.end());
+}
+
+// With waitMs: 0 when the program still runs after that time or ended well within it,
+// EAGAIN when it ended within it having failed (a status other than 0, or a signal).
+// *ended says whether it was reaped here.
+int WaitForEarlyFailure(pid_t pid, int waitMs, bool* ended)
+{
+    *ended = false;
+    const struct timespec tick {0, 10 * 1000 * 1000};
+    for (int waited = 0; waited < waitMs; waited += 10) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            *ended = true;
+            return !WIFEXITED(status) || WEXITSTATUS(status) != 0 ? EAGAIN : 0;
         }
-        err = job->err;
+        if (done < 0 && errno != EINTR) {
+            *ended = errno == ECHILD;
+            return 0;
+        }
+        nanosleep(&tick, nullptr);
     }
-    return err;
+    return 0;
 }
 
 // Starts path detached from this process, in a session of its own, with input and output
 // on /dev/null, no descriptor of ours, default signal handling and nothing blocked.
 // Returns 0 once the program runs, else the error number of the failed start. The caller
-// is held only until the program's exec is made (and, with waitMs, that long at most): no
-// copy of this process's memory is made on the way.
+// is held only until the program's exec is made (and, with waitMs, that long at most): the
+// program is started straight from here (the system's spawn makes no copy of this
+// process's memory and reports a failed exec at once), not through a process in between,
+// which cost the member a process's start and end and two waits for the scheduler on
+// every start; a thread of ours reaps the program when it ends.
 int SpawnDetached(const std::string& path, const std::vector<std::string>& args, const std::string& dir,
                   int waitMs = 0, int* started = nullptr)
 {
@@ -168,10 +161,22 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args,
     posix_spawnattr_t attr;
     platform::InitCleanSpawnAttr(attr);
 
-    StartJob job {path.c_str(), &actions, &attr, argv.data(), envp.data(), waitMs, 0, 0};
-    int err = RunGoBetween(&job);
+    short flags = 0;
+    posix_spawnattr_getflags(&attr, &flags);
+    posix_spawnattr_setflags(&attr, flags | POSIX_SPAWN_SETSID);
+
+    ReapLeftOvers();
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
+    if (err == 0) {
+        bool ended = false;
+        if (waitMs > 0)
+            err = WaitForEarlyFailure(pid, waitMs, &ended);
+        if (!ended)
+            ReapWhenEnded(pid);
+    }
     if (started)
-        *started = err == 0 ? job.pid : 0;
+        *started = err == 0 ? (int)pid : 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (errFd >= 0)

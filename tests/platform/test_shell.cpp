@@ -98,14 +98,15 @@ TEST_F(ShellTest, StartsProgramByNameWithoutCaseDetached)
     EXPECT_TRUE(ptest::WaitFor([&] { return std::filesystem::exists(Started(Utf8(u8"查找"))); }));
 
     // In its own folder, with no arguments, input and output on /dev/null, the caller's
-    // environment, no child of ours and in a session of its own.
+    // environment, started straight from us (no process in between) and in a session of its
+    // own.
     std::vector<std::string> report = Lines(ptest::ReadFile(Started("Plimb")));
     ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[0], std::filesystem::canonical(m_dir.Folder().str()).string());
     EXPECT_EQ(report[1], "0");
     EXPECT_EQ(report[2], "/dev/null");
     EXPECT_EQ(report[3], "/dev/null");
-    EXPECT_NE(report[4], ptest::OwnPid());
+    EXPECT_EQ(report[4], ptest::OwnPid());
     EXPECT_NE(report[5], SessionOf(ptest::ReadFile("/proc/self/stat")));
     EXPECT_EQ(report[6], "inherited");
 
