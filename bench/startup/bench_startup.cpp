@@ -25,8 +25,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Starts are short (a tenth of a second a round on a quiet machine) and one start's time
-// moves with whatever else wakes: enough rounds that the median ratio settles, within 40 s.
-const bench::RoundRule kRule{25, 61, 40, 0.02};
+// moves with whatever else wakes: a round's ratio lies anywhere from 0.9 to 1.7, and more
+// widely on a busy machine, so that the median of 25 rounds is good to about a tenth. The
+// median's own spread shrinks with the root of the rounds: at least 61 (some 8 s on a quiet
+// machine), within 40 s.
+const bench::RoundRule kRule{61, 121, 40, 0.02};
+// Starts of each program before the rounds: the first starts after a build pay for cold
+// files and the processor's clock coming up, on whichever side happens to go first.
+const int kWarmUps = 3;
 const int kTimeoutMs = 20000;
 
 bool TraceShowsWindow(const std::string& path)
@@ -74,9 +80,11 @@ int main()
     fs::path dir = fs::temp_directory_path() / ("vornasil-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
 
-    // One warm-up run each, so that neither pays alone for a cold file cache.
-    TimeToWindow(layer, dir);
-    TimeToWindow(bare, dir);
+    // Warm-up runs, alternately, so that neither pays alone for a cold file cache.
+    for (int i = 0; i < kWarmUps; i++) {
+        TimeToWindow(layer, dir);
+        TimeToWindow(bare, dir);
+    }
     bool missed = false;
     auto measure = [&](const std::string& program) {
         double ms = TimeToWindow(program, dir);
