@@ -434,13 +434,15 @@ int main(int argc, char** argv)
     for (int pid : {client, echo, (int)getpid()})
         bench::PinAllThreads(pid, -1);
 
-    // One double-click against one start of the bare dialog a round.
+    // One double-click against one start of the bare dialog a round. A round's ratio moves
+    // with whatever else wakes during two starts of a program, on a busy machine from half
+    // to one and a half: at least 21 rounds, so that the median holds still from run to run.
     bench::Rounds centre;
     CardCentreStart centreStart(h, client, machine);
     if (centreStart.Prepare())
         centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
                                         [&] { return StartBare(h, false).shownS * 1000; },
-                                        {.least = 11, .most = 25, .seconds = 40});
+                                        {.least = 21, .most = 41, .seconds = 60});
 
     // The memory after sign-in: one start of the client against one start of the bare dialog
     // a round, the client of the figures above ended first, as its machine's port is the
