@@ -24,9 +24,10 @@ constexpr int kDatagrams = 100000;
 // The page is painted (the event loop runs) once every this many datagrams.
 constexpr int kPaintEvery = 100;
 // Each reading comes after the loop has run this long without painting: a program gives
-// back the pages of its font files a little after it paints (at most every 200 ms), and
-// both readings of both sides find them given back.
-constexpr int kSettleMs = 400;
+// back the pages of its font files a little after it paints (at most every 200 ms, the
+// few a paint maps again once it has not painted for a second), and both readings of
+// both sides find them given back.
+constexpr int kSettleMs = 1200;
 constexpr int kFriends = 8;
 constexpr int kRecordsPerAnswer = 2;
 constexpr UINT kBareListId = 4000;

@@ -52,9 +52,11 @@ constexpr int kRegisterRepeatTicks = 15;
 constexpr int kRegisterCheckTicks = 72;
 
 // The timer that writes a peer's record after his line is drawn, and its delay: long
-// enough that the event loop draws and reads first, short against anything a member sees.
+// enough that the event loop draws and answers what comes close behind the message (the
+// next datagram, a look at the window) before the disk holds it up for milliseconds,
+// short against anything a member sees.
 constexpr UINT_PTR kKeepTranscriptTimer = 2;
-constexpr UINT kKeepTranscriptMs = 1;
+constexpr UINT kKeepTranscriptMs = 20;
 // The timer that puts a peer's entry into the history box after his line is drawn (the
 // same delay).
 constexpr UINT_PTR kShowHistoryTimer = 3;

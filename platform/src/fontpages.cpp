@@ -24,21 +24,36 @@ namespace platform {
 
 namespace {
 
-// At most one release in this many milliseconds: a window that paints on every tick of
-// a timer keeps what it reads again mapped in between. A paint too soon after a release
-// waits for a later turn of the loop (a timer's tick, any event), so the release never
-// wakes the program by itself.
+// At most one look at the program's pages in this many milliseconds: a window that
+// paints on every tick of a timer keeps what it reads again mapped in between. A look
+// comes only when the loop is about to wait, at a later turn of the loop (a timer's
+// tick, any event) after a paint too soon after the last, so the release never wakes the
+// program by itself.
 constexpr int kLeastPauseMs = 200;
 // A paint that drew only glyphs the toolkit keeps (a blinking cursor, a list redrawn)
 // maps no new page of a font file: the files are looked through only once the program's
-// pages of files have grown since the last release.
+// pages of files have grown since the last release. What laying out a few lines maps
+// back (the character map and metrics around their glyphs, up to about a megabyte with
+// the system's read-ahead) goes only once painting has stopped for a second: giving it
+// back after every message of a chat only had the next line map it anew, and the
+// release and the mapping again cost the window milliseconds each time. More than that
+// goes at once, as a window full of text new to the program maps megabytes.
+constexpr long kLeastGrowthKiB = 2048;
+constexpr int kStoppedPaintingMs = 1000;
 
 bool g_painted = false;
-QElapsedTimer g_lastRelease;
+QElapsedTimer g_lastLook;
+QElapsedTimer g_lastPaint;
 long g_filePagesAfterRelease = -1;
 // The loop is watched only from a paint to the release after it, so that a program busy
 // with datagrams and not painting pays nothing on each turn of its loop.
 QMetaObject::Connection g_watch;
+
+void StopWatching()
+{
+    g_painted = false;
+    QObject::disconnect(g_watch);
+}
 
 bool IsFontFile(const std::string& path)
 {
@@ -64,17 +79,20 @@ long FilePagesKiB()
 
 void AboutToBlock()
 {
-    if (!g_painted || (g_lastRelease.isValid() && g_lastRelease.elapsed() < kLeastPauseMs))
+    if (!g_painted || (g_lastLook.isValid() && g_lastLook.elapsed() < kLeastPauseMs))
         return;
-    g_painted = false;
-    QObject::disconnect(g_watch);
-    g_lastRelease.start();
+    g_lastLook.start();
     const long now = FilePagesKiB();
-    if (now >= 0 && g_filePagesAfterRelease >= 0 && now <= g_filePagesAfterRelease) {
+    const bool known = now >= 0 && g_filePagesAfterRelease >= 0;
+    if (known && now <= g_filePagesAfterRelease) {
         // Pages the system took back meanwhile count from where they went.
         g_filePagesAfterRelease = now;
+        StopWatching();
         return;
     }
+    if (known && now < g_filePagesAfterRelease + kLeastGrowthKiB && g_lastPaint.elapsed() < kStoppedPaintingMs)
+        return;
+    StopWatching();
     ReleaseFontPages();
     g_filePagesAfterRelease = FilePagesKiB();
 }
@@ -103,6 +121,7 @@ void ReleaseFontPages()
 void NotePainted()
 {
     g_painted = true;
+    g_lastPaint.start();
     // A connection ends with the loop's dispatcher, as the application object goes.
     if (g_watch)
         return;

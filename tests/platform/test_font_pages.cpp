@@ -1,8 +1,10 @@
 // The font files' pages go from the program's map once a window has painted, and the
-// window draws the same afterwards, its new glyphs too.
+// window draws the same afterwards, its new glyphs too; the few pages a window painting
+// again and again reads back stay until it stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -64,10 +66,25 @@ TEST(FontPagesTest, GoOnceAWindowHasPaintedAndItDrawsTheSameAfter)
     ASSERT_TRUE(platform::GrabWindowPixels(&dlg, again));
     EXPECT_EQ(again.pixels, first.pixels);
 
-    // Characters not drawn before are read from the file again, and go again.
+    // Characters not drawn before are read from the file again. While the window goes on
+    // painting, as a chat's lines do with every message, those few pages stay: giving
+    // them back each time only had the next paint read them again. They go once it stops.
     dlg.SetDlgItemText(IDC_FONT_TEXT, "窗口画好以后");
     ASSERT_TRUE(platform::GrabWindowPixels(&dlg, again));
     EXPECT_NE(again.pixels, first.pixels);
+    auto last = std::chrono::steady_clock::now();
+    bool closeBehind = true;
+    for (int i = 0; i < 4; i++) {
+        dlg.Invalidate();
+        platform::PumpEvents(100);
+        auto now = std::chrono::steady_clock::now();
+        // A machine that stalls a whole second between two paints has stopped painting.
+        closeBehind = closeBehind && now - last < std::chrono::milliseconds(500);
+        last = now;
+    }
+    if (closeBehind) {
+        EXPECT_GT(FontFilePages().resident, 0);
+    }
     EXPECT_TRUE(platform::RunUntil([] { return FontFilePages().resident == 0; }, testsupport::Stretched(5000)));
     dlg.DestroyWindow();
 }
