@@ -102,7 +102,30 @@ bool SameNameNoCase(const std::string& a, const char* b)
 // Dotted text for an IPv4 address, or false when text is not one.
 bool ParseDotted(const char* text, in_addr& addr)
 {
-    return text && inet_pton(AF_INET, text, &addr) == 1;
+    if (!text)
+        return false;
+    // Every datagram sent passes here with its peer's address, a program's one or two
+    // peers over and over: the last two texts read are kept with their addresses.
+    struct Parsed {
+        char text[INET_ADDRSTRLEN] = "";
+        in_addr addr{};
+    };
+    thread_local Parsed parsed[2];
+    thread_local int older = 0;
+    for (const Parsed& p : parsed)
+        if (p.text[0] && std::strcmp(p.text, text) == 0) {
+            addr = p.addr;
+            return true;
+        }
+    if (inet_pton(AF_INET, text, &addr) != 1)
+        return false;
+    const size_t length = std::strlen(text);
+    if (length < sizeof parsed[0].text) {
+        std::memcpy(parsed[older].text, text, length + 1);
+        parsed[older].addr = addr;
+        older ^= 1;
+    }
+    return true;
 }
 
 // Written out by hand: every datagram received and every one sent to a host name
