@@ -128,9 +128,8 @@ bool ParseDotted(const char* text, in_addr& addr)
     return true;
 }
 
-// Written out by hand: every datagram received and every one sent to a host name
-// passes here, and the system's formatter is the dearer part of either.
-CString DottedText(const in_addr& addr)
+// Dotted text for an address, written out by hand: the system's formatter is dearer.
+CString WriteDotted(const in_addr& addr)
 {
     const unsigned char* octet = reinterpret_cast<const unsigned char*>(&addr.s_addr);
     char buf[INET_ADDRSTRLEN];
@@ -148,10 +147,67 @@ CString DottedText(const in_addr& addr)
     return CString(buf, (int)(p - buf));
 }
 
+// Dotted text for an address. Every datagram received and every one sent to a host name
+// passes here, and a program hears from one or two peers over and over: the last two
+// addresses are kept with their text.
+CString DottedText(const in_addr& addr)
+{
+    struct Written {
+        in_addr_t addr = 0;
+        CString text;
+    };
+    thread_local Written written[2];
+    thread_local int older = 0;
+    for (const Written& w : written)
+        if (!w.text.IsEmpty() && w.addr == addr.s_addr)
+            return w.text;
+    CString text = WriteDotted(addr);
+    written[older] = {addr.s_addr, text};
+    older ^= 1;
+    return text;
+}
+
+// The value of one environment variable, as getenv gives it, found without comparing the
+// name with every entry before it each time: a hub looks its server's name up in the hosts
+// variable for every datagram it relays. The entry found last is looked at first, at its
+// place in the same array: setenv, putenv and unsetenv replace an entry by another, or move
+// the entries behind a removed one, and never write into an entry's text nor give the array
+// back (clearenv does, which no program here calls), so the same entry at the same place
+// still holds the same text.
+class EnvironmentEntry {
+public:
+    explicit EnvironmentEntry(const char* name) : m_name(name), m_length(std::strlen(name)) {}
+
+    const char* Value()
+    {
+        char** entries = environ;
+        if (m_entry && entries == m_entries && entries[m_index] == m_entry)
+            return m_entry + m_length + 1;
+        m_entries = entries;
+        m_entry = nullptr;
+        for (size_t i = 0; entries && entries[i]; i++) {
+            if (std::strncmp(entries[i], m_name, m_length) == 0 && entries[i][m_length] == '=') {
+                m_index = i;
+                m_entry = entries[i];
+                return m_entry + m_length + 1;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const char* m_name;
+    size_t m_length;
+    char** m_entries = nullptr;
+    size_t m_index = 0;
+    char* m_entry = nullptr;
+};
+
 // The address named for name in VORNASIL_HOSTS, if any.
 bool LookUpHostsVariable(const char* name, std::string& address)
 {
-    const char* hosts = std::getenv("VORNASIL_HOSTS");
+    thread_local EnvironmentEntry hostsVariable("VORNASIL_HOSTS");
+    const char* hosts = hostsVariable.Value();
     if (!hosts || !*hosts)
         return false;
     // A program sends to the same name over and over (the hub to the server's host): the
@@ -189,7 +245,8 @@ bool LookUpHostsVariable(const char* name, std::string& address)
 
 const char* OwnAddressVariable()
 {
-    const char* a = std::getenv("VORNASIL_ADDRESS");
+    thread_local EnvironmentEntry addressVariable("VORNASIL_ADDRESS");
+    const char* a = addressVariable.Value();
     return a && *a ? a : nullptr;
 }
 
