@@ -2,7 +2,6 @@
 #include "BlockTransfer.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "CommandDatagram.h"
@@ -77,9 +76,25 @@ bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out)
 
 CString BlockRequest(int block)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", block);
-    return CString(kCodeGiveMeFileDataOk) + digits;
+    // The receiver sends one for every block: the code and the number are put together in
+    // place, the text made once.
+    char text[kCommandCodeLength + 12];
+    std::memcpy(text, kCodeGiveMeFileDataOk, kCommandCodeLength);
+    char* at = text + kCommandCodeLength;
+    unsigned number = (unsigned)block;
+    if (block < 0) {
+        *at++ = '-';
+        number = 0u - number;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = (char)('0' + number % 10);
+        number /= 10;
+    } while (number);
+    while (count)
+        *at++ = digits[--count];
+    return CString(text, (int)(at - text));
 }
 
 int ParseBlockRequestNumber(const CString& payload)

@@ -9,7 +9,8 @@
 //    turn (request, block written to the kept file, next request, repeated at 200 ms): a
 //    plain block server answering from memory, directly and through three plain relays
 //    standing for the hubs and the server. Goal: at least 0.9 of it. The relayed way also carries the stand-in
-//    server's own cost, its log of every datagram included; the plain relays log nothing.
+//    server's own cost, its log of every datagram included; the plain relay standing for the
+//    server keeps a plain log of its own, a line for every datagram in and out.
 //  - the sender's memory: its resident size while its file dialog is open (the window's
 //    buffer is allocated then but not yet touched), its peak while it sends a 10 MB and a
 //    100 MB file, against the 10,000-block window it holds (10,000 whole block datagrams of
@@ -158,9 +159,13 @@ public:
         m_target = serverAt;
         m_port = 7090;
         // From the sender's side: A's hub, the server, B's hub; the requester speaks to the last.
+        // The one for the server keeps a log of every datagram, as the stand-in does.
         for (int i = 0; i < relays; i++) {
             std::string at = h.NewMachineAddress();
-            pids.push_back(h.Start("bench_transfer_relay", at, {at, "7080", m_target, std::to_string(m_port)}));
+            std::vector<std::string> args = {at, "7080", m_target, std::to_string(m_port)};
+            if (i == 1)
+                args.push_back(h.Root() + "relay.jsonl");
+            pids.push_back(h.Start("bench_transfer_relay", at, args));
             m_target = at;
             m_port = 7080;
         }

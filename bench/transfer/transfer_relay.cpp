@@ -2,21 +2,52 @@
 // plain UDP relay between one fixed party upstream and whoever spoke to it last from
 // downstream. What comes from upstream goes to that last downstream sender; anything else
 // goes upstream, byte for byte, from one blocking receive loop.
-// Usage: bench_transfer_relay <address> <port> <up-address> <up-port>
+// The relay that stands for the server keeps a log as the stand-in server does, when given
+// one: a line for every datagram in and one for every datagram out, each written at the
+// log's end at once, so that the plain way does the server's bookkeeping too.
+// Usage: bench_transfer_relay <address> <port> <up-address> <up-port> [<log>]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "udpsupport.h"
 
+namespace {
+
+// Appends one line for a datagram of n bytes to the log: its direction, its party's port
+// and length and the code it begins with.
+void LogLine(int log, const char* dir, const sockaddr_in& party, const char* buf, size_t n)
+{
+    if (log < 0)
+        return;
+    char line[128];
+    const int code = (int)(n < 20 ? n : 20);
+    int length = std::snprintf(line, sizeof line, "{\"dir\":\"%s\",\"port\":%u,\"bytes\":%zu,\"code\":\"%.*s\"}\n", dir,
+                               (unsigned)ntohs(party.sin_port), n, code, buf);
+    lseek(log, 0, SEEK_END);
+    if (write(log, line, (size_t)length) != length)
+        return;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bench_transfer_relay <address> <port> <up-address> <up-port>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: bench_transfer_relay <address> <port> <up-address> <up-port> [<log>]\n");
         return 2;
     }
     sockaddr_in up, down{};
     if (!bench::SocketAddress(argv[3], std::atoi(argv[4]), &up)) {
         std::fprintf(stderr, "bench_transfer_relay: %s is not an address\n", argv[3]);
+        return 1;
+    }
+    int log = -1;
+    if (argc == 6 && (log = open(argv[5], O_WRONLY | O_CREAT | O_CLOEXEC, 0600)) < 0) {
+        std::perror("bench_transfer_relay: log");
         return 1;
     }
     return bench::ServeDatagrams("bench_transfer_relay", argv[1], std::atoi(argv[2]),
@@ -25,8 +56,10 @@ int main(int argc, char** argv)
                                          && from.sin_port == up.sin_port;
                                      if (!fromUp)
                                          down = from;
+                                     LogLine(log, "in", from, buf, n);
                                      if (fromUp && down.sin_family != AF_INET)
                                          return;
                                      bench::SendTo(fd, buf, n, fromUp ? down : up);
+                                     LogLine(log, "out", fromUp ? down : up, buf, n);
                                  });
 }

@@ -3,6 +3,8 @@
 // their fixed order, or the workspace page.
 #include "VornasilDlg.h"
 
+#include <cstring>
+
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "LocalAddress.h"
@@ -70,12 +72,16 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
         return;
     }
     if (code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk) {
-        // The sender rules made sure the first field is this member's ID.
-        CString memberId, inner;
-        if (!SplitAtFirst(payload, kFieldMark, memberId, inner))
+        // The sender rules made sure the first field is this member's ID. What follows it
+        // goes on as it stands, a block for every datagram of a transfer: sent from the
+        // payload itself rather than from a copy.
+        int mark = payload.Find(kFieldMark);
+        if (mark < 0)
             return;
+        const int inner = mark + (int)std::strlen(kFieldMark);
         if (g_pSocket)
-            SendText(*g_pSocket, inner, code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
+            g_pSocket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
+                              code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
         return;
     }
 

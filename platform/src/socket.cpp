@@ -102,12 +102,34 @@ bool SameNameNoCase(const std::string& a, const char* b)
 // Dotted text for an IPv4 address, or false when text is not one.
 bool ParseDotted(const char* text, in_addr& addr)
 {
-    return text && inet_pton(AF_INET, text, &addr) == 1;
+    if (!text)
+        return false;
+    // Every datagram sent passes here with its peer's address, a program's one or two
+    // peers over and over: the last two texts read are kept with their addresses.
+    struct Parsed {
+        char text[INET_ADDRSTRLEN] = "";
+        in_addr addr{};
+    };
+    thread_local Parsed parsed[2];
+    thread_local int older = 0;
+    for (const Parsed& p : parsed)
+        if (p.text[0] && std::strcmp(p.text, text) == 0) {
+            addr = p.addr;
+            return true;
+        }
+    if (inet_pton(AF_INET, text, &addr) != 1)
+        return false;
+    const size_t length = std::strlen(text);
+    if (length < sizeof parsed[0].text) {
+        std::memcpy(parsed[older].text, text, length + 1);
+        parsed[older].addr = addr;
+        older ^= 1;
+    }
+    return true;
 }
 
-// Written out by hand: every datagram received and every one sent to a host name
-// passes here, and the system's formatter is the dearer part of either.
-CString DottedText(const in_addr& addr)
+// Dotted text for an address, written out by hand: the system's formatter is dearer.
+CString WriteDotted(const in_addr& addr)
 {
     const unsigned char* octet = reinterpret_cast<const unsigned char*>(&addr.s_addr);
     char buf[INET_ADDRSTRLEN];
@@ -125,10 +147,67 @@ CString DottedText(const in_addr& addr)
     return CString(buf, (int)(p - buf));
 }
 
+// Dotted text for an address. Every datagram received and every one sent to a host name
+// passes here, and a program hears from one or two peers over and over: the last two
+// addresses are kept with their text.
+CString DottedText(const in_addr& addr)
+{
+    struct Written {
+        in_addr_t addr = 0;
+        CString text;
+    };
+    thread_local Written written[2];
+    thread_local int older = 0;
+    for (const Written& w : written)
+        if (!w.text.IsEmpty() && w.addr == addr.s_addr)
+            return w.text;
+    CString text = WriteDotted(addr);
+    written[older] = {addr.s_addr, text};
+    older ^= 1;
+    return text;
+}
+
+// The value of one environment variable, as getenv gives it, found without comparing the
+// name with every entry before it each time: a hub looks its server's name up in the hosts
+// variable for every datagram it relays. The entry found last is looked at first, at its
+// place in the same array: setenv, putenv and unsetenv replace an entry by another, or move
+// the entries behind a removed one, and never write into an entry's text nor give the array
+// back (clearenv does, which no program here calls), so the same entry at the same place
+// still holds the same text.
+class EnvironmentEntry {
+public:
+    explicit EnvironmentEntry(const char* name) : m_name(name), m_length(std::strlen(name)) {}
+
+    const char* Value()
+    {
+        char** entries = environ;
+        if (m_entry && entries == m_entries && entries[m_index] == m_entry)
+            return m_entry + m_length + 1;
+        m_entries = entries;
+        m_entry = nullptr;
+        for (size_t i = 0; entries && entries[i]; i++) {
+            if (std::strncmp(entries[i], m_name, m_length) == 0 && entries[i][m_length] == '=') {
+                m_index = i;
+                m_entry = entries[i];
+                return m_entry + m_length + 1;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const char* m_name;
+    size_t m_length;
+    char** m_entries = nullptr;
+    size_t m_index = 0;
+    char* m_entry = nullptr;
+};
+
 // The address named for name in VORNASIL_HOSTS, if any.
 bool LookUpHostsVariable(const char* name, std::string& address)
 {
-    const char* hosts = std::getenv("VORNASIL_HOSTS");
+    thread_local EnvironmentEntry hostsVariable("VORNASIL_HOSTS");
+    const char* hosts = hostsVariable.Value();
     if (!hosts || !*hosts)
         return false;
     // A program sends to the same name over and over (the hub to the server's host): the
@@ -166,7 +245,8 @@ bool LookUpHostsVariable(const char* name, std::string& address)
 
 const char* OwnAddressVariable()
 {
-    const char* a = std::getenv("VORNASIL_ADDRESS");
+    thread_local EnvironmentEntry addressVariable("VORNASIL_ADDRESS");
+    const char* a = addressVariable.Value();
     return a && *a ? a : nullptr;
 }
 
@@ -504,11 +584,29 @@ struct CAsyncSocket::Impl {
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
     // A datagram held for the next receive call: one handed in by InjectDatagram, or the
-    // next one already read from the system socket when another OnReceive was due.
+    // next one already read from the system socket, behind the one a receive call read or
+    // when another OnReceive was due: heldLength bytes at the start of the room.
     bool hasHeld = false;
-    std::string held;
+    std::unique_ptr<char[]> room; // for the longest datagram, made on first use
+    size_t roomSize = 0;
+    size_t heldLength = 0;
     sockaddr_in heldFrom{};
-    std::unique_ptr<char[]> readAhead; // room for the longest datagram, made on first use
+    // The last receive call read the system socket and found nothing behind its datagram.
+    bool emptyBehind = false;
+    // A delivery of the held datagram from the event loop is on its way.
+    bool heldDeliveryPosted = false;
+
+    static constexpr size_t kLongest = 65536;
+
+    // The room for a held datagram of length bytes.
+    char* HeldRoom(size_t length = kLongest)
+    {
+        if (roomSize < length) {
+            room.reset(new char[length]);
+            roomSize = length;
+        }
+        return room.get();
+    }
 
     // Called by the read notifier: true when OnReceive is due.
     bool TakeReadNotification()
@@ -530,17 +628,22 @@ struct CAsyncSocket::Impl {
     }
 
     // Whether another OnReceive is due at once after one the program answered with a
-    // receive call: a datagram is already waiting. It is read here and held for that
-    // receive call (one system call where a look and a read would be two), and the
-    // notification is taken.
+    // receive call: a datagram is already waiting. One the receive call read behind its
+    // own is handed on; when that call found the socket empty behind it, nothing is (the
+    // notifier tells of what comes later); otherwise the system socket is read here and
+    // the datagram held for that receive call (one system call where a look and a read
+    // would be two). The notification is taken.
     bool TakeWaitingDatagram()
     {
-        if (readNotified || fd < 0 || hasHeld)
+        if (readNotified || fd < 0)
             return false;
-        constexpr size_t kLongest = 65536;
-        if (!readAhead)
-            readAhead.reset(new char[kLongest]);
-        iovec iov{readAhead.get(), kLongest};
+        if (hasHeld) {
+            readNotified = true;
+            return true;
+        }
+        if (emptyBehind)
+            return false;
+        iovec iov{HeldRoom(), kLongest};
         msghdr msg{};
         msg.msg_name = &heldFrom;
         msg.msg_namelen = sizeof heldFrom;
@@ -549,10 +652,57 @@ struct CAsyncSocket::Impl {
         ssize_t n = recvmsg(fd, &msg, MSG_DONTWAIT);
         if (n < 0)
             return false;
-        held.assign(readAhead.get(), (size_t)n);
+        heldLength = (size_t)n;
         hasHeld = true;
         readNotified = true;
         return true;
+    }
+
+    // Hands the waiting datagrams on, one OnReceive each, for as long as the program reads
+    // in its handler and another is already waiting, within the turn's limits; called
+    // with the notification taken, on notifier n.
+    static void Deliver(CAsyncSocket* socket, QSocketNotifier* n)
+    {
+        std::weak_ptr<void> life = socket->m_life;
+        auto until = std::chrono::steady_clock::now() + kReceiveTurn;
+        for (int handed = 1;; ++handed) {
+            socket->OnReceive(0);
+            if (life.expired())
+                return;
+            Impl& impl = *socket->m_impl;
+            if (impl.readNotifier != n || handed >= kReceivesPerTurn || std::chrono::steady_clock::now() >= until) {
+                impl.PostHeldDelivery(socket);
+                return;
+            }
+            if (!impl.TakeWaitingDatagram())
+                return;
+        }
+    }
+
+    // A datagram read ahead by a receive call outside the notifier's run (a timer's, or one
+    // in a loop the handler opened), or left when a turn's limit ended the run, is
+    // announced from the event loop, as the notifier would announce it had it stayed in the
+    // system socket.
+    void PostHeldDelivery(CAsyncSocket* socket)
+    {
+        if (!hasHeld || readNotified || heldDeliveryPosted || !readNotifier)
+            return;
+        heldDeliveryPosted = true;
+        QSocketNotifier* n = readNotifier;
+        std::weak_ptr<void> life = socket->m_life;
+        QMetaObject::invokeMethod(
+            n,
+            [socket, n, life] {
+                if (life.expired())
+                    return;
+                Impl& impl = *socket->m_impl;
+                impl.heldDeliveryPosted = false;
+                if (impl.readNotifier != n || !impl.hasHeld || impl.readNotified)
+                    return;
+                impl.readNotified = true;
+                Deliver(socket, n);
+            },
+            Qt::QueuedConnection);
     }
 
     // Lets a write notification come.
@@ -581,6 +731,8 @@ struct CAsyncSocket::Impl {
     {
         DropNotifiers();
         hasHeld = false;
+        heldLength = 0;
+        emptyBehind = false;
         CloseLingering(false);
         if (fd >= 0) {
             const auto now = std::chrono::steady_clock::now();
@@ -595,26 +747,64 @@ struct CAsyncSocket::Impl {
         lastSend.reset();
     }
 
-    // Reads one datagram; a datagram longer than the buffer is dropped whole.
-    int Receive(void* buf, int len, sockaddr_in* from, int flags)
+    // Reads one datagram; a datagram longer than the buffer is dropped whole. A plain read
+    // of the system socket also reads the datagram behind it, if one is waiting, and holds
+    // it for the next receive call: whether one is, is what the turn needs to know next,
+    // and this way the read tells it without a read of its own that comes back empty.
+    int Receive(CAsyncSocket* socket, void* buf, int len, sockaddr_in* from, int flags)
     {
         if (fd < 0)
             return Fail(WSAENOTSOCK);
         if (len < 0 || (!buf && len > 0))
             return Fail(WSAEFAULT);
         ArmRead();
+        emptyBehind = false;
         if (hasHeld) {
             if (!(flags & MSG_PEEK))
                 hasHeld = false;
             if (from)
                 *from = heldFrom;
-            if ((size_t)len < held.size()) {
-                std::memcpy(buf, held.data(), (size_t)len);
+            if ((size_t)len < heldLength) {
+                std::memcpy(buf, room.get(), (size_t)len);
                 return Fail(WSAEMSGSIZE);
             }
-            std::memcpy(buf, held.data(), held.size());
-            return (int)held.size();
+            std::memcpy(buf, room.get(), heldLength);
+            return (int)heldLength;
         }
+        if (flags & (MSG_PEEK | MSG_OOB))
+            return ReceiveOnly(buf, len, from, flags);
+        mmsghdr msgs[2]{};
+        iovec iov[2]{{buf, (size_t)len}, {HeldRoom(), kLongest}};
+        msgs[0].msg_hdr.msg_name = from;
+        msgs[0].msg_hdr.msg_namelen = from ? sizeof(sockaddr_in) : 0;
+        msgs[0].msg_hdr.msg_iov = &iov[0];
+        msgs[0].msg_hdr.msg_iovlen = 1;
+        msgs[1].msg_hdr.msg_name = &heldFrom;
+        msgs[1].msg_hdr.msg_namelen = sizeof heldFrom;
+        msgs[1].msg_hdr.msg_iov = &iov[1];
+        msgs[1].msg_hdr.msg_iovlen = 1;
+        int got = recvmmsg(fd, msgs, 2, MSG_DONTWAIT, nullptr);
+        if (got < 0) {
+            int err = errno;
+            emptyBehind = err == EAGAIN;
+            return Fail(WsaError(err));
+        }
+        if (got == 2) {
+            heldLength = msgs[1].msg_len;
+            hasHeld = true;
+            PostHeldDelivery(socket);
+        } else {
+            emptyBehind = true;
+        }
+        if (msgs[0].msg_hdr.msg_flags & MSG_TRUNC)
+            return Fail(WSAEMSGSIZE);
+        return (int)msgs[0].msg_len;
+    }
+
+    // Reads one datagram and nothing behind it (a look that leaves it waiting, or urgent
+    // data).
+    int ReceiveOnly(void* buf, int len, sockaddr_in* from, int flags)
+    {
         iovec iov{buf, (size_t)len};
         msghdr msg{};
         msg.msg_name = from;
@@ -686,16 +876,8 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     if (lEvent & FD_READ) {
         auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
         QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
-            if (!m_impl->TakeReadNotification())
-                return;
-            std::weak_ptr<void> life = m_life;
-            auto until = std::chrono::steady_clock::now() + kReceiveTurn;
-            for (int handed = 1;; ++handed) {
-                OnReceive(0);
-                if (life.expired() || m_impl->readNotifier != n || handed >= kReceivesPerTurn
-                    || std::chrono::steady_clock::now() >= until || !m_impl->TakeWaitingDatagram())
-                    return;
-            }
+            if (m_impl->TakeReadNotification())
+                Impl::Deliver(this, n);
         });
         m_impl->readNotifier = n;
     }
@@ -749,7 +931,7 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
 int CAsyncSocket::ReceiveFrom(void* lpBuf, int nBufLen, CString& rSocketAddress, UINT& rSocketPort, int nFlags)
 {
     sockaddr_in from{};
-    int n = m_impl->Receive(lpBuf, nBufLen, &from, nFlags);
+    int n = m_impl->Receive(this, lpBuf, nBufLen, &from, nFlags);
     if (n == SOCKET_ERROR)
         return n;
     rSocketAddress = DottedText(from.sin_addr);
@@ -759,7 +941,7 @@ int CAsyncSocket::ReceiveFrom(void* lpBuf, int nBufLen, CString& rSocketAddress,
 
 int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int nFlags)
 {
-    return m_impl->Receive(lpBuf, nBufLen, nullptr, nFlags);
+    return m_impl->Receive(this, lpBuf, nBufLen, nullptr, nFlags);
 }
 
 BOOL CAsyncSocket::GetSockName(CString& rSocketAddress, UINT& rSocketPort)
@@ -802,7 +984,10 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
     if (!socket || socket->m_impl->fd < 0 || length < 0 || (!data && length > 0))
         return false;
     CAsyncSocket::Impl& impl = *socket->m_impl;
-    impl.held.assign(static_cast<const char*>(data), (size_t)length);
+    char* room = impl.HeldRoom(std::max((size_t)length, CAsyncSocket::Impl::kLongest));
+    if (length > 0)
+        std::memcpy(room, data, (size_t)length);
+    impl.heldLength = (size_t)length;
     impl.heldFrom = sockaddr_in{};
     impl.heldFrom.sin_family = AF_INET;
     impl.heldFrom.sin_port = htons((uint16_t)fromPort);

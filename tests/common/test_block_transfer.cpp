@@ -119,6 +119,7 @@ TEST(BlockTransfer, RequestNumbersAreWholeFileNumbers)
     EXPECT_EQ(BlockRequest(0), "Give_me_file_data_ok0");
     EXPECT_EQ(BlockRequest(10000), "Give_me_file_data_ok10000");
     EXPECT_EQ(BlockRequest(1000000), "Give_me_file_data_ok1000000");
+    EXPECT_EQ(BlockRequest(INT_MAX), "Give_me_file_data_ok2147483647");
 
     const struct {
         const char* payload;

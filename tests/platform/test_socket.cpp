@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -421,6 +422,38 @@ TEST_F(SocketTest, AChangedHostsVariableTakesEffectAtTheNextLookup)
         CString out;
         EXPECT_EQ(platform::ResolveHost("server", out), setting.resolves) << setting.hosts;
         EXPECT_EQ(out, setting.dotted) << setting.hosts;
+    }
+    platform::SetSystemResolverClosed(false);
+}
+
+TEST_F(SocketTest, TheHostsVariableIsFoundAgainWhenTheEnvironmentAroundItChanges)
+{
+    platform::SetSystemResolverClosed(true);
+    auto resolved = [] {
+        CString out;
+        return platform::ResolveHost("server", out) ? std::string(out.str()) : std::string("-");
+    };
+    {
+        // The hosts variable comes after a variable of the test's own, and both after the rest.
+        ScopedEnv noHosts("VORNASIL_HOSTS", std::nullopt);
+        ScopedEnv before("VORNASIL_TEST_BEFORE_HOSTS", std::string("1"));
+        ScopedEnv hosts("VORNASIL_HOSTS", std::string("server=127.0.0.5"));
+        EXPECT_EQ(resolved(), "127.0.0.5");
+        {
+            // Entries added behind it, enough to move the environment elsewhere.
+            std::vector<std::unique_ptr<ScopedEnv>> added;
+            for (int i = 0; i < 64; i++)
+                added.push_back(std::make_unique<ScopedEnv>(("VORNASIL_TEST_ADDED_" + std::to_string(i)).c_str(),
+                                                            std::string("1")));
+            EXPECT_EQ(resolved(), "127.0.0.5") << "with entries added";
+        }
+        // The entry before it removed: the hosts entry moves up one place.
+        ::unsetenv("VORNASIL_TEST_BEFORE_HOSTS");
+        EXPECT_EQ(resolved(), "127.0.0.5") << "with the entry before it removed";
+        ::unsetenv("VORNASIL_HOSTS");
+        EXPECT_EQ(resolved(), "-") << "with the hosts variable removed";
+        ::setenv("VORNASIL_HOSTS", "server=127.0.0.8", 1);
+        EXPECT_EQ(resolved(), "127.0.0.8") << "with the hosts variable set again";
     }
     platform::SetSystemResolverClosed(false);
 }
