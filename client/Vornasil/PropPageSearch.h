@@ -71,10 +71,8 @@ public:
     void ShowStatus(const CString& text) { SetStatusText(text); }
     // Enables the search button and gives it its caption.
     void SetUpSearchButton();
-    // The dispatcher of every datagram the main window's hub does not take.
+    // Runs the page's handler of a datagram whose route goes to the page; drops any other.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
-    // The codes the dispatcher hands to a handler.
-    static std::vector<const char*> RoutedCodes();
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
     CPageHost* Host() const { return m_pHost; }
