@@ -77,7 +77,7 @@ void CVornasilDlg::RunRoute(const Route* route, const CString& code, const CStri
     if (route->onWindow)
         route->onWindow(*this, code, payload, port, address);
     else
-        route->onPage(m_page, code, payload, port, address);
+        m_page.DispatchDatagram(code, payload, port, address);
 }
 
 void CVornasilDlg::RelayFileEnvelope(const CString& code, const CString& payload, UINT, const CString&)
