@@ -13,7 +13,6 @@ public:
 
     // Stores the page that receives the click points and the right clicks.
     void SetOwnerPage(COwnerPage* page) { m_pOwnerPage = page; }
-    COwnerPage* GetOwnerPage() const { return m_pOwnerPage; }
     // Report view without label editing (other styles kept), whole-row selection and
     // header drag-and-drop. The list window must exist. Always TRUE.
     BOOL SetFullRowSelect(BOOL bFullRowSelect = TRUE);

@@ -27,22 +27,6 @@ BOOL StartWinsock()
     return TRUE;
 }
 
-CString GetLocalHostName()
-{
-    CString name = platform::LocalHostName();
-    return name.IsEmpty() ? CString("Not available") : name;
-}
-
-void GetHostAddressText(const CString& hostName, CString& address)
-{
-    CString dotted;
-    if (platform::LookUpHostAddress(hostName, dotted) != 0) {
-        address = "";
-        return;
-    }
-    address = dotted.IsEmpty() ? CString("Not available") : dotted;
-}
-
 void StopWinsock()
 {
     // Only the start this routine made is released: the framework keeps its own.

@@ -20,15 +20,9 @@ BOOL IsOwnMachineAddress(const CString& address);
 // from the same addresses, but their sockets are theirs.
 BOOL IsOwnUserProgram(const CString& address, UINT port);
 
-// The sockets library's start and stop around the lookup, and the host name and its
-// address, for the programs that call them by name.
+// The sockets library's start and stop around the lookup.
 // Starts the sockets library asking for 2.0; TRUE when exactly 2.0 was granted (the
 // library is then held until StopWinsock), otherwise it is released again at once.
 BOOL StartWinsock();
-// The machine's host name; "Not available" when it cannot be read.
-CString GetLocalHostName();
-// Resolves hostName into address: "" when it does not resolve, "Not available" when its
-// dotted form is empty.
-void GetHostAddressText(const CString& hostName, CString& address);
 // Releases the sockets library once.
 void StopWinsock();

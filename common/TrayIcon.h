@@ -27,9 +27,6 @@ public:
     // 0 when the message is not this icon's or its menu cannot be loaded, else 1.
     virtual LRESULT OnTrayNotification(WPARAM wParam, LPARAM lParam);
 
-    // TRUE while the icon is in the notification area.
-    BOOL IsCreated() const { return m_bCreated; }
-
 protected:
     NOTIFYICONDATA m_nid;
     BOOL m_bCreated = FALSE;

@@ -115,7 +115,6 @@ void OwnCardSlots::EmptySlot(int slot)
     card.attributes = kEmptySlotAttributes;
     card.subject = "";
     card.content = "";
-    m_slotSubmitted[slot] = 0;
 }
 
 bool OwnCardSlots::TakeQuietDelete()

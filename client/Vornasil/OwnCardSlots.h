@@ -56,9 +56,6 @@ public:
     // The submission completed: nothing is under way any more, so a late repeat finds
     // nothing to finish. Returns the card ID that was under way.
     CString FinishPublish();
-    // Whether the slot's card went to the server and was not deleted since.
-    bool IsSubmitted(int slot) const { return m_slotSubmitted[slot] != 0; }
-    void MarkSubmitted(int slot) { m_slotSubmitted[slot] = 1; }
     // A quiet submission ends without the success box; listing after it shows the
     // member's own cards once it completed.
     void SetPublishQuiet(bool quiet) { m_bPublishQuiet = quiet; }
@@ -101,7 +98,6 @@ private:
     // The slots as the file held them at the last read or write.
     CardSlotTable m_onFile;
     bool m_bLoaded = false;
-    char m_slotSubmitted[kCardSlotCount] = {};
     // The process of the publisher each slot is held for; 0 for none.
     int m_slotPublisher[kCardSlotCount] = {};
 

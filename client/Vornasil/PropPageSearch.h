@@ -71,10 +71,9 @@ public:
     void ShowStatus(const CString& text) { SetStatusText(text); }
     // Enables the search button and gives it its caption.
     void SetUpSearchButton();
-    // The dispatcher of every datagram the main window's hub does not take.
+    // Runs the page's handler of a datagram whose route goes to the page; drops any other.
+    // The main window hands on the page's datagrams once it has checked their senders.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
-    // The codes the dispatcher hands to a handler.
-    static std::vector<const char*> RoutedCodes();
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
     CPageHost* Host() const { return m_pHost; }
@@ -200,8 +199,6 @@ public:
     afx_msg void QueryNextPage();
     // The current query again from its first page.
     void RepeatQuery();
-    // Appends the friend filter to the current WHERE clause.
-    void BuildFriendFilterClause();
     // The keyword search (button 1168, Enter in edit 1188).
     afx_msg void OnSearchKeyword();
     // The view buttons.

@@ -1,107 +1,17 @@
-// The page's entry for received datagrams: the 26 codes it knows and the handler family
-// that takes each. Who may send them the hub has checked already (SenderRules); codes
-// are compared whole, and anything else is dropped.
+// The page's entry for received datagrams: the routes of the page's codes (Routes) name
+// the handler of each. Who may send them the hub has checked already; codes are compared
+// whole, and anything else is dropped.
 #include "PropPageSearch.h"
 
 #include "OwnUser.h"
-#include "WireCodes.h"
+#include "Routes.h"
 #include "afxenv.h"
-
-namespace {
-
-// The handler families.
-enum class Family {
-    SearchResults,
-    PushedCard,
-    NoRecords,
-    AddFriend,
-    Transfer,
-    CardCentre,
-    LeaveWords,
-    Publishing,
-    MemberSearch,
-};
-
-struct Route {
-    const char* code;
-    Family family;
-};
-
-const Route kRoutes[] = {
-    {kCodePSHadGetDataOk, Family::SearchResults},
-    {kCodeGetPsToOnlineOk, Family::PushedCard},
-    {kCodeTalkAddFriends, Family::AddFriend},
-    {kCodeSearchGoodTalk, Family::Transfer},
-    {kCodeSearchGoodIAmOk, Family::Transfer},
-    {kCodeSearchGoodGetMem, Family::Transfer},
-    {kCodeDataBaseEndFind, Family::NoRecords},
-    {kCodePlimbStartZubTalk, Family::CardCentre},
-    {kCodeLeaveWordsPub1, Family::LeaveWords},
-    {kCodeIfHaveLeaveWorOk, Family::LeaveWords},
-    {kCodePondreloLWGetTime, Family::LeaveWords},
-    {kCodeLeaveWordsData2Ok, Family::LeaveWords},
-    {kCodeLeaveWordsDaError, Family::LeaveWords},
-    {kCodeVrmCardDataPub, Family::LeaveWords},
-    {kCodeVrmCardEditChg, Family::LeaveWords},
-    {kCodeVrmEditPsIDNeiC1, Family::LeaveWords},
-    {kCodePlimbSendFile, Family::CardCentre},
-    {kCodePlimbAutoTalk, Family::CardCentre},
-    {kCodePlimbAutoTalkStart, Family::CardCentre},
-    {kCodePlimbNewRecord, Family::CardCentre},
-    {kCodeUserRecordManOk, Family::Publishing},
-    {kCodePublishDataAll, Family::Publishing},
-    {kCodeFindUseMember, Family::MemberSearch},
-    {kCodePsmDataPublishOk, Family::Publishing},
-    {kCodeTrellowenDelRec, Family::LeaveWords},
-    {kCodePravintPublishData, Family::Publishing},
-};
-
-} // namespace
-
-std::vector<const char*> CPropPageSearch::RoutedCodes()
-{
-    std::vector<const char*> codes;
-    for (const Route& route : kRoutes)
-        codes.push_back(route.code);
-    return codes;
-}
 
 void CPropPageSearch::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    for (const Route& route : kRoutes) {
-        if (code != route.code)
-            continue;
-        switch (route.family) {
-        case Family::SearchResults:
-            OnSearchResults(code, payload, port, address);
-            break;
-        case Family::PushedCard:
-            OnPushedCard(code, payload, port, address);
-            break;
-        case Family::NoRecords:
-            OnNoRecords();
-            break;
-        case Family::AddFriend:
-            HandleAddFriendRequest(code, payload, port, address);
-            break;
-        case Family::Transfer:
-            HandleTransferRelay(code, payload, port, address);
-            break;
-        case Family::CardCentre:
-            HandleCardCentreRequest(code, payload, port, address);
-            break;
-        case Family::LeaveWords:
-            HandleLeaveWordCode(code, payload, port, address);
-            break;
-        case Family::Publishing:
-            HandlePublishingCode(code, payload, port, address);
-            break;
-        case Family::MemberSearch:
-            HandleMemberSearch(code, payload, port, address);
-            break;
-        }
-        return;
-    }
+    const Route* route = FindRoute(code);
+    if (route && route->onPage)
+        route->onPage(*this, code, payload, port, address);
 }
 
 void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& payload, UINT port,

@@ -253,7 +253,6 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     CString published = m_ownCards.FinishPublish();
     CString date = TakeField(rest, kFieldMark);
     AccessSlotAttribute("resetdate", 1, date, slot);
-    m_ownCards.MarkSubmitted(slot);
     WriteCardSlots(slot);
     AppendPublishBackup(published);
 

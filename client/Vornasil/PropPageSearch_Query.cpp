@@ -66,11 +66,6 @@ void CPropPageSearch::RepeatQuery()
     SendQueryPage(0);
 }
 
-void CPropPageSearch::BuildFriendFilterClause()
-{
-    m_strQueryWhere += FriendFilter(QueryScope().friendIds);
-}
-
 void CPropPageSearch::OnSearchKeyword()
 {
     UpdateData(TRUE);

@@ -1,10 +1,8 @@
-// Who may send each code that the main client's hub, its handlers and the workspace page
-// take: one table, checked by the hub before anything reads a datagram. A program that
-// adds a code adds its row here.
+// Who may send a code the main client takes, and the check the hub makes before anything
+// reads a datagram. Each code's rule is written in its row of the route table (Routes).
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "afxstr.h"
 
@@ -16,7 +14,6 @@ enum class Sender {
 };
 
 struct SenderRule {
-    const char* code;
     Sender sender;
     // 0, or the "~@" field (counted from 1) that must hold the member's own ID: a server
     // datagram meant for one member.
@@ -34,17 +31,10 @@ struct SenderFacts {
     std::function<bool(const CString&)> isServer;
 };
 
-// Every rule, one per code.
-const std::vector<SenderRule>& SenderRules();
-
-// The rule of a code (compared whole), or null when no rule names it.
-const SenderRule* FindSenderRule(const CString& code);
-
-// Every code the hub and its handlers take; the page takes the codes it routes
-// (CPropPageSearch::RoutedCodes). A handler that takes a new code lists it here.
-const std::vector<const char*>& HubTakenCodes();
-
-// True when a datagram of code with payload from address:port may be taken. A code without a
-// rule passes: nobody takes it, and it is dropped where it ends.
+// True when a datagram with payload from address:port may be taken under the rule.
+bool SenderAllowed(const SenderRule& rule, const CString& payload, const CString& address, UINT port,
+                   const SenderFacts& facts);
+// The same for a code, under its route's rule. A code without a route passes: nobody takes
+// it, and it is dropped where it ends.
 bool SenderAllowed(const CString& code, const CString& payload, const CString& address, UINT port,
                    const SenderFacts& facts);

@@ -19,6 +19,8 @@
 // The tray icon's callback message.
 #define WM_TRAY_NOTIFY (WM_USER + 100)
 
+struct Route;
+
 // One open flash-player window.
 struct MorvekSlot {
     char inUse = 0;
@@ -75,33 +77,56 @@ public:
 
     // Reads one datagram of the hub socket and routes it.
     void OnSocketReceive() override;
-    // Routes one received datagram: sender checks, the hub's own codes, the hub
-    // handlers in their order, then the workspace page.
+    // Routes one received datagram: its route found by the code (Routes), the sender
+    // checked against the route's rule, then the route's handler run.
     void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Runs the handler of a datagram its sender may send: the route's, on this window or
+    // on the page; nothing for a code no route names (route null).
+    virtual void RunRoute(const Route* route, const CString& code, const CString& payload, UINT port,
+                          const CString& address);
     // True while some program of this machine holds the UDP port: a child that
     // registered from it still lives.
     static bool LocalPortHeld(int port);
-    // Hands a datagram no hub handler took to the workspace page's dispatcher.
-    virtual void PassToPage(const CString& code, const CString& payload, UINT port, const CString& address);
 
-    // The hub handlers: each returns non-zero when the code is its own.
-    virtual BOOL HandleMorvekWindowDatagram(const CString& code, const CString& payload, UINT port,
-                                            const CString& address);
-    virtual BOOL HandleAccountQueryDatagram(const CString& code, const CString& payload, UINT port,
-                                            const CString& address);
-    virtual BOOL HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port,
-                                          const CString& address);
-    virtual BOOL HandlePresenceDatagram(const CString& code, const CString& payload, UINT port,
-                                        const CString& address);
-    virtual BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The route handlers, each named in its code's row of the route table (Routes.cpp).
+    // The file programs' envelopes on to the server, and the server's relay back to the
+    // file program (VornasilDlg_Hub.cpp).
+    void RelayFileEnvelope(const CString& code, const CString& payload, UINT port, const CString& address);
+    void PassFileAnswer(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The card publisher asks for the member's hand-over record.
+    void OnPublisherHandOver(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The server's answer for the card notes, passed on recoded.
+    void OnNotesCardRecoded(const CString& code, const CString& payload, UINT port, const CString& address);
+    // A flash player registers or closes its slot; one passes on a member's message
+    // (VornasilDlg_Morvek.cpp).
+    void OnMorvekSlotDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnMorvekMessage(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The statement program's query, and the server's answer for it (VornasilDlg_Profile.cpp).
+    void OnStatementQuery(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnStatementAnswer(const CString& code, const CString& payload, UINT port, const CString& address);
+    // A chat window registers, closes, or passes on a message of the member
+    // (VornasilDlg_ChatSlots.cpp).
+    BOOL HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Presence (VornasilDlg_Presence.cpp): the server acknowledged the announcement, the
+    // member signed in elsewhere, the server asks whether he is online, another member is.
+    void OnLoginAcknowledged(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnSignedInElsewhere(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnAreYouOnline(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnShownOnline(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Chat traffic and file offers (VornasilDlg_ChatTraffic.cpp).
+    BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
     // Drops the oldest file-offer notifier from those counted as open.
     void ForgetOldestOfferNotifier();
     // Whether the member with that ID is in the friend list as a friend (not a stranger).
     bool IsFriend(const CString& id) const;
-    virtual BOOL HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
-                                       const CString& address);
-    // The profile program's save: kept in my_data.ini, then confirmed to the program.
-    void SaveProfile(const CString& payload, UINT port, const CString& address);
+    // The profile program's save: kept in my_data.ini, then confirmed to the program
+    // (VornasilDlg_Profile.cpp).
+    void SaveProfile(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The profile program is done: the profile goes to the server; the server's answer.
+    void OnProfileProgramDone(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnProfileUpdated(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The settings program's six characters.
+    void OnSettingsChanged(const CString& code, const CString& payload, UINT port, const CString& address);
     // Reads my_data.ini again, the signed-in member's ID kept.
     void ReloadOwnProfile();
 

@@ -1,6 +1,7 @@
-// The hub's receive dispatch: every datagram that reaches UDP port 80 is read here,
-// checked against its sender, and routed to the hub's own codes, the hub handlers in
-// their fixed order, or the workspace page.
+// The hub's receive dispatch: every datagram that reaches UDP port 80 is read here, its
+// route found by its code, its sender checked against the route's rule, and the route's
+// handler run, on this window or on the workspace page. The hub's own codes are here too:
+// the file-transfer tunnel, the card publisher's hand-over and the card notes' answer.
 #include "VornasilDlg.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "LocalAddress.h"
 #include "OwnProgramMemo.h"
 #include "OwnUser.h"
+#include "Routes.h"
 #include "SenderRules.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
@@ -61,60 +63,55 @@ void CVornasilDlg::OnSocketReceive()
 
 void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
+    const Route* route = FindRoute(code);
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (!SenderAllowed(code, payload, address, port, HubSenderFacts()))
+    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts()))
         return;
-
-    // A file program's envelope goes on to the server for the peer.
-    if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {
-        RelayToServer(code + payload, kServerPortQuery);
-        return;
-    }
-    if (code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk) {
-        // The sender rules made sure the first field is this member's ID. What follows it
-        // goes on as it stands, a block for every datagram of a transfer: sent from the
-        // payload itself rather than from a copy.
-        int mark = payload.Find(kFieldMark);
-        if (mark < 0)
-            return;
-        const int inner = mark + (int)std::strlen(kFieldMark);
-        if (g_pSocket)
-            g_pSocket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
-                              code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
-        return;
-    }
-
-    if (HandleMorvekWindowDatagram(code, payload, port, address))
-        return;
-    if (HandleAccountQueryDatagram(code, payload, port, address))
-        return;
-    if (HandleChatWindowDatagram(code, payload, port, address))
-        return;
-    if (HandlePresenceDatagram(code, payload, port, address))
-        return;
-    if (HandleChatDatagram(code, payload, port, address))
-        return;
-    if (HandleProfileDatagram(code, payload, port, address))
-        return;
-
-    if (code == kCodeWpsGetDataInit) {
-        if (!payload.IsEmpty() && payload == g_ownUser.id) {
-            g_bButtonHoverArmed = 1;
-            if (g_pSocket)
-                SendText(*g_pSocket, kCodeWpsGetDataInitOk + g_ownUser.handOver, port, address);
-        }
-        return;
-    }
-    if (code == kCodeVrmEditPsIDNeiok1) {
-        SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
-        return;
-    }
-
-    PassToPage(code, payload, port, address);
+    RunRoute(route, code, payload, port, address);
 }
 
-void CVornasilDlg::PassToPage(const CString& code, const CString& payload, UINT port, const CString& address)
+void CVornasilDlg::RunRoute(const Route* route, const CString& code, const CString& payload, UINT port,
+                            const CString& address)
 {
-    m_page.DispatchDatagram(code, payload, port, address);
+    if (!route)
+        return;
+    if (route->onWindow)
+        route->onWindow(*this, code, payload, port, address);
+    else
+        m_page.DispatchDatagram(code, payload, port, address);
+}
+
+void CVornasilDlg::RelayFileEnvelope(const CString& code, const CString& payload, UINT, const CString&)
+{
+    // A file program's envelope goes on to the server for the peer.
+    RelayToServer(code + payload, kServerPortQuery);
+}
+
+void CVornasilDlg::PassFileAnswer(const CString& code, const CString& payload, UINT, const CString&)
+{
+    // The sender rules made sure the first field is this member's ID. What follows it
+    // goes on as it stands, a block for every datagram of a transfer: sent from the
+    // payload itself rather than from a copy.
+    int mark = payload.Find(kFieldMark);
+    if (mark < 0)
+        return;
+    const int inner = mark + (int)std::strlen(kFieldMark);
+    if (g_pSocket)
+        g_pSocket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
+                          code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
+}
+
+void CVornasilDlg::OnPublisherHandOver(const CString&, const CString& payload, UINT port, const CString& address)
+{
+    if (!payload.IsEmpty() && payload == g_ownUser.id) {
+        g_bButtonHoverArmed = 1;
+        if (g_pSocket)
+            SendText(*g_pSocket, kCodeWpsGetDataInitOk + g_ownUser.handOver, port, address);
+    }
+}
+
+void CVornasilDlg::OnNotesCardRecoded(const CString&, const CString& payload, UINT, const CString&)
+{
+    SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
 }

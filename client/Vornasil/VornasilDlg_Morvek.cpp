@@ -103,28 +103,29 @@ void CVornasilDlg::TickMorvekSlots()
     }
 }
 
-BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString& payload, UINT port,
-                                              const CString& address)
+void CVornasilDlg::OnMorvekMessage(const CString&, const CString& payload, UINT, const CString& address)
 {
-    const bool registration = code == kCodeSetAttribIniStart;
-    if (!registration && code != kCodeSetAttribCancel && code != kCodeSetAttrOutTransmt)
-        return FALSE;
     // Only the players of this machine (the sender rules allow no other).
     if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
-        return TRUE;
-    if (code == kCodeSetAttrOutTransmt) {
-        RelayOwnMessage(payload);
-        return TRUE;
-    }
+        return;
+    RelayOwnMessage(payload);
+}
+
+void CVornasilDlg::OnMorvekSlotDatagram(const CString& code, const CString& payload, UINT port,
+                                        const CString& address)
+{
+    if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
+        return;
+    const bool registration = code == kCodeSetAttribIniStart;
     CString slotText, rest;
     SplitAtFirst(payload, kFieldMark, slotText, rest);
     const int index = MorvekSlotNumber(slotText);
     const CString key = TakeField(rest, kFieldMark);
     if (index < 0)
-        return TRUE;
+        return;
     MorvekSlot& slot = m_morvekSlots[index];
     if (slot.inUse != 1 || slot.key != key)
-        return TRUE;
+        return;
     if (registration) {
         slot.port = (int)port;
         if (g_pSocket)
@@ -133,5 +134,4 @@ BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString
         slot = MorvekSlot{};
         m_nMorvekWaitTicks[index] = 0;
     }
-    return TRUE;
 }

@@ -27,52 +27,45 @@ bool FromOwnLanAddress(const CString& address)
 
 } // namespace
 
-BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& payload, UINT port,
-                                         const CString& address)
+void CVornasilDlg::OnProfileProgramDone(const CString&, const CString& payload, UINT, const CString& address)
 {
-    if (code == kCodeSelvonyraSaveAll) {
-        SaveProfile(payload, port, address);
-        return TRUE;
+    if (!FromOwnLanAddress(address) || payload != g_ownUser.id)
+        return;
+    ReloadOwnProfile();
+    // The server's answer tells the member the update went through; one that never
+    // went would leave him waiting for it.
+    const CString update = profile::RefurbishDatagram(g_ownUser);
+    if (!SendToServer(update, kServerPortStore)) {
+        CString why = NotSentText(update);
+        if (!why.IsEmpty())
+            MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, why, "更新", MB_OK | MB_ICONSTOP);
     }
-    if (code == kCodeSelvonyraAndCancel) {
-        if (FromOwnLanAddress(address) && payload == g_ownUser.id) {
-            ReloadOwnProfile();
-            // The server's answer tells the member the update went through; one that never
-            // went would leave him waiting for it.
-            const CString update = profile::RefurbishDatagram(g_ownUser);
-            if (!SendToServer(update, kServerPortStore)) {
-                CString why = NotSentText(update);
-                if (!why.IsEmpty())
-                    MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, why, "更新", MB_OK | MB_ICONSTOP);
-            }
-        }
-        return TRUE;
-    }
-    if (code == kCodeUserRefurbishOk) {
-        CString rest = payload;
-        CString id = TakeField(rest, "~@");
-        CString answered = TakeField(rest, "~@");
-        if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
-            MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
-            return TRUE;
-        }
-        ReloadOwnProfile();
-        UpdateTitle();
-        m_page.AddSelfAsFriend();
-        MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新成功,欢迎使用Dastra互动商务系统！", "更新",
-                       MB_OK | MB_ICONEXCLAMATION);
-        return TRUE;
-    }
-    if (code == kCodeHoskandelChange) {
-        // Only the settings program of this machine, and only six '0' or '1'.
-        if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
-            profile::ApplySettings(g_ownUser, payload);
-        return TRUE;
-    }
-    return FALSE;
 }
 
-void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString& address)
+void CVornasilDlg::OnProfileUpdated(const CString&, const CString& payload, UINT, const CString&)
+{
+    CString rest = payload;
+    CString id = TakeField(rest, "~@");
+    CString answered = TakeField(rest, "~@");
+    if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
+        MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
+        return;
+    }
+    ReloadOwnProfile();
+    UpdateTitle();
+    m_page.AddSelfAsFriend();
+    MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新成功,欢迎使用Dastra互动商务系统！", "更新",
+                   MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CVornasilDlg::OnSettingsChanged(const CString&, const CString& payload, UINT, const CString& address)
+{
+    // Only the settings program of this machine, and only six '0' or '1'.
+    if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
+        profile::ApplySettings(g_ownUser, payload);
+}
+
+void CVornasilDlg::SaveProfile(const CString&, const CString& payload, UINT port, const CString& address)
 {
     profile::ProfileSave save;
     if (!FromOwnLanAddress(address) || !profile::ParseProfileSave(payload, save) || save.id != g_ownUser.id)
@@ -99,20 +92,15 @@ void CVornasilDlg::ReloadOwnProfile()
     g_ownUser.id = id;
 }
 
-BOOL CVornasilDlg::HandleAccountQueryDatagram(const CString& code, const CString& payload, UINT port,
-                                              const CString& address)
+void CVornasilDlg::OnStatementQuery(const CString& code, const CString& payload, UINT, const CString& address)
 {
-    (void)port;
-    if (code == kCodeMoneySearchInOut) {
-        // Only this machine's statement program, and only for the member's own day.
-        if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
-            SendToServer(code + payload, kServerPortStore);
-        return TRUE;
-    }
-    if (code == kCodeMoneySearchInOutOk) {
-        if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
-            SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
-        return TRUE;
-    }
-    return FALSE;
+    // Only this machine's statement program, and only for the member's own day.
+    if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
+        SendToServer(code + payload, kServerPortStore);
+}
+
+void CVornasilDlg::OnStatementAnswer(const CString& code, const CString& payload, UINT, const CString&)
+{
+    if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
+        SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
 }

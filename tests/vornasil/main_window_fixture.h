@@ -1,6 +1,6 @@
 // A signed-in main window on the test desktop: its program folder is a temporary one, the
 // member machine, the server and a foreign machine are loopback addresses of the test's
-// own, and the window's hub handlers are recorded as they are offered a datagram.
+// own, and the datagrams the window routes are recorded.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "Globals.h"
 #include "OwnUser.h"
+#include "Routes.h"
 #include "ServerLink.h"
 #include "VornasilDlg.h"
 #include "afxloop.h"
@@ -28,35 +29,22 @@ void EditSelectedCard(CPropPageSearch& page, Edit edit)
     page.Selected().Select(card);
 }
 
-// The main window with its hub handlers recorded: each call is noted as the handler's
-// name and then handled as usual (or taken, for the handler named in take).
+// The main window with its routing recorded: each datagram whose sender passed the check
+// is noted by its code in calls, and in pageGot (code and payload) when it goes on past the
+// window's own handlers, to the page or, for a code no route names, to nobody; then it is
+// handled as usual.
 class ProbeDlg : public CVornasilDlg {
 public:
     std::vector<std::string> calls;
     std::vector<std::string> pageGot;
-    std::string take;
 
-#define PROBE_HANDLER(Name, label)                                                                      \
-    BOOL Name(const CString& c, const CString& p, UINT port, const CString& a) override                 \
-    {                                                                                                   \
-        calls.push_back(label);                                                                         \
-        if (take == label)                                                                              \
-            return TRUE;                                                                                \
-        return CVornasilDlg::Name(c, p, port, a);                                                       \
-    }
-    PROBE_HANDLER(HandleMorvekWindowDatagram, "morvek")
-    PROBE_HANDLER(HandleAccountQueryDatagram, "account")
-    PROBE_HANDLER(HandleChatWindowDatagram, "chatwindow")
-    PROBE_HANDLER(HandlePresenceDatagram, "presence")
-    PROBE_HANDLER(HandleChatDatagram, "chat")
-    PROBE_HANDLER(HandleProfileDatagram, "profile")
-#undef PROBE_HANDLER
-
-    void PassToPage(const CString& code, const CString& payload, UINT port, const CString& address) override
+    void RunRoute(const Route* route, const CString& code, const CString& payload, UINT port,
+                  const CString& address) override
     {
-        calls.push_back("page");
-        pageGot.push_back((code + payload).str());
-        CVornasilDlg::PassToPage(code, payload, port, address);
+        calls.push_back(code.str());
+        if (!route || route->onPage)
+            pageGot.push_back((code + payload).str());
+        CVornasilDlg::RunRoute(route, code, payload, port, address);
     }
 };
 
@@ -104,7 +92,7 @@ protected:
         dlg->calls.clear();
     }
 
-    // Waits until the window has been offered n more datagrams (or n calls were made).
+    // Waits until the window has routed n datagrams since the calls were last cleared.
     bool WaitCalls(size_t n, int timeoutMs = 2000)
     {
         return platform::RunUntil([&] { return dlg->calls.size() >= n; }, timeoutMs);

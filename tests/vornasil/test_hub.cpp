@@ -1,12 +1,7 @@
-// The hub's receive dispatch: reading rules, sender checks, the hub's own codes and the
-// order in which the hub handlers and the workspace page are offered a datagram.
+// The hub's receive dispatch: reading rules, sender checks, the hub's own codes, and which
+// datagrams go on to the workspace page.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <set>
-
-#include "SenderRules.h"
-#include "WireCodes.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -15,7 +10,6 @@ using vtest::CoreWindowTest;
 using vtest::PeerSocket;
 
 using Calls = std::vector<std::string>;
-const Calls kWholeChain = {"morvek", "account", "chatwindow", "presence", "chat", "profile", "page"};
 
 class HubTest : public CoreWindowTest {
 protected:
@@ -26,8 +20,8 @@ protected:
         ASSERT_TRUE(stranger.Open(foreign, 80));
         OpenWindow();
     }
-    // Sends bytes to the hub from a peer, then one marker that reaches the page, and
-    // waits for the marker: everything sent before has been dispatched by then.
+    // Sends bytes to the hub from a peer, then one marker that no route names, and waits
+    // for the marker: everything sent before has been dispatched by then.
     void Deliver(PeerSocket& from, const std::string& bytes)
     {
         from.Send(bytes, own, 80);
@@ -36,7 +30,7 @@ protected:
             return !dlg->pageGot.empty() && dlg->pageGot.back() == "marker_code_________";
         }));
         dlg->pageGot.pop_back();
-        dlg->calls.resize(dlg->calls.size() - kWholeChain.size());
+        dlg->calls.pop_back();
     }
 
     PeerSocket child, stranger;
@@ -63,18 +57,8 @@ TEST_F(HubTest, ReadingRulesLengthsNulAndBufferSize)
         dlg->pageGot.clear();
         Deliver(child, c.bytes);
         EXPECT_EQ(dlg->pageGot, c.page);
-        EXPECT_EQ(dlg->calls, c.page.empty() ? Calls{} : kWholeChain);
+        EXPECT_EQ(dlg->calls, c.page.empty() ? Calls{} : Calls{code});
     }
-}
-
-TEST_F(HubTest, HandlersAreOfferedInOrderAndTheFirstThatTakesEndsIt)
-{
-    dlg->take = "chatwindow";
-    child.Send("unknown_code________x", own, 80);
-    ASSERT_TRUE(WaitCalls(3));
-    platform::PumpEvents(100);
-    EXPECT_EQ(dlg->calls, (Calls{"morvek", "account", "chatwindow"}));
-    EXPECT_TRUE(dlg->pageGot.empty());
 }
 
 TEST_F(HubTest, ServerCodesFromAnotherAddressAreDropped)
@@ -100,11 +84,12 @@ TEST_F(HubTest, ChildCodesOnlyFromThisMachine)
     EXPECT_TRUE(server83.got.empty());
     EXPECT_TRUE(stranger.got.empty());
 
-    // From this machine a closing chat window's notice reaches the chat-window handler,
-    // which takes it; naming a free slot, it leaves the opening flag alone.
+    // From this machine a closing chat window's notice reaches the window's handler, and
+    // not the page; naming a free slot, it leaves the opening flag alone.
     Deliver(child, "short_cent_Cancel___0~@000777");
     EXPECT_EQ(g_bChatOpening, 0);
-    EXPECT_EQ(dlg->calls, (Calls{"morvek", "account", "chatwindow"}));
+    EXPECT_EQ(dlg->calls, Calls{"short_cent_Cancel___"});
+    EXPECT_TRUE(dlg->pageGot.empty());
 }
 
 TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)
@@ -127,32 +112,6 @@ TEST_F(HubTest, WorkspaceCodesOnlyFromTheirSenders)
     desk.QueueAnswer(IDOK);
     Deliver(server80, "DataBase_End_find___");
     EXPECT_EQ(dlg->pageGot, (std::vector<std::string>{"pondreloLW_get_time_30", "DataBase_End_find___"}));
-}
-
-// The hub's list of the codes it takes is whole: every other code of the vocabulary but
-// the page's, from this machine or the server, is offered to every handler, none takes
-// it, and it reaches the page.
-TEST_F(HubTest, EveryCodeOffTheHubsListPassesOnToThePage)
-{
-    std::set<std::string> listed(HubTakenCodes().begin(), HubTakenCodes().end());
-    for (const char* code : CPropPageSearch::RoutedCodes())
-        listed.insert(code);
-    size_t offered = 0;
-    for (const char* code : kWireCodes) {
-        if (listed.count(code))
-            continue;
-        offered++;
-        const std::string datagram = std::string(code) + "000123~@000777~@1~@";
-        for (PeerSocket* from : {&child, &server80}) {
-            SCOPED_TRACE(datagram + (from == &child ? " from this machine" : " from the server"));
-            dlg->calls.clear();
-            dlg->pageGot.clear();
-            Deliver(*from, datagram);
-            EXPECT_EQ(dlg->calls, kWholeChain);
-            EXPECT_EQ(dlg->pageGot, Calls{datagram});
-        }
-    }
-    EXPECT_EQ(offered, std::size(kWireCodes) - listed.size());
 }
 
 TEST_F(HubTest, FileTransferTunnelBothWays)
@@ -184,7 +143,10 @@ TEST_F(HubTest, FileTransferTunnelBothWays)
     EXPECT_EQ(receiver.Texts(), std::vector<std::string>{"file_data_blocks_num000002x~@y"});
     EXPECT_EQ(sender.Texts(), (std::vector<std::string>{"ack_from_receiver", std::string("ack\0with zero", 13)}));
     EXPECT_EQ(server83.got.size(), 3u);
-    EXPECT_TRUE(dlg->calls.empty());
+    // The answers not addressed to the member were dropped before any handler, and none
+    // of the tunnel went on to the page.
+    EXPECT_EQ(dlg->calls.size(), 6u);
+    EXPECT_TRUE(dlg->pageGot.empty());
 }
 
 TEST_F(HubTest, PublisherHandOverAndNotesCardRecoding)

@@ -1,4 +1,4 @@
-// The page's dispatcher: the family each code goes to, and codes that are almost right.
+// The page's dispatcher: the handler each code goes to, and codes that are almost right.
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
@@ -8,7 +8,7 @@ namespace {
 
 using vtest::PageAloneTest;
 
-// A page that records which handler family took a datagram.
+// A page that records which of its handlers took a datagram.
 class RoutedPage : public vtest::ProbePage {
 public:
     std::vector<std::string> taken;
@@ -39,9 +39,9 @@ protected:
     RoutedPage* routed = nullptr;
 };
 
-TEST_F(DispatchTest, CodesGoToTheirFamilyComparedWhole)
+TEST_F(DispatchTest, CodesGoToTheirHandlerComparedWhole)
 {
-    // Who sent them the hub has checked (SenderRules); the page only routes.
+    // Who sent them the hub has checked; the page only routes.
     struct Case {
         const char* code;
         bool taken;

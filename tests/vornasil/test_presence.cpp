@@ -141,7 +141,7 @@ TEST_F(PresenceTest, AnswerKeepsEverythingFromTheAskersMarkOn)
 TEST_F(PresenceTest, OnlineNoticesAreTakenByPresence)
 {
     FromServer(server83, "He_is_online_ok_ID__000777~@3~@");
-    EXPECT_EQ(dlg->calls.back(), "presence");
+    EXPECT_EQ(dlg->calls.back(), "He_is_online_ok_ID__");
     EXPECT_TRUE(dlg->pageGot.empty());
 }
 

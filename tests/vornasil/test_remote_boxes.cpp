@@ -23,9 +23,10 @@ protected:
         ASSERT_TRUE(child.Open(own, 0));
         OpenWindow();
     }
-    size_t Calls(const std::string& label) const
+    // How many datagrams of the code the window has routed to their handler.
+    size_t Calls(const std::string& datagram) const
     {
-        return (size_t)std::count(dlg->calls.begin(), dlg->calls.end(), label);
+        return (size_t)std::count(dlg->calls.begin(), dlg->calls.end(), datagram.substr(0, 20));
     }
 
     PeerSocket child;
@@ -38,19 +39,18 @@ TEST_F(RemoteBoxTest, ABurstOfOneDatagramOpensOneBoxOfItsKind)
         const char* what;
         bool fromServer;
         std::string datagram;
-        const char* handler; // the hub's handler that each datagram reaches
         const char* box;
         size_t starts; // programs started at most
     } cases[] = {
-        {"the profile program's cancel", false, "Selvonyra_and_cancel000123", "profile",
+        {"the profile program's cancel", false, "Selvonyra_and_cancel000123",
          "my_data.ini文件初始化文件无法读取！", 0},
-        {"the server's profile answer", true, "user_Refurbish_ok___000123~@" + own + "~@", "profile",
+        {"the server's profile answer", true, "user_Refurbish_ok___000123~@" + own + "~@",
          "my_data.ini文件初始化文件无法读取！", 0},
         // A few offer notifiers at a time, however the offers met the box.
-        {"a file offer", true, offer, "chat", "CreateFileMapping() failed.", 4},
+        {"a file offer", true, offer, "CreateFileMapping() failed.", 4},
         // One leave-word notifier.
-        {"a new leave word", true, "if_have_leave_wor_ok", "page", "CreateFileMapping() failed.", 1},
-        {"the message manager deleting a system card", false, "Trellowen_del_rec___a000001", "page",
+        {"a new leave word", true, "if_have_leave_wor_ok", "CreateFileMapping() failed.", 1},
+        {"the message manager deleting a system card", false, "Trellowen_del_rec___a000001",
          "提示：系统记录，无法删除！", 0},
     };
     // The card the message manager shows is a system card, which the member may not delete.
@@ -73,16 +73,16 @@ TEST_F(RemoteBoxTest, ABurstOfOneDatagramOpensOneBoxOfItsKind)
             if (!burst && box.text == Utf8(c.box)) {
                 // Five more arrive while the member reads the first box.
                 burst = true;
-                const size_t before = Calls(c.handler);
+                const size_t before = Calls(c.datagram);
                 for (int i = 0; i < 5; i++)
                     from.Send(c.datagram, own, 80);
-                EXPECT_TRUE(platform::RunUntil([&] { return Calls(c.handler) >= before + 5; }, 5000));
+                EXPECT_TRUE(platform::RunUntil([&] { return Calls(c.datagram) >= before + 5; }, 5000));
             }
             return IDOK;
         };
-        const size_t before = Calls(c.handler);
+        const size_t before = Calls(c.datagram);
         from.Send(c.datagram, own, 80);
-        ASSERT_TRUE(platform::RunUntil([&] { return burst && Calls(c.handler) >= before + 6; }, 8000));
+        ASSERT_TRUE(platform::RunUntil([&] { return burst && Calls(c.datagram) >= before + 6; }, 8000));
         platform::PumpEvents(50);
         EXPECT_EQ(std::count_if(desk.messageBoxes.begin(), desk.messageBoxes.end(),
                                 [&](const platform::MessageBoxRecord& b) { return b.text == Utf8(c.box); }),

@@ -1,6 +1,6 @@
-// The one table of who may send each code: each kind of sender, the member's own ID in a
-// server notice, and a rule for every code that the hub, its handlers and the workspace
-// page take.
+// The route table of the main client: who may send each code (each kind of sender, the
+// member's own ID in a server notice), and one row with one handler for every code that
+// the main window and the workspace page take.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "PropPageSearch.h"
+#include "Routes.h"
 #include "SenderRules.h"
+#include "WireCodes.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
         {"jxx_data_out_all_ok_", "000123~@000777~@[1]x", kForeign, false},
         {"jxx_data_out_all_ok_", "000777~@000123~@[1]x", kServer, false},
         {"please_set_street___", "000777~@x", kServer, false},
-        // A code nobody takes has no rule: it goes on to be dropped where it ends.
+        // A code nobody takes has no route: it goes on to be dropped.
         {"unknown_code________", "", kForeign, true},
     };
     for (const Case& c : cases)
@@ -134,10 +135,10 @@ TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
     for (const ExpectedRule& e : kExpectedRules)
         expected.insert(e.code);
     ASSERT_EQ(expected.size(), std::size(kExpectedRules)) << "a code written out twice";
-    ASSERT_EQ(SenderRules().size(), expected.size()) << "a row of the table is not written out here";
+    ASSERT_EQ(Routes().size(), expected.size()) << "a row of the table is not written out here";
     for (const ExpectedRule& e : kExpectedRules) {
         SCOPED_TRACE(e.code);
-        ASSERT_NE(FindSenderRule(e.code), nullptr);
+        ASSERT_NE(FindRoute(e.code), nullptr);
         const std::string addressed = Fields(e.ownIdField);
         EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, kPort, Facts()), e.own) << "from this machine";
         EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kServer, kPort, Facts()), e.server) << "from the server";
@@ -153,15 +154,39 @@ TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
     }
 }
 
-// The page takes only the codes it routes, and the hub's list is whole (the hub's tests
-// offer it every other code of the vocabulary): each has a rule.
-TEST(SenderRules, EveryCodeAHandlerTakesHasARule)
+// The codes the workspace page takes; every other row's handler is the main window's.
+const char* const kPageCodes[] = {
+    "PS_had_get_data__ok_", "get_ps_to_online_ok_", "search_good_i_am_ok_", "search_good_get_mem_",
+    "DataBase_End_find___", "if_have_leave_wor_ok", "leave_words_data2_ok", "leave_words_da_error",
+    "vrm_edit_psID_nei_c1", "user_record_man_ok__", "psm_data_publish_ok_", "talk_add_friends____",
+    "search_good_talk____", "plimb_start_Zub_talk", "leave_words_pub_1___", "pondreloLW_get_time_",
+    "vrm_card_data_pub___", "vrm_card_edit_chg___", "plimb_send_file_____", "plimb_auto_talk_____",
+    "plimb_auto_talkStart", "plimb_new_record____", "publish_data_all____", "Pravint_publish_data",
+    "find_use_member_____", "Trellowen_del_rec___",
+};
+
+// Each row is a code of the vocabulary, no code has two rows (the second would never be
+// reached), and each row has one handler, on the page for the page's codes only. That
+// every code taken has a row, the written-out rules above hold.
+TEST(RouteTable, OneRowPerKnownCodeWithOneHandler)
 {
-    std::vector<const char*> taken = CPropPageSearch::RoutedCodes();
-    taken.insert(taken.end(), HubTakenCodes().begin(), HubTakenCodes().end());
-    ASSERT_EQ(std::set<std::string>(taken.begin(), taken.end()).size(), taken.size()) << "a code listed twice";
-    for (const char* code : taken)
-        EXPECT_NE(FindSenderRule(code), nullptr) << code << " has no sender rule";
+    const std::set<std::string> wire(std::begin(kWireCodes), std::end(kWireCodes));
+    const std::set<std::string> page(std::begin(kPageCodes), std::end(kPageCodes));
+    std::set<std::string> seen;
+    for (const Route& route : Routes()) {
+        SCOPED_TRACE(route.code);
+        EXPECT_TRUE(wire.count(route.code)) << "no code of the vocabulary";
+        EXPECT_TRUE(seen.insert(route.code).second) << "a second row";
+        EXPECT_NE(route.onWindow == nullptr, route.onPage == nullptr) << "not exactly one handler";
+        EXPECT_EQ(route.onPage != nullptr, page.count(route.code) == 1) << "the handler on the wrong side";
+        EXPECT_EQ(FindRoute(route.code), &route);
+    }
+    for (const char* code : kPageCodes)
+        EXPECT_TRUE(seen.count(code)) << code << " has no row";
+    // Compared whole: one character short, long or of another case is no row's code.
+    EXPECT_EQ(FindRoute("plimb_new_record___"), nullptr);
+    EXPECT_EQ(FindRoute("plimb_new_record_____"), nullptr);
+    EXPECT_EQ(FindRoute("Plimb_new_record____"), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+// The one table of the codes the main client takes: who may send each, and its handler.
+#include "Routes.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "PropPageSearch.h"
+#include "VornasilDlg.h"
+#include "WireCodes.h"
+
+namespace {
+
+// A row's handler calls a member of the window or the page with the datagram as read.
+template <auto Handler>
+void Window(CVornasilDlg& window, const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    (window.*Handler)(code, payload, port, address);
+}
+
+template <auto Handler>
+void Page(CPropPageSearch& page, const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    (page.*Handler)(code, payload, port, address);
+}
+
+void NoRecords(CPropPageSearch& page, const CString&, const CString&, UINT, const CString&)
+{
+    page.OnNoRecords();
+}
+
+constexpr SenderRule kFromServer{Sender::Server, 0};
+constexpr SenderRule kFromOwnMachine{Sender::OwnMachine, 0};
+// A server datagram meant for one member: his ID in field n.
+constexpr SenderRule ServerTo(int n)
+{
+    return {Sender::Server, n};
+}
+
+const std::vector<Route> kRoutes = {
+    // File-transfer tunnel: the local file programs out, the server's relay in.
+    {kCodeFileCommandData, kFromOwnMachine, Window<&CVornasilDlg::RelayFileEnvelope>, nullptr},
+    {kCodeReceiveFileComm, kFromOwnMachine, Window<&CVornasilDlg::RelayFileEnvelope>, nullptr},
+    {kCodeFileCommandDataOk, ServerTo(1), Window<&CVornasilDlg::PassFileAnswer>, nullptr},
+    {kCodeReceiveFileCommOk, ServerTo(1), Window<&CVornasilDlg::PassFileAnswer>, nullptr},
+    // The card publisher's hand-over and the card notes' answer.
+    {kCodeWpsGetDataInit, kFromOwnMachine, Window<&CVornasilDlg::OnPublisherHandOver>, nullptr},
+    {kCodeVrmEditPsIDNeiok1, kFromServer, Window<&CVornasilDlg::OnNotesCardRecoded>, nullptr},
+    // Flash-player windows.
+    {kCodeSetAttribIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
+    {kCodeSetAttribCancel, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
+    {kCodeSetAttrOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekMessage>, nullptr},
+    // Account statement.
+    {kCodeMoneySearchInOut, kFromOwnMachine, Window<&CVornasilDlg::OnStatementQuery>, nullptr},
+    {kCodeMoneySearchInOutOk, kFromServer, Window<&CVornasilDlg::OnStatementAnswer>, nullptr},
+    // Chat windows.
+    {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    // Presence.
+    {kCodeIpaddLoginChangOk, kFromServer, Window<&CVornasilDlg::OnLoginAcknowledged>, nullptr},
+    {kCodeStopMyIpaddChang, kFromServer, Window<&CVornasilDlg::OnSignedInElsewhere>, nullptr},
+    {kCodeAreYouOnlineUID1, kFromServer, Window<&CVornasilDlg::OnAreYouOnline>, nullptr},
+    {kCodeHeIsOnlineOkID, kFromServer, Window<&CVornasilDlg::OnShownOnline>, nullptr},
+    // Chat traffic and file offers. A peer's message is not checked for the receiver: the
+    // server delivers it to the member's machine. The handler tells a chat window's
+    // activity notice (this machine) from the server's acknowledgement.
+    {kCodeJxxDataOutAll, kFromServer, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodeJxxDataOutAllOk, {Sender::OwnMachineOrServer, 1}, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodePleaseReceiveFile, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodePondreloNoReceive, kFromOwnMachine, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodePleaseSetStreet, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    // Profile and settings.
+    {kCodeSelvonyraSaveAll, kFromOwnMachine, Window<&CVornasilDlg::SaveProfile>, nullptr},
+    {kCodeSelvonyraAndCancel, kFromOwnMachine, Window<&CVornasilDlg::OnProfileProgramDone>, nullptr},
+    {kCodeUserRefurbishOk, kFromServer, Window<&CVornasilDlg::OnProfileUpdated>, nullptr},
+    {kCodeHoskandelChange, kFromOwnMachine, Window<&CVornasilDlg::OnSettingsChanged>, nullptr},
+    // The workspace page: the server's answers and notices. The transfer notices name
+    // the paying member first and the paid one second.
+    {kCodePSHadGetDataOk, kFromServer, nullptr, Page<&CPropPageSearch::OnSearchResults>},
+    {kCodeGetPsToOnlineOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPushedCard>},
+    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
+    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
+    {kCodeDataBaseEndFind, kFromServer, nullptr, NoRecords},
+    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeLeaveWordsDaError, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    // The workspace page: the child programs' requests. Their handlers add their own
+    // rules on top (the selected card, the submitted card, the paying window, rights and
+    // prices). A payment names the member as the payer.
+    {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>},
+    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
+    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
+    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
+    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
+    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
+    {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
+    {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodeFindUseMember, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleMemberSearch>},
+    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+};
+
+} // namespace
+
+const std::vector<Route>& Routes()
+{
+    return kRoutes;
+}
+
+const Route* FindRoute(const CString& code)
+{
+    // Every datagram the hub takes is looked up here, the server's presence polls by the
+    // thousand: the routes are indexed by their code once, the first route of a code winning
+    // as a walk through the table would.
+    static const std::unordered_map<std::string, const Route*> byCode = [] {
+        std::unordered_map<std::string, const Route*> index;
+        for (const Route& route : kRoutes)
+            index.emplace(route.code, &route);
+        return index;
+    }();
+    auto found = byCode.find(code.str());
+    return found == byCode.end() ? nullptr : found->second;
+}
