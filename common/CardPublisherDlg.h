@@ -30,6 +30,15 @@ public:
     // A message box of the window, caption and icon given.
     int Box(const char* text, const char* caption, UINT type = MB_ICONINFORMATION);
 
+    // The window's state as it stands, read-only.
+
+    // The card's ID and category key as the hub named them ("" before its answer).
+    const CString& CardId() const { return m_strCardId; }
+    const CString& CategoryKey() const { return m_strCategoryKey; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+protected:
     CardSlotTable m_slots;
     CString m_strCardId;
     CString m_strUserId;
@@ -39,7 +48,6 @@ public:
     // Set once the window has closed; nothing is sent after it.
     char m_bClosed = 0;
 
-protected:
     // The window of template nIDTemplate for the program in folder (ps_data.ini is read
     // and written there), with the program's icon, the about item's string and the about
     // box's template.

@@ -16,10 +16,12 @@ public:
     void CreateSocket(UINT nFailureIcon = MB_ICONERROR);
     // Closes the window's socket; nothing is read or sent through it after that.
     void ReleaseSocket();
-
-    CDgramSocket* m_pSocket = nullptr;
+    // The window's socket; null before it opened and once it is released.
+    CDgramSocket* Socket() const { return m_pSocket; }
 
 protected:
+    CDgramSocket* m_pSocket = nullptr;
+
     // The window of template nIDTemplate, with the program's icon nIDIcon and the about
     // box of template nIDAboutBox (0: a window without an about item).
     CProgramDialog(UINT nIDTemplate, CWnd* pParent, UINT nIDIcon, UINT nIDAboutBox = 0);

@@ -20,7 +20,10 @@ public:
     // The viewer opens no socket, so nothing ever arrives here.
     void OnSocketReceive() override {}
 
-    CString m_strText;
+    // The window's state as it stands, read-only.
+
+    // The description as the window shows it.
+    const CString& InfoText() const { return m_strText; }
 
     // Reads the category's name from its block and shows its description; an unreadable
     // block is said in a box and leaves the text empty.
@@ -31,6 +34,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    CString m_strText;
 
     // The block's handle, kept while the program runs.
     HANDLE m_hNameBlock = nullptr;

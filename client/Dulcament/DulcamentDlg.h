@@ -52,6 +52,12 @@ public:
     // (DulcamentDlg.cpp).
     void PublishCard();
 
+    // The window's state as it stands, read-only.
+
+    // The step of the form the member is at (1 to 3).
+    int Step() const { return m_nStep; }
+
+private:
     int m_nStep = 1;
     CString m_strTradeway;
     int m_nPrice = 1;

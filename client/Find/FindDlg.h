@@ -29,6 +29,12 @@ public:
     // Escape and the close box close the window unsent.
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     // The machine's own address, where the hub listens.
     CString m_strHost;
     int m_nScope = kFindScopeAll;

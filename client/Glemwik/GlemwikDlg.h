@@ -51,6 +51,12 @@ public:
     // read lets the first one's block handle go.
     void ReadLeaveWordRequestMapping();
 
+    // The window's state as it stands, read-only.
+
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     CString m_strHost;
     CString m_strRecipientId;
     CString m_strRecipientName;

@@ -34,6 +34,12 @@ public:
     // Whatever reaches the socket is read and dropped.
     void OnSocketReceive() override;
 
+    // The window's state as it stands, read-only.
+
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     // The options as read from hoskandel.ini, and as saved.
     SettingsFlags m_flags;
     // One flag per check box, as the data exchange moves them.

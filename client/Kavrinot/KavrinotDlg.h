@@ -30,6 +30,18 @@ public:
     // block handle go.
     void ReadOutgoingFileMapping();
 
+    // The window's state as it stands, read-only.
+
+    // The progress reached and the window of blocks loaded.
+    int Progress() const { return m_nProgress; }
+    int LoadedWindow() const { return m_nWindow; }
+    // True when the blocks go through the hub, and the largest file the member may send.
+    bool Relayed() const { return m_bRelay != 0; }
+    int SizeLimit() const { return m_nSizeLimit; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     CString m_strFileName;
     unsigned m_nFileSize = 0;
     int m_nBlockCount = 0;

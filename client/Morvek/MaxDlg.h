@@ -22,6 +22,12 @@ public:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);
 
+    // The window's state as it stands, read-only.
+
+    // The start frame; after a close by shrink or Escape, the frame reached.
+    int Frame() const { return m_nFrame; }
+
+private:
     // The start frame; after a close by shrink or Escape, the frame reached.
     int m_nFrame = 0;
     int m_nEntry = -1;

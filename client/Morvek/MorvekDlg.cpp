@@ -433,7 +433,7 @@ void CMorvekDlg::OpenFullScreen()
     full->DoModal();
     m_pFullScreen = nullptr;
     if (!m_bClosed) {
-        m_flash.GotoFrame(full->m_nFrame);
+        m_flash.GotoFrame(full->Frame());
         m_flash.Play();
     }
     delete full;

@@ -43,6 +43,24 @@ public:
     // The local path of entry k.
     CString EntryPath(int k) const;
 
+    // The window's state as it stands, read-only.
+
+    // True once the hub has answered the registration.
+    bool Registered() const { return m_bRegistered != 0; }
+    // True once the window stands at its working place.
+    bool Shown() const { return m_bShown != 0; }
+    // The movies of the list the content server announced, and where the list ends.
+    int FileCount() const { return m_nFileCount; }
+    int ListEnd() const { return m_nListEnd; }
+    // True while a movie downloads, and the block it waits for (-1: none).
+    bool Downloading() const { return m_bDownloading != 0; }
+    int ExpectedBlock() const { return m_nExpectedBlock; }
+    // True while the full-screen window is open.
+    bool FullScreenOpen() const { return m_pFullScreen != nullptr; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     CString m_strSlot, m_strHubAddress, m_strKey, m_strName, m_strLayout;
     CString m_strVersion;
     // The content server's address (resolved once at start) and whether the hub has

@@ -33,6 +33,12 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     CLbCtrl m_lstStatement;
     CString m_strContent;
     CString m_strHubAddress;
@@ -46,6 +52,7 @@ public:
     bool m_bWaiting = false;
     int m_bClosed = 0;
 
+public:
     // The member ID from the hand-over file; without a valid file the box says so and
     // the ID stays empty.
     void ReadOsterbalkFile();

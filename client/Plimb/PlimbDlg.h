@@ -54,6 +54,21 @@ public:
     // Tells Brenk, closes the socket and the window.
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // The web address the card's body names ("" when none).
+    const CString& WebAddress() const { return m_strWebAddress; }
+    // True while the short form shows (the contact text hidden).
+    bool Compact() const { return m_bCompact != 0; }
+    // True while the conversation panel is in chat mode.
+    bool ChatMode() const { return m_bChatMode != 0; }
+    // True while the centre probes for Brenk, and the probes sent so far.
+    bool Probing() const { return m_bProbing != 0; }
+    int ProbeTries() const { return m_nProbeTries; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     // The card's fields as handed over, with the address its body names.
     CardDetail m_card;
     CString m_strWebAddress;

@@ -76,6 +76,12 @@ public:
     // (when the notice was read) and closes.
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // Timer ticks since the start.
+    int Ticks() const { return m_nTicks; }
+
+private:
     // Timer ticks since the start.
     int m_nTicks = 0;
     // The top-left corner that centres the window on the screen.

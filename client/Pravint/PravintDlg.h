@@ -59,6 +59,14 @@ public:
     // Closes the window; nothing is written or sent.
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // The wizard's step (1 to 3), the line chosen in it, and line k of its site list.
+    int Step() const { return m_nStep; }
+    int Selection() const { return m_nSelection; }
+    const SiteListEntry& Site(int k) const { return m_sites[k]; }
+
+private:
     // The member's card slots as read at start; the built cards go into them.
     CardSlotTable m_slots;
     SiteListEntry m_sites[kSiteLines];

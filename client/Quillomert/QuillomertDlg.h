@@ -43,6 +43,7 @@ public:
     // Writes the card into its slot and the file, tells the hub, closes.
     void PublishCard();
 
+private:
     CString m_strTradeway;
     int m_nPrice = 1;
     int m_nExampleOff = 1;

@@ -34,7 +34,10 @@ BEGIN_MESSAGE_MAP(CRenduskoDlg, CProgramDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CRenduskoDlg::CRenduskoDlg(CWnd* pParent) : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX) {}
+CRenduskoDlg::CRenduskoDlg(CWnd* pParent, int giveUpTicks)
+    : CProgramDialog(IDD, pParent, IDR_MAINFRAME, IDD_ABOUTBOX), m_nGiveUpTicks(giveUpTicks)
+{
+}
 
 CRenduskoDlg::~CRenduskoDlg()
 {

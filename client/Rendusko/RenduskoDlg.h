@@ -46,7 +46,8 @@ constexpr int kRenduskoClientHeight = 32;
 
 class CRenduskoDlg : public CProgramDialog {
 public:
-    explicit CRenduskoDlg(CWnd* pParent = nullptr);
+    // The window gives a transfer up after giveUpTicks ticks without progress.
+    explicit CRenduskoDlg(CWnd* pParent = nullptr, int giveUpTicks = kGiveUpTicks);
     ~CRenduskoDlg() override;
 
     enum { IDD = IDD_RENDUSKO_DIALOG };
@@ -63,6 +64,23 @@ public:
     void ReadIncomingFileMapping();
     void ApplyTransport();
 
+    // The window's state as it stands, read-only.
+
+    // The offer's record as the window holds it: the peer's address (it changes with the
+    // transport), the file's name and size, the peer's ID.
+    const CString& PeerAddress() const { return m_strPeerAddress; }
+    const CString& FileName() const { return m_strFileName; }
+    unsigned FileSize() const { return m_nFileSize; }
+    const CString& PeerId() const { return m_strPeerId; }
+    // The block the window waits for (-1: none yet), the progress reached and the bytes
+    // written to the part file.
+    int ExpectedBlock() const { return m_nExpectedBlock; }
+    int Progress() const { return m_nProgress; }
+    long long BytesWritten() const { return m_nBytesWritten; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     // The record's fields; the peer's address and port change with the transport and the
     // call back.
     CString m_strPeerAddress;

@@ -52,6 +52,12 @@ public:
     // "退出", Esc and the close box: closes without a word to the hub.
     void OnCancel() override;
 
+    // The window's state as it stands, read-only.
+
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     CString m_strMemberId;
     CString m_strName;
     CString m_strCompany;
@@ -71,6 +77,7 @@ public:
     int m_bChangePassword = 0;
     int m_bClosed = 0;
 
+public:
     // Fills the form from the hand-over file; an oversized file closes the window.
     void ReadSelvonyraLaunchFile();
 

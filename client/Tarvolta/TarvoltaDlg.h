@@ -44,6 +44,12 @@ public:
     // Enter neither saves nor closes.
     void OnOK() override {}
 
+    // The window's state as it stands, read-only.
+
+    // The request the main client handed over.
+    const SiteCardRequest& Request() const { return m_request; }
+
+private:
     SiteCardRequest m_request;
     // The hub: this machine's own address, the only one the card is ever sent to.
     CString m_strHubAddress;

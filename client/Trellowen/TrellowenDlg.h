@@ -51,6 +51,7 @@ public:
     // Closes the window with its socket.
     void OnCancel() override;
 
+private:
     CString m_strPsId;
     CString m_strSubject;
     CString m_strHost;

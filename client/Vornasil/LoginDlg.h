@@ -22,6 +22,15 @@ public:
     // Releases the socket and closes the window with IDOK.
     void OnOK() override;
 
+    // The window's state as it stands, read-only.
+
+    // 1 when the member may enter; read by start-up after the window closed.
+    int Result() const { return m_nResult; }
+    // The ticks counted so far, and whether the progress and the time-out still run.
+    int TickCount() const { return m_nTickCount; }
+    bool TimeoutArmed() const { return m_bTimeoutArmed != 0; }
+
+private:
     // 1 when the member may enter; read by start-up after the window closed.
     int m_nResult = 0;
     int m_nTickCount = 0;
@@ -29,6 +38,7 @@ public:
     char m_bTimeoutArmed = 0;
     CString m_strProgress;
 
+public:
     // Ticks of 10 ms after which the sign-in gives up.
     static constexpr int kTimeoutTicks = 500;
     // The local sign-in service's port, and the sign-in window's own.

@@ -263,7 +263,6 @@ public:
     void CollectTempGroup();
     // The group panel: the current group and key, the navigation index and marks, the
     // category table.
-    GroupPanel& Groups() { return m_groups; }
     const GroupPanel& Groups() const { return m_groups; }
 
     // Asks the server after every friend; each counts as offline until answered.

@@ -24,7 +24,7 @@ BOOL CVornasilApp::InitInstance()
 
     CLoginDlg* pLogin = new CLoginDlg(nullptr);
     INT_PTR nResponse = pLogin->DoModal();
-    int nResult = pLogin->m_nResult;
+    int nResult = pLogin->Result();
     delete pLogin;
 
     if (nResponse == IDOK && nResult == 1) {

@@ -174,6 +174,7 @@ public:
     BOOL DeletePrivateFiles();
     // Tells each registered chat window that the member leaves, once: it closes itself.
     void TellChatWindowsToClose();
+private:
     char m_bChatWindowsTold = 0;
 
     HICON m_hIcon = nullptr;
@@ -211,6 +212,7 @@ public:
     CString m_givenUpLaunchNumbers[kChatSlotCount];
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
+public:
     // What tests read of the window's own state: whether it has initialised, the
     // announcement's acknowledgements from port 80, a flash-player slot and a chat launch.
     bool HasInitialised() const { return m_bInitialised == 1; }
@@ -218,6 +220,14 @@ public:
     const MorvekSlot& MorvekSlotAt(int index) const { return m_morvekSlots[index]; }
     // The number of a chat slot's last launch.
     const CString& ChatLaunchNumber(int slot) const { return m_chatLaunches[slot]; }
+    // 0 offline, 1 announced, 2 online.
+    int LoginState() const { return m_nLoginState; }
+    // True while an incoming message waits to be seen.
+    bool TrayBlinking() const { return m_bTrayBlink == 1; }
+    // True while the member has hidden the window.
+    bool Hidden() const { return m_bHidden == 1; }
+    // The workspace page, the window's one child window.
+    CPropPageSearch& Page() { return m_page; }
 
 protected:
     // Exchanges nothing: the window has no controls of its own.

@@ -43,6 +43,20 @@ public:
     void OnCancel() override;
     void OnOK() override;
 
+    // The window's state as it stands, read-only.
+
+    // The block the window waits for (-1: no download under way).
+    int ExpectedBlock() const { return m_nExpectedBlock; }
+    // "on" once the network test has heard the update server, else "off".
+    const CString& NetState() const { return m_strNetState; }
+    // Ticks of the network test so far.
+    int TestTicks() const { return m_nTestTicks; }
+    // True when UDP 80 could not be bound.
+    bool SocketFailed() const { return m_bSocketFailed != 0; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+
+private:
     int m_nExpectedBlock = -1;
     CString m_strNewVersion;
     CString m_strCurrentPath;

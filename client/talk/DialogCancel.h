@@ -10,9 +10,11 @@ public:
     explicit CDialogCancel(CWnd* pParent = nullptr);
     enum { IDD = IDD_PEER_LEFT };
 
+private:
     // Ticks of its own 70 ms timer since it opened.
     int m_nTicks = 0;
 
+public:
     // Starts the timer.
     BOOL OnInitDialog() override;
     // Closes the notice (its button, Esc, or the timer).

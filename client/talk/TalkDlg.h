@@ -198,6 +198,31 @@ public:
     bool TranscriptWaiting() const { return !m_unkeptRecords.empty(); }
     bool HistoryWaiting() const { return !m_unshownHistory.empty(); }
 
+    // The window's state as it stands, read-only.
+
+    // True when Ctrl+Enter sends and Enter makes a new line.
+    bool SendsOnCtrlEnter() const { return m_bCtrlEnter != 0; }
+    // One of the kPendingSlotCount slots of messages waiting for their acknowledgement.
+    const PendingSendSlot& Pending(int slot) const { return m_pending[slot]; }
+    // The display entries, newest first.
+    const std::deque<ChatEntry>& Display() const { return m_display; }
+    // How many of the peer's messages are remembered against a resend.
+    size_t SeenMessageCount() const { return m_seenMessages.size(); }
+    // The history text the window holds (the box may take it on the next turn).
+    const CString& History() const { return m_strHistory; }
+    // The member's balance as the window knows it, and the acknowledged messages counted
+    // towards the billing of a sales talk.
+    int Balance() const { return m_nBalance; }
+    int AckCount() const { return m_nAckCount; }
+    // True while the title flashes for an unread message.
+    bool Flashing() const { return m_bFlashing != 0; }
+    // True once the window has closed.
+    bool Closed() const { return m_bClosed != 0; }
+    // The window's socket; null before it opened and once it is released.
+    CDgramSocket* Socket() const { return m_pSocket; }
+    // True while the transcript of the pair is open.
+    bool TranscriptOpen() const { return m_transcriptFile.IsOpen(); }
+
     // The handlers, public for the tests that drive the window by ticks and commands.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSendKeyEnter();
@@ -214,6 +239,7 @@ public:
     // Reads the waiting datagram and routes it.
     void OnSocketReceive() override;
 
+private:
     CDgramSocket* m_pSocket = nullptr;
     CString m_strHubAddress;
     CString m_strMyId;

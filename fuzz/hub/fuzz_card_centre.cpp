@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
     static fuzzsupport::KeptWindow<CPlimbDlg> kept;
     CPlimbDlg* dlg = &hubfuzz::WindowFor(
-        kept, kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd && !kept.get()->m_bClosed, data, size,
+        kept, kept.get() && kept.get()->Socket() && kept.get()->m_hWnd && !kept.get()->Closed(), data, size,
         [&] {
             static CHandOverWriter block;
             if (block.Write(kCardBlock, CardRecord(!datagrams.empty() && (datagrams[0].choice & 1)).c_str())
@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [](CPlimbDlg& made) { made.KillTimer(kPlimbTimerId); });
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A centre that closed has released its socket: nothing more is heard.
-        if (!dlg->m_pSocket || !dlg->m_hWnd || dlg->m_bClosed)
+        if (!dlg->Socket() || !dlg->m_hWnd || dlg->Closed())
             break;
-        hubfuzz::Feed(dlg->m_pSocket, d, 80);
-        for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && !dlg->m_bClosed; i--)
+        hubfuzz::Feed(dlg->Socket(), d, 80);
+        for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && !dlg->Closed(); i--)
             dlg->SendMessage(WM_TIMER, kPlimbTimerId, 0);
     }
     kept.End();

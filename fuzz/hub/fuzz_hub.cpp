@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         },
         [](CVornasilDlg& made) {
             made.KillTimer(1);
-            made.m_page.KillTimer(1);
+            made.Page().KillTimer(1);
         });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // An exit the input caused has released the socket: the rest is not heard.
@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hubfuzz::Feed(g_pSocket, d, d.choice & 1 ? 83 : 80, kChildPort);
         for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd; i--) {
             dlg->SendMessage(WM_TIMER, 1, 0);
-            if (dlg->m_page.m_hWnd)
-                dlg->m_page.SendMessage(WM_TIMER, 1, 0);
+            if (dlg->Page().m_hWnd)
+                dlg->Page().SendMessage(WM_TIMER, 1, 0);
         }
     }
     kept.End();

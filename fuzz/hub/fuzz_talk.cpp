@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
     static fuzzsupport::KeptWindow<CTalkDlg> kept;
     CTalkDlg* dlg = &hubfuzz::WindowFor(
-        kept, kept.get() && kept.get()->m_pSocket && kept.get()->m_hWnd, data, size,
+        kept, kept.get() && kept.get()->Socket() && kept.get()->m_hWnd, data, size,
         [&] {
             WriteProgramFolder(!datagrams.empty() && (datagrams[0].choice & 1));
             SetProgramFolder(hubfuzz::Folder().c_str());
@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [](CTalkDlg& made) { made.KillTimer(1); });
     for (const fuzzsupport::Datagram& d : datagrams) {
         // A window that closed has released its socket: nothing more is heard.
-        if (!dlg->m_pSocket || !dlg->m_hWnd)
+        if (!dlg->Socket() || !dlg->m_hWnd)
             break;
-        hubfuzz::Feed(dlg->m_pSocket, d, 80);
-        for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && dlg->m_pSocket; i--)
+        hubfuzz::Feed(dlg->Socket(), d, 80);
+        for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd && dlg->Socket(); i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
     // A window of its own for each input is let go here, and the event loop runs then; a

@@ -6,11 +6,7 @@
 // not run), lets it show itself, feeds the rest to the window's socket should it hold one,
 // and closes it, which reports the interval to the hub.
 //
-// The notifier closes on every input, so a window kept for several inputs
-// (VORNASIL_FUZZ_WINDOW_INPUTS) is taken up again for the next input as the notifier's
-// start leaves it: the notice's host and text put back as a new window has them (its
-// start's first exchange), then its own StartNotice (parked, the default interval, the
-// input's notice read, the ticks begun) before it shows itself and closes again.
+// Every input has a window of its own, whatever VORNASIL_FUZZ_WINDOW_INPUTS says.
 #include "PondreloDlg.h"
 #include "program_fuzz.h"
 
@@ -29,15 +25,12 @@ void ShowAndClose(CPondreloDlg& dlg)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    static const CPondreloDlg* const fresh = new CPondreloDlg(); // never made: its fields as at start
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
+    // A window of its own for every input: what its start sets is the window's own, and
+    // nothing outside it puts that back.
+    programfuzz::Kept<CPondreloDlg>().Drop();
     CPondreloDlg* dlg =
-        programfuzz::StartOnBlock<CPondreloDlg>(kPondreloBlock, datagrams, data, size, [](CPondreloDlg& again) {
-            again.m_strHost = fresh->m_strHost;
-            again.m_strNotice = fresh->m_strNotice;
-            again.UpdateData(FALSE);
-            again.StartNotice();
-        });
+        programfuzz::StartOnBlock<CPondreloDlg>(kPondreloBlock, datagrams, data, size, [](CPondreloDlg&) {});
     if (!dlg)
         return 0;
     ShowAndClose(*dlg);

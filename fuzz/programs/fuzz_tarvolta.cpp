@@ -6,11 +6,7 @@
 // should it hold one, and presses Save, so the request's host, key and body go through
 // the form and into the card the editor would send.
 //
-// A save that went out closes the editor, so a window kept for several inputs
-// (VORNASIL_FUZZ_WINDOW_INPUTS) is taken up again for the next input as the editor's
-// start leaves it: the request, the form and the closed mark put back as a new window has
-// them (its start's first exchange), then its own ReadCardEditMapping reads the input's
-// request and Save is pressed.
+// Every input has a window of its own, whatever VORNASIL_FUZZ_WINDOW_INPUTS says.
 #include "TarvoltaDlg.h"
 #include "program_fuzz.h"
 #include "resource.h"
@@ -18,17 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     programfuzz::Start();
-    static const CTarvoltaDlg* const fresh = new CTarvoltaDlg(); // never made: its fields as at start
     std::vector<fuzzsupport::Datagram> datagrams = fuzzsupport::Split(data, size);
+    // A window of its own for every input: what its start sets is the window's own, and
+    // nothing outside it puts that back.
+    programfuzz::Kept<CTarvoltaDlg>().Drop();
     CTarvoltaDlg* dlg =
-        programfuzz::StartOnBlock<CTarvoltaDlg>(kSiteCardBlock, datagrams, data, size, [](CTarvoltaDlg& again) {
-            again.m_bClosed = fresh->m_bClosed;
-            again.m_request = fresh->m_request;
-            again.m_strDescription = fresh->m_strDescription;
-            again.m_strWebAddress = fresh->m_strWebAddress;
-            again.UpdateData(FALSE);
-            again.ReadCardEditMapping();
-        });
+        programfuzz::StartOnBlock<CTarvoltaDlg>(kSiteCardBlock, datagrams, data, size, [](CTarvoltaDlg&) {});
     if (!dlg)
         return 0;
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SAVE, BN_CLICKED), 0);

@@ -101,7 +101,7 @@ inline void Show(size_t datagrams, bool reading)
 template <class Dlg>
 CAsyncSocket* SocketOf(Dlg& dlg)
 {
-    return dlg.GetSafeHwnd() ? dlg.m_pSocket : nullptr;
+    return dlg.GetSafeHwnd() ? dlg.Socket() : nullptr;
 }
 
 // One timer tick of the window's timer id, through its message map.

@@ -263,4 +263,21 @@ void RunHandOverWindow(const char* block, const uint8_t* data, size_t size, std:
     EndInput();
 }
 
+// A hand-over target whose window keeps what its reading sets to itself, so nothing
+// outside it can put that back as a new window has it: every input starts a window of its
+// own, as RunHandOverWindow does with one input per window, whatever
+// VORNASIL_FUZZ_WINDOW_INPUTS says.
+template <class Dlg>
+void RunHandOverWindowEach(const char* block, const uint8_t* data, size_t size)
+{
+    RunHandOverWindow<Dlg>(block, data, size, {}, [](Dlg&) { return false; }, [](Dlg&) {});
+}
+
+// The same for a target whose window reads the files of the program folder.
+template <class Dlg>
+void RunWindowEach(const uint8_t* data, size_t size)
+{
+    RunKeptWindow<Dlg>(data, size, [](Dlg&) { return false; }, [](Dlg&) {});
+}
+
 } // namespace readers

@@ -47,7 +47,7 @@ TEST_F(BelmutheTest, ShowsTheTextOfTheExactNameHandedOver)
             EXPECT_EQ(Shown(), c.text);
         else
             EXPECT_EQ(Shown().substr(0, c.text.size()), c.text);
-        EXPECT_EQ(dlg->m_strText.str(), Shown());
+        EXPECT_EQ(dlg->InfoText().str(), Shown());
         EXPECT_TRUE(desk.messageBoxes.empty());
         dlg.reset();
     }

@@ -104,7 +104,7 @@ protected:
         Next();
         Type(IDC_CONTENT, "地址：东门大街12号");
         Next();
-        ASSERT_EQ(dlg->m_nStep, 3);
+        ASSERT_EQ(dlg->Step(), 3);
     }
 };
 

@@ -54,12 +54,12 @@ TEST_F(DulcamentTest, TakesTheAnswerOnlyFromTheHubAndOnlyWithAPlainCategoryKey)
         EXPECT_EQ(Enabled(IDC_NEXT), c.taken);
         EXPECT_FALSE(Enabled(IDC_PREVIOUS));
         if (c.taken) {
-            EXPECT_EQ(dlg->m_strCardId.str(), kMyId + "-10");
-            EXPECT_EQ(dlg->m_strCategoryKey.str(), "餐饮100003");
+            EXPECT_EQ(dlg->CardId().str(), kMyId + "-10");
+            EXPECT_EQ(dlg->CategoryKey().str(), "餐饮100003");
             EXPECT_EQ(Text(IDC_INFO).rfind("您正在制作【餐饮】信息卡\r\n\r\n信息卡服务：\r\n", 0), 0u);
         } else {
             EXPECT_EQ(Text(IDC_INFO), "");
-            EXPECT_EQ(dlg->m_strCategoryKey.str(), "");
+            EXPECT_EQ(dlg->CategoryKey().str(), "");
         }
     }
 }
@@ -90,7 +90,7 @@ TEST_F(DulcamentTest, AFileItCouldNotReadIsNeverWritten)
         desk.QueueAnswer(IDOK);
         Next();
         EXPECT_EQ(LastBox(), Utf8("ps_data.ini文件初始化文件error！"));
-        EXPECT_FALSE(dlg->m_bClosed);
+        EXPECT_FALSE(dlg->Closed());
         EXPECT_EQ(dir.Exists("ps_data.ini"), !missing);
         if (!missing) {
             EXPECT_EQ(dir.Read("ps_data.ini"), big);
@@ -106,7 +106,7 @@ TEST_F(DulcamentTest, WithoutSocketsTheWindowInformsAndStays)
 {
     ASSERT_TRUE(MakeWindowWithoutSockets());
     ExpectSocketLayerBox(MB_ICONINFORMATION);
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->Socket(), nullptr);
     EXPECT_TRUE(dlg->IsWindowVisible());
 }
 

@@ -45,14 +45,14 @@ TEST_F(DulcamentTest, TheCardGoesIntoItsSlotAndTheHubIsTold)
         Next();
         Type(IDC_CONTENT, c.content);
         Next();
-        ASSERT_EQ(dlg->m_nStep, 3);
+        ASSERT_EQ(dlg->Step(), 3);
         Type(IDC_WEB_PAGE, c.web);
         if (c.validity)
             Type(IDC_VALIDITY, c.validity);
         else
             EXPECT_EQ(Text(IDC_VALIDITY), c.wantHours);
         Next();
-        EXPECT_TRUE(dlg->m_bClosed);
+        EXPECT_TRUE(dlg->Closed());
         EXPECT_TRUE(desk.messageBoxes.empty());
         ASSERT_TRUE(hub.WaitFor(2));
         EXPECT_EQ(hub.got[1].text, "publish_data_all____1~@" + kMyId + "-10~@" + c.wantHours + "~@");
@@ -72,7 +72,7 @@ TEST_F(DulcamentTest, ACardIdWithoutASlotIsRefused)
     Next();
     EXPECT_EQ(LastBox(), Utf8("卡片数量出错！"));
     EXPECT_EQ(desk.messageBoxes.back().caption, Utf8("提示信息"));
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(dir.Read("ps_data.ini"), dtest::MemberCardLine() + dtest::OwnCardLine());
     platform::PumpEvents(50);
     EXPECT_EQ(hub.got.size(), 1u);

@@ -53,7 +53,7 @@ TEST_F(DulcamentTest, EachStepChecksItsEntries)
             Type(IDC_CONTENT, "地址：东门大街12号");
             Next();
         }
-        ASSERT_EQ(dlg->m_nStep, c.step);
+        ASSERT_EQ(dlg->Step(), c.step);
         desk.messageBoxes.clear();
         for (const auto& [id, text] : c.typed)
             Type(id, text);
@@ -65,9 +65,9 @@ TEST_F(DulcamentTest, EachStepChecksItsEntries)
         if (!c.box.empty() && c.box.rfind("请输入", 0) != 0) {
             EXPECT_EQ(desk.messageBoxes.back().caption, Utf8("失败"));
         }
-        EXPECT_EQ((bool)dlg->m_bClosed, c.stepAfter == 0);
+        EXPECT_EQ(dlg->Closed(), c.stepAfter == 0);
         if (c.stepAfter) {
-            EXPECT_EQ(dlg->m_nStep, c.stepAfter);
+            EXPECT_EQ(dlg->Step(), c.stepAfter);
         }
         // Nothing but the request went to the hub, and the file is as it was.
         platform::PumpEvents(20);
@@ -118,7 +118,7 @@ TEST_F(DulcamentTest, EachStepMovesItsControlsIntoViewAndTheOthersOut)
     OpenReady();
     auto check = [&](const StepView& v) {
         SCOPED_TRACE(v.step);
-        EXPECT_EQ(dlg->m_nStep, v.step);
+        EXPECT_EQ(dlg->Step(), v.step);
         EXPECT_EQ(Text(IDC_STEP_TITLE), v.title);
         EXPECT_EQ(Text(IDC_NEXT), v.next);
         EXPECT_EQ(Enabled(IDC_PREVIOUS), v.previous);
@@ -169,7 +169,7 @@ TEST_F(DulcamentTest, AnEditTakingTheFocusShowsItsHint)
     Type(IDC_SUBJECT, "新店");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        while (dlg->m_nStep < c.step)
+        while (dlg->Step() < c.step)
             Next();
         ASSERT_TRUE(Click(c.id));
         platform::PumpEvents(10);

@@ -35,7 +35,7 @@ protected:
         platform::PumpEvents(20);
     }
 
-    bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+    bool Closed() { return platform::RunUntil([&] { return dlg->Closed(); }, 2000); }
     // Nothing reached the hub for a while.
     bool NothingSent()
     {

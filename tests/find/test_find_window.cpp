@@ -49,7 +49,7 @@ TEST_F(FindTest, SendsOneRequestToTheHubAndCloses)
         ASSERT_TRUE(hub.WaitFor(1));
         EXPECT_EQ(hub.got[0].text, c.sent);
         EXPECT_TRUE(desk.messageBoxes.empty());
-        EXPECT_EQ(dlg->m_pSocket, nullptr);
+        EXPECT_EQ(dlg->Socket(), nullptr);
         platform::PumpEvents(50);
         EXPECT_EQ(hub.got.size(), 1u);
     }
@@ -101,7 +101,7 @@ TEST_F(FindTest, RefusalsSayWhyShowTheCheckedBoxesAndSendNothing)
         if (c.closes) {
             EXPECT_TRUE(Closed());
         } else {
-            EXPECT_EQ(dlg->m_bClosed, 0);
+            EXPECT_FALSE(dlg->Closed());
             EXPECT_EQ(Text(IDC_MEMBER_ID), c.idShown);
             EXPECT_EQ(Text(IDC_NAME), c.nameShown);
         }
@@ -159,14 +159,14 @@ TEST_F(FindTest, WithoutSocketSupportTheWindowStaysAndSendsNothing)
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(LastBox(), "Port Socket initial failed!1");
     EXPECT_EQ(desk.messageBoxes[0].caption, "Receive");
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 
     desk.messageBoxes.clear();
     desk.QueueAnswer(IDOK);
     Search("12", "");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(LastBox(), Utf8("提示：通信端口没有打开，无法查找！"));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(NothingSent());
 }
 

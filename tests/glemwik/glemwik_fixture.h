@@ -49,7 +49,7 @@ protected:
         platform::PumpEvents(20);
     }
 
-    bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+    bool Closed() { return platform::RunUntil([&] { return dlg->Closed(); }, 2000); }
     // The hub answers the message it got last: "1" kept, "0" not.
     void HubAnswers(const std::string& kept)
     {

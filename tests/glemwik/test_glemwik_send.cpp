@@ -91,7 +91,7 @@ TEST_F(GlemwikTest, RefusedTextsSendNothingAndLeaveTheWindowOpen)
             ASSERT_EQ(desk.messageBoxes.size(), 1u);
             EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("失败"));
             EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
-            EXPECT_EQ(dlg->m_bClosed, 0);
+            EXPECT_FALSE(dlg->Closed());
             EXPECT_EQ(Text(IDC_MESSAGE), c.edit);
         }
         EXPECT_TRUE(NothingSent());
@@ -125,7 +125,7 @@ TEST_F(GlemwikTest, AWindowThatCannotSendSaysSoAndStaysOpen)
         Finish("你好");
         ASSERT_EQ(desk.messageBoxes.size(), 1u);
         EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
-        EXPECT_EQ(dlg->m_bClosed, 0);
+        EXPECT_FALSE(dlg->Closed());
         EXPECT_TRUE(NothingSent());
     }
 }
@@ -137,7 +137,7 @@ TEST_F(GlemwikTest, CtrlEnterSendsAtOnceAndEnterMakesALine)
     ASSERT_TRUE(platform::PressKey(Item(IDC_MESSAGE), "enter"));
     EXPECT_TRUE(NothingSent());
     EXPECT_EQ(Text(IDC_MESSAGE), "你好\r\n");
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 
     ASSERT_TRUE(platform::PressKey(Item(IDC_MESSAGE), "ctrl+enter"));
     ASSERT_TRUE(hub.WaitFor(1));
@@ -163,13 +163,13 @@ TEST_F(GlemwikTest, TheWindowClosesOnlyOnceTheHubKeptTheMessage)
     ASSERT_TRUE(stranger.Open(own, 0));
     stranger.Send("leave_words_pub_done1", own, windowPort);
     platform::PumpEvents(100);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 
     desk.QueueAnswer(IDOK);
     HubAnswers("0");
     ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：留言没有发出！您的留言仍在窗口中，请稍后再试..."));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(Text(IDC_MESSAGE), "你好");
 
     hub.got.clear();
@@ -187,8 +187,8 @@ TEST_F(GlemwikTest, WithoutSocketsTheWindowInformsAndStays)
     ASSERT_EQ(writer.Write(kRequestBlock, Request("原主题：茶叶\r\n\r\n").c_str()), HandOverResult::Done);
     ASSERT_TRUE(MakeWindowWithoutSockets());
     ExpectSocketLayerBox(MB_ICONINFORMATION);
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_EQ(dlg->Socket(), nullptr);
+    EXPECT_FALSE(dlg->Closed());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(HoskandelTest, ShowsTheOptionsAndSavesThemBackUnchanged)
     EXPECT_EQ(Sent(), kCode + "100101");
     EXPECT_EQ(dir.Read("hoskandel.ini"), "100101" + kSettingsTail);
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
-    EXPECT_EQ(dlg->m_bClosed, 1);
+    EXPECT_TRUE(dlg->Closed());
     EXPECT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(LastBox(), Utf8("设置完毕退出设置窗口？"));
 }
@@ -86,7 +86,7 @@ TEST_F(HoskandelTest, SaveThatCannotFinishSaysSoSendsNothingAndStaysOpen)
     ASSERT_TRUE(Click(IDC_FORGET_SIGN_IN));
     Save(IDCANCEL);
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(dir.Read("hoskandel.ini"), "000000");
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
 
@@ -96,7 +96,7 @@ TEST_F(HoskandelTest, SaveThatCannotFinishSaysSoSendsNothingAndStaysOpen)
     desk.QueueAnswer(IDOK);
     Save();
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(dir.Read("hoskandel.ini"), "100000");
     EXPECT_FALSE(dir.Exists("setup.ini"));
     EXPECT_EQ(LastBox(), Utf8("初始化文件无法读取！"));
@@ -130,7 +130,7 @@ TEST_F(HoskandelTest, SaveTheDiskDoesNotTakeKeepsTheFileSaysSoAndTellsTheHubNoth
         }
         EXPECT_EQ(Boxes(), Utf8("设置完毕退出设置窗口？\n初始化文件无法读取！\n"));
         EXPECT_TRUE(NothingSent());
-        EXPECT_EQ(dlg->m_bClosed, 0);
+        EXPECT_FALSE(dlg->Closed());
         EXPECT_EQ(dir.Read("hoskandel.ini"), c.settingsAfter);
         EXPECT_EQ(dir.Read("setup.ini"), kSetup);
         EXPECT_FALSE(dir.Exists("hoskandel.ini.new"));
@@ -157,7 +157,7 @@ TEST_F(HoskandelTest, MissingSettingsFileShowsEveryOptionOffAndIsNeverMade)
     Save();
     EXPECT_EQ(Boxes(), Utf8("设置完毕退出设置窗口？\n初始化文件无法读取！\n"));
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_FALSE(dir.Exists("hoskandel.ini"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(HoskandelTest, WithoutASocketTheFilesAreWrittenAndNothingIsSent)
     ASSERT_TRUE(Click(IDC_INVISIBLE));
     ASSERT_TRUE(Click(IDC_FORGET_SIGN_IN));
     Save();
-    EXPECT_EQ(dlg->m_bClosed, 1);
+    EXPECT_TRUE(dlg->Closed());
     EXPECT_TRUE(NothingSent());
     EXPECT_EQ(dir.Read("hoskandel.ini"), "000010");
     EXPECT_EQ(dir.Read("setup.ini").substr(50, 20), std::string(20, '0'));
@@ -184,7 +184,7 @@ TEST_F(HoskandelTest, CancelClosesWithoutWritingOrSending)
     ASSERT_TRUE(Click(IDC_SOUND));
     ASSERT_TRUE(Click(IDC_FORGET_SIGN_IN));
     ASSERT_TRUE(Click(IDCANCEL));
-    EXPECT_EQ(dlg->m_bClosed, 1);
+    EXPECT_TRUE(dlg->Closed());
     EXPECT_TRUE(NothingSent());
     EXPECT_EQ(dir.Read("hoskandel.ini"), "000000");
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
@@ -281,7 +281,7 @@ TEST_F(HoskandelTest, SavingTheHomePagesChecksLengthsWritesRecordsAndLocksThem)
         }
         // The pages are not the options: nothing goes to the hub.
         EXPECT_TRUE(NothingSent());
-        EXPECT_EQ(dlg->m_bClosed, 0);
+        EXPECT_FALSE(dlg->Closed());
     }
 }
 

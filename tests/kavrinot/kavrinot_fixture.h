@@ -107,7 +107,7 @@ protected:
         return out;
     }
 
-    bool Closed() { return platform::PumpUntil([&] { return dlg->m_bClosed != 0; }, 3000); }
+    bool Closed() { return platform::PumpUntil([&] { return dlg->Closed(); }, 3000); }
     // Nothing more arrives anywhere for a while.
     void Settle() { platform::PumpEvents(80); }
     std::string Row() const { return Text(IDC_PROGRESS_ROW); }

@@ -82,13 +82,13 @@ TEST_F(KavrinotTest, LoadsTheNextWindowOfBlocksOnItsFirstRequest)
     ASSERT_TRUE(receiver.WaitFor(3));
     EXPECT_EQ(receiver.got[2].text, "file_data_blocks_num000000");
     EXPECT_EQ(Row(), ">>");
-    EXPECT_EQ(dlg->m_nProgress, 36);
+    EXPECT_EQ(dlg->Progress(), 36);
     // A late repeat from window 0 is answered from window 1 under that window's index;
     // the receiver drops it by its number.
     Ask(1);
     ASSERT_TRUE(receiver.WaitFor(4));
     EXPECT_EQ(receiver.got[3].text.substr(0, 26), "file_data_blocks_num000001");
-    EXPECT_EQ(dlg->m_nWindow, 1);
+    EXPECT_EQ(dlg->LoadedWindow(), 1);
 
     // Served to the end: closing asks nothing and sends nothing.
     dlg->OnCancel();
@@ -121,7 +121,7 @@ TEST_F(KavrinotTest, DatagramsFromOutsideTheTransferAreRefused)
     Deliver(hub, "please_set_street___" + vtest::Loopback(2) + "~@91~@");  // too late
     Settle();
     EXPECT_TRUE(forger.got.empty());
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(desk.messageBoxes.empty());
     // The same requests from another port of the receiver's address are not the peer's.
     vtest::PeerSocket otherPort;
@@ -151,7 +151,7 @@ TEST_F(KavrinotTest, OnlyARequestForBlockZeroFromTheReceiversPortOpensTheTransfe
     Settle();
     EXPECT_TRUE(forger.got.empty());
     EXPECT_TRUE(stranger.got.empty());
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(desk.messageBoxes.empty());
     // The real receiver's first request still opens the transfer, and it goes on with him.
     Ask(0);
@@ -172,7 +172,7 @@ TEST_F(KavrinotTest, CallBackTakesThePeerFromTheHub)
     Deliver(hub, "please_set_street___" + vtest::Loopback(3) + "~@91~@more~@");
     ASSERT_TRUE(receiver.WaitFor(1));
     EXPECT_EQ(receiver.got[0].text, "please_set_street_ok" + kPeerId);
-    EXPECT_FALSE(dlg->m_bRelay);
+    EXPECT_FALSE(dlg->Relayed());
     Deliver(forger, Request(0));
     Ask(0);
     ASSERT_TRUE(receiver.WaitFor(2));
@@ -208,7 +208,7 @@ TEST_F(KavrinotTest, RelayModeGoesThroughTheHubWithinTheLevelsLimit)
         ASSERT_TRUE(hub.WaitFor(1));
         std::vector<std::string> relayed = Relayed();
         if (c.served) {
-            EXPECT_TRUE(dlg->m_bRelay);
+            EXPECT_TRUE(dlg->Relayed());
             EXPECT_EQ(relayed[0], ExpectedBlock(file, 0));
             // The receiver's own address is no peer in relay mode.
             Deliver(receiver, Request(0));
@@ -220,7 +220,7 @@ TEST_F(KavrinotTest, RelayModeGoesThroughTheHubWithinTheLevelsLimit)
             EXPECT_EQ(relayed[0], "file_Send_break_____" + kPeerId);
             EXPECT_TRUE(Closed());
             char text[128];
-            std::snprintf(text, sizeof text, "提示：发送中断，您的权限只能发送大小为%d字节的文件！", dlg->m_nSizeLimit);
+            std::snprintf(text, sizeof text, "提示：发送中断，您的权限只能发送大小为%d字节的文件！", dlg->SizeLimit());
             EXPECT_EQ(LastBox(), Utf8(text));
         }
     }
@@ -256,7 +256,7 @@ TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
     dlg->OnCancel();
     desk.onMessageBox = nullptr;
     EXPECT_EQ(LastBox(), Utf8("提示：是否确定中断？"));
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_FALSE(dlg->Closed());
     ASSERT_EQ(receiver.got.size(), 3u);
     EXPECT_EQ(receiver.got[2].text, ExpectedBlock(bytes, 4));
     desk.QueueAnswer(IDOK);
@@ -273,7 +273,7 @@ TEST_F(KavrinotTest, ClosingAsksOnlyInMidTransfer)
     desk.onMessageBox = [&](const platform::MessageBoxRecord& box) {
         if (box.text == Utf8("提示：是否确定中断？")) {
             receiver.Send("please_ok_receive___", own, 90);
-            platform::PumpUntil([&] { return dlg->m_bClosed != 0; }, 2000);
+            platform::PumpUntil([&] { return dlg->Closed(); }, 2000);
         }
         return IDOK;
     };

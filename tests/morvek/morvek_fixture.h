@@ -166,11 +166,19 @@ protected:
         return Requests()[index];
     }
 
-    std::string Playing() { return dlg->m_flash.GetMovie().str(); }
-    bool Shown() const { return dlg->m_bShown != 0; }
+    // The movie control of the player or of the full-screen window.
+    static CMovieControl& MovieOf(CWnd* window)
+    {
+        auto* movie = dynamic_cast<CMovieControl*>(window->GetDlgItem(IDC_FLASH));
+        EXPECT_TRUE(movie);
+        return *movie;
+    }
+    CMovieControl& Movie() const { return MovieOf(dlg.get()); }
+    std::string Playing() { return Movie().GetMovie().str(); }
+    bool Shown() const { return dlg->Shown(); }
     // The player shows itself after ticks of its timer.
-    bool WaitShown() { return platform::PumpUntil([&] { return dlg->m_bShown != 0; }, testsupport::Stretched(4000)); }
-    bool Closed() { return platform::PumpUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(3000)); }
+    bool WaitShown() { return platform::PumpUntil([&] { return dlg->Shown(); }, testsupport::Stretched(4000)); }
+    bool Closed() { return platform::PumpUntil([&] { return dlg->Closed(); }, testsupport::Stretched(3000)); }
 
     vtest::ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + vtest::Loopback(1)};
     vtest::PeerSocket server;

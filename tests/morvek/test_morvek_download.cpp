@@ -38,13 +38,13 @@ TEST_F(MorvekTest, StartsOffScreenRegistersAndShowsTheStartMovieAfterItsCount)
     vtest::PeerSocket foreignHub;
     ASSERT_TRUE(foreignHub.Open(foreign, 80));
     Deliver(foreignHub, "set_attrib_ini_st_ok");
-    EXPECT_FALSE(dlg->m_bRegistered);
+    EXPECT_FALSE(dlg->Registered());
     Deliver(hub, "set_attrib_ini_st_ok");
-    EXPECT_TRUE(dlg->m_bRegistered);
+    EXPECT_TRUE(dlg->Registered());
 
     ASSERT_TRUE(WaitShown());
     EXPECT_EQ(Playing(), dir.Folder().str() + "001.swf");
-    EXPECT_TRUE(dlg->m_flash.IsPlaying());
+    EXPECT_TRUE(Movie().IsPlaying());
     CRect at;
     dlg->GetWindowRect(&at);
     EXPECT_EQ(at.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 155);
@@ -131,7 +131,7 @@ TEST_F(MorvekTest, MovieTheDiskDoesNotTakeWholeIsNeitherPutInPlaceNorFlagged)
     }
     EXPECT_EQ(LastBox(), Utf8("升级失败：") + dir.Folder().str() + "news001.swf" + Utf8("无法写入！"));
     EXPECT_EQ(desk.messageBoxes.size(), 1u);
-    EXPECT_FALSE(dlg->m_bDownloading);
+    EXPECT_FALSE(dlg->Downloading());
     EXPECT_EQ(dir.Read("news001.swf"), "the movie that played before");
     EXPECT_FALSE(dir.Exists("news001.swf.part"));
     EXPECT_EQ(g_movieTable[0].downloaded, '0');
@@ -239,7 +239,7 @@ TEST_F(MorvekTest, ListsThatMustNotBeFollowedAreIgnored)
         Deliver(*c.from, c.text);
         platform::PumpEvents(30);
         EXPECT_TRUE(Requests().empty()) << c.what;
-        EXPECT_EQ(dlg->m_nFileCount, 0) << c.what;
+        EXPECT_EQ(dlg->FileCount(), 0) << c.what;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path("")).parent_path() / "Login.swf"));
     EXPECT_FALSE(dir.Exists("Login"));
@@ -268,11 +268,11 @@ TEST_F(MorvekTest, OnlyTheExpectedBlockFromTheServerIsTaken)
         Deliver(*c.from, c.text);
         platform::PumpEvents(30);
         EXPECT_EQ(Requests().size(), asked) << c.what;
-        EXPECT_EQ(dlg->m_nExpectedBlock, 0) << c.what;
+        EXPECT_EQ(dlg->ExpectedBlock(), 0) << c.what;
     }
     Deliver(server, block0);
     EXPECT_EQ(AwaitRequest(1), "Give_me_file_data_ok1");
-    EXPECT_EQ(dlg->m_nExpectedBlock, 1);
+    EXPECT_EQ(dlg->ExpectedBlock(), 1);
 }
 
 TEST_F(MorvekTest, TwelveNamesFillTenEntries)
@@ -285,10 +285,10 @@ TEST_F(MorvekTest, TwelveNamesFillTenEntries)
         list.movies.push_back(MakeSwf(10, 4, 0x111111 * (i % 15)));
     }
     Announce(list);
-    EXPECT_EQ(dlg->m_nFileCount, 10);
+    EXPECT_EQ(dlg->FileCount(), 10);
     EXPECT_EQ(g_movieTable[9].name.str(), "m9.swf");
     EXPECT_EQ(g_movieTable[9].end, list.Ends()[9]);
-    EXPECT_EQ(dlg->m_nListEnd, list.Ends()[9]);
+    EXPECT_EQ(dlg->ListEnd(), list.Ends()[9]);
 }
 
 // Three movies, all downloaded already under the announced version.

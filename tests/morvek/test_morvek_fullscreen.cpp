@@ -49,8 +49,8 @@ protected:
         WriteLaunch(Record());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(WaitShown());
-        dlg->m_flash.GotoFrame(frame);
-        dlg->m_flash.Stop();
+        Movie().GotoFrame(frame);
+        Movie().Stop();
     }
     // The member chooses an item of the zoom menu on a window's movie.
     bool Choose(CWnd* movie, UINT item)
@@ -58,11 +58,23 @@ protected:
         menus.QueueChoice(item);
         return platform::ClickControl(movie, "rclick");
     }
-    CMaxDlg* Full() const { return dlg->m_pFullScreen; }
+    void SetUp() override
+    {
+        MorvekTest::SetUp();
+        // The full-screen window is the player's modal dialog: the desktop names it when
+        // it starts.
+        desk.onModalDialog = [this](CDialog& opened) { full = dynamic_cast<CMaxDlg*>(&opened); };
+    }
+    CMaxDlg* Full() const { return dlg->FullScreenOpen() ? full : nullptr; }
     // A step that waits for the full-screen window to be open with its movie.
     std::function<bool()> FullScreenOpen()
     {
-        return [this] { return Full() && Full()->m_flash.GetSafeHwnd() && !Full()->m_flash.GetMovie().IsEmpty(); };
+        return [this] {
+            if (!Full())
+                return false;
+            auto* movie = dynamic_cast<CMovieControl*>(Full()->GetDlgItem(IDC_FLASH));
+            return movie && !movie->GetMovie().IsEmpty();
+        };
     }
     std::function<bool()> FullScreenClosed()
     {
@@ -70,6 +82,9 @@ protected:
     }
 
     platform::PopupMenuScript menus;
+
+    // The full-screen window the player opened last.
+    CMaxDlg* full = nullptr;
 };
 
 TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameReached)
@@ -90,18 +105,18 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
         platform::MovieStateOf(m.m_hWnd, s);
         return s.playerNumber;
     };
-    const int player = playerOf(dlg->m_flash);
+    const int player = playerOf(Movie());
     ASSERT_TRUE(RunSteps({
         FullScreenOpen(),
         [&] {
-            EXPECT_EQ(playerOf(Full()->m_flash), player);
-            startFrame = Full()->m_flash.CurrentFrame();
-            playerStopped = !dlg->m_flash.IsPlaying();
-            EXPECT_EQ(Full()->m_flash.GetMovie(), dlg->m_flash.GetMovie());
-            EXPECT_TRUE(Full()->m_flash.IsPlaying());
+            EXPECT_EQ(playerOf(MovieOf(Full())), player);
+            startFrame = MovieOf(Full()).CurrentFrame();
+            playerStopped = !Movie().IsPlaying();
+            EXPECT_EQ(MovieOf(Full()).GetMovie(), Movie().GetMovie());
+            EXPECT_TRUE(MovieOf(Full()).IsPlaying());
             Full()->GetWindowRect(&full);
             Full()->GetClientRect(&client);
-            Full()->m_flash.GetWindowRect(&movie);
+            MovieOf(Full()).GetWindowRect(&movie);
             return true;
         },
         [&] {
@@ -114,21 +129,21 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
                 return false;
             last = std::chrono::steady_clock::now();
             platform::WindowPixels px;
-            if (!platform::GrabWindowPixels(&Full()->m_flash, px))
+            if (!platform::GrabWindowPixels(&MovieOf(Full()), px))
                 return false;
             const COLORREF c = px.At(4, 4);
             if (!(GetBValue(c) > 0xa0 && GetRValue(c) < 0x60))
                 return false;
             testsupport::KeepScreenshot(Full(), "morvek_fullscreen.png");
             // Enlarge inside the full-screen window does nothing: one is open already.
-            EXPECT_TRUE(Choose(&Full()->m_flash, ID_ZOOM_ENLARGE));
+            EXPECT_TRUE(Choose(&MovieOf(Full()), ID_ZOOM_ENLARGE));
             return true;
         },
         [&] {
             EXPECT_EQ(g_enlargeRequest, 2);
-            Full()->m_flash.GotoFrame(120);
-            Full()->m_flash.Stop();
-            return Choose(&Full()->m_flash, ID_ZOOM_SHRINK);
+            MovieOf(Full()).GotoFrame(120);
+            MovieOf(Full()).Stop();
+            return Choose(&MovieOf(Full()), ID_ZOOM_SHRINK);
         },
         FullScreenClosed(),
     }, 40000));
@@ -141,10 +156,10 @@ TEST_F(MorvekZoomTest, EnlargeContinuesFromTheFrameAndShrinkHandsBackTheFrameRea
     // The movie fills the whole client area below the caption bar.
     EXPECT_EQ(movie.Width(), client.Width());
     EXPECT_EQ(movie.Height(), client.Height());
-    EXPECT_GE(dlg->m_flash.CurrentFrame(), 120);
-    EXPECT_LE(dlg->m_flash.CurrentFrame(), 121);
-    EXPECT_TRUE(dlg->m_flash.IsPlaying());
-    EXPECT_EQ(playerOf(dlg->m_flash), player);
+    EXPECT_GE(Movie().CurrentFrame(), 120);
+    EXPECT_LE(Movie().CurrentFrame(), 121);
+    EXPECT_TRUE(Movie().IsPlaying());
+    EXPECT_EQ(playerOf(Movie()), player);
 }
 
 TEST_F(MorvekZoomTest, EscapeHandsBackTheFrameReachedAndEnterTheStartFrame)
@@ -155,21 +170,21 @@ TEST_F(MorvekZoomTest, EscapeHandsBackTheFrameReachedAndEnterTheStartFrame)
     } cases[] = {{"escape", 120}, {"enter", 57}};
     ShowStartMovieAt(57);
     for (const Case& c : cases) {
-        dlg->m_flash.GotoFrame(57);
-        dlg->m_flash.Stop();
+        Movie().GotoFrame(57);
+        Movie().Stop();
         ASSERT_TRUE(Choose(Item(IDC_FLASH), ID_ZOOM_ENLARGE)) << c.key;
         ASSERT_TRUE(RunSteps({
             FullScreenOpen(),
             [&] {
-                Full()->m_flash.GotoFrame(120);
-                Full()->m_flash.Stop();
+                MovieOf(Full()).GotoFrame(120);
+                MovieOf(Full()).Stop();
                 EXPECT_TRUE(platform::PressKey(Full(), c.key)) << c.key;
                 return true;
             },
             FullScreenClosed(),
         })) << c.key;
-        EXPECT_GE(dlg->m_flash.CurrentFrame(), c.back) << c.key;
-        EXPECT_LE(dlg->m_flash.CurrentFrame(), c.back + 1) << c.key;
+        EXPECT_GE(Movie().CurrentFrame(), c.back) << c.key;
+        EXPECT_LE(Movie().CurrentFrame(), c.back + 1) << c.key;
     }
 }
 
@@ -200,8 +215,8 @@ TEST_F(MorvekZoomTest, ShrinkInThePlayerIsForgottenWhenTheNextFullScreenOpens)
         FullScreenClosed(),
     }));
     // The player window stays open and working.
-    EXPECT_FALSE(dlg->m_bClosed);
-    EXPECT_TRUE(dlg->m_flash.IsPlaying());
+    EXPECT_FALSE(dlg->Closed());
+    EXPECT_TRUE(Movie().IsPlaying());
 }
 
 TEST_F(MorvekTest, PictureOfThePlayerPlayingIsKept)
@@ -212,14 +227,14 @@ TEST_F(MorvekTest, PictureOfThePlayerPlayingIsKept)
     Announce(list);
     ASSERT_TRUE(Downloaded(0));
     platform::PumpEvents(300);
-    EXPECT_TRUE(dlg->m_flash.IsPlaying());
-    EXPECT_GT(dlg->m_flash.CurrentFrame(), 0);
+    EXPECT_TRUE(Movie().IsPlaying());
+    EXPECT_GT(Movie().CurrentFrame(), 0);
     // The picture is kept once the player shows the movie's red stage (the real player
     // takes a moment to load).
     EXPECT_TRUE(platform::PumpUntil(
         [&] {
             platform::WindowPixels px;
-            if (!platform::GrabWindowPixels(&dlg->m_flash, px))
+            if (!platform::GrabWindowPixels(&Movie(), px))
                 return false;
             const COLORREF c = px.At(4, 4);
             return GetRValue(c) > 0xb0 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60;

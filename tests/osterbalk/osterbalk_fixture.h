@@ -86,8 +86,9 @@ protected:
         return hub.got[0].text;
     }
 
-    int Rows() { return dlg->m_lstStatement.GetItemCount(); }
-    std::string Cell(int row, int col) { return dlg->m_lstStatement.GetItemText(row, col).str(); }
+    CListCtrl& List() const { return *static_cast<CListCtrl*>(Item(IDC_STATEMENT_LIST)); }
+    int Rows() { return List().GetItemCount(); }
+    std::string Cell(int row, int col) { return List().GetItemText(row, col).str(); }
 
     vtest::PeerSocket forger;
 };

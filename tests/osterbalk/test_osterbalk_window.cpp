@@ -104,10 +104,10 @@ TEST_F(OsterbalkTest, EnterKeepsTheWindowAndEscapeClosesIt)
     Open();
     ASSERT_TRUE(platform::PressKey(Item(IDC_STATEMENT_LIST), "enter"));
     platform::PumpEvents(20);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     ASSERT_TRUE(platform::PressKey(Item(IDC_STATEMENT_LIST), "escape"));
-    EXPECT_TRUE(platform::PumpUntil([&] { return dlg->m_bClosed == 1; }, 2000));
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_TRUE(platform::PumpUntil([&] { return dlg->Closed(); }, 2000));
+    EXPECT_EQ(dlg->Socket(), nullptr);
 }
 
 TEST_F(OsterbalkTest, WithoutAValidHandOverTheQueryCarriesNoMember)
@@ -144,7 +144,7 @@ TEST_F(OsterbalkTest, SecondCopyHasNoPortAndAsksNothing)
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(LastBox(), Utf8("套接字创建失败"));
     EXPECT_EQ(desk.messageBoxes[0].caption, "socket");
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->Socket(), nullptr);
     EXPECT_TRUE(Click(IDC_INCOME));
     platform::PumpEvents(100);
     EXPECT_TRUE(hub.got.empty());

@@ -70,9 +70,9 @@ protected:
         ASSERT_EQ(writer.Write(kCardBlock, CString(text)), HandOverResult::Done);
         ASSERT_TRUE(MakeWindow());
         Show();
-        ASSERT_TRUE(dlg->m_pSocket);
+        ASSERT_TRUE(dlg->Socket());
         CString address;
-        ASSERT_TRUE(dlg->m_pSocket->GetSockName(address, windowPort));
+        ASSERT_TRUE(dlg->Socket()->GetSockName(address, windowPort));
     }
 
     // Brenk's socket on this machine, and its port.
@@ -96,7 +96,7 @@ protected:
         Deliver(peer, text);
     }
 
-    bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+    bool Closed() { return platform::RunUntil([&] { return dlg->Closed(); }, 2000); }
     // Nothing more reached the hub for a while.
     bool HubQuietAfter(size_t count, int ms = 150)
     {

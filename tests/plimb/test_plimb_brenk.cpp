@@ -38,7 +38,11 @@ protected:
         return r.top;
     }
     std::string Line(int n) const { return Text(IDC_PANEL_FIRST + n - 1); }
-    COLORREF LineColor(int n) const { return dlg->m_panel[n - 1].GetTextColor(); }
+    COLORREF LineColor(int n) const
+    {
+        auto* line = dynamic_cast<CColorStatic*>(Item(IDC_PANEL_FIRST + n - 1));
+        return line ? line->GetTextColor() : CLR_INVALID;
+    }
 
     UINT brenkPort = 0;
 };
@@ -51,7 +55,7 @@ TEST_F(PlimbBrenkTest, ReportOfZeroKeepsTheCardReadableLiftsTheCentreAndDocksBre
     EXPECT_TRUE(Enabled(IDC_SHOW_CHAT));
     EXPECT_TRUE(Enabled(IDC_CHAT_MODE));
     // The card text stays in view; the panel waits for "对话模式".
-    EXPECT_EQ(dlg->m_bChatMode, 0);
+    EXPECT_FALSE(dlg->ChatMode());
     EXPECT_EQ(Text(IDC_CHAT_MODE), "对话模式");
     EXPECT_EQ(Place(IDC_CARD_TEXT), CPoint(0, 35));
     EXPECT_GE(Place(IDC_PANEL_FIRST).x, 448);
@@ -61,11 +65,11 @@ TEST_F(PlimbBrenkTest, ReportOfZeroKeepsTheCardReadableLiftsTheCentreAndDocksBre
     EXPECT_EQ(WindowTop(), top - DockingLift(GetSystemMetrics(SM_CXSCREEN)));
     EXPECT_EQ(brenk.got[0].text, "plimb_LeftDownXY_chg" + Corner());
     EXPECT_TRUE(BrenkQuiet(1));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 
     // A press of "对话模式" brings the panel in.
     ASSERT_TRUE(Click(IDC_CHAT_MODE));
-    EXPECT_EQ(dlg->m_bChatMode, 1);
+    EXPECT_TRUE(dlg->ChatMode());
     EXPECT_EQ(Text(IDC_CHAT_MODE), "信息模式");
     EXPECT_EQ(Place(IDC_CARD_TEXT).y, 800);
     EXPECT_EQ(Place(IDC_PANEL_FIRST), CPoint(0, 35));
@@ -91,8 +95,8 @@ TEST_F(PlimbBrenkTest, ReportsFromAnywhereButBrenkAreDropped)
     DeliverFrom(foreign, 0, "auto_talk_good_ok___1");
     DeliverFrom(foreign, 0, "Brenk_send_data_to__x]外来\r\n\r\n");
     EXPECT_EQ(g_nBrenkPort, 0);
-    EXPECT_EQ(dlg->m_bChatMode, 0);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->ChatMode());
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(Line(16), "");
 
     // Once Brenk has reported, only its port counts.
@@ -149,7 +153,7 @@ TEST_F(PlimbBrenkTest, ModeSwitchesMovesAndCloseAreToldToBrenk)
     ASSERT_TRUE(Click(IDC_CHAT_MODE));
     ASSERT_TRUE(brenk.WaitFor(seen + 2));
     EXPECT_EQ(BrenkGot(seen), (std::vector<std::string>{"plimb_list_history__big", "plimb_LeftDownXY_chg" + Corner()}));
-    EXPECT_EQ(dlg->m_bChatMode, 0);
+    EXPECT_FALSE(dlg->ChatMode());
     EXPECT_EQ(Text(IDC_CHAT_MODE), "对话模式");
     EXPECT_EQ(Place(IDC_CARD_TEXT), CPoint(0, 35));
     EXPECT_EQ(Place(IDC_PANEL_FIRST).x, 800);
@@ -160,7 +164,7 @@ TEST_F(PlimbBrenkTest, ModeSwitchesMovesAndCloseAreToldToBrenk)
     ASSERT_TRUE(brenk.WaitFor(seen + 4));
     std::string corner = "plimb_LeftDownXY_chg" + Corner();
     EXPECT_EQ(BrenkGot(seen), (std::vector<std::string>{"plimb_show_brenk____", corner, "plimb_list_history__small", corner}));
-    EXPECT_EQ(dlg->m_bChatMode, 1);
+    EXPECT_TRUE(dlg->ChatMode());
     seen = brenk.got.size();
 
     // The details toggle and a move change the corner.
@@ -178,13 +182,13 @@ TEST_F(PlimbBrenkTest, ModeSwitchesMovesAndCloseAreToldToBrenk)
     dlg->OnCancel();
     ASSERT_TRUE(brenk.WaitFor(seen + 1));
     EXPECT_EQ(brenk.got.back().text, "plimb_cancel_cancel_");
-    EXPECT_EQ(dlg->m_bClosed, 1);
+    EXPECT_TRUE(dlg->Closed());
 }
 
 TEST_F(PlimbBrenkTest, TalkNowShowsTheEmptyPanelBeforeBrenkReports)
 {
     ASSERT_TRUE(Click(IDC_TALK_NOW));
-    EXPECT_EQ(dlg->m_bChatMode, 1);
+    EXPECT_TRUE(dlg->ChatMode());
     EXPECT_EQ(Text(IDC_CHAT_MODE), "信息模式");
     EXPECT_EQ(Place(IDC_PANEL_FIRST), CPoint(0, 35));
     // Brenk's buttons wait for its report.

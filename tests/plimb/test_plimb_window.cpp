@@ -39,7 +39,7 @@ TEST_F(PlimbTest, CardIsLaidOutWithCommentsContactAndButtons)
     EXPECT_EQ(card.find("(@@"), std::string::npos);
     EXPECT_NE(Text(IDC_CONTACT_TEXT).find("姓    名：王五（ID#000123）"), std::string::npos);
     EXPECT_EQ(Text(IDC_PUBLISHER), "发布人：王五");
-    EXPECT_EQ(dlg->m_strWebAddress, "www.tea.example");
+    EXPECT_EQ(dlg->WebAddress(), "www.tea.example");
 
     EXPECT_TRUE(Enabled(IDC_TALK_NOW));
     EXPECT_TRUE(Enabled(IDC_SEND_FILE));
@@ -55,7 +55,7 @@ TEST_F(PlimbTest, CardIsLaidOutWithCommentsContactAndButtons)
     EXPECT_EQ(ClientSize(dlg.get()), "448x273");
     ASSERT_TRUE(Click(IDC_DETAILS));
     EXPECT_EQ(ClientSize(dlg.get()), "448x429");
-    EXPECT_EQ(dlg->m_bCompact, 0);
+    EXPECT_FALSE(dlg->Compact());
     ASSERT_TRUE(Click(IDC_DETAILS));
     EXPECT_EQ(ClientSize(dlg.get()), "448x273");
 }
@@ -86,7 +86,7 @@ TEST_F(PlimbTest, CutRecordOpensWithEmptyFieldsAndNoHubToAsk)
     ASSERT_TRUE(Click(IDC_LEAVE_MESSAGE));
     ASSERT_TRUE(Click(IDC_ADD_FRIEND));
     EXPECT_TRUE(HubQuietAfter(0));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 }
 
 TEST_F(PlimbTest, AutoTalkAskedOnceShownAndStartedWithThePortAndCorner)
@@ -102,7 +102,7 @@ TEST_F(PlimbTest, AutoTalkAskedOnceShownAndStartedWithThePortAndCorner)
     EXPECT_TRUE(HubQuietAfter(0, 300));
     Show();
     CString address;
-    ASSERT_TRUE(dlg->m_pSocket->GetSockName(address, windowPort));
+    ASSERT_TRUE(dlg->Socket()->GetSockName(address, windowPort));
     // An ordinary member's card opened to talk offers the file transfer.
     EXPECT_TRUE(Enabled(IDC_SEND_FILE));
     ASSERT_TRUE(hub.WaitFor(1));
@@ -128,7 +128,7 @@ TEST_F(PlimbTest, AnswersFromAnythingButTheHubAreDropped)
     DeliverFrom(own, 0, "plimb_auto_talk__ok_1234");
     DeliverFrom(foreign, 80, "plimb_new_record_no_");
     EXPECT_TRUE(desk.messageBoxes.empty());
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(HubQuietAfter(1));
 }
 
@@ -150,7 +150,7 @@ TEST_F(PlimbTest, ACardNamingAnotherHubStillSpeaksOnlyWithThisMachines)
     Deliver(elsewhere, "plimb_auto_tal_Bussy");
     EXPECT_TRUE(desk.launches.empty());
     EXPECT_TRUE(desk.messageBoxes.empty());
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(HubQuietAfter(2));
     EXPECT_TRUE(elsewhere.got.empty());
 }
@@ -181,15 +181,15 @@ TEST_F(PlimbTest, WaitAsksAgainOnceTheTranscriptIsFree)
     ASSERT_TRUE(held->Open(TranscriptPath(ProgramFolder(), kOwnId.c_str(), kOwner.c_str())));
 
     Answer("plimb_wait_2_second_" + kOwnId);
-    EXPECT_EQ(dlg->m_bProbing, 1);
+    EXPECT_TRUE(dlg->Probing());
     // The first try (after 700 ms) fails; the window lets go before the second.
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nProbeTries == 1; },
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->ProbeTries() == 1; },
                                    testsupport::Stretched(testsupport::TicksMs(kProbeTicks, kPlimbTimerMs))));
     EXPECT_EQ(hub.got.size(), 1u);
     held.reset();
     ASSERT_TRUE(hub.WaitFor(2, 2000));
     EXPECT_EQ(hub.got[1].text, "plimb_auto_talk_____" + kOwner);
-    EXPECT_EQ(dlg->m_bProbing, 0);
+    EXPECT_FALSE(dlg->Probing());
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(PlimbTest, WaitGivesUpWhenTheTranscriptStaysHeld)
     ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); },
                                    testsupport::Stretched(testsupport::TicksMs(3 * kProbeTicks, kPlimbTimerMs))));
     EXPECT_EQ(LastBox(), Utf8("请关闭普通对话窗口后，重新进入互动中心。"));
-    EXPECT_EQ(dlg->m_bProbing, 0);
+    EXPECT_FALSE(dlg->Probing());
     EXPECT_TRUE(HubQuietAfter(1, 1000));
 }
 
@@ -221,7 +221,7 @@ TEST_F(PlimbTest, WaitWithoutATranscriptOrWithAForgedIdentity)
     // An ID that is no member ID never names a file: the wait is dropped.
     for (const char* forged : {"../../x", "", "1234567", "a b"}) {
         Answer(std::string("plimb_wait_2_second_") + forged);
-        EXPECT_EQ(dlg->m_bProbing, 0) << forged;
+        EXPECT_FALSE(dlg->Probing()) << forged;
     }
     // No transcript at all: nobody holds it.
     Answer("plimb_wait_2_second_" + kOwnId);
@@ -243,7 +243,7 @@ TEST_F(PlimbTest, TalkNowSendsTheBusinessTalkThenTheAutoTalk)
     std::string tail = "李四\r\n送货很快\r\n" + std::string(42, '-') + "\r\n";
     EXPECT_EQ(request.substr(request.size() - tail.size()), tail);
     EXPECT_FALSE(Enabled(IDC_TALK_NOW));
-    EXPECT_EQ(dlg->m_bChatMode, 1);
+    EXPECT_TRUE(dlg->ChatMode());
 
     Answer("plimb_start_Zub_ok__");
     ASSERT_TRUE(hub.WaitFor(2));

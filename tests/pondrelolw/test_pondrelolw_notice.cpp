@@ -167,7 +167,7 @@ TEST_F(PondreloTest, ShowsCentredOnTopAfterTwoTicksAndClosesAfterAMinute)
     dlg->GetWindowRect(&rect);
     EXPECT_NEAR(rect.left, kPondreloParkedAt, kFrameSlack);
     EXPECT_GT(rect.left, GetSystemMetrics(SM_CXSCREEN));
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTicks >= kPondreloShowTick; },
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->Ticks() >= kPondreloShowTick; },
                                    testsupport::Stretched(testsupport::TicksMs(kPondreloShowTick, kPondreloTickMs))));
     platform::PumpEvents(20);
     EXPECT_TRUE(dlg->IsWindowVisible());
@@ -179,7 +179,8 @@ TEST_F(PondreloTest, ShowsCentredOnTopAfterTwoTicksAndClosesAfterAMinute)
 
     // The last ticks of the minute, without waiting for them all.
     ASSERT_TRUE(Click(IDC_RADIO_720));
-    dlg->m_nTicks = kPondreloCloseTick - 3;
+    while (dlg->Ticks() < kPondreloCloseTick - 3)
+        dlg->SendMessage(WM_TIMER, kPondreloTimerId, 0);
     EXPECT_EQ(Report(), "pondreloLW_get_time_720");
     EXPECT_TRUE(Closed());
     platform::PumpEvents(150);

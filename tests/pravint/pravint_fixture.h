@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(Click(IDC_NEXT));
         ASSERT_TRUE(Click(kSiteRadioIds[search - 1]));
         ASSERT_TRUE(Click(IDC_NEXT));
-        ASSERT_EQ(dlg->m_nStep, 3);
+        ASSERT_EQ(dlg->Step(), 3);
     }
 
     bool Checked(int id) const { return dlg->IsDlgButtonChecked(id) != 0; }

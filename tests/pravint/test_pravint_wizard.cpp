@@ -30,12 +30,12 @@ TEST_F(PravintTest, StepsShowEachListAndTheChosenLine)
     // Enter neither moves on nor closes the wizard.
     ASSERT_TRUE(platform::PressKey(dlg.get(), "enter"));
     platform::PumpEvents(20);
-    EXPECT_EQ(dlg->m_nStep, 1);
+    EXPECT_EQ(dlg->Step(), 1);
     EXPECT_TRUE(dlg->IsWindowVisible());
 
     ASSERT_TRUE(Click(IDC_SITE3));
     EXPECT_EQ(CheckedLines(), std::vector<int>{3});
-    EXPECT_EQ(dlg->m_nSelection, 3);
+    EXPECT_EQ(dlg->Selection(), 3);
     EXPECT_EQ(Text(IDC_PROMPT), ">> 日报：本地新闻");
 
     ASSERT_TRUE(Click(IDC_NEXT));
@@ -49,7 +49,7 @@ TEST_F(PravintTest, StepsShowEachListAndTheChosenLine)
     ASSERT_TRUE(Click(IDC_NEXT));
     EXPECT_EQ(Text(IDC_STEP_TITLE), "第三步：选择默认卡");
     EXPECT_EQ(CheckedLines(), std::vector<int>{5});
-    EXPECT_EQ(dlg->m_nSelection, 5);
+    EXPECT_EQ(dlg->Selection(), 5);
     EXPECT_EQ(Text(IDC_PROMPT), ">> 默认站5");
     EXPECT_TRUE(Enabled(IDC_SITE6));
     EXPECT_FALSE(Enabled(IDC_NEXT));
@@ -83,7 +83,7 @@ TEST_F(PravintTest, TheShippedNewsListFillsEveryLineTheTemplateNames)
         SCOPED_TRACE(k + 1);
         EXPECT_TRUE(Enabled(kSiteRadioIds[k]));
         EXPECT_EQ(Text(kSiteRadioIds[k]), captions[(size_t)k]);
-        EXPECT_NE(dlg->m_sites[k].description, "");
+        EXPECT_NE(dlg->Site(k).description, "");
     }
     EXPECT_EQ(desk.messageBoxes.size(), 1u);
 }

@@ -39,12 +39,12 @@ TEST_F(QuillomertTest, TakesTheHandOverOnlyFromTheHubAndWhole)
     Deliver(hub, "wps_get_data_init_no" + kMyId + "-10]餐饮100003]");
     EXPECT_FALSE(Enabled(IDC_PUBLISH));
     EXPECT_EQ(Text(IDC_CONTENT), "");
-    EXPECT_TRUE(dlg->m_strCategoryKey.IsEmpty());
+    EXPECT_TRUE(dlg->CategoryKey().IsEmpty());
 
     Deliver(hub, reply);
     EXPECT_TRUE(Enabled(IDC_PUBLISH));
-    EXPECT_EQ(dlg->m_strCardId, (kMyId + "-10").c_str());
-    EXPECT_EQ(dlg->m_strCategoryKey, "餐饮100003");
+    EXPECT_EQ(dlg->CardId(), (kMyId + "-10").c_str());
+    EXPECT_EQ(dlg->CategoryKey(), "餐饮100003");
     EXPECT_EQ(Text(IDC_TITLE_LINE), "正在进行【餐饮】信息卡制作");
 }
 
@@ -161,7 +161,7 @@ TEST_F(QuillomertTest, WithoutSocketsTheWindowInformsAndStays)
 {
     ASSERT_TRUE(MakeWindowWithoutSockets());
     ExpectSocketLayerBox(MB_ICONINFORMATION);
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->Socket(), nullptr);
     EXPECT_TRUE(dlg->IsWindowVisible());
 }
 

@@ -38,7 +38,7 @@ protected:
         platform::PumpEvents(20);
     }
     // True once the window has closed, after the word to the hub if it sent one.
-    bool Closed() { return platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 2000); }
+    bool Closed() { return platform::RunUntil([&] { return dlg->Closed(); }, 2000); }
 };
 
 TEST_F(QuillomertPublishTest, WritesOnlyItsSlotAndTellsTheHub)
@@ -94,7 +94,7 @@ TEST_F(QuillomertPublishTest, ACardPutInItsSlotSinceItsStartIsNeverReplaced)
     platform::PumpEvents(50);
     EXPECT_EQ(LastBox(), Utf8("提示：这个信息卡的位置刚被另一个程序写入，本卡没有保存。\r\n\r\n"
                               "请保留您输入的内容，关闭本窗口后重新发布。"));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(dir.Read("ps_data.ini"), before);
     EXPECT_TRUE(hub.got.empty());
     EXPECT_EQ(Text(IDC_SUBJECT), "周末班招生");
@@ -135,7 +135,7 @@ TEST_F(QuillomertPublishTest, RefusedFormsWriteAndSendNothing)
         } else {
             EXPECT_EQ(desk.messageBoxes.size(), 1u);
             EXPECT_EQ(LastBox(), Utf8(c.box.c_str()));
-            EXPECT_EQ(dlg->m_bClosed, 0);
+            EXPECT_FALSE(dlg->Closed());
         }
         platform::PumpEvents(20);
         EXPECT_TRUE(hub.got.empty());

@@ -74,15 +74,17 @@ protected:
     }
 
     // Opens the window with record in its block and the member saving to savePath (a
-    // cancel when empty); the first tick opens the save dialog at once.
-    void Open(const Record& record, const std::string& chosenPath)
+    // cancel when empty); the first tick opens the save dialog at once. The window gives
+    // up after giveUpTicks ticks without progress.
+    void Open(const Record& record, const std::string& chosenPath, int giveUpTicks = kGiveUpTicks)
     {
         ASSERT_EQ(writer.Write(kNotifierBlock, record.Text().c_str()), HandOverResult::Done);
         if (chosenPath.empty())
             desk.QueueFileCancel();
         else
             desk.QueueFilePath(chosenPath);
-        ASSERT_TRUE(MakeWindow());
+        dlg = std::make_unique<testsupport::Probe<CRenduskoDlg>>(nullptr, giveUpTicks);
+        ASSERT_TRUE(dlg->Create(CRenduskoDlg::IDD, nullptr));
         Show();
         windowPort = kFileReceiverPort;
     }
@@ -113,7 +115,7 @@ protected:
             }
         };
         peer.onGot();
-        platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
+        platform::RunUntil([&] { return dlg->Closed(); }, testsupport::Stretched(ms));
         peer.onGot = nullptr;
     }
 
@@ -143,7 +145,7 @@ protected:
     // Waits up to ms (a quiet machine's time, stretched) for the window to close.
     bool Closed(int ms = 3000)
     {
-        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
+        return platform::RunUntil([&] { return dlg->Closed(); }, testsupport::Stretched(ms));
     }
 
     // Puts bytes at path, as a file the member already keeps.

@@ -112,8 +112,8 @@ TEST_F(RenduskoTest, ForgedDatagramsFromAThirdAddressAreRefused)
         Deliver(*from, kBreak);
         Deliver(*from, kCallBack + kPeerId);
     }
-    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_EQ(dlg->ExpectedBlock(), 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(desk.messageBoxes.empty());
 
     desk.QueueAnswer(IDOK);
@@ -184,8 +184,8 @@ TEST_F(RenduskoTest, BlocksWithAMalformedHeadAreDropped)
 
     Deliver(sender, std::string("file_data_blocks_num00000"));
     Deliver(sender, std::string("file_data_blocks_numABCDEF") + std::string(10, 'Z'));
-    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
-    EXPECT_EQ(dlg->m_nBytesWritten, 0);
+    EXPECT_EQ(dlg->ExpectedBlock(), 0);
+    EXPECT_EQ(dlg->BytesWritten(), 0);
     EXPECT_TRUE(desk.messageBoxes.empty());
 
     desk.QueueAnswer(IDOK);
@@ -228,11 +228,11 @@ TEST_F(RenduskoTest, ABlockOfAnotherLengthThanItsPlaceEndsTheTransferAndKeepsThe
         ASSERT_TRUE(sender.WaitFor(1));
         desk.QueueAnswer(IDOK);
         size_t from = 0;
-        for (size_t n = 0; n < c.blocks.size() && !dlg->m_bClosed; ++n) {
+        for (size_t n = 0; n < c.blocks.size() && !dlg->Closed(); ++n) {
             std::string data = FileBytes(from + c.blocks[n]).substr(from);
             from += c.blocks[n];
             sender.Send(Block((int)n, data), own, kFileReceiverPort);
-            platform::RunUntil([&] { return dlg->m_bClosed || dlg->m_nExpectedBlock != (int)n; }, 3000);
+            platform::RunUntil([&] { return dlg->Closed() || dlg->ExpectedBlock() != (int)n; }, 3000);
         }
         ASSERT_TRUE(Closed());
         EXPECT_EQ(LastBox(), Utf8("报价单.bin文件大小与对方所发不符，接收失败！"));
@@ -287,8 +287,7 @@ TEST_F(RenduskoTest, AWholeFileThatCannotTakeTheChosenNameStaysInThePartFile)
 
 TEST_F(RenduskoTest, RepeatsEveryTwoHundredMillisecondsAndStopsWhenThePeerHasGone)
 {
-    Open(DirectRecord(FileBytes(5000)), SavePath());
-    dlg->m_nGiveUpTicks = 120;
+    Open(DirectRecord(FileBytes(5000)), SavePath(), 120);
     ASSERT_TRUE(sender.WaitFor(1));
     // The sender answers block 0 only: the request for 1 is repeated, then given up.
     Deliver(sender, Block(0, FileBytes(1000)));
@@ -313,7 +312,7 @@ TEST_F(RenduskoTest, ClosingAsksOnlyMidTransfer)
     ASSERT_TRUE(sender.WaitFor(1));
     Deliver(sender, Block(0, content.substr(0, 1000)));
     Deliver(sender, Block(1, content.substr(1000, 1000)));
-    ASSERT_GT(dlg->m_nProgress, 0);
+    ASSERT_GT(dlg->Progress(), 0);
     EXPECT_EQ(Text(IDC_PROGRESS), ">");
 
     // Cancel keeps the window and sends nothing; OK breaks off.
@@ -321,7 +320,7 @@ TEST_F(RenduskoTest, ClosingAsksOnlyMidTransfer)
     ASSERT_TRUE(Click(IDCANCEL));
     platform::PumpEvents(100);
     EXPECT_EQ(LastBox(), Utf8("提示：是否确定中断？"));
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(sender.TextsWithCode(kBreak).empty());
     desk.QueueAnswer(IDOK);
     ASSERT_TRUE(Click(IDCANCEL));
@@ -387,8 +386,8 @@ TEST_F(RenduskoTest, ABreakWhileTheMemberChoosesWhereToSaveEndsAfterTheDialog)
             sender.Send(kBreak, own, kFileReceiverPort);
             sent = true;
             platform::PumpUntil([&] { return dlg->received > 0; }, 250);
-            openWhenHandled = dlg->received > 0 && dlg->m_bClosed == 0;
-        } else if (!dlg || dlg->m_bClosed == 0) {
+            openWhenHandled = dlg->received > 0 && !dlg->Closed();
+        } else if (!dlg || !dlg->Closed()) {
             platform::PostCall(breakWhenOpen);
         }
     };
@@ -489,10 +488,10 @@ TEST_F(RenduskoTest, TheRecordComesFromTheNotifiersBlockWhichIsEmptiedOnceTaken)
 {
     Record r = DirectRecord(FileBytes(2500));
     Open(r, SavePath());
-    EXPECT_EQ(dlg->m_strPeerAddress, senderAddress.c_str());
-    EXPECT_EQ(dlg->m_strFileName, "报价单.bin");
-    EXPECT_EQ(dlg->m_nFileSize, 2500u);
-    EXPECT_EQ(dlg->m_strPeerId, kPeerId.c_str());
+    EXPECT_EQ(dlg->PeerAddress(), senderAddress.c_str());
+    EXPECT_EQ(dlg->FileName(), "报价单.bin");
+    EXPECT_EQ(dlg->FileSize(), 2500u);
+    EXPECT_EQ(dlg->PeerId(), kPeerId.c_str());
     // Emptied, so the main client may hand the next offer over in it.
     EXPECT_EQ(BlockText(), "");
     ASSERT_TRUE(sender.WaitFor(1));
@@ -513,8 +512,8 @@ TEST_F(RenduskoTest, AnOfferForTheNotifierInTheBlockIsNoRecordAndStays)
     ASSERT_TRUE(MakeWindow());
     Show();
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(dlg->m_strPeerId, "");
-    EXPECT_EQ(dlg->m_strFileName, "");
+    EXPECT_EQ(dlg->PeerId(), "");
+    EXPECT_EQ(dlg->FileName(), "");
     EXPECT_EQ(BlockText(), notice) << "the notifier about to read it finds it whole";
 }
 
@@ -545,8 +544,7 @@ TEST_F(RenduskoTest, ACallBackThatNeverComesEndsTheWait)
     Record r = DirectRecord(FileBytes(2500));
     r.senderLan = "127.10.0.5";
     const std::string path = SavePath();
-    Open(r, path);
-    dlg->m_nGiveUpTicks = 100;
+    Open(r, path, 100);
     ASSERT_TRUE(server.WaitFor(1));
     desk.QueueAnswer(IDOK);
     // A machine several times slower still gets there: 100 ticks of 10 ms.

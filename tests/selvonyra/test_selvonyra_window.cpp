@@ -54,7 +54,7 @@ TEST_F(SelvonyraTest, HandOverFilesThatCannotBeUsed)
     EXPECT_EQ(LastBox(), Utf8("文件初始化文件无法读取！"));
     EXPECT_EQ(desk.messageBoxes[0].caption, "Selvonyra");
     EXPECT_EQ(Text(IDC_NAME), "");
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
 
     // 1001 bytes: the window closes at once and tells no one.
     std::string big = Launch();
@@ -68,7 +68,7 @@ TEST_F(SelvonyraTest, HandOverFilesThatCannotBeUsed)
     std::string full = Launch();
     full += std::string(1000 - full.size(), 'x');
     Open(full);
-    EXPECT_EQ(dlg->m_bClosed, 0);
+    EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(Text(IDC_NAME), "张三丰");
 }
 
@@ -172,7 +172,7 @@ TEST_F(SelvonyraTest, RefusedFormsEmptyTheBoxSendNothingAndStayOpen)
         EXPECT_EQ(LastBox(), Utf8(c.message.c_str()));
         EXPECT_EQ(Text(c.box), "");
         EXPECT_EQ(Text(IDC_WEB), "www.cha.example");
-        EXPECT_EQ(dlg->m_bClosed, 0);
+        EXPECT_FALSE(dlg->Closed());
         EXPECT_TRUE(NothingSent());
     }
 

@@ -23,6 +23,7 @@ namespace testsupport {
 template <class Dlg>
 class Probe : public Dlg {
 public:
+    using Dlg::Dlg;
     int received = 0;
     void OnSocketReceive() override
     {

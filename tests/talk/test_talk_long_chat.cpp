@@ -20,11 +20,11 @@ TEST_F(TalkTest, ALongChatKeepsTheWindowsMemoryBounded)
     auto idOf = [](int n) { return "[2603051" + std::to_string(10000 + n) + "]"; };
     for (int n = 0; n < messages; n++)
         Incoming(idOf(n), "m" + std::to_string(n));
-    EXPECT_EQ(dlg->m_display.size(), (size_t)kDrawnEntries + 1);
-    EXPECT_TRUE(dlg->m_display.back().sending);
+    EXPECT_EQ(dlg->Display().size(), (size_t)kDrawnEntries + 1);
+    EXPECT_TRUE(dlg->Display().back().sending);
     Ack("[260305102030]");
-    EXPECT_EQ(dlg->m_display.size(), (size_t)kDrawnEntries);
-    EXPECT_EQ(dlg->m_seenMessages.size(), kSeenMessagesKept);
+    EXPECT_EQ(dlg->Display().size(), (size_t)kDrawnEntries);
+    EXPECT_EQ(dlg->SeenMessageCount(), kSeenMessagesKept);
 
     // The newest message sent again after a lost acknowledgement is still taken once.
     const std::vector<std::string> lines = Lines();

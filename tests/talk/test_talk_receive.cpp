@@ -55,7 +55,7 @@ TEST_F(TalkTest, TheWindowClosesOnlyWhenItsHubOrTheMemberSays)
         }
         hub.WaitFor(c.sent.size());
         platform::PumpEvents(20);
-        EXPECT_EQ(dlg->m_bClosed != 0, c.closes);
+        EXPECT_EQ(dlg->Closed(), c.closes);
         EXPECT_EQ(dlg->IsWindowVisible() != 0, !c.closes);
         EXPECT_EQ(hub.Texts(), c.sent);
     }
@@ -133,7 +133,7 @@ TEST_F(TalkTest, TheRegistrationRepeatsTheLaunchNumberAndGoesOnNowAndThen)
     // The hub does not know the window: it goes without a word to the peer or the hub.
     hub.got.clear();
     Deliver("plimb_change_Cancel_");
-    EXPECT_EQ(dlg->m_bClosed, 1);
+    EXPECT_TRUE(dlg->Closed());
     platform::PumpEvents(50);
     EXPECT_TRUE(hub.got.empty());
 }
@@ -222,10 +222,10 @@ TEST_F(TalkTest, TheTitleFlashesTwoSecondsAfterAMessageButNotForTheExitNotice)
     Ticks(5);
     platform::AdvanceTestClock(1);
     Ticks(5);
-    EXPECT_EQ(dlg->m_bFlashing, 0);
+    EXPECT_FALSE(dlg->Flashing());
     platform::AdvanceTestClock(1);
     Ticks(1);
-    EXPECT_EQ(dlg->m_bFlashing, 1);
+    EXPECT_TRUE(dlg->Flashing());
     Ticks(8);
     EXPECT_EQ(dlg->GetIcon(FALSE), program);
     Ticks(1);
@@ -236,13 +236,13 @@ TEST_F(TalkTest, TheTitleFlashesTwoSecondsAfterAMessageButNotForTheExitNotice)
     EXPECT_EQ(dlg->GetIcon(FALSE), flash);
     // The member's typing ends it.
     dlg->OnChangeInput();
-    EXPECT_EQ(dlg->m_bFlashing, 0);
+    EXPECT_FALSE(dlg->Flashing());
     EXPECT_EQ(dlg->GetIcon(FALSE), program);
 
     Incoming("[260305102033]", "》对方已经退出！");
     platform::AdvanceTestClock(5);
     Ticks(30);
-    EXPECT_EQ(dlg->m_bFlashing, 0);
+    EXPECT_FALSE(dlg->Flashing());
     EXPECT_EQ(dlg->GetIcon(FALSE), program);
 }
 
@@ -302,7 +302,7 @@ TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
     ASSERT_TRUE(third.Create(CTalkDlg::IDD, nullptr));
     EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
     EXPECT_FALSE(dir.Exists("000123_../x.txt"));
-    EXPECT_FALSE(third.m_transcriptFile.IsOpen());
+    EXPECT_FALSE(third.TranscriptOpen());
 }
 
 // A line once waited for its record's rewrite of the file and its sync to the disk; now
@@ -337,7 +337,7 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
         dlg->DispatchDatagram("jxx_data_out_all____", "4~@000123~@000456~@乙方~@home.b~@[260305102030]在吗");
         EXPECT_EQ(Lines()[13], "在吗");
         // The history box too takes the entry on the next turn; the window holds it at once.
-        EXPECT_EQ(dlg->m_strHistory.str(), peerEntry);
+        EXPECT_EQ(dlg->History().str(), peerEntry);
         EXPECT_EQ(dir.Read("000123_000456.txt"), "");
         switch (c.then) {
         case Turn:
@@ -370,7 +370,7 @@ TEST_F(TalkTest, AnExchangeBeforeTheNextTurnReadsTheHistoryBoxWithThePeersEntry)
     const std::string entries = "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n乙方 （26-03-05  10:20:30）\r\n早\r\n\r\n";
     dlg->DispatchDatagram("jxx_data_out_all____", "4~@000123~@000456~@乙方~@home.b~@[260305102030]在吗");
     ASSERT_TRUE(dlg->UpdateData(TRUE));
-    EXPECT_EQ(dlg->m_strHistory.str(), entries);
+    EXPECT_EQ(dlg->History().str(), entries);
     EXPECT_EQ(Text(IDC_HISTORY), entries);
     EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting() && !dlg->HistoryWaiting(); }, 4000));
     EXPECT_EQ(Text(IDC_HISTORY), entries);
@@ -397,7 +397,7 @@ TEST_F(TalkTest, TheHistoryBoxHoldsItsNewest600BytesAfterManyEntries)
         history = "乙方 （26-03-05  10:20:30）\r\n" + text + "\r\n\r\n" + history;
         if (history.size() > (size_t)kHistoryBytes)
             history = GbkLeft(CString(history), kHistoryBytes).str();
-        ASSERT_EQ(dlg->m_strHistory.str(), history) << n;
+        ASSERT_EQ(dlg->History().str(), history) << n;
         // What the box shows of the history, as putting the whole text in shows it.
         std::string shown = Text(IDC_HISTORY);
         dlg->SetDlgItemText(IDC_HISTORY, CString(history));
@@ -420,7 +420,7 @@ TEST_F(TalkTest, AnOwnIdThatIsNoPlainMemberIdNamesNoTranscript)
     CTalkDlg window;
     ASSERT_TRUE(window.Create(CTalkDlg::IDD, nullptr));
     EXPECT_EQ(LastBox(), Utf8("文件初始化文件出错！"));
-    EXPECT_FALSE(window.m_transcriptFile.IsOpen());
+    EXPECT_FALSE(window.TranscriptOpen());
     EXPECT_FALSE(dir.Exists("../x_" + kPeerId + ".txt"));
     window.DestroyWindow();
 }

@@ -101,7 +101,7 @@ TEST_F(TalkTest, TheSendKeyIsKeptInSetupIniOrTheMemberIsToldItWasNot)
         EXPECT_FALSE(dir.Exists("setup.ini.new"));
         EXPECT_EQ(LastBox(), c.box ? Utf8("初始化文件无法读取！") : "");
         // The choice holds for this window all the same.
-        EXPECT_EQ(dlg->m_bCtrlEnter, 1);
+        EXPECT_EQ(dlg->SendsOnCtrlEnter(), true);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(TalkTest, AMessageIsResentAt150And250And350TicksAndDroppedAt400)
         ASSERT_EQ(envelopes().size(), s.sent);
         for (const std::string& sent : envelopes())
             EXPECT_EQ(sent, envelope);
-        EXPECT_EQ(dlg->m_pending[0].waiting, total < 400 ? 1 : 0);
+        EXPECT_EQ(dlg->Pending(0).waiting, total < 400 ? 1 : 0);
     }
     // The member is not told; the entry keeps its marker.
     EXPECT_EQ(Lines()[12], "甲方 （26-03-05  10:20:30）  正在发送...");
@@ -204,7 +204,7 @@ TEST_F(TalkTest, AnAcknowledgementEndsItsOwnMarkerWithTheAutomaticReply)
     EXPECT_EQ(lines[10], "OK");
     EXPECT_EQ(lines[12], "乙方 （26-03-05  10:20:31）");
     EXPECT_EQ(lines[13], id + "）  正在发送...");
-    EXPECT_EQ(dlg->m_pending[0].waiting, 0);
+    EXPECT_EQ(dlg->Pending(0).waiting, 0);
 
     // A second acknowledgement changes nothing.
     Ack(id, "");

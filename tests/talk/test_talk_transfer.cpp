@@ -55,7 +55,7 @@ TEST_F(TalkTest, PayingAsksTheHubAndShowsTheBalanceItAnswers)
     platform::PumpEvents(60);
     Deliver("search_good_talk_ok_x]]七十]]");
     EXPECT_EQ(Text(IDC_BALANCE), "剩余：80 K币");
-    EXPECT_EQ(dlg->m_nBalance, 80);
+    EXPECT_EQ(dlg->Balance(), 80);
 }
 
 TEST_F(TalkTest, TheReceivingSideAsksToBePaidAndThePayerSeesThePrice)
@@ -192,7 +192,7 @@ TEST_F(TalkTest, The31stAcknowledgementRenewsTheTalkOrEndsItBelow10Coins)
         for (int i = 0; i < 31; ++i) {
             dlg->SendChatText("OK");
             platform::AdvanceTestClock(1);
-            dlg->DispatchDatagram("jxx_data_out_all_ok_", "000456~@000123~@" + dlg->m_pending[0].messageId);
+            dlg->DispatchDatagram("jxx_data_out_all_ok_", "000456~@000123~@" + dlg->Pending(0).messageId);
             if (i == 20) {
                 EXPECT_EQ(LastBox(), Utf8("提示：已经发送20条短信，再发10条将重新计费"));
             }
@@ -201,11 +201,11 @@ TEST_F(TalkTest, The31stAcknowledgementRenewsTheTalkOrEndsItBelow10Coins)
         std::vector<std::string> got = hub.Texts();
         EXPECT_EQ(std::vector<std::string>(got.end() - c.last.size(), got.end()), c.last);
         if (c.balance >= 10) {
-            EXPECT_EQ(dlg->m_nAckCount, 1);
-            EXPECT_EQ(dlg->m_bClosed, 0);
+            EXPECT_EQ(dlg->AckCount(), 1);
+            EXPECT_FALSE(dlg->Closed());
         } else {
             EXPECT_EQ(LastBox(), Utf8("对不起！商务对话无法继续，\r\n\r\n你的K币已经不到10 K币！"));
-            EXPECT_EQ(dlg->m_bClosed, 1);
+            EXPECT_TRUE(dlg->Closed());
         }
     }
 }
@@ -215,7 +215,7 @@ TEST_F(TalkTest, ThePeerLeavingASalesTalkClosesTheWindowWithoutAWord)
     WriteTrade("2", "a", 100, 20);
     Open();
     Incoming("[260305102030]", "》对方已经退出！", "1");
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_bClosed == 1; }, 4000));
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->Closed(); }, 4000));
     hub.WaitFor(1);
     EXPECT_EQ(hub.Texts(), std::vector<std::string>{"short_cent_Cancel___0~@000456"});
 }

@@ -29,14 +29,14 @@ TEST_F(TarvoltaTest, RequestIsShownInTheEdits)
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.body));
         Open(ExistingCardRequest("a1234", c.body));
-        EXPECT_EQ(dlg->m_request.host.str(), own);
-        EXPECT_TRUE(dlg->m_request.EditsExisting());
+        EXPECT_EQ(dlg->Request().host.str(), own);
+        EXPECT_TRUE(dlg->Request().EditsExisting());
         EXPECT_EQ(Text(IDC_DESCRIPTION), c.description);
         EXPECT_EQ(Text(IDC_WEB_ADDRESS), c.address);
         dlg.reset();
     }
     Open(NewCardRequest());
-    EXPECT_FALSE(dlg->m_request.EditsExisting());
+    EXPECT_FALSE(dlg->Request().EditsExisting());
     EXPECT_EQ(Text(IDC_DESCRIPTION), "");
     EXPECT_EQ(Text(IDC_WEB_ADDRESS), "");
 }
@@ -68,7 +68,7 @@ TEST_F(TarvoltaTest, SaveSendsTheCardToTheHubAndCloses)
         HubAnswers("1");
         EXPECT_TRUE(platform::RunUntil([&] { return Closed(); }, 2000));
         EXPECT_TRUE(desk.messageBoxes.empty());
-        EXPECT_EQ(dlg->m_pSocket, nullptr);
+        EXPECT_EQ(dlg->Socket(), nullptr);
         hub.got.clear();
         dlg.reset();
     }

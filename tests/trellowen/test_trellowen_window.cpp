@@ -132,7 +132,7 @@ TEST_F(TrellowenTest, ExitClosesTheWindowAndItsSocket)
     Open(Message());
     ASSERT_TRUE(Click(IDCANCEL));
     platform::PumpEvents(20);
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->Socket(), nullptr);
     EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
@@ -150,7 +150,7 @@ TEST_F(TrellowenTest, WithoutSocketsTheWindowInformsAndStays)
     ASSERT_EQ(writer.Write("Trellowen", CString(Message())), HandOverResult::Done);
     ASSERT_TRUE(MakeWindowWithoutSockets());
     ExpectSocketLayerBox(MB_ICONINFORMATION);
-    EXPECT_EQ(dlg->m_pSocket, nullptr);
+    EXPECT_EQ(dlg->Socket(), nullptr);
     EXPECT_EQ(Text(IDC_VIEW), LeaveWordView(ParseLeaveWordRecord(CString(Message()))).str());
 }
 

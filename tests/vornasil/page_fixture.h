@@ -187,7 +187,7 @@ protected:
         platform::PumpEvents(50);
         server83.got.clear();
     }
-    CPropPageSearch& Page() { return dlg->m_page; }
+    CPropPageSearch& Page() { return dlg->Page(); }
     void Click(UINT id)
     {
         CWnd* button = Page().GetDlgItem((int)id);

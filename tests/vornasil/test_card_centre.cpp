@@ -149,7 +149,7 @@ protected:
         return window.Texts();
     }
     std::string CentrePort() const { return std::to_string(windowPort); }
-    CPropPageSearch& Page() { return dlg->m_page; }
+    CPropPageSearch& Page() { return dlg->Page(); }
     void ClearSlots()
     {
         for (ChatSlot& slot : g_chatSlots)

@@ -263,15 +263,23 @@ TEST_F(ChatHubTest, ALaunchRecordThatCannotBeWrittenLeavesTheOldOneAndGivesTheLa
 TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
 {
     const std::string inner = "jxx_data_out_to_ser_4~@000777~@000123~@名字~@home.host~@[3]看]这里";
-    dlg->m_bTrayBlink = 1;
+    // A peer's message without a window waits to be seen; its acknowledgement is not
+    // counted below.
+    Deliver(server83, "jxx_data_out_all____4~@000123~@000555~@王二~@peer.host~@[1]在吗");
+    ASSERT_TRUE(server83.WaitFor(1));
+    ASSERT_TRUE(dlg->TrayBlinking());
+    server83.got.clear();
     Deliver(window, "jxx_data_out_transmt127.0.0.77]" + inner);
     ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(server83.Texts(), std::vector<std::string>{inner});
-    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+    EXPECT_FALSE(dlg->TrayBlinking());
 
     // Another member's ID in the own-ID field (one that begins with the member's too, or
     // the member's without the field's end), another inner code, or another machine.
-    dlg->m_bTrayBlink = 1;
+    Deliver(server83, "jxx_data_out_all____4~@000123~@000555~@王二~@peer.host~@[2]在吗");
+    ASSERT_TRUE(server83.WaitFor(2));
+    ASSERT_TRUE(dlg->TrayBlinking());
+    server83.got.pop_back();
     Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000123~@000777~@名字~@h~@[4]x");
     Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000777~@0001234~@名字~@h~@[5]x");
     Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000777~@000123");
@@ -279,7 +287,7 @@ TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
     Deliver(stranger, "jxx_data_out_transmt127.0.0.77]" + inner);
     platform::PumpEvents(100);
     EXPECT_EQ(server83.got.size(), 1u);
-    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_TRUE(dlg->TrayBlinking());
 }
 
 } // namespace

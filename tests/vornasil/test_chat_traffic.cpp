@@ -46,8 +46,8 @@ protected:
     }
     bool FriendBlinks(const char* id) const
     {
-        int i = dlg->m_page.Friends().Find(id);
-        return i >= 0 && dlg->m_page.Friends().Entry(i).blink == 1;
+        int i = dlg->Page().Friends().Find(id);
+        return i >= 0 && dlg->Page().Friends().Entry(i).blink == 1;
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(ChatTrafficTest, AMessageForAnOpenWindowIsForwardedAndItsRepeatOnlyAcknow
     EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[1]", "你好")});
     EXPECT_FALSE(dir.Exists("000123_000777.txt"));
     EXPECT_EQ(Sounds(), 1u);
-    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+    EXPECT_FALSE(dlg->TrayBlinking());
 
     // Its acknowledgement was lost and the peer's window sent it again: acknowledged
     // again, shown once.
@@ -81,7 +81,7 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
         ASSERT_TRUE(held.Open(dir.Path("000123_000777.txt").c_str()));
         Deliver(server83, msg);
         EXPECT_TRUE(server83.got.empty());
-        EXPECT_EQ(dlg->m_bTrayBlink, 0);
+        EXPECT_FALSE(dlg->TrayBlinking());
     }
     Deliver(server83, msg);
     ASSERT_TRUE(server83.WaitFor(1));
@@ -94,9 +94,9 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
     EXPECT_EQ(records[0].receiverId, "000123");
     EXPECT_EQ(records[0].senderServer, "peer.host");
     EXPECT_TRUE(FriendBlinks("000777"));
-    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_TRUE(dlg->TrayBlinking());
     EXPECT_EQ(Sounds(), 1u);
-    EXPECT_EQ(dlg->m_strMsgSenderId, "000777");
+    EXPECT_EQ(dlg->MessageSenderId(), "000777");
 
     const std::string before = TranscriptOf("000777");
     Deliver(server83, msg);
@@ -115,7 +115,7 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
 TEST_F(ChatTrafficTest, TranscriptsOfSendersWhoAreNoFriendsAreBounded)
 {
     // A friend's transcript and a stranger's from long ago.
-    dlg->m_page.Friends().Put(3, FriendEntry{"000777", "张明", "peer.host", "1", 0, 0, "好友"});
+    dlg->Page().Friends().Put(3, FriendEntry{"000777", "张明", "peer.host", "1", 0, 0, "好友"});
     dir.Write("000123_000777.txt", "friend]]\r\n");
     dir.Write("000123_990000.txt", "old]]\r\n");
     std::filesystem::last_write_time(dir.Path("000123_990000.txt"),
@@ -154,7 +154,7 @@ TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatO
     std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, "合同明天签");
-    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_TRUE(dlg->TrayBlinking());
     EXPECT_TRUE(FriendBlinks("000777"));
     EXPECT_EQ(g_chatSlots[0].inUse, 0);
     // The living window keeps its slot.
@@ -205,7 +205,7 @@ TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)
     ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[261215143001]", "在吗")});
     EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
-    EXPECT_EQ(dlg->m_bTrayBlink, 1);
+    EXPECT_TRUE(dlg->TrayBlinking());
 
     // The keys are few: enough other messages later the first counts as new again.
     Registered(0, "000999");
@@ -219,12 +219,12 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
 {
     g_ownUser.trayBlinkOn = '1';
     Deliver(server83, Message("000777", "[1]", "你好"));
-    ASSERT_EQ(dlg->m_bTrayBlink, 1);
-    dlg->m_page.Ticker().StartCardBlink();
+    ASSERT_TRUE(dlg->TrayBlinking());
+    dlg->Page().Ticker().StartCardBlink();
     dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
-    EXPECT_EQ(dlg->m_bTrayBlink, 0);
+    EXPECT_FALSE(dlg->TrayBlinking());
     // The cards' blink is the page's own: a chat opened does not end it.
-    EXPECT_TRUE(dlg->m_page.Ticker().IsCardBlinking());
+    EXPECT_TRUE(dlg->Page().Ticker().IsCardBlinking());
     EXPECT_EQ(g_chatSlots[0].peerId, "000777");
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
     EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"
@@ -264,11 +264,13 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         SCOPED_TRACE(c.what);
         for (ChatSlot& slot : g_chatSlots)
             slot = ChatSlot{};
-        for (int i = 0; i < kFriendCount; i++)
-            dlg->m_page.Friends().Put(i, FriendEntry());
         g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
-        dlg->m_recentMsgKeys.clear();
-        dlg->m_bTrayBlink = 0;
+        // A window of its own for each case: no message waits and none was seen yet.
+        dlg.reset();
+        OpenWindow();
+        dlg->KillTimer(1);
+        for (int i = 0; i < kFriendCount; i++)
+            dlg->Page().Friends().Put(i, FriendEntry());
         desk.launches.clear();
         server83.got.clear();
         std::remove(dir.Path("000123_000777.txt").c_str());
@@ -280,7 +282,7 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         EXPECT_EQ(server83.Texts(), c.sent);
         EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
         EXPECT_EQ(Sounds(), c.sound ? 1u : 0u);
-        EXPECT_EQ(dlg->m_bTrayBlink, c.blink ? 1 : 0);
+        EXPECT_EQ(dlg->TrayBlinking(), c.blink);
         EXPECT_EQ(FriendBlinks("000777"), c.notice);
     }
 }

@@ -143,7 +143,7 @@ TEST_F(ExitTest, MissingSetupFileAbandonsTheExitAfterTheDeletion)
     // The window stays open and signed in; the chat windows, told before the deletion so
     // that they let their transcripts go, are gone, but the server was not told.
     EXPECT_NE(g_pSocket, nullptr);
-    EXPECT_EQ(dlg->m_nLoginState, 1);
+    EXPECT_EQ(dlg->LoginState(), 1);
     ExpectChatWindowsTold();
     platform::PumpEvents(150);
     EXPECT_TRUE(server80.got.empty());
@@ -191,7 +191,7 @@ TEST_F(ExitTest, SetupFileThatCannotBeRewrittenAbandonsTheExitWithTheSignInKept)
     EXPECT_EQ(dir.Read("setup.ini"), std::string(100, 'S'));
     EXPECT_FALSE(dir.Exists("setup.ini.new"));
     EXPECT_NE(g_pSocket, nullptr);
-    EXPECT_EQ(dlg->m_nLoginState, 1);
+    EXPECT_EQ(dlg->LoginState(), 1);
 }
 
 TEST_F(ExitTest, WithoutPromptOrAfterSignInElsewhere)
@@ -209,9 +209,16 @@ TEST_F(ExitTest, WithoutPromptOrAfterSignInElsewhere)
     chat3.got.clear();
     OpenWindow();
     RegisterChats();
-    dlg->m_nLoginState = 0;
-    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(desk.messageBoxes.empty());
+    // Online, then signed in elsewhere: the server's notice takes the window offline and
+    // the exit follows its box without a question.
+    server83.Send("Ipadd_Login_Chang_ok", own, 80);
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->LoginState() == 2; }));
+    desk.QueueAnswer(IDOK);
+    server80.Send("stop_myIpadd_Chang__000123", own, 80);
+    ASSERT_TRUE(platform::RunUntil([&] { return g_pSocket == nullptr; }));
+    EXPECT_EQ(dlg->LoginState(), 0);
+    ASSERT_EQ(desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("同ID号用户从其它电脑登入，请退出系统！"));
     ExpectChatWindowsTold();
     ExpectSignedOut(false);
 }

@@ -55,7 +55,7 @@ protected:
         Deliver(from, request);
         return from.Texts();
     }
-    CPropPageSearch& Page() { return dlg->m_page; }
+    CPropPageSearch& Page() { return dlg->Page(); }
 };
 
 TEST_F(FriendRequestTest, AddFriendIsTakenFromThisMachineOnlyAndJudgedByTheOwnersStar)

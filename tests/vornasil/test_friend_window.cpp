@@ -31,7 +31,7 @@ protected:
         vtest::PrepareMember();
         g_ownUser.ownIp = own.c_str();
     }
-    CPropPageSearch& Page() { return dlg->m_page; }
+    CPropPageSearch& Page() { return dlg->Page(); }
     // The last friend list the server was asked to store, as UTF-8.
     std::string LastSave()
     {

@@ -276,9 +276,12 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.name = "Wang\r\n\r\n]000999]127.0.0.1]Wang"; });
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]Wang\r\n\r\n］000999］127.0.0.1］Wang]"));
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.name = "张三"; });
-    page->Groups().ClearCategoryTable();
-    page->Groups().AddToCategoryTable("餐饮]345678]");
+    // A category's own card ("餐饮100003"): the message goes to the administrator.
+    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+        sel.psId = "100003-3";
+        sel.name = "张三";
+    });
+    page->RememberStarRule("100003-3");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]200302]127.0.0.9]高级管理员]"));
     EXPECT_EQ(Launches("Glemwik.exe"), 3);

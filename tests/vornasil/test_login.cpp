@@ -88,12 +88,11 @@ TEST_F(SignInTest, AsksTheSignOnServiceFromPort83AtTheOwnAddress)
 
 TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
 {
-    // The test ticks from here on; ticks the timer gave while the set-up waited are undone.
+    // The test ticks from here on, after the ticks the timer gave while the set-up waited.
     dlg->KillTimer(1);
-    dlg->m_nTickCount = 0;
     const char* texts[] = {"正在进入 >>", "正在进入 >>>>", "正在进入 >>>>>>", "正在进入 >>>>>>>>"};
     CString progress;
-    for (int tick = 1; tick <= 499; tick++) {
+    for (int tick = dlg->TickCount() + 1; tick <= 499; tick++) {
         dlg->SendMessage(WM_TIMER, 1, 0);
         dlg->GetDlgItemText(IDC_LOGIN_PROGRESS, progress);
         if (tick == 98) {
@@ -113,8 +112,8 @@ TEST_F(SignInTest, TickFiveHundredTimesOutAndProgressChangesAtTheHundreds)
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("登入出错，无法进入系统！\r\n\r\n可能需要重新设置防火墙。\r\n\r\n确定退出"));
     EXPECT_EQ(desk.messageBoxes[0].style & MB_ICONMASK, (UINT)MB_ICONSTOP);
     EXPECT_TRUE(Ended());
-    EXPECT_EQ(dlg->m_nResult, 0);
-    EXPECT_EQ(dlg->m_bTimeoutArmed, 0);
+    EXPECT_EQ(dlg->Result(), 0);
+    EXPECT_FALSE(dlg->TimeoutArmed());
 }
 
 TEST_F(SignInTest, AnswersArrivingWhileTheTimeOutBoxIsOpenLetNobodyIn)
@@ -122,7 +121,8 @@ TEST_F(SignInTest, AnswersArrivingWhileTheTimeOutBoxIsOpenLetNobodyIn)
     AnswerSignOn(kLists);
     ASSERT_TRUE(server.WaitFor(1));
     dlg->KillTimer(1);
-    dlg->m_nTickCount = CLoginDlg::kTimeoutTicks - 1;
+    while (dlg->TickCount() < CLoginDlg::kTimeoutTicks - 1)
+        dlg->SendMessage(WM_TIMER, 1, 0);
     // Both answers come while the member reads that the sign-in gave up.
     desk.onMessageBox = [&](const platform::MessageBoxRecord&) {
         AnswerSignOn(kLists);
@@ -133,7 +133,7 @@ TEST_F(SignInTest, AnswersArrivingWhileTheTimeOutBoxIsOpenLetNobodyIn)
     platform::PumpEvents(100);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("登入出错"));
-    EXPECT_EQ(dlg->m_nResult, 0);
+    EXPECT_EQ(dlg->Result(), 0);
     EXPECT_TRUE(Ended());
     EXPECT_EQ(server.got.size(), 1u);
 }
@@ -178,7 +178,7 @@ TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
     EXPECT_TRUE(g_ownUser.builtInLists);
     ASSERT_EQ(desk.webAddresses.size(), 1u);
     EXPECT_EQ(desk.webAddresses[0], "http://www.vornasil.invalid/plimb_login");
-    EXPECT_EQ(dlg->m_bTimeoutArmed, 1);
+    EXPECT_TRUE(dlg->TimeoutArmed());
 }
 
 TEST_F(SignInTest, ListsAsThePageSavesThemComeBackWholeWithAnyNumberOfGroups)
@@ -222,7 +222,7 @@ TEST_F(SignInTest, AttributesOnlyFromTheServerAndForTheMemberAsked)
 
     AnswerAttributes("000123", Attributes('1'));
     ASSERT_TRUE(platform::RunUntil([&] { return Ended(); }));
-    EXPECT_EQ(dlg->m_nResult, 1);
+    EXPECT_EQ(dlg->Result(), 1);
     EXPECT_EQ(g_ownUser.id, "000123");
     EXPECT_EQ(g_ownUser.balance, 1500);
     EXPECT_EQ(g_ownUser.starLevel, 4);
@@ -264,7 +264,7 @@ TEST_F(SignInTest, AccountStatesAndOverlongAttributes)
             desk.QueueAnswer(IDOK);
         AnswerAttributes("000123", c.attributes, "临时群000555");
         EXPECT_EQ(platform::RunUntil([&] { return Ended(); }, c.ends ? 2000 : 300), c.ends);
-        EXPECT_EQ(dlg->m_nResult, c.result);
+        EXPECT_EQ(dlg->Result(), c.result);
         ASSERT_EQ(desk.messageBoxes.size(), c.box ? 1u : 0u);
         if (c.box) {
             EXPECT_EQ(desk.messageBoxes[0].text, Utf8(c.box));

@@ -17,7 +17,7 @@ TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
     ASSERT_TRUE(server80.WaitFor(1));
     EXPECT_EQ(server80.got[0].text, "Ipadd_Login_Change__000123");
     EXPECT_EQ(server80.got[0].port, 80u);
-    EXPECT_EQ(dlg->m_nLoginState, 1);
+    EXPECT_EQ(dlg->LoginState(), 1);
     EXPECT_EQ(g_ownUser.onlineText, "离线");
     EXPECT_TRUE(dlg->HasInitialised());
     // my_data.ini was read, and with the public address equal to the own one no
@@ -84,7 +84,9 @@ TEST_F(MainWindowTest, TrayBlinkShowsIcon178ForFiveTicksInFifteen)
     g_ownUser.trayBlinkOn = '1';
     OpenWindow();
     dlg->KillTimer(1);
-    dlg->m_bTrayBlink = 1;
+    // A peer's message for which no chat window is open waits to be seen.
+    server83.Send("jxx_data_out_all____4~@000123~@000777~@李四~@peer.host~@[1]你好", own, 80);
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->TrayBlinking(); }));
     std::string seen;
     for (int tick = 1; tick <= 30; tick++) {
         dlg->SendMessage(WM_TIMER, 1, 0);
@@ -96,7 +98,9 @@ TEST_F(MainWindowTest, TrayBlinkShowsIcon178ForFiveTicksInFifteen)
     for (int tick = 1; tick <= 11; tick++)
         dlg->SendMessage(WM_TIMER, 1, 0);
     EXPECT_EQ(TrayIconId(), (UINT)IDI_TRAY_BLINK);
-    dlg->m_bTrayBlink = 0;
+    // The member opens the window from the tray: the waiting message's chat opens.
+    dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
+    ASSERT_FALSE(dlg->TrayBlinking());
     seen.clear();
     for (int tick = 1; tick <= 6; tick++) {
         dlg->SendMessage(WM_TIMER, 1, 0);
@@ -110,7 +114,7 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
     OpenWindow();
     dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
     EXPECT_FALSE(dlg->IsWindowVisible());
-    EXPECT_EQ(dlg->m_bHidden, 1);
+    EXPECT_TRUE(dlg->Hidden());
 
     ASSERT_TRUE(platform::TrayClick(IDR_TRAY_MENU, "dblclick"));
     EXPECT_TRUE(dlg->IsWindowVisible());
@@ -136,7 +140,7 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
     EXPECT_EQ(g_ownUser.dndUntil, CTime(1973, 10, 28, 0, 0, 0));
 
     // A callback for another icon id is not the tray icon's.
-    EXPECT_EQ(dlg->m_trayIcon.OnTrayNotification(999, WM_LBUTTONDBLCLK), 0);
+    EXPECT_EQ(dlg->SendMessage(WM_TRAY_NOTIFY, 999, WM_LBUTTONDBLCLK), 0);
 }
 
 TEST_F(MainWindowTest, TheWholePageLiesInTheClientArea)
@@ -149,7 +153,7 @@ TEST_F(MainWindowTest, TheWholePageLiesInTheClientArea)
     for (UINT id : {(UINT)IDC_STATUS, (UINT)IDC_BALANCE, (UINT)IDC_ONLINE_ONLY, (UINT)IDC_NEXT_PAGE,
                     (UINT)IDC_FRIEND_PAGE, (UINT)IDC_CARD_LIST, (UINT)IDC_FRIEND_LIST, 1310u}) {
         CRect rc;
-        dlg->m_page.GetDlgItem((int)id)->GetWindowRect(&rc);
+        dlg->Page().GetDlgItem((int)id)->GetWindowRect(&rc);
         EXPECT_TRUE(client.left <= rc.left && rc.right <= client.right && client.top <= rc.top
                     && rc.bottom <= client.bottom)
             << "control " << id << " at " << rc.left << "," << rc.top << "-" << rc.right << "," << rc.bottom
@@ -175,9 +179,9 @@ TEST_F(MainWindowTest, ShowingTheWindowStopsOnlyARunningAlert)
 
     // A running business-talk alert ends with the light off.
     dlg->SendMessage(WM_COMMAND, ID_MENU_HIDE_WINDOW, 0);
-    dlg->m_page.SetLedAlert(TRUE);
+    dlg->Page().SetLedAlert(TRUE);
     dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
-    EXPECT_FALSE(dlg->m_page.Ticker().IsLedAlertOn());
+    EXPECT_FALSE(dlg->Page().Ticker().IsLedAlertOn());
     EXPECT_FALSE(platform::IsScrollLockOn());
     setScrollLock(false);
 }
@@ -203,7 +207,7 @@ TEST_F(MainWindowTest, StartHiddenNeverShowsAndMinimisingHidesAgain)
     EXPECT_FALSE(shownAtStart);
     EXPECT_TRUE(shownOnCommand);
     EXPECT_FALSE(shownAfterMinimising);
-    EXPECT_EQ(dlg->m_bHidden, 1);
+    EXPECT_TRUE(dlg->Hidden());
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(PresenceTest, AcknowledgementsFromPort80AnnounceAgainExceptTheSecond)
     EXPECT_EQ(server83.Texts(),
               (std::vector<std::string>{"Ipadd_Login_Change__000123", "Ipadd_Login_Change__000123"}));
     EXPECT_EQ(dlg->LoginAcknowledgements(), 3);
-    EXPECT_EQ(dlg->m_nLoginState, 1);
+    EXPECT_EQ(dlg->LoginState(), 1);
     EXPECT_EQ(g_ownUser.onlineText, "离线");
 }
 
@@ -43,7 +43,7 @@ TEST_F(PresenceTest, AcknowledgementFromPort83PutsTheMemberOnline)
 {
     g_ownUser.keepAliveOn = '0';
     FromServer(server83, "Ipadd_Login_Chang_ok");
-    EXPECT_EQ(dlg->m_nLoginState, 2);
+    EXPECT_EQ(dlg->LoginState(), 2);
     EXPECT_EQ(g_ownUser.onlineText, "在线");
     EXPECT_EQ(g_ownUser.keepAliveOn, '1');
     EXPECT_EQ(TrayIconId(), (UINT)IDR_MAINFRAME);
@@ -55,7 +55,7 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     FromServer(server83, "Ipadd_Login_Chang_ok");
     FromServer(server83, "stop_myIpadd_Chang__000123");
     FromServer(server80, "stop_myIpadd_Chang__000123~@");
-    EXPECT_EQ(dlg->m_nLoginState, 2);
+    EXPECT_EQ(dlg->LoginState(), 2);
     EXPECT_EQ(g_ownUser.keepAliveOn, '1');
     EXPECT_TRUE(desk.messageBoxes.empty());
 
@@ -65,7 +65,7 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("同ID号用户从其它电脑登入，请退出系统！"));
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("提示信息"));
     // The exit ran without its questions and without signing out.
-    EXPECT_EQ(dlg->m_nLoginState, 0);
+    EXPECT_EQ(dlg->LoginState(), 0);
     EXPECT_EQ(g_pSocket, nullptr);
     EXPECT_FALSE(dlg->IsWindowVisible());
     platform::PumpEvents(150);
@@ -84,7 +84,7 @@ TEST_F(PresenceTest, SignedInElsewhereAgainWhileItsBoxIsOpenAddsNoBox)
     ASSERT_TRUE(WaitCalls(before + 2));
     platform::PumpEvents(50);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
-    EXPECT_EQ(dlg->m_nLoginState, 0);
+    EXPECT_EQ(dlg->LoginState(), 0);
     EXPECT_EQ(g_pSocket, nullptr);
 }
 

@@ -21,7 +21,7 @@ protected:
     std::string TextOf(UINT id)
     {
         CString s;
-        dlg->m_page.GetDlgItem((int)id)->GetWindowText(s);
+        dlg->Page().GetDlgItem((int)id)->GetWindowText(s);
         return s.str();
     }
 };
@@ -180,7 +180,7 @@ TEST_F(TransferRelayTest, BalancesAtTheEndsOfTheRangeShowTheWholeDifference)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.confirmation);
         g_ownUser.balance = c.before;
-        dlg->m_page.ShowStatus("");
+        dlg->Page().ShowStatus("");
         Deliver(server83, c.confirmation);
         EXPECT_EQ(TextOf(IDC_STATUS), c.status);
         EXPECT_EQ(g_ownUser.balance, c.after);

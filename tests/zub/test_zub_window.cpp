@@ -63,13 +63,13 @@ TEST_F(ZubTest, NewVersionIsDownloadedWholeKeepingPermissions)
     ASSERT_TRUE(server.WaitFor(1));
     // A forger's list and block from a foreign address are not taken.
     Deliver(forger, std::string(kCodeNewVerKavrinotStart) + "6.666__~__evil]__~__1]1]__~__");
-    EXPECT_EQ(dlg->m_nExpectedBlock, -1);
+    EXPECT_EQ(dlg->ExpectedBlock(), -1);
     Deliver(server, offer.Announcement("2.001", "新版本已下载"));
-    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+    EXPECT_EQ(dlg->ExpectedBlock(), 0);
     EXPECT_TRUE(dir.Exists("talk.zubpart"));
     EXPECT_EQ(dir.Read("talk"), "old program");  // the old file stays until the new one is whole
     Deliver(forger, BlockDatagram(0, "XXXX", 4).str());
-    EXPECT_EQ(dlg->m_nExpectedBlock, 0);
+    EXPECT_EQ(dlg->ExpectedBlock(), 0);
 
     desk.QueueAnswer(IDOK);  // the notice
     bool dropped = false;
@@ -80,7 +80,7 @@ TEST_F(ZubTest, NewVersionIsDownloadedWholeKeepingPermissions)
         }
         return false;
     });
-    ASSERT_TRUE(dlg->m_bClosed);
+    ASSERT_TRUE(dlg->Closed());
     // Every block asked for in turn, block 3 again after it was lost.
     std::vector<int> asked = Requests();
     EXPECT_GE(std::count(asked.begin(), asked.end(), 3), 2);
@@ -95,7 +95,7 @@ TEST_F(ZubTest, NewVersionIsDownloadedWholeKeepingPermissions)
     ASSERT_FALSE(desk.messageBoxes.empty());
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("新版本已下载"));
     EXPECT_EQ(desk.messageBoxes.back().caption, Utf8("升级提示"));
-    EXPECT_EQ(dlg->m_strPercentText, "100");
+    EXPECT_EQ(Text(IDC_PERCENT), "100");
     const std::string after = dir.Read("setup.ini");
     EXPECT_EQ(after.substr(0, 20), "version number=2.001");
     EXPECT_EQ(after.substr(22), kSetup.substr(22));
@@ -141,7 +141,7 @@ TEST_F(ZubTest, AFileThatCannotBeReplacedEndsWithoutLogin)
     desk.QueueAnswer(IDOK);
     Deliver(server, offer.Announcement("2.001", ""));
     Serve(offer, 3000);
-    ASSERT_TRUE(dlg->m_bClosed);
+    ASSERT_TRUE(dlg->Closed());
     EXPECT_EQ(LastBox(), AfxGbkToUtf8(std::string("升级失败：") + dir.Folder().str() + "movies无法写入！"));
     EXPECT_FALSE(LoginStarted());
     EXPECT_TRUE(fs::is_directory(dir.OnDisk("movies")));
@@ -177,7 +177,7 @@ TEST_F(ZubTest, ADownloadCutShortLeavesTheOldVersionWhole)
         Deliver(server, BlockDatagram(n, blocks[(size_t)n].data(), (int)blocks[(size_t)n].size()).str());
     EXPECT_EQ(Head(dir.Read("a")), "old a program");
     ASSERT_TRUE(Click(IDCANCEL));
-    ASSERT_TRUE(dlg->m_bClosed);
+    ASSERT_TRUE(dlg->Closed());
     EXPECT_EQ(Head(dir.Read("a")), "old a program");
     EXPECT_EQ(Head(dir.Read("b")), "old b data");
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
@@ -230,7 +230,7 @@ TEST_F(ZubTest, ASwitchThatFailsHalfWayPutsEveryOldFileBack)
         desk.QueueAnswer(IDOK);
         Deliver(server, two.offer.Announcement("2.001", "新版本已下载"));
         Serve(two.offer, 5000);
-        ASSERT_TRUE(dlg->m_bClosed);
+        ASSERT_TRUE(dlg->Closed());
         room.reset();
         held.reset();
         EXPECT_EQ(LastBox(), AfxGbkToUtf8(c.box));
@@ -289,19 +289,19 @@ TEST_F(ZubTest, AnyAnswerStopsTheNetworkTestButAShortDatagramDoesNot)
     EXPECT_EQ(server.got[0].text, "MyVerversion number=2.000");
     // The count steps down every 100 ticks (shown, then counted); a busy machine may have
     // run a few hundred by now, or none yet.
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_nTestTicks >= 1; },
+    ASSERT_TRUE(platform::RunUntil([&] { return dlg->TestTicks() >= 1; },
                                    testsupport::Stretched(testsupport::TicksMs(2, kZubTickMs))));
-    EXPECT_EQ(dlg->m_strSecondsText, std::to_string(5 - (dlg->m_nTestTicks - 1) / 100).c_str());
+    EXPECT_EQ(Text(IDC_SECONDS), std::to_string(5 - (dlg->TestTicks() - 1) / 100));
     Deliver(forger, std::string(19, 'x'));
-    EXPECT_EQ(dlg->m_strNetState, "off");
+    EXPECT_EQ(dlg->NetState(), "off");
     Deliver(forger, "someone_else_______x");  // a foreign sender, an unknown code
-    EXPECT_EQ(dlg->m_strNetState, "on");
-    const int ticks = dlg->m_nTestTicks;
+    EXPECT_EQ(dlg->NetState(), "on");
+    const int ticks = dlg->TestTicks();
     platform::PumpEvents(100);
-    EXPECT_EQ(dlg->m_nTestTicks, ticks);
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_EQ(dlg->TestTicks(), ticks);
+    EXPECT_FALSE(dlg->Closed());
     ASSERT_TRUE(Click(IDCANCEL));
-    EXPECT_TRUE(dlg->m_bClosed);
+    EXPECT_TRUE(dlg->Closed());
     EXPECT_FALSE(LoginStarted());
 }
 
@@ -311,14 +311,14 @@ TEST_F(ZubTest, SilentServerEndsTheShellAfterItsCountdown)
     desk.QueueAnswer(IDOK);
     Open();
     // The count shows "1" after 400 ticks and the shell gives up after 100 more.
-    ASSERT_TRUE(platform::RunUntil([&] { return dlg->m_strSecondsText == "1"; },
+    ASSERT_TRUE(platform::RunUntil([&] { return Text(IDC_SECONDS) == "1"; },
                                    testsupport::Stretched(testsupport::TicksMs(400, kZubTickMs))));
-    EXPECT_FALSE(dlg->m_bClosed);
+    EXPECT_FALSE(dlg->Closed());
     ASSERT_TRUE(Closed(testsupport::TicksMs(100, kZubTickMs)));
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("网络不通，无法进入系统！"));
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("网络错误"));
-    EXPECT_EQ(dlg->m_nTestTicks, kNetTestDoneTicks);
+    EXPECT_EQ(dlg->TestTicks(), kNetTestDoneTicks);
     EXPECT_FALSE(LoginStarted());
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
 }
@@ -333,8 +333,8 @@ TEST_F(ZubTest, SecondShellOnATakenPortSaysTheSystemIsOpen)
     ASSERT_TRUE(LoadSetupRecord(dir.Folder() + kSetupFileName, g_setupRecord, failure));
     dlg = std::make_unique<testsupport::Probe<CZUBDlg>>();
     dlg->Create(CZUBDlg::IDD, nullptr);
-    EXPECT_TRUE(dlg->m_bSocketFailed);
-    EXPECT_TRUE(dlg->m_bClosed);
+    EXPECT_TRUE(dlg->SocketFailed());
+    EXPECT_TRUE(dlg->Closed());
     EXPECT_EQ(LastBox(), Utf8("系统已打开！"));
     EXPECT_TRUE(server.got.empty());
 }
@@ -351,11 +351,11 @@ TEST_F(ZubTest, PictureOfTheWindowDuringADownloadIsKept)
     const std::vector<std::string> blocks = offer.Blocks(ends);
     for (int n = 0; n < 4; n++)
         Deliver(server, BlockDatagram(n, blocks[(size_t)n].data(), (int)blocks[(size_t)n].size()).str());
-    EXPECT_EQ(dlg->m_strPercentText, "40");
+    EXPECT_EQ(Text(IDC_PERCENT), "40");
     platform::PumpEvents(50);
     testsupport::KeepScreenshot(dlg.get(), "zub_window.png");
     ASSERT_TRUE(Click(IDCANCEL));
-    EXPECT_TRUE(dlg->m_bClosed);
+    EXPECT_TRUE(dlg->Closed());
     // The partial file is thrown away; the old version stays.
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"setup.ini"}));
     EXPECT_FALSE(LoginStarted());

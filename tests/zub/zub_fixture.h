@@ -97,7 +97,7 @@ protected:
             }
         };
         server.onGot();
-        platform::RunUntil([&] { return dlg->m_bClosed != 0; }, ms);
+        platform::RunUntil([&] { return dlg->Closed(); }, ms);
         server.onGot = nullptr;
     }
 
@@ -114,7 +114,7 @@ protected:
     // Waits up to ms (a quiet machine's time, stretched) for the window to close.
     bool Closed(int ms = 3000)
     {
-        return platform::RunUntil([&] { return dlg->m_bClosed != 0; }, testsupport::Stretched(ms));
+        return platform::RunUntil([&] { return dlg->Closed(); }, testsupport::Stretched(ms));
     }
     bool LoginStarted() const
     {
