@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ChatMessage.h"
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "TalkText.h"
@@ -166,10 +167,12 @@ void CTalkDlg::SendChatText(CString text)
     }
     CString messageId = "[" + id;
 
-    SendToHub(kCodeJxxDataOutAllOk + m_strMyId + "~@" + m_strPeerId + "~@m" + messageId + text);
-    CString inner = kCodeJxxDataOutToSer + m_strMode + "~@" + m_strPeerId + "~@" + m_strMyId + "~@" + m_strMyName
-                    + "~@" + m_strMyServer + "~@" + messageId + text;
-    CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + "]" + inner;
+    SendToHub(kCodeJxxDataOutAllOk
+              + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text}));
+    CString inner = kCodeJxxDataOutToSer
+                    + FormatChatMessage(ChatMessage{m_strMode, m_strPeerId, m_strMyId, m_strMyName, m_strMyServer,
+                                                    messageId, text});
+    CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + kItemMark + inner;
     SendToHub(envelope);
 
     slot->datagram = envelope;
@@ -196,15 +199,14 @@ void CTalkDlg::SendChatText(CString text)
     KeepTranscriptAfterDrawing(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
 }
 
-void CTalkDlg::HandleAcknowledgement(const CString& payload)
+void CTalkDlg::HandleAcknowledgement(const ChatAcknowledgement& ack)
 {
-    CString rest = payload;
-    TakeField(rest, kFieldMark);
-    TakeField(rest, kFieldMark);
-    CString idHead, after;
-    if (!SplitAtFirst(rest, kItemMark, idHead, after))
+    // Only a message's own tag names one of the window's messages; a window's "typed"
+    // notice never comes back to it.
+    if (ack.tag.IsEmpty() || ack.typed)
         return;
-    CString messageId = idHead + kItemMark;
+    const CString& messageId = ack.tag;
+    const CString& after = ack.text;
 
     for (PendingSendSlot& slot : m_pending) {
         if (slot.waiting == 1 && slot.messageId == messageId) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "BlockTransfer.h"
+#include "ChatMessage.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxtime.h"
@@ -354,41 +356,39 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
 
 void DirectoryServer::OnChatMessage(const CString& payload, const CString& address)
 {
-    // mode ~@ peer ~@ sender ~@ sender name ~@ sender server ~@ tag text
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 5, f, rest)) {
+    ChatMessage message;
+    if (!ParseChatMessage(payload, message)) {
         m_log.Note(kService, "chat refused", "a message wants five fields before its text: " + payload);
         return;
     }
-    if (!SpeaksFrom(f[2], address)) {
-        m_log.Note(kService, "chat refused", "sender " + f[2] + " is not signed in from " + address);
+    if (!SpeaksFrom(message.senderId, address)) {
+        m_log.Note(kService, "chat refused", "sender " + message.senderId + " is not signed in from " + address);
         return;
     }
-    DeliverChat(f[1], CString(kCodeJxxDataOutAll) + payload);
+    DeliverChat(message.receiverId, CString(kCodeJxxDataOutAll) + payload);
 }
 
 void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CString& address)
 {
-    // sender ~@ receiver ~@ tag, then the text or an automatic reply; the receiver answers
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 2, f, rest)) {
+    // The receiver answers: the text after the tag is the message's or an automatic reply.
+    ChatAcknowledgement ack;
+    if (!ParseChatAcknowledgement(payload, ack)) {
         m_log.Note(kService, "chat refused", "an acknowledgement wants two fields before its tag: " + payload);
         return;
     }
-    if (!SpeaksFrom(f[1], address)) {
-        m_log.Note(kService, "chat refused", "receiver " + f[1] + " is not signed in from " + address);
+    if (!SpeaksFrom(ack.receiverId, address)) {
+        m_log.Note(kService, "chat refused", "receiver " + ack.receiverId + " is not signed in from " + address);
         return;
     }
     // The acknowledgement of a greeting the server played is kept back: the member named
     // as its sender never sent it.
     for (const Greeting& g : m_greetings)
-        if (!g.tag.IsEmpty() && g.from == f[0] && g.to == f[1] && rest.Find(g.tag) == 0) {
-            m_log.Note(kService, "greeting", "acknowledged by " + f[1] + ", kept back: " + rest);
+        if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag) {
+            m_log.Note(kService, "greeting",
+                       "acknowledged by " + ack.receiverId + ", kept back: " + ack.tag + ack.text);
             return;
         }
-    DeliverChat(f[0], CString(kCodeJxxDataOutAllOk) + payload);
+    DeliverChat(ack.senderId, CString(kCodeJxxDataOutAllOk) + payload);
 }
 
 void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
@@ -499,8 +499,9 @@ void DirectoryServer::SendGreetings(const CString& id)
             continue;
         // A tag as a chat window makes it for the first message of a second.
         g.tag = "[" + CTime::GetCurrentTime().Format("%y%m%d%H%M%S") + "]";
-        if (DeliverChat(id, CString(kCodeJxxDataOutAll) + "4~@" + g.to + "~@" + g.from + "~@" + from->name
-                                + "~@" + from->server + "~@" + g.tag + g.text))
+        if (DeliverChat(id, CString(kCodeJxxDataOutAll)
+                                + FormatChatMessage(ChatMessage{"4", g.to, g.from, from->name, from->server, g.tag,
+                                                                g.text})))
             m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
     }
     for (auto it = m_commentAnswers.begin(); it != m_commentAnswers.end();) {
@@ -844,29 +845,26 @@ bool DirectoryServer::OfferedTo(const CString& address, const CString& sender) c
 
 void DirectoryServer::OnFileOffer(const CString& payload, const CString& address, UINT port)
 {
-    // receiver ~@ sender ~@ file name ~@ size ~@ sender name ~@ sender LAN address ~@
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 6, f, rest)) {
+    DeliveredFileOffer offer;
+    if (!ParseFileOffer(payload, offer)) {
         m_log.Note(kService, "file refused", "an offer wants six fields: " + payload);
         return;
     }
-    const CString &receiver = f[0], &sender = f[1];
-    if (!SpeaksFrom(sender, address)) {
-        m_log.Note(kService, "file refused", "sender " + sender + " is not signed in from " + address);
+    if (!SpeaksFrom(offer.senderId, address)) {
+        m_log.Note(kService, "file refused", "sender " + offer.senderId + " is not signed in from " + address);
         return;
     }
     // The receiver learns where the server saw the offer come from: the sender's
     // program, which he answers there unless his own transport table says otherwise.
-    CString delivered = CString(kCodePleaseReceiveFile) + receiver + "~@" + address + "~@" + Number(port) + "~@"
-        + payload.Mid(receiver.GetLength() + 2);
-    if (!DeliverChat(receiver, delivered, "file dropped"))
+    offer.senderAddress = address;
+    offer.senderPortText = Number(port);
+    if (!DeliverChat(offer.receiverId, DeliveredFileOfferDatagram(offer), "file dropped"))
         return;
-    m_fileOffers.insert({sender, receiver});
+    m_fileOffers.insert({offer.senderId, offer.receiverId});
     const bool onNetwork = m_serverNetwork.count(address) > 0;
     m_log.Note(kService, "file offer",
-               sender + " offers " + receiver + " " + f[2] + " (" + f[3] + " bytes) from " + address + ":"
-                   + Number(port) + ", LAN address " + f[5]
+               offer.senderId + " offers " + offer.receiverId + " " + offer.fileName + " (" + offer.sizeText
+                   + " bytes) from " + address + ":" + Number(port) + ", LAN address " + offer.senderLanAddress
                    + (onNetwork ? ", on the service network" : ", not on the service network"));
 }
 
