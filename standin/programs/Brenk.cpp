@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "ChatMessage.h"
+#include "CommandDatagram.h"
 #include "ProgramStandin.h"
 #include "StandinText.h"
 #include "WireCodes.h"
@@ -172,7 +173,7 @@ public:
             EndDialog(IDCANCEL);
             return TRUE;
         }
-        SendTo(kCodeShortCentIniStart + m_record.slot + "~@" + m_record.peerId, 80);
+        SendTo(kCodeShortCentIniStart + JoinFields({m_record.slot, m_record.peerId}), 80);
         if (m_centrePort != 0)
             Report("0");
         return TRUE;
@@ -340,7 +341,7 @@ private:
             return;
         m_closing = true;
         if (tellHub)
-            SendTo(kCodeShortCentCancel + m_record.slot + "~@" + m_record.peerId, 80);
+            SendTo(kCodeShortCentCancel + JoinFields({m_record.slot, m_record.peerId}), 80);
         m_socket.onDatagram = nullptr;
         EndDialog(IDCANCEL);
     }

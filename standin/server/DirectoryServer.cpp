@@ -5,6 +5,7 @@
 
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
+#include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxtime.h"
@@ -47,7 +48,7 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
     fields.clear();
     int from = 0;
     for (int i = 0; i < n; ++i) {
-        int mark = payload.Find("~@", from);
+        int mark = payload.Find(kFieldMark, from);
         if (mark < 0)
             return false;
         fields.push_back(payload.Mid(from, mark - from));
@@ -95,7 +96,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
             first = last ? "00" : "0";
         else
             first = Number(last ? -firstRecord : firstRecord);
-        CString text = CString(kCodePSHadGetDataOk) + first + "~@" + Number((long long)parts[p].size()) + "~@";
+        CString text = CString(kCodePSHadGetDataOk) + JoinClosedFields({first, Number((long long)parts[p].size())});
         for (const CString& r : parts[p])
             text += r;
         answer.push_back(text);
@@ -247,8 +248,8 @@ void DirectoryServer::OnMemberAttributes(ServiceSocket& socket, const CString& i
         return;
     }
     Send(socket,
-         CString(kCodeGetMemberAttribOk) + m->id + "~@" + m->balance + "~@" + m->attributes + "~@" + m->field4 + "~@"
-             + m->tempGroup + "~@",
+         CString(kCodeGetMemberAttribOk)
+             + JoinClosedFields({m->id, m->balance, m->attributes, m->field4, m->tempGroup}),
          address, port);
 }
 
@@ -291,28 +292,28 @@ void DirectoryServer::OnLogOut(const CString& id, const CString& address)
 
 void DirectoryServer::OnPresenceQuestion(const CString& payload, const CString& address, UINT port)
 {
-    std::vector<CString> f = SplitText(payload, "~@");
+    std::vector<CString> f = SplitText(payload, kFieldMark);
     CString target = f[0];
     CString asker = f.size() > 1 ? f[1] : CString();
     if (!IsSignedIn(target))
         return; // offline members are not answered for
     const Seat& seat = m_seats[target];
-    m_pendingAskers[target + "~@" + asker] = Seat{address, port};
+    m_pendingAskers[JoinFields({target, asker})] = Seat{address, port};
     // The asker's ID rides in the question's tail, which the client sends back.
-    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + target + "~@" + asker + "~@" + asker + "~@", seat.address,
+    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + JoinClosedFields({target, asker, asker}), seat.address,
          seat.port);
 }
 
 void DirectoryServer::OnPresenceAnswer(const CString& payload)
 {
     // target "~@" asker "~@" (the empty field before the star) "~@" star "~@"
-    std::vector<CString> f = SplitText(payload, "~@");
+    std::vector<CString> f = SplitText(payload, kFieldMark);
     if (f.size() < 4)
         return;
     CString target = f[0], asker = f[1], star = f[3];
     if (m_offline.count(target))
         return;
-    auto pending = m_pendingAskers.find(target + "~@" + asker);
+    auto pending = m_pendingAskers.find(JoinFields({target, asker}));
     Seat to;
     if (pending != m_pendingAskers.end()) {
         to = pending->second;
@@ -322,13 +323,13 @@ void DirectoryServer::OnPresenceAnswer(const CString& payload)
     } else {
         return;
     }
-    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + target + "~@" + star + "~@", to.address, to.port);
+    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + JoinClosedFields({target, star}), to.address, to.port);
 }
 
 void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
 {
     // member ID ~@ offset ~@ page size ~@ WHERE ~@ sort ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     std::string why;
     CardQuery query;
     CardSort sort = CardSort::Taxis;
@@ -394,7 +395,7 @@ void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CStrin
 void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
 {
     // payer ~@ payee ~@ kind ~@, then for kind "c" amount ~@ goods ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     auto refuse = [&](const CString& why) {
         m_log.Note(kService, "transfer refused", why + "; nothing answered: " + payload);
     };
@@ -431,12 +432,11 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
     m_log.Note(kService, "transfer",
                payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
                    + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
-    Send(*m_port80, CString(kCodeSearchGoodIAmOk) + payerId + "~@" + payeeId + "~@" + payer->balance + "~@"
-                        + Number(amount) + "~@",
+    Send(*m_port80, CString(kCodeSearchGoodIAmOk) + JoinClosedFields({payerId, payeeId, payer->balance, Number(amount)}),
          address, port);
     if (IsSignedIn(payeeId)) {
         const Seat& seat = m_seats[payeeId];
-        Send(*m_port80, CString(kCodeSearchGoodGetMem) + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
+        Send(*m_port80, CString(kCodeSearchGoodGetMem) + JoinClosedFields({payerId, payeeId, payee->balance}),
              seat.address, seat.port);
     }
 }
@@ -459,17 +459,17 @@ void DirectoryServer::OnProfileUpdate(ServiceSocket& socket, const CString& payl
     member->ApplyProfile(update);
     m_log.Note(kService, "profile",
                update.id + " updated" + (update.password.IsEmpty() ? "; password kept" : "; password changed"));
-    Send(socket, kCodeUserRefurbishOk + update.id + "~@" + update.publicAddress + "~@", address, port);
+    Send(socket, kCodeUserRefurbishOk + JoinClosedFields({update.id, update.publicAddress}), address, port);
 }
 
 void DirectoryServer::OnStatementQuery(ServiceSocket& socket, const CString& payload, const CString& address,
                                        UINT port)
 {
     // start row ~@ page size ~@ WHERE ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     StatementQuery query;
     CString why;
-    if (f.size() != 3 || payload.Right(2) != "~@")
+    if (f.size() != 3 || payload.Right(2) != kFieldMark)
         why = "a statement query wants a start row, a page size and a condition";
     else if (!IsDecimal(f[0]) || !IsDecimal(f[1]))
         why = "the start row or the page size is not a number";
@@ -588,7 +588,7 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     card.fields["clicknum"] = "0";
     m_cards.Publish(std::move(card), (long long)CTime::GetCurrentTime().GetTime());
     m_log.Note(kService, "publish", psId + (continuation ? " confirmed" : " stored"));
-    Send(socket, kCodePsmDataPublishOk + psId + "~@" + date + "~@", address, port);
+    Send(socket, kCodePsmDataPublishOk + JoinClosedFields({psId, date}), address, port);
 }
 
 CString DirectoryServer::NextDeliveryId()
@@ -656,7 +656,7 @@ void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& paylo
 void DirectoryServer::OnSaveLists(const CString& payload, const CString& address)
 {
     // member ID ~@ group-list text, "]]", friend entries
-    int mark = payload.Find("~@");
+    int mark = payload.Find(kFieldMark);
     CString id = mark < 0 ? payload : payload.Left(mark);
     Member* member = m_members.Find(id);
     if (mark < 0 || !member || !SpeaksFrom(id, address)) {
@@ -678,7 +678,7 @@ void DirectoryServer::OnSaveLists(const CString& payload, const CString& address
 void DirectoryServer::OnCategoryRight(const CString& payload, const CString& address)
 {
     // applicant ~@ position ~@ bit ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     auto refuse = [&](const CString& why) { m_log.Note(kService, "rights refused", why + ": " + payload); };
     if (f.size() != 3 || !IsDecimal(f[1]) || !IsDecimal(f[2]))
         return refuse("expected applicant, position and bit");
@@ -755,7 +755,7 @@ void DirectoryServer::OnCardEdit(ServiceSocket& socket, const CString& payload, 
     }
     m_pendingEdits[f[0]] = PendingEdit{address, f[1], f[2]};
     m_log.Note(kService, "edit", f[0] + " waits");
-    Send(socket, kCodeVrmEditPsIDNeiok1 + f[0] + "~@", address, port);
+    Send(socket, kCodeVrmEditPsIDNeiok1 + JoinClosedFields({f[0]}), address, port);
 }
 
 void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address,
@@ -879,7 +879,7 @@ void DirectoryServer::OnCallBackRequest(const CString& payload, const CString& a
                        + address + ": " + payload);
         return;
     }
-    DeliverChat(f[0], CString(kCodePleaseSetStreet) + f[0] + "~@" + address + "~@" + Number(port) + "~@",
+    DeliverChat(f[0], CString(kCodePleaseSetStreet) + JoinClosedFields({f[0], address, Number(port)}),
                 "file dropped");
 }
 
@@ -888,7 +888,7 @@ void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload
     // member ID ~@ inner datagram, passed on whole: the inner bytes are never read as text
     // (a block's data may hold "~@", a zero byte or a word the chat would not carry).
     const bool fromSender = code == kCodeFileCommandData;
-    size_t mark = payload.str().find("~@");
+    size_t mark = payload.str().find(kFieldMark);
     CString id = mark == std::string::npos ? CString() : payload.Left((int)mark);
     if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
         m_log.Note(kService, "file refused",
