@@ -26,7 +26,29 @@ constexpr int kStatusTicks = 100;
 
 bool HoldsIllegalMarks(const CString& text)
 {
-    return text.Find("~@") >= 0 || text.Find("\r\n\r\n") >= 0;
+    return text.Find(kFieldMark) >= 0 || text.Find("\r\n\r\n") >= 0;
+}
+
+// The id of a message sent at t: "[", the time to the second and "]". At most two
+// messages leave within one second: the second's id carries a 1 in front, and a third
+// gets none (false). lastStamp and sameSecond carry the count from one message to the next.
+bool StampMessageId(const CTime& t, CString& lastStamp, int& sameSecond, CString& messageId)
+{
+    CString stamp = t.Format("%y%m%d%H%M%S]");
+    CString id;
+    if (stamp == lastStamp) {
+        sameSecond++;
+        if (sameSecond >= 2)
+            return false;
+        id.Format("%d", sameSecond);
+        id += stamp;
+    } else {
+        lastStamp = stamp;
+        sameSecond = 0;
+        id = stamp;
+    }
+    messageId = "[" + id;
+    return true;
 }
 
 void ClearSlot(PendingSendSlot& slot)
@@ -147,25 +169,13 @@ void CTalkDlg::SendChatText(CString text)
         return;
     }
 
-    // At most two messages leave within one second: the second's id carries a 1 in front.
     CTime t = CTime::GetCurrentTime();
-    CString stamp = t.Format("%y%m%d%H%M%S]");
-    CString id;
-    if (stamp == m_strLastStamp) {
-        m_nSameSecond++;
-        if (m_nSameSecond >= 2) {
-            SetDlgItemText(IDC_STATUS, kStatusWait);
-            m_bStatusShown = 1;
-            return;
-        }
-        id.Format("%d", m_nSameSecond);
-        id += stamp;
-    } else {
-        m_strLastStamp = stamp;
-        m_nSameSecond = 0;
-        id = stamp;
+    CString messageId;
+    if (!StampMessageId(t, m_strLastStamp, m_nSameSecond, messageId)) {
+        SetDlgItemText(IDC_STATUS, kStatusWait);
+        m_bStatusShown = 1;
+        return;
     }
-    CString messageId = "[" + id;
 
     SendToHub(kCodeJxxDataOutAllOk
               + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text}));
