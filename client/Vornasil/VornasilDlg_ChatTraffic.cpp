@@ -89,7 +89,8 @@ CString WaitText(const CTimeSpan& left)
 // reply.
 CString Acknowledgement(const ChatMessage& m, const CString& text)
 {
-    return kCodeJxxDataToSerOk + FormatChatAcknowledgement(ChatAcknowledgement{m.senderId, m.receiverId, false, m.tag, text});
+    return kCodeJxxDataToSerOk
+           + FormatChatAcknowledgement(ChatAcknowledgement{m.senderId, m.receiverId, false, m.tag, text});
 }
 
 // The notice's fields end with "]" and its record with ":fl)": an offer's field that

@@ -198,8 +198,8 @@ protected:
         CString tag = "[" + NextTag() + "]";
         // A message as a chat window sends it, passed on by the hub to the server.
         SendTo(kCodeJxxDataOutTransmt + m_record.hub + "]" + kCodeJxxDataOutToSer
-                   + FormatChatMessage(
-                       ChatMessage{"4", m_record.peerId, m_record.ownId, m_record.ownName, m_record.ownServer, tag, text}),
+                   + FormatChatMessage(ChatMessage{"4", m_record.peerId, m_record.ownId, m_record.ownName,
+                                                   m_record.ownServer, tag, text}),
                80);
         AddMessage(m_record.ownName, text);
     }

@@ -432,7 +432,8 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
     m_log.Note(kService, "transfer",
                payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
                    + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
-    Send(*m_port80, CString(kCodeSearchGoodIAmOk) + JoinClosedFields({payerId, payeeId, payer->balance, Number(amount)}),
+    Send(*m_port80,
+         CString(kCodeSearchGoodIAmOk) + JoinClosedFields({payerId, payeeId, payer->balance, Number(amount)}),
          address, port);
     if (IsSignedIn(payeeId)) {
         const Seat& seat = m_seats[payeeId];
