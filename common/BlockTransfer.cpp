@@ -135,14 +135,6 @@ int RelaySizeLimit(const CString& levelText, int current)
     return level == 8 ? 1000000 : 10000000;
 }
 
-static CString JoinFields(const CString* fields, int count)
-{
-    CString text;
-    for (int i = 0; i < count; ++i)
-        text += fields[i] + kFieldMark;
-    return text;
-}
-
 CString OfferedFileName(const CString& name)
 {
     std::string out = name.str();
@@ -155,19 +147,11 @@ CString OfferedFileName(const CString& name)
     return CString(out);
 }
 
-CString FileOfferDatagram(const FileOffer& offer)
-{
-    const CString fields[] = {offer.receiverId, offer.senderId, offer.fileName,
-                              offer.sizeText, offer.senderName, offer.senderLanAddress};
-    return CString(kCodePleaseReceiveFile) + JoinFields(fields, 6);
-}
-
-bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out)
+// Takes "~@"-closed fields off the front of payload, one for each; false when one is
+// missing. What follows the last is not read.
+static bool TakeClosedFields(const CString& payload, std::initializer_list<CString*> fields)
 {
     CString rest = payload;
-    CString* fields[] = {&out.receiverId, &out.senderAddress, &out.senderPortText,
-                         &out.senderId, &out.fileName, &out.sizeText,
-                         &out.senderName, &out.senderLanAddress};
     for (CString* field : fields) {
         CString head;
         if (!SplitAtFirst(rest, kFieldMark, head, rest))
@@ -177,12 +161,30 @@ bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out)
     return true;
 }
 
+CString FileOfferDatagram(const FileOffer& offer)
+{
+    return CString(kCodePleaseReceiveFile)
+           + JoinClosedFields({offer.receiverId, offer.senderId, offer.fileName, offer.sizeText, offer.senderName,
+                               offer.senderLanAddress});
+}
+
+bool ParseFileOffer(const CString& payload, FileOffer& out)
+{
+    return TakeClosedFields(payload, {&out.receiverId, &out.senderId, &out.fileName, &out.sizeText,
+                                      &out.senderName, &out.senderLanAddress});
+}
+
+bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out)
+{
+    return TakeClosedFields(payload, {&out.receiverId, &out.senderAddress, &out.senderPortText, &out.senderId,
+                                      &out.fileName, &out.sizeText, &out.senderName, &out.senderLanAddress});
+}
+
 CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer)
 {
-    const CString fields[] = {offer.receiverId, offer.senderAddress, offer.senderPortText,
-                              offer.senderId, offer.fileName, offer.sizeText,
-                              offer.senderName, offer.senderLanAddress};
-    return CString(kCodePleaseReceiveFile) + JoinFields(fields, 8);
+    return CString(kCodePleaseReceiveFile)
+           + JoinClosedFields({offer.receiverId, offer.senderAddress, offer.senderPortText, offer.senderId,
+                               offer.fileName, offer.sizeText, offer.senderName, offer.senderLanAddress});
 }
 
 bool ParseCallBackRequest(const CString& payload, CString& address, int& port)

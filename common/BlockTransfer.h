@@ -110,6 +110,9 @@ struct FileOffer {
     CString senderLanAddress;
 };
 CString FileOfferDatagram(const FileOffer& offer);
+// Reads an offer's payload (after the code) as the server gets it; false when a field is
+// missing. Bytes after the last field are not read.
+bool ParseFileOffer(const CString& payload, FileOffer& out);
 
 // The offer as the directory server delivers it to the receiver's hub: the address and
 // port it saw the offer come from put in after the receiver's ID.
@@ -118,6 +121,7 @@ struct DeliveredFileOffer : FileOffer {
     CString senderPortText;
 };
 // Reads a delivered offer's payload (after the code); false when a field is missing.
+// Bytes after the last field are not read.
 bool ParseDeliveredFileOffer(const CString& payload, DeliveredFileOffer& out);
 CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer);
 

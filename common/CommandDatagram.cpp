@@ -58,6 +58,27 @@ bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString&
     return true;
 }
 
+CString JoinFields(std::initializer_list<CString> fields)
+{
+    CString text;
+    bool first = true;
+    for (const CString& field : fields) {
+        if (!first)
+            text += kFieldMark;
+        text += field;
+        first = false;
+    }
+    return text;
+}
+
+CString JoinClosedFields(std::initializer_list<CString> fields)
+{
+    CString text;
+    for (const CString& field : fields)
+        text += field + kFieldMark;
+    return text;
+}
+
 CString TakeField(CString& rest, const char* mark)
 {
     int at = rest.Find(mark);

@@ -7,6 +7,8 @@
 #include "afxsock.h"
 #include "afxstr.h"
 
+#include <initializer_list>
+
 // Length of a command code, and the read buffer of every receiver.
 constexpr int kCommandCodeLength = 20;
 constexpr int kDatagramBufferSize = 10000;
@@ -52,6 +54,11 @@ int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString
 // Splits text at the first mark: head before it, tail after it. When the mark does not
 // occur: false, head empty and tail the whole text.
 bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString& tail);
+
+// Fields with "~@" between them: "a~@b~@c".
+CString JoinFields(std::initializer_list<CString> fields);
+// Fields each closed by "~@": "a~@b~@c~@".
+CString JoinClosedFields(std::initializer_list<CString> fields);
 
 // Takes the next field ended by mark off the front of rest. When the mark does not
 // occur the field is empty and rest stays as it was, so every later field is empty too.

@@ -30,6 +30,7 @@ Block ReadSenderBlock(const CString& body)
     }
     block.found = true;
     block.before = body.Left(at);
+    block.after = rest;
     block.id = fields[0];
     block.name = fields[1];
     block.server = fields[2];

@@ -11,8 +11,8 @@ namespace sender {
 
 struct Block {
     bool found = false;
-    // The body before the block.
-    CString before;
+    // The body before the block, and after it.
+    CString before, after;
     CString id, name, server;
 };
 

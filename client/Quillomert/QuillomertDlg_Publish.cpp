@@ -6,6 +6,7 @@
 
 #include "CardPublishing.h"
 #include "ChatText.h"
+#include "CommandDatagram.h"
 #include "ServiceHost.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CQuillomertDlg::OnButtonPublish()
         Box(kMarksRefused, kFailCaption);
         return;
     }
-    if (Holds(m_strKeyword, "~@") || Holds(m_strSubject, "~@")) {
+    if (Holds(m_strKeyword, kFieldMark) || Holds(m_strSubject, kFieldMark)) {
         CloseSilently();
         return;
     }
@@ -66,7 +67,7 @@ void CQuillomertDlg::OnButtonPublish()
         Box(kMarksRefused, kFailCaption);
         return;
     }
-    if (Holds(m_strContent, "~@")) {
+    if (Holds(m_strContent, kFieldMark)) {
         CloseSilently();
         return;
     }
@@ -89,7 +90,7 @@ void CQuillomertDlg::OnButtonPublish()
         Box(kMarksRefused, kFailCaption);
         return;
     }
-    if (Holds(m_strWebPage, "~@")) {
+    if (Holds(m_strWebPage, kFieldMark)) {
         CloseSilently();
         return;
     }

@@ -1,6 +1,7 @@
 // The group membership rules that read cards.
 #include "GroupRights.h"
 
+#include "CommandDatagram.h"
 #include "QueryClauses.h"
 #include "SenderBlock.h"
 #include "WireCodes.h"
@@ -47,7 +48,7 @@ bool IsSaneGroupKey(const CString& key)
     for (int i = n - kLeaderLength; i < n; i++)
         if (key[i] < '0' || key[i] > '9')
             return false;
-    if (key.Find('\'') >= 0 || key.Find(']') >= 0 || key.Find("~@") >= 0 || key.Find(')') >= 0)
+    if (key.Find('\'') >= 0 || key.Find(']') >= 0 || key.Find(kFieldMark) >= 0 || key.Find(')') >= 0)
         return false;
     return WholeCharacters(key.Left(n - kLeaderLength));
 }

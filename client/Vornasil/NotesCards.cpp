@@ -8,8 +8,6 @@ namespace notes {
 
 namespace {
 
-const char* const kSenderMark = "(lw:";
-
 // "…" after a cut text, nothing after a whole one.
 CString CutWithEllipsis(const CString& text, int maxBytes, CString& cut)
 {
@@ -37,20 +35,9 @@ CString CardTitle(const CString& text)
 
 CString CollectedBody(const CString& body)
 {
-    CString out = body;
-    int start = -1;
-    for (int at = out.Find(kSenderMark); at >= 0; at = out.Find(kSenderMark, at + 1))
-        start = at;
-    if (start >= 0) {
-        int end = start;
-        int closes = 0;
-        while (closes < 3 && (end = out.Find(']', end + 1)) >= 0)
-            closes++;
-        if (closes == 3)
-            out = out.Left(start) + out.Mid(end + 1);
-    }
+    sender::Block block = sender::ReadSenderBlock(body);
     // A member's own text never carries a sender mark.
-    return sender::StripSenderMarks(out);
+    return sender::StripSenderMarks(block.found ? block.before + block.after : body);
 }
 
 CString CardEditRequest(const CString& host, const CString& key, const CString& body)

@@ -10,7 +10,7 @@ namespace profile {
 
 namespace {
 
-const char* const kSaveMark = "~@";
+const char* const kSaveMark = kFieldMark;
 
 bool IsDigit(char c)
 {

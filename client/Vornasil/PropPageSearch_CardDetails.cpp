@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CardDetails.h"
+#include "CommandDatagram.h"
 #include "GroupList.h"
 #include "GroupRights.h"
 #include "Globals.h"
@@ -59,7 +60,7 @@ void CPropPageSearch::ShowCardDetails(const CString& mode)
     // counts all the same.
     WriteHandOverMapping("plimb", carddetails::DetailRecord(f, kHandOverTextMax), 'w');
     StartProgram("plimb.exe");
-    SendToServer(kCodeClickNumsAdd1 + f.psId + "~@", kServerPortQuery);
+    SendToServer(kCodeClickNumsAdd1 + JoinClosedFields({f.psId}), kServerPortQuery);
 }
 
 void CPropPageSearch::OpenCardLink()

@@ -108,7 +108,7 @@ bool CPropPageSearch::SaveFriendList()
     else
         // The server keeps the friends it sent; the groups are saved all the same.
         text = g_ownUser.groupList + g_ownUser.friendListText;
-    return StoreOnServer(kCodeSaveMyFriends + g_ownUser.id + "~@" + text, kServerPortStore);
+    return StoreOnServer(kCodeSaveMyFriends + JoinFields({g_ownUser.id, text}), kServerPortStore);
 }
 
 void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)

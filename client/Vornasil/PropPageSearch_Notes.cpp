@@ -87,7 +87,7 @@ void CPropPageSearch::SaveNoteCard(const CString& text, const KeptReply& told)
 {
     CString body = sender::StripSenderMarks(text);
     // The server splits the card at "~@": a body holding one would shift the fields after it.
-    if (body.Find("~@") >= 0) {
+    if (body.Find(kFieldMark) >= 0) {
         if (told)
             told(false);
         return;
@@ -99,12 +99,12 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text, con
 {
     CString body = sender::StripSenderMarks(text);
     // The server splits the change at "~@": a field holding one would shift the others.
-    if (psId.IsEmpty() || psId.Find("~@") >= 0 || body.Find("~@") >= 0) {
+    if (psId.IsEmpty() || psId.Find(kFieldMark) >= 0 || body.Find(kFieldMark) >= 0) {
         if (told)
             told(false);
         return;
     }
-    CString change = kCodeVrmEditPsIDNei + psId + "~@" + notes::CardTitle(body) + "~@" + body + "~@";
+    CString change = kCodeVrmEditPsIDNei + JoinClosedFields({psId, notes::CardTitle(body), body});
     const bool sent = SendToServer(change, kServerPortStore);
     // The editor hears first, so that no box of ours keeps it waiting.
     if (told)

@@ -299,7 +299,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
                      MB_OKCANCEL | MB_ICONINFORMATION, [published](int answer) {
                          if (answer == IDOK)
-                             SendToServer(kCodeUserRecordManage + published + "~@0~@", kServerPortQuery);
+                             SendToServer(kCodeUserRecordManage + JoinClosedFields({published, "0"}), kServerPortQuery);
                      });
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 CString RecordRequest(const CString& psId, char operation)
 {
-    return kCodeUserRecordManage + psId + "~@" + CString(operation, 1) + "~@";
+    return kCodeUserRecordManage + JoinClosedFields({psId, CString(operation, 1)});
 }
 
 void ShowRecordBox(HWND owner, const char* text)

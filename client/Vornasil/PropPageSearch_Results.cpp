@@ -3,6 +3,7 @@
 // whether the listed cards' owners are online.
 #include "PropPageSearch.h"
 
+#include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "RemoteBox.h"
@@ -127,7 +128,7 @@ void CPropPageSearch::LoadSelectedCard(int index)
 
 void CPropPageSearch::AskIfOnline(const CString& memberId)
 {
-    SendToServer(kCodeIfOnlGetHisIpadd + memberId + "~@" + g_ownUser.id, kServerPortQuery);
+    SendToServer(kCodeIfOnlGetHisIpadd + JoinFields({memberId, g_ownUser.id}), kServerPortQuery);
 }
 
 void CPropPageSearch::PollListedOwnersOnline()

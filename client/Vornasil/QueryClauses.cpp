@@ -2,6 +2,7 @@
 #include "QueryClauses.h"
 
 #include "ChatText.h"
+#include "CommandDatagram.h"
 #include "WireCodes.h"
 
 namespace cardquery {
@@ -221,7 +222,7 @@ CString MemberCardClause(const CString& memberId)
 CString Request(const CString& ownId, int offset, const CString& where, const CString& sort)
 {
     // A field mark inside the clause would split the request into other fields.
-    if (!IsMemberId(ownId) || where.Find("~@") >= 0)
+    if (!IsMemberId(ownId) || where.Find(kFieldMark) >= 0)
         return CString();
     CString text;
     text.Format("%s%s~@%d~@%d~@%s~@%s~@", kCodePSGetDataTelIp, (const char*)ownId, offset, kPageSize,

@@ -16,6 +16,10 @@
 #include "dgramSocket.h"
 #include "resource.h"
 
+struct ChatMessage;
+struct ChatAcknowledgement;
+struct DeliveredFileOffer;
+
 // The tray icon's callback message.
 #define WM_TRAY_NOTIFY (WM_USER + 100)
 
@@ -271,6 +275,13 @@ private:
                     bool brenk);
     // Gives up a launch that failed: its slot is freed and the opening flag released.
     void AbandonLaunch(int slot);
+
+    // The chat traffic, each message read once (VornasilDlg_ChatTraffic.cpp); datagram is
+    // the whole datagram, passed on to a chat window as it came.
+    void OnPeerMessage(const ChatMessage& message, const CString& datagram);
+    void OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
+                               const CString& address);
+    void OnFileOffer(const DeliveredFileOffer& offer);
 
     // The client rectangle recorded at the last move or size, and the window's rectangle then.
     RECT m_rcLastClient{};

@@ -3,6 +3,8 @@
 // member, the acknowledgements of the member's own messages, and the file offers.
 #include "VornasilDlg.h"
 
+#include "BlockTransfer.h"
+#include "ChatMessage.h"
 #include "ChatText.h"
 #include "ChatTranscript.h"
 #include "CommandDatagram.h"
@@ -27,40 +29,6 @@ constexpr LONGLONG kOfferNotifierLifeSeconds = 60;
 CTime DndOff()
 {
     return CTime(1973, 10, 29, 18, 18, 18);
-}
-
-// The fields of a peer's message: mode~@receiver~@sender~@name~@server~@[n]text.
-struct ChatMessage {
-    CString mode, receiverId, senderId, senderName, senderServer, tag, text;
-};
-
-ChatMessage ParseChatMessage(const CString& payload)
-{
-    ChatMessage m;
-    CString rest = payload;
-    m.mode = TakeField(rest, kFieldMark);
-    m.receiverId = TakeField(rest, kFieldMark);
-    m.senderId = TakeField(rest, kFieldMark);
-    m.senderName = TakeField(rest, kFieldMark);
-    m.senderServer = TakeField(rest, kFieldMark);
-    // The tag is "[" number "]", up to and including the first "]".
-    int close = rest.Find(kItemMark);
-    m.tag = rest.Left(close + 1);
-    m.text = rest.Mid(close + 1);
-    return m;
-}
-
-// A chat window's tag: "[", decimal digits, "]". Only such a tag is a key the sender
-// cannot make to look like another member's.
-bool IsMessageTag(const CString& tag)
-{
-    int n = tag.GetLength();
-    if (n < 3 || tag.GetAt(0) != '[' || tag.GetAt(n - 1) != ']')
-        return false;
-    for (int i = 1; i < n - 1; i++)
-        if (tag.GetAt(i) < '0' || tag.GetAt(i) > '9')
-            return false;
-    return true;
 }
 
 // Puts the message in front of its sender's transcript; false when the file could not
@@ -117,6 +85,50 @@ CString WaitText(const CTimeSpan& left)
     return text;
 }
 
+// The hub's acknowledgement of a peer's message: its tag, then the text or an automatic
+// reply.
+CString Acknowledgement(const ChatMessage& m, const CString& text)
+{
+    return kCodeJxxDataToSerOk
+           + FormatChatAcknowledgement(ChatAcknowledgement{m.senderId, m.receiverId, false, m.tag, text});
+}
+
+// The notice's fields end with "]" and its record with ":fl)": an offer's field that
+// holds one would shift what the notifier and the file receiver read.
+bool OfferFitsNotice(const DeliveredFileOffer& offer)
+{
+    for (const CString* value : {&offer.senderAddress, &offer.senderPortText, &offer.senderId, &offer.fileName,
+                                 &offer.sizeText, &offer.senderName, &offer.senderLanAddress})
+        if (value->Find(kItemMark) >= 0 || value->Find(":fl)") >= 0)
+            return false;
+    return true;
+}
+
+// The block "PondreloFile" the notifier reads: its sound, the offer's record and the
+// question put to the member.
+CString OfferNotice(const DeliveredFileOffer& offer)
+{
+    CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;
+    for (const CString& value : {offer.senderAddress, offer.senderPortText, offer.fileName, offer.sizeText,
+                                 offer.senderName, offer.senderLanAddress, g_ownUser.ownIp, g_ownUser.publicAddress,
+                                 offer.senderId})
+        notice += value + kItemMark;
+    return notice + ":fl)提示：〖" + offer.senderName + "〗发送来文件（" + offer.fileName + "），是否接收？";
+}
+
+// Whether an accepted offer's notifier has written the file receiver's record into the
+// block and the receiver has not yet emptied it.
+bool ReceiverRecordWaiting()
+{
+    CString held;
+    HANDLE heldBlock = nullptr;
+    bool waiting = ReadHandOverMapping("PondreloFile", held, heldBlock) == HandOverResult::Done && !held.IsEmpty()
+                   && held.Find("(sd:") != 0;
+    if (heldBlock)
+        CloseHandle(heldBlock);
+    return waiting;
+}
+
 } // namespace
 
 bool CVornasilDlg::IsFriend(const CString& id) const
@@ -137,165 +149,141 @@ void CVornasilDlg::ForgetOldestOfferNotifier()
 
 BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    (void)port;
     // The sender rules took these from the server (the member's own ID first where it is
     // addressed to him), and the refusal from this machine.
     if (code == kCodeJxxDataOutAll) {
-        ChatMessage m = ParseChatMessage(payload);
-        // The sender's ID names a slot, a friend entry and a transcript file; his tag
-        // names the message.
-        if (!IsPlainMemberId(m.senderId) || !IsMessageTag(m.tag))
-            return TRUE;
-        if (g_bChatOpening == 1)
-            return TRUE;
-        CString ack = kCodeJxxDataToSerOk + m.senderId + kFieldMark + m.receiverId + kFieldMark + m.tag;
-        // The tag is the sending time to the second: two messages of one second may share
-        // it, so only the same text under the same tag is a repeat.
-        CString key = "<" + m.senderId + m.tag + ">" + m.text;
-        if (KnownKey(m_recentMsgKeys, key)) {
-            // Its acknowledgement was lost: the sender's window sent it again. It was
-            // shown or recorded the first time.
-            if (!m.senderServer.IsEmpty())
-                SendToServer(ack + m.text, kServerPortQuery, kServerHost);
-            return TRUE;
-        }
-        // A window still starting has no port yet, and one that ended without closing its
-        // slot reads its port no more: the message is kept in the transcript as for a peer
-        // without a window, rather than acknowledged and sent nowhere.
-        int slot = FindChatSlot(m.senderId);
-        if (slot >= 0 && ReleaseGoneChatWindow(slot))
-            slot = -1;
-        bool starting = slot >= 0 && g_chatSlots[slot].port == 0;
-        if (starting)
-            slot = -1;
-        ForwardToWindow(slot, code + payload);
-        m_strMsgSenderId = m.senderId;
-        m_strMsgSenderName = m.senderName;
-        m_strMsgSenderAddr = m.senderServer;
-        CTime now = CTime::GetCurrentTime();
-        // Not taken until it is kept: unrecorded, its repeat must count as new.
-        if (slot < 0 && !RecordInTranscript(m, now))
-            return TRUE;
-        if (slot < 0 && !IsFriend(m.senderId))
-            PruneStrangerTranscripts(ProgramFolder(), g_ownUser.id, m.senderId,
-                                     [this](const CString& id) { return IsFriend(id); });
-        RememberKey(m_recentMsgKeys, key);
-
-        if (slot < 0 && !starting && AllChatSlotsInUse()) {
-            SendToServer(ack + "@@~  暂时太忙，请稍后再联系！", kServerPortQuery, kServerHost);
-            return TRUE;
-        }
-        if (now > g_ownUser.dndUntil && !m.senderServer.IsEmpty())
-            SendToServer(ack + m.text, kServerPortQuery, kServerHost);
-        if ((code + payload).Find("》对方已经退出！") >= 0)
-            return TRUE;
-        if (now < g_ownUser.dndUntil) {
-            if (!m.senderServer.IsEmpty())
-                SendToServer(ack + "@@~  暂时不在，请" + WaitText(g_ownUser.dndUntil - now), kServerPortQuery,
-                             kServerHost);
-            return TRUE;
-        }
-        if (slot >= 0) {
-            PlayIncomingSound();
-            return TRUE;
-        }
-        if (m.mode != "1")
-            m_page.NoteIncomingMessage(m.senderId);
-        PlayIncomingSound();
-        m_bTrayBlink = 1;
-        return TRUE;
-    }
-
-    if (code == kCodeJxxDataOutAllOk) {
-        CString ownId, rest, peerId, remainder;
-        SplitAtFirst(payload, kFieldMark, ownId, rest);
-        SplitAtFirst(rest, kFieldMark, peerId, remainder);
-        // A chat window's notice that the member typed ("m" and the tag) comes from this
-        // machine; the acknowledgement of a message he sent, from the server.
-        bool notice = remainder.Left(1) == "m";
-        if (notice ? !IsOwnUserProgram(address, port) : !IsServerAddress(address))
-            return TRUE;
-        // Any chat of his own ends do-not-disturb.
-        g_ownUser.dndUntil = DndOff();
-        if (notice || g_bChatOpening == 1 || !IsPlainMemberId(peerId))
-            return TRUE;
-        ForwardToWindow(FindChatSlot(peerId), code + payload);
-        return TRUE;
-    }
-
-    if (code == kCodePleaseReceiveFile) {
-        CString rest = payload;
-        TakeField(rest, kFieldMark);
-        // public address, port, sender ID, file name, size, sender name, LAN address
-        CString offer[7];
-        for (CString& value : offer) {
-            CString tail;
-            if (!SplitAtFirst(rest, kFieldMark, value, tail))
-                return TRUE;
-            // The notice's fields end with "]" and its record with ":fl)": a field that
-            // holds one would shift what the notifier and the file receiver read.
-            if (value.Find(kItemMark) >= 0 || value.Find(":fl)") >= 0)
-                return TRUE;
-            rest = tail;
-        }
-        // A few notifiers at a time: each stays open until the member answers, so a burst
-        // of offers would otherwise start a window apiece. One that has not refused counts
-        // as open for a minute (an accepted offer tells the hub nothing).
-        CTime now = CTime::GetCurrentTime();
-        while (m_nOfferNotifiers > 0
-               && (now - m_offerNotifierStarted[0]).GetTotalSeconds() >= kOfferNotifierLifeSeconds)
-            ForgetOldestOfferNotifier();
-        if (m_nOfferNotifiers >= kOfferNotifiersMax)
-            return TRUE;
-        // An accepted offer's notifier writes the file receiver's record over its offer in
-        // the same block, and the receiver empties the block once it has taken the record.
-        // Until then, while that notifier still counts as open, a new offer would replace
-        // the record the receiver is about to read: it is dropped, as one beyond the few
-        // notifiers is.
-        CString held;
-        HANDLE heldBlock = nullptr;
-        bool recordWaiting = m_nOfferNotifiers > 0
-            && ReadHandOverMapping("PondreloFile", held, heldBlock) == HandOverResult::Done && !held.IsEmpty()
-            && held.Find("(sd:") != 0;
-        if (heldBlock)
-            CloseHandle(heldBlock);
-        if (recordWaiting)
-            return TRUE;
-        const CString& senderName = offer[5];
-        const CString& fileName = offer[3];
-        CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;
-        for (const CString& value : {offer[0], offer[1], fileName, offer[4], senderName, offer[6], g_ownUser.ownIp,
-                                     g_ownUser.publicAddress, offer[2]})
-            notice += value + kItemMark;
-        notice += ":fl)提示：〖" + senderName + "〗发送来文件（" + fileName + "），是否接收？";
-        std::weak_ptr<void> alive = LifeToken();
-        m_page.WriteHandOverMapping("PondreloFile", notice, 'w');
-        // A failed write's box ran the event loop: offers that came meanwhile may have
-        // taken every place.
-        if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)
-            return TRUE;
-        if ((INT_PTR)ShellExecute(nullptr, "open", ProgramFolder() + "PondreloFile.exe", nullptr, nullptr,
-                                  SW_SHOWNORMAL)
-            > 32)
-            m_offerNotifierStarted[m_nOfferNotifiers++] = now;
-        return TRUE;
-    }
-
-    if (code == kCodePondreloNoReceive) {
+        // A message cut short is read as the chat window reads it. The sender's ID names a
+        // slot, a friend entry and a transcript file; his tag names the message.
+        ChatMessage message;
+        ParseChatMessage(payload, message);
+        if (IsPlainMemberId(message.senderId) && IsMessageTag(message.tag))
+            OnPeerMessage(message, code + payload);
+    } else if (code == kCodeJxxDataOutAllOk) {
+        ChatAcknowledgement ack;
+        ParseChatAcknowledgement(payload, ack);
+        OnChatAcknowledgement(ack, code + payload, port, address);
+    } else if (code == kCodePleaseReceiveFile) {
+        DeliveredFileOffer offer;
+        if (ParseDeliveredFileOffer(payload, offer) && OfferFitsNotice(offer))
+            OnFileOffer(offer);
+    } else if (code == kCodePondreloNoReceive) {
         // A notifier refused and ends: the next offer may start one.
         ForgetOldestOfferNotifier();
         CString senderAddress, senderPort;
         if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && g_pSocket)
             SendText(*g_pSocket, kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
-        return TRUE;
-    }
-
-    if (code == kCodePleaseSetStreet) {
+    } else if (code == kCodePleaseSetStreet) {
         CString ownId, rest;
         SplitAtFirst(payload, kFieldMark, ownId, rest);
         if (g_pSocket)
             SendText(*g_pSocket, code + rest, 90, g_ownUser.ownIp);
-        return TRUE;
+    } else {
+        return FALSE;
     }
-    return FALSE;
+    return TRUE;
+}
+
+void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
+{
+    if (g_bChatOpening == 1)
+        return;
+    // The tag is the sending time to the second: two messages of one second may share
+    // it, so only the same text under the same tag is a repeat.
+    CString key = "<" + m.senderId + m.tag + ">" + m.text;
+    if (KnownKey(m_recentMsgKeys, key)) {
+        // Its acknowledgement was lost: the sender's window sent it again. It was
+        // shown or recorded the first time.
+        if (!m.senderServer.IsEmpty())
+            SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
+        return;
+    }
+    // A window still starting has no port yet, and one that ended without closing its
+    // slot reads its port no more: the message is kept in the transcript as for a peer
+    // without a window, rather than acknowledged and sent nowhere.
+    int slot = FindChatSlot(m.senderId);
+    if (slot >= 0 && ReleaseGoneChatWindow(slot))
+        slot = -1;
+    bool starting = slot >= 0 && g_chatSlots[slot].port == 0;
+    if (starting)
+        slot = -1;
+    ForwardToWindow(slot, datagram);
+    m_strMsgSenderId = m.senderId;
+    m_strMsgSenderName = m.senderName;
+    m_strMsgSenderAddr = m.senderServer;
+    CTime now = CTime::GetCurrentTime();
+    // Not taken until it is kept: unrecorded, its repeat must count as new.
+    if (slot < 0 && !RecordInTranscript(m, now))
+        return;
+    if (slot < 0 && !IsFriend(m.senderId))
+        PruneStrangerTranscripts(ProgramFolder(), g_ownUser.id, m.senderId,
+                                 [this](const CString& id) { return IsFriend(id); });
+    RememberKey(m_recentMsgKeys, key);
+
+    if (slot < 0 && !starting && AllChatSlotsInUse()) {
+        SendToServer(Acknowledgement(m, "@@~  暂时太忙，请稍后再联系！"), kServerPortQuery, kServerHost);
+        return;
+    }
+    if (now > g_ownUser.dndUntil && !m.senderServer.IsEmpty())
+        SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
+    // The peer's window closing: nothing for the member to see or hear.
+    if (datagram.Find("》对方已经退出！") >= 0)
+        return;
+    if (now < g_ownUser.dndUntil) {
+        if (!m.senderServer.IsEmpty())
+            SendToServer(Acknowledgement(m, "@@~  暂时不在，请" + WaitText(g_ownUser.dndUntil - now)),
+                         kServerPortQuery, kServerHost);
+        return;
+    }
+    if (slot >= 0) {
+        PlayIncomingSound();
+        return;
+    }
+    if (m.mode != "1")
+        m_page.NoteIncomingMessage(m.senderId);
+    PlayIncomingSound();
+    m_bTrayBlink = 1;
+}
+
+void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
+                                         const CString& address)
+{
+    // A chat window's notice that the member typed comes from this machine; the
+    // acknowledgement of a message he sent, from the server.
+    if (ack.typed ? !IsOwnUserProgram(address, port) : !IsServerAddress(address))
+        return;
+    // Any chat of his own ends do-not-disturb.
+    g_ownUser.dndUntil = DndOff();
+    if (ack.typed || g_bChatOpening == 1 || !IsPlainMemberId(ack.receiverId))
+        return;
+    ForwardToWindow(FindChatSlot(ack.receiverId), datagram);
+}
+
+void CVornasilDlg::OnFileOffer(const DeliveredFileOffer& offer)
+{
+    // A few notifiers at a time: each stays open until the member answers, so a burst
+    // of offers would otherwise start a window apiece. One that has not refused counts
+    // as open for a minute (an accepted offer tells the hub nothing).
+    CTime now = CTime::GetCurrentTime();
+    while (m_nOfferNotifiers > 0
+           && (now - m_offerNotifierStarted[0]).GetTotalSeconds() >= kOfferNotifierLifeSeconds)
+        ForgetOldestOfferNotifier();
+    if (m_nOfferNotifiers >= kOfferNotifiersMax)
+        return;
+    // An accepted offer's notifier writes the file receiver's record over its offer in
+    // the same block, and the receiver empties the block once it has taken the record.
+    // Until then, while that notifier still counts as open, a new offer would replace
+    // the record the receiver is about to read: it is dropped, as one beyond the few
+    // notifiers is.
+    if (m_nOfferNotifiers > 0 && ReceiverRecordWaiting())
+        return;
+    std::weak_ptr<void> alive = LifeToken();
+    m_page.WriteHandOverMapping("PondreloFile", OfferNotice(offer), 'w');
+    // A failed write's box ran the event loop: offers that came meanwhile may have
+    // taken every place.
+    if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)
+        return;
+    if ((INT_PTR)ShellExecute(nullptr, "open", ProgramFolder() + "PondreloFile.exe", nullptr, nullptr,
+                              SW_SHOWNORMAL)
+        > 32)
+        m_offerNotifierStarted[m_nOfferNotifiers++] = now;
 }

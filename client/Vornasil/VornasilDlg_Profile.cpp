@@ -45,8 +45,8 @@ void CVornasilDlg::OnProfileProgramDone(const CString&, const CString& payload, 
 void CVornasilDlg::OnProfileUpdated(const CString&, const CString& payload, UINT, const CString&)
 {
     CString rest = payload;
-    CString id = TakeField(rest, "~@");
-    CString answered = TakeField(rest, "~@");
+    CString id = TakeField(rest, kFieldMark);
+    CString answered = TakeField(rest, kFieldMark);
     if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
         MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
         return;

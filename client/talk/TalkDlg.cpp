@@ -315,9 +315,9 @@ void CTalkDlg::SendToHub(const CString& text)
 
 void CTalkDlg::RegisterWithHub()
 {
-    CString registration = kCodeShortCentIniStart + m_strSlot + "~@" + m_strPeerId;
+    CString registration = kCodeShortCentIniStart + JoinFields({m_strSlot, m_strPeerId});
     if (!m_strLaunch.IsEmpty())
-        registration += "~@" + m_strLaunch;
+        registration += kFieldMark + m_strLaunch;
     SendToHub(registration);
 }
 
@@ -372,7 +372,7 @@ void CTalkDlg::OnCancel()
     if (m_bClosed)
         return;
     if (!m_bLeaving)
-        SendToHub(kCodeShortCentCancel + m_strSlot + "~@" + m_strPeerId);
+        SendToHub(kCodeShortCentCancel + JoinFields({m_strSlot, m_strPeerId}));
     m_bClosed = 1;
     KillTimer(kTimerId);
     delete m_pPeerLeftDlg;

@@ -22,6 +22,9 @@
 #include "dgramSocket.h"
 #include "resource.h"
 
+struct ChatMessage;
+struct ChatAcknowledgement;
+
 // A message waiting for its acknowledgement.
 struct PendingSendSlot {
     // 1 from sending until the acknowledgement arrives or the slot is dropped.
@@ -131,7 +134,7 @@ public:
     // byte 65 when asked, or shows in the status line why it cannot go.
     void SendInputText(const CString& input, bool insertBlank);
     // The acknowledgement of one of the window's messages.
-    void HandleAcknowledgement(const CString& payload);
+    void HandleAcknowledgement(const ChatAcknowledgement& ack);
     // Shows a status text and empties the input.
     void ShowStatus(const char* text);
 
@@ -140,7 +143,7 @@ public:
     // Routes one datagram of the hub by its code.
     void DispatchDatagram(const CString& code, const CString& payload);
     // An incoming message of the peer.
-    void HandleIncomingMessage(const CString& payload);
+    void HandleIncomingMessage(const ChatMessage& message);
     // Draws the newest display entries into the fourteen lines.
     void ShowChatLines();
     // Moves the history box into view (hide 0) or out of it (hide 1).

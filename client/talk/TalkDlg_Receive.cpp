@@ -2,6 +2,7 @@
 // history box and the title flashing.
 #include "TalkDlg.h"
 
+#include "ChatMessage.h"
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "TalkText.h"
@@ -44,9 +45,14 @@ void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
     } else if (code == kCodeSearchGoodGetMem) {
         HandleCoinsReceived(payload);
     } else if (code == kCodeJxxDataOutAllOk) {
-        HandleAcknowledgement(payload);
+        ChatAcknowledgement ack;
+        ParseChatAcknowledgement(payload, ack);
+        HandleAcknowledgement(ack);
     } else if (code == kCodeJxxDataOutAll) {
-        HandleIncomingMessage(payload);
+        // The hub passes on only well-formed messages; one cut short is shown as it reads.
+        ChatMessage message;
+        ParseChatMessage(payload, message);
+        HandleIncomingMessage(message);
     } else if (code == kCodeTalkAddFrieReady || code == kCodeTalkAddFrNoPower || code == kCodeTalkAddFriendOk) {
         HandleFriendAnswer(code);
     } else if (code == kCodeSearchNotWirement) {
@@ -62,19 +68,13 @@ void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
     }
 }
 
-void CTalkDlg::HandleIncomingMessage(const CString& payload)
+void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
 {
-    CString rest = payload;
-    CString mode = TakeField(rest, kFieldMark);
-    TakeField(rest, kFieldMark);
-    CString senderId = TakeField(rest, kFieldMark);
-    CString senderName = DefuseRecordMarks(TakeField(rest, kFieldMark));
-    TakeField(rest, kFieldMark);
-    CString idHead, tail;
-    CString messageId;
-    if (SplitAtFirst(rest, kItemMark, idHead, tail))
-        messageId = idHead + kItemMark;
-    CString text = DefuseRecordMarks(tail);
+    const CString& mode = message.mode;
+    const CString& senderId = message.senderId;
+    CString senderName = DefuseRecordMarks(message.senderName);
+    const CString& messageId = message.tag;
+    CString text = DefuseRecordMarks(message.text);
 
     // A message sent again after its acknowledgement was lost is shown and kept once. Its
     // id is the sending time to the second, which two messages may share: only the same

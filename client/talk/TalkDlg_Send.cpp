@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ChatMessage.h"
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "TalkText.h"
@@ -25,7 +26,29 @@ constexpr int kStatusTicks = 100;
 
 bool HoldsIllegalMarks(const CString& text)
 {
-    return text.Find("~@") >= 0 || text.Find("\r\n\r\n") >= 0;
+    return text.Find(kFieldMark) >= 0 || text.Find("\r\n\r\n") >= 0;
+}
+
+// The id of a message sent at t: "[", the time to the second and "]". At most two
+// messages leave within one second: the second's id carries a 1 in front, and a third
+// gets none (false). lastStamp and sameSecond carry the count from one message to the next.
+bool StampMessageId(const CTime& t, CString& lastStamp, int& sameSecond, CString& messageId)
+{
+    CString stamp = t.Format("%y%m%d%H%M%S]");
+    CString id;
+    if (stamp == lastStamp) {
+        sameSecond++;
+        if (sameSecond >= 2)
+            return false;
+        id.Format("%d", sameSecond);
+        id += stamp;
+    } else {
+        lastStamp = stamp;
+        sameSecond = 0;
+        id = stamp;
+    }
+    messageId = "[" + id;
+    return true;
 }
 
 void ClearSlot(PendingSendSlot& slot)
@@ -146,30 +169,20 @@ void CTalkDlg::SendChatText(CString text)
         return;
     }
 
-    // At most two messages leave within one second: the second's id carries a 1 in front.
     CTime t = CTime::GetCurrentTime();
-    CString stamp = t.Format("%y%m%d%H%M%S]");
-    CString id;
-    if (stamp == m_strLastStamp) {
-        m_nSameSecond++;
-        if (m_nSameSecond >= 2) {
-            SetDlgItemText(IDC_STATUS, kStatusWait);
-            m_bStatusShown = 1;
-            return;
-        }
-        id.Format("%d", m_nSameSecond);
-        id += stamp;
-    } else {
-        m_strLastStamp = stamp;
-        m_nSameSecond = 0;
-        id = stamp;
+    CString messageId;
+    if (!StampMessageId(t, m_strLastStamp, m_nSameSecond, messageId)) {
+        SetDlgItemText(IDC_STATUS, kStatusWait);
+        m_bStatusShown = 1;
+        return;
     }
-    CString messageId = "[" + id;
 
-    SendToHub(kCodeJxxDataOutAllOk + m_strMyId + "~@" + m_strPeerId + "~@m" + messageId + text);
-    CString inner = kCodeJxxDataOutToSer + m_strMode + "~@" + m_strPeerId + "~@" + m_strMyId + "~@" + m_strMyName
-                    + "~@" + m_strMyServer + "~@" + messageId + text;
-    CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + "]" + inner;
+    SendToHub(kCodeJxxDataOutAllOk
+              + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text}));
+    CString inner = kCodeJxxDataOutToSer
+                    + FormatChatMessage(ChatMessage{m_strMode, m_strPeerId, m_strMyId, m_strMyName, m_strMyServer,
+                                                    messageId, text});
+    CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + kItemMark + inner;
     SendToHub(envelope);
 
     slot->datagram = envelope;
@@ -196,15 +209,14 @@ void CTalkDlg::SendChatText(CString text)
     KeepTranscriptAfterDrawing(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
 }
 
-void CTalkDlg::HandleAcknowledgement(const CString& payload)
+void CTalkDlg::HandleAcknowledgement(const ChatAcknowledgement& ack)
 {
-    CString rest = payload;
-    TakeField(rest, kFieldMark);
-    TakeField(rest, kFieldMark);
-    CString idHead, after;
-    if (!SplitAtFirst(rest, kItemMark, idHead, after))
+    // Only a message's own tag names one of the window's messages; a window's "typed"
+    // notice never comes back to it.
+    if (ack.tag.IsEmpty() || ack.typed)
         return;
-    CString messageId = idHead + kItemMark;
+    const CString& messageId = ack.tag;
+    const CString& after = ack.text;
 
     for (PendingSendSlot& slot : m_pending) {
         if (slot.waiting == 1 && slot.messageId == messageId) {

@@ -160,7 +160,7 @@ void CTalkDlg::OnTransferButton()
     } else if (caption == kAddFriendCaption) {
         if (CWnd* button = GetDlgItem(IDC_TRANSFER))
             button->EnableWindow(FALSE);
-        SendToHub(kCodeTalkAddFriends + m_strPeerId + "~@" + m_strPeerName + "~@" + m_strPeerServer + "~@");
+        SendToHub(kCodeTalkAddFriends + JoinClosedFields({m_strPeerId, m_strPeerName, m_strPeerServer}));
     }
 }
 
@@ -196,8 +196,7 @@ void CTalkDlg::OnConfirmTransfer()
         CString goods = m_strGoods;
         CString question = "立即给【" + m_strPeerName + "】转 " + Decimal(amount) + " K币？";
         if (Box(question, MB_OKCANCEL) == IDOK && !alive.expired())
-            SendToHub(kCodeSearchGoodTalk + m_strMyId + "~@" + m_strPeerId + "~@c~@" + Decimal(amount) + "~@" + goods
-                      + "~@");
+            SendToHub(kCodeSearchGoodTalk + JoinClosedFields({m_strMyId, m_strPeerId, "c", Decimal(amount), goods}));
     }
     if (alive.expired() || m_bClosed)
         return;
@@ -244,7 +243,7 @@ void CTalkDlg::HandleTradeText(const CString& text)
     } else if (text == kPeerLeftNotice) {
         if (trade) {
             m_bLeaving = 1;
-            SendToHub(kCodeShortCentCancel + m_strSlot + "~@" + m_strPeerId);
+            SendToHub(kCodeShortCentCancel + JoinFields({m_strSlot, m_strPeerId}));
             std::weak_ptr<void> alive = LifeToken();
             if (m_pPeerLeftDlg)
                 m_pPeerLeftDlg->DoModal();
@@ -323,7 +322,7 @@ void CTalkDlg::CountForBilling()
             return;
         if (answer == IDOK && m_nBalance >= kRenewalPrice) {
             m_nAckCount = 1;
-            SendToHub(kCodeSearchGoodTalk + m_strMyId + "~@" + m_strPeerId + "~@b~@");
+            SendToHub(kCodeSearchGoodTalk + JoinClosedFields({m_strMyId, m_strPeerId, "b"}));
             return;
         }
         if (answer == IDOK) {

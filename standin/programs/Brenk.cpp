@@ -41,6 +41,8 @@
 #include <functional>
 #include <vector>
 
+#include "ChatMessage.h"
+#include "CommandDatagram.h"
 #include "ProgramStandin.h"
 #include "StandinText.h"
 #include "WireCodes.h"
@@ -171,7 +173,7 @@ public:
             EndDialog(IDCANCEL);
             return TRUE;
         }
-        SendTo(kCodeShortCentIniStart + m_record.slot + "~@" + m_record.peerId, 80);
+        SendTo(kCodeShortCentIniStart + JoinFields({m_record.slot, m_record.peerId}), 80);
         if (m_centrePort != 0)
             Report("0");
         return TRUE;
@@ -195,8 +197,9 @@ protected:
         SetDlgItemText(IDC_BRENK_INPUT, "");
         CString tag = "[" + NextTag() + "]";
         // A message as a chat window sends it, passed on by the hub to the server.
-        SendTo(kCodeJxxDataOutTransmt + m_record.hub + "]" + kCodeJxxDataOutToSer + "4~@" + m_record.peerId + "~@"
-                   + m_record.ownId + "~@" + m_record.ownName + "~@" + m_record.ownServer + "~@" + tag + text,
+        SendTo(kCodeJxxDataOutTransmt + m_record.hub + "]" + kCodeJxxDataOutToSer
+                   + FormatChatMessage(ChatMessage{"4", m_record.peerId, m_record.ownId, m_record.ownName,
+                                                   m_record.ownServer, tag, text}),
                80);
         AddMessage(m_record.ownName, text);
     }
@@ -220,16 +223,11 @@ private:
             Report("1");
             return;
         } else if (fromHub && code == kCodeJxxDataOutAll) {
-            // mode ~@ receiver ~@ sender ~@ name ~@ server ~@ tag text
-            std::vector<CString> f = standin::SplitText(payload, "~@");
-            accepted = f.size() >= 6 && AfxAtoi(f[2]) == AfxAtoi(m_record.peerId);
+            ChatMessage message;
+            accepted = ParseChatMessage(payload, message) && AfxAtoi(message.senderId) == AfxAtoi(m_record.peerId);
             if (accepted) {
                 Record("in", code, payload, address, port, true);
-                int at = 0;
-                for (int i = 0; i < 5; ++i)
-                    at = payload.Find("~@", at) + 2;
-                CString rest = payload.Mid(at);
-                AddMessage(f[3], rest.Mid(rest.Find(']') + 1));
+                AddMessage(message.senderName, message.text);
                 return;
             }
         } else if (fromHub && code == kCodeJxxDataOutAllOk) {
@@ -343,7 +341,7 @@ private:
             return;
         m_closing = true;
         if (tellHub)
-            SendTo(kCodeShortCentCancel + m_record.slot + "~@" + m_record.peerId, 80);
+            SendTo(kCodeShortCentCancel + JoinFields({m_record.slot, m_record.peerId}), 80);
         m_socket.onDatagram = nullptr;
         EndDialog(IDCANCEL);
     }

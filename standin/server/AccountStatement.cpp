@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 
@@ -149,9 +150,9 @@ CString StatementPage(const std::vector<const Payment*>& found, int start, int p
     int n = 0;
     for (int i = begin; i < end; ++i, ++n) {
         const Payment& p = *found[(size_t)i];
-        records += p.payer + "~@" + p.receiver + "~@" + p.amount + "~@" + p.content + "~@" + p.time + "~@";
+        records += JoinClosedFields({p.payer, p.receiver, p.amount, p.content, p.time});
     }
-    return CString(kCodeMoneySearchInOutOk) + "0~@" + Number(n) + "~@" + records;
+    return CString(kCodeMoneySearchInOutOk) + JoinClosedFields({"0", Number(n)}) + records;
 }
 
 } // namespace standin

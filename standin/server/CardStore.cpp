@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CommandDatagram.h"
 #include "StandinText.h"
 
 namespace standin {
@@ -56,7 +57,7 @@ CString CardRecordText(const Card& card)
 {
     CString text;
     for (const std::string& f : CardRecordFields())
-        text += card.Get(f) + "~@";
+        text += card.Get(f) + kFieldMark;
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The datagram log.
 #include "DatagramLog.h"
 
+#include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxfile.h"
@@ -20,8 +21,8 @@ struct SecretField {
 
 const SecretField kSecretFields[] = {
     {kCodeGoToSystemNowOk, "]]", 1}, // member ID, password, lists
-    {kCodeUserRefurbishAll, "~@", 9}, // profile: id ... privacy, password
-    {kCodeSelvonyraSaveAll, "~@", 9}, // profile save: id ... privacy, password
+    {kCodeUserRefurbishAll, kFieldMark, 9}, // profile: id ... privacy, password
+    {kCodeSelvonyraSaveAll, kFieldMark, 9}, // profile save: id ... privacy, password
 };
 
 // A payload as the log shows it: a block's number, not its data, which is binary and may
@@ -37,7 +38,7 @@ CString ShownPayload(const CString& code, const CString& payload)
     // A download server's block: its number, not its data.
     if (code == kCodeFileDataBlocksNum)
         return payload.Left(6);
-    size_t mark = payload.str().find("~@");
+    size_t mark = payload.str().find(kFieldMark);
     if (!envelope || mark == std::string::npos)
         return payload;
     CString inner = payload.Mid((int)mark + 2);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "BlockTransfer.h"
+#include "ChatMessage.h"
+#include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxtime.h"
@@ -45,7 +48,7 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
     fields.clear();
     int from = 0;
     for (int i = 0; i < n; ++i) {
-        int mark = payload.Find("~@", from);
+        int mark = payload.Find(kFieldMark, from);
         if (mark < 0)
             return false;
         fields.push_back(payload.Mid(from, mark - from));
@@ -93,7 +96,7 @@ std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int off
             first = last ? "00" : "0";
         else
             first = Number(last ? -firstRecord : firstRecord);
-        CString text = CString(kCodePSHadGetDataOk) + first + "~@" + Number((long long)parts[p].size()) + "~@";
+        CString text = CString(kCodePSHadGetDataOk) + JoinClosedFields({first, Number((long long)parts[p].size())});
         for (const CString& r : parts[p])
             text += r;
         answer.push_back(text);
@@ -245,8 +248,8 @@ void DirectoryServer::OnMemberAttributes(ServiceSocket& socket, const CString& i
         return;
     }
     Send(socket,
-         CString(kCodeGetMemberAttribOk) + m->id + "~@" + m->balance + "~@" + m->attributes + "~@" + m->field4 + "~@"
-             + m->tempGroup + "~@",
+         CString(kCodeGetMemberAttribOk)
+             + JoinClosedFields({m->id, m->balance, m->attributes, m->field4, m->tempGroup}),
          address, port);
 }
 
@@ -289,28 +292,28 @@ void DirectoryServer::OnLogOut(const CString& id, const CString& address)
 
 void DirectoryServer::OnPresenceQuestion(const CString& payload, const CString& address, UINT port)
 {
-    std::vector<CString> f = SplitText(payload, "~@");
+    std::vector<CString> f = SplitText(payload, kFieldMark);
     CString target = f[0];
     CString asker = f.size() > 1 ? f[1] : CString();
     if (!IsSignedIn(target))
         return; // offline members are not answered for
     const Seat& seat = m_seats[target];
-    m_pendingAskers[target + "~@" + asker] = Seat{address, port};
+    m_pendingAskers[JoinFields({target, asker})] = Seat{address, port};
     // The asker's ID rides in the question's tail, which the client sends back.
-    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + target + "~@" + asker + "~@" + asker + "~@", seat.address,
+    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + JoinClosedFields({target, asker, asker}), seat.address,
          seat.port);
 }
 
 void DirectoryServer::OnPresenceAnswer(const CString& payload)
 {
     // target "~@" asker "~@" (the empty field before the star) "~@" star "~@"
-    std::vector<CString> f = SplitText(payload, "~@");
+    std::vector<CString> f = SplitText(payload, kFieldMark);
     if (f.size() < 4)
         return;
     CString target = f[0], asker = f[1], star = f[3];
     if (m_offline.count(target))
         return;
-    auto pending = m_pendingAskers.find(target + "~@" + asker);
+    auto pending = m_pendingAskers.find(JoinFields({target, asker}));
     Seat to;
     if (pending != m_pendingAskers.end()) {
         to = pending->second;
@@ -320,13 +323,13 @@ void DirectoryServer::OnPresenceAnswer(const CString& payload)
     } else {
         return;
     }
-    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + target + "~@" + star + "~@", to.address, to.port);
+    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + JoinClosedFields({target, star}), to.address, to.port);
 }
 
 void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
 {
     // member ID ~@ offset ~@ page size ~@ WHERE ~@ sort ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     std::string why;
     CardQuery query;
     CardSort sort = CardSort::Taxis;
@@ -354,47 +357,45 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
 
 void DirectoryServer::OnChatMessage(const CString& payload, const CString& address)
 {
-    // mode ~@ peer ~@ sender ~@ sender name ~@ sender server ~@ tag text
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 5, f, rest)) {
+    ChatMessage message;
+    if (!ParseChatMessage(payload, message)) {
         m_log.Note(kService, "chat refused", "a message wants five fields before its text: " + payload);
         return;
     }
-    if (!SpeaksFrom(f[2], address)) {
-        m_log.Note(kService, "chat refused", "sender " + f[2] + " is not signed in from " + address);
+    if (!SpeaksFrom(message.senderId, address)) {
+        m_log.Note(kService, "chat refused", "sender " + message.senderId + " is not signed in from " + address);
         return;
     }
-    DeliverChat(f[1], CString(kCodeJxxDataOutAll) + payload);
+    DeliverChat(message.receiverId, CString(kCodeJxxDataOutAll) + payload);
 }
 
 void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CString& address)
 {
-    // sender ~@ receiver ~@ tag, then the text or an automatic reply; the receiver answers
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 2, f, rest)) {
+    // The receiver answers: the text after the tag is the message's or an automatic reply.
+    ChatAcknowledgement ack;
+    if (!ParseChatAcknowledgement(payload, ack)) {
         m_log.Note(kService, "chat refused", "an acknowledgement wants two fields before its tag: " + payload);
         return;
     }
-    if (!SpeaksFrom(f[1], address)) {
-        m_log.Note(kService, "chat refused", "receiver " + f[1] + " is not signed in from " + address);
+    if (!SpeaksFrom(ack.receiverId, address)) {
+        m_log.Note(kService, "chat refused", "receiver " + ack.receiverId + " is not signed in from " + address);
         return;
     }
     // The acknowledgement of a greeting the server played is kept back: the member named
     // as its sender never sent it.
     for (const Greeting& g : m_greetings)
-        if (!g.tag.IsEmpty() && g.from == f[0] && g.to == f[1] && rest.Find(g.tag) == 0) {
-            m_log.Note(kService, "greeting", "acknowledged by " + f[1] + ", kept back: " + rest);
+        if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag) {
+            m_log.Note(kService, "greeting",
+                       "acknowledged by " + ack.receiverId + ", kept back: " + ack.tag + ack.text);
             return;
         }
-    DeliverChat(f[0], CString(kCodeJxxDataOutAllOk) + payload);
+    DeliverChat(ack.senderId, CString(kCodeJxxDataOutAllOk) + payload);
 }
 
 void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
 {
     // payer ~@ payee ~@ kind ~@, then for kind "c" amount ~@ goods ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     auto refuse = [&](const CString& why) {
         m_log.Note(kService, "transfer refused", why + "; nothing answered: " + payload);
     };
@@ -431,12 +432,12 @@ void DirectoryServer::OnTransfer(const CString& payload, const CString& address,
     m_log.Note(kService, "transfer",
                payerId + " paid " + payeeId + " " + Number(amount) + " K币; balances " + payer->balance + " and "
                    + payee->balance + (IsSignedIn(payeeId) ? "" : "; the payee is not signed in and is not told"));
-    Send(*m_port80, CString(kCodeSearchGoodIAmOk) + payerId + "~@" + payeeId + "~@" + payer->balance + "~@"
-                        + Number(amount) + "~@",
+    Send(*m_port80,
+         CString(kCodeSearchGoodIAmOk) + JoinClosedFields({payerId, payeeId, payer->balance, Number(amount)}),
          address, port);
     if (IsSignedIn(payeeId)) {
         const Seat& seat = m_seats[payeeId];
-        Send(*m_port80, CString(kCodeSearchGoodGetMem) + payerId + "~@" + payeeId + "~@" + payee->balance + "~@",
+        Send(*m_port80, CString(kCodeSearchGoodGetMem) + JoinClosedFields({payerId, payeeId, payee->balance}),
              seat.address, seat.port);
     }
 }
@@ -459,17 +460,17 @@ void DirectoryServer::OnProfileUpdate(ServiceSocket& socket, const CString& payl
     member->ApplyProfile(update);
     m_log.Note(kService, "profile",
                update.id + " updated" + (update.password.IsEmpty() ? "; password kept" : "; password changed"));
-    Send(socket, kCodeUserRefurbishOk + update.id + "~@" + update.publicAddress + "~@", address, port);
+    Send(socket, kCodeUserRefurbishOk + JoinClosedFields({update.id, update.publicAddress}), address, port);
 }
 
 void DirectoryServer::OnStatementQuery(ServiceSocket& socket, const CString& payload, const CString& address,
                                        UINT port)
 {
     // start row ~@ page size ~@ WHERE ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     StatementQuery query;
     CString why;
-    if (f.size() != 3 || payload.Right(2) != "~@")
+    if (f.size() != 3 || payload.Right(2) != kFieldMark)
         why = "a statement query wants a start row, a page size and a condition";
     else if (!IsDecimal(f[0]) || !IsDecimal(f[1]))
         why = "the start row or the page size is not a number";
@@ -499,8 +500,9 @@ void DirectoryServer::SendGreetings(const CString& id)
             continue;
         // A tag as a chat window makes it for the first message of a second.
         g.tag = "[" + CTime::GetCurrentTime().Format("%y%m%d%H%M%S") + "]";
-        if (DeliverChat(id, CString(kCodeJxxDataOutAll) + "4~@" + g.to + "~@" + g.from + "~@" + from->name
-                                + "~@" + from->server + "~@" + g.tag + g.text))
+        if (DeliverChat(id, CString(kCodeJxxDataOutAll)
+                                + FormatChatMessage(ChatMessage{"4", g.to, g.from, from->name, from->server, g.tag,
+                                                                g.text})))
             m_log.Note(kService, "greeting", "from " + g.from + " to " + g.to);
     }
     for (auto it = m_commentAnswers.begin(); it != m_commentAnswers.end();) {
@@ -587,7 +589,7 @@ void DirectoryServer::OnPublish(ServiceSocket& socket, const CString& payload, c
     card.fields["clicknum"] = "0";
     m_cards.Publish(std::move(card), (long long)CTime::GetCurrentTime().GetTime());
     m_log.Note(kService, "publish", psId + (continuation ? " confirmed" : " stored"));
-    Send(socket, kCodePsmDataPublishOk + psId + "~@" + date + "~@", address, port);
+    Send(socket, kCodePsmDataPublishOk + JoinClosedFields({psId, date}), address, port);
 }
 
 CString DirectoryServer::NextDeliveryId()
@@ -655,7 +657,7 @@ void DirectoryServer::OnRecordManage(ServiceSocket& socket, const CString& paylo
 void DirectoryServer::OnSaveLists(const CString& payload, const CString& address)
 {
     // member ID ~@ group-list text, "]]", friend entries
-    int mark = payload.Find("~@");
+    int mark = payload.Find(kFieldMark);
     CString id = mark < 0 ? payload : payload.Left(mark);
     Member* member = m_members.Find(id);
     if (mark < 0 || !member || !SpeaksFrom(id, address)) {
@@ -677,7 +679,7 @@ void DirectoryServer::OnSaveLists(const CString& payload, const CString& address
 void DirectoryServer::OnCategoryRight(const CString& payload, const CString& address)
 {
     // applicant ~@ position ~@ bit ~@
-    std::vector<CString> f = EndedFields(payload, "~@");
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
     auto refuse = [&](const CString& why) { m_log.Note(kService, "rights refused", why + ": " + payload); };
     if (f.size() != 3 || !IsDecimal(f[1]) || !IsDecimal(f[2]))
         return refuse("expected applicant, position and bit");
@@ -754,7 +756,7 @@ void DirectoryServer::OnCardEdit(ServiceSocket& socket, const CString& payload, 
     }
     m_pendingEdits[f[0]] = PendingEdit{address, f[1], f[2]};
     m_log.Note(kService, "edit", f[0] + " waits");
-    Send(socket, kCodeVrmEditPsIDNeiok1 + f[0] + "~@", address, port);
+    Send(socket, kCodeVrmEditPsIDNeiok1 + JoinClosedFields({f[0]}), address, port);
 }
 
 void DirectoryServer::OnCardEditConfirm(ServiceSocket& socket, const CString& payload, const CString& address,
@@ -844,29 +846,26 @@ bool DirectoryServer::OfferedTo(const CString& address, const CString& sender) c
 
 void DirectoryServer::OnFileOffer(const CString& payload, const CString& address, UINT port)
 {
-    // receiver ~@ sender ~@ file name ~@ size ~@ sender name ~@ sender LAN address ~@
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 6, f, rest)) {
+    DeliveredFileOffer offer;
+    if (!ParseFileOffer(payload, offer)) {
         m_log.Note(kService, "file refused", "an offer wants six fields: " + payload);
         return;
     }
-    const CString &receiver = f[0], &sender = f[1];
-    if (!SpeaksFrom(sender, address)) {
-        m_log.Note(kService, "file refused", "sender " + sender + " is not signed in from " + address);
+    if (!SpeaksFrom(offer.senderId, address)) {
+        m_log.Note(kService, "file refused", "sender " + offer.senderId + " is not signed in from " + address);
         return;
     }
     // The receiver learns where the server saw the offer come from: the sender's
     // program, which he answers there unless his own transport table says otherwise.
-    CString delivered = CString(kCodePleaseReceiveFile) + receiver + "~@" + address + "~@" + Number(port) + "~@"
-        + payload.Mid(receiver.GetLength() + 2);
-    if (!DeliverChat(receiver, delivered, "file dropped"))
+    offer.senderAddress = address;
+    offer.senderPortText = Number(port);
+    if (!DeliverChat(offer.receiverId, DeliveredFileOfferDatagram(offer), "file dropped"))
         return;
-    m_fileOffers.insert({sender, receiver});
+    m_fileOffers.insert({offer.senderId, offer.receiverId});
     const bool onNetwork = m_serverNetwork.count(address) > 0;
     m_log.Note(kService, "file offer",
-               sender + " offers " + receiver + " " + f[2] + " (" + f[3] + " bytes) from " + address + ":"
-                   + Number(port) + ", LAN address " + f[5]
+               offer.senderId + " offers " + offer.receiverId + " " + offer.fileName + " (" + offer.sizeText
+                   + " bytes) from " + address + ":" + Number(port) + ", LAN address " + offer.senderLanAddress
                    + (onNetwork ? ", on the service network" : ", not on the service network"));
 }
 
@@ -881,7 +880,7 @@ void DirectoryServer::OnCallBackRequest(const CString& payload, const CString& a
                        + address + ": " + payload);
         return;
     }
-    DeliverChat(f[0], CString(kCodePleaseSetStreet) + f[0] + "~@" + address + "~@" + Number(port) + "~@",
+    DeliverChat(f[0], CString(kCodePleaseSetStreet) + JoinClosedFields({f[0], address, Number(port)}),
                 "file dropped");
 }
 
@@ -890,7 +889,7 @@ void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload
     // member ID ~@ inner datagram, passed on whole: the inner bytes are never read as text
     // (a block's data may hold "~@", a zero byte or a word the chat would not carry).
     const bool fromSender = code == kCodeFileCommandData;
-    size_t mark = payload.str().find("~@");
+    size_t mark = payload.str().find(kFieldMark);
     CString id = mark == std::string::npos ? CString() : payload.Left((int)mark);
     if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
         m_log.Note(kService, "file refused",

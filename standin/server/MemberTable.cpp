@@ -2,6 +2,7 @@
 #include "MemberTable.h"
 
 #include "AccountStatement.h"
+#include "CommandDatagram.h"
 #include "StandinText.h"
 
 namespace standin {
@@ -76,8 +77,8 @@ bool Member::GrantCategoryRight(int position, int bit)
 
 bool ParseProfileUpdate(const CString& payload, ProfileUpdate& out, std::string& why)
 {
-    std::vector<CString> f = EndedFields(payload, "~@");
-    if (payload.Right(2) != "~@" || f.size() != 10) {
+    std::vector<CString> f = EndedFields(payload, kFieldMark);
+    if (payload.Right(2) != kFieldMark || f.size() != 10) {
         why = "a profile wants ten fields, each ended by \"~@\"";
         return false;
     }

@@ -190,6 +190,11 @@ TEST(BlockTransfer, OffersAndCallBacksReadTheirFields)
     offer.senderLanAddress = "127.0.0.1";
     EXPECT_EQ(FileOfferDatagram(offer),
               "please_receive_file_20002~@10001~@报告.doc~@1234~@张三~@127.0.0.1~@");
+    // The server reads what the sender wrote; bytes after the last field are not read.
+    FileOffer read;
+    ASSERT_TRUE(ParseFileOffer("20002~@10001~@报告.doc~@1234~@张三~@127.0.0.1~@more", read));
+    EXPECT_EQ(FileOfferDatagram(read), FileOfferDatagram(offer));
+    EXPECT_FALSE(ParseFileOffer("20002~@10001~@报告.doc~@1234~@张三~@127.0.0.1", read));
 
     DeliveredFileOffer delivered;
     ASSERT_TRUE(ParseDeliveredFileOffer("20002~@127.0.0.5~@90~@10001~@报告.doc~@1234~@张三~@127.0.0.1~@",

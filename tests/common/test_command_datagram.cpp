@@ -67,6 +67,15 @@ TEST(CommandDatagram, SplitAtFirstAndTakeField)
     EXPECT_EQ(TakeField(rest, "]]"), "");
 }
 
+TEST(CommandDatagram, JoinersPutTheMarkBetweenOrAfterEachField)
+{
+    EXPECT_EQ(JoinFields({}), "");
+    EXPECT_EQ(JoinFields({"a"}), "a");
+    EXPECT_EQ(JoinFields({"a", "", "b"}), "a~@~@b");
+    EXPECT_EQ(JoinClosedFields({}), "");
+    EXPECT_EQ(JoinClosedFields({"a", ""}), "a~@~@");
+}
+
 TEST(CommandDatagram, FieldMarksInInput)
 {
     EXPECT_TRUE(HoldsFieldMarks("a~@b"));

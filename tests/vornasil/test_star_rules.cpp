@@ -105,13 +105,17 @@ TEST(SenderBlock, TheLastBlockOfABodyNamesTheSender)
         const char* name;
         const char* server;
         const char* before;
+        const char* after;
     } cases[] = {
-        {"你好(lw:000777]李四]home.a]", true, "000777", "李四", "home.a", "你好"},
+        {"你好(lw:000777]李四]home.a]", true, "000777", "李四", "home.a", "你好", ""},
         // Text the writer typed cannot pose as the sender: his program's block comes last.
-        {"看(lw:000001]管理员]x]吧(lw:000777]李四]home.a]", true, "000777", "李四", "home.a", "看(lw:000001]管理员]x]吧"},
-        {"你好", false, "", "", "", ""},
-        {"你好(lw:000777]李四]", false, "", "", "", ""},
-        {"(lw:]]]", true, "", "", "", ""},
+        {"看(lw:000001]管理员]x]吧(lw:000777]李四]home.a]", true, "000777", "李四", "home.a", "看(lw:000001]管理员]x]吧",
+         ""},
+        // A card's own marks after the block stay with the body.
+        {"前(lw:000777]李四]h]（网页：a）]", true, "000777", "李四", "h", "前", "（网页：a）]"},
+        {"你好", false, "", "", "", "", ""},
+        {"你好(lw:000777]李四]", false, "", "", "", "", ""},
+        {"(lw:]]]", true, "", "", "", "", ""},
     };
     for (const Case& c : cases) {
         sender::Block b = sender::ReadSenderBlock(c.body);
@@ -120,6 +124,7 @@ TEST(SenderBlock, TheLastBlockOfABodyNamesTheSender)
         EXPECT_EQ(b.name, CString(c.name)) << c.body;
         EXPECT_EQ(b.server, CString(c.server)) << c.body;
         EXPECT_EQ(b.before, CString(c.before)) << c.body;
+        EXPECT_EQ(b.after, CString(c.after)) << c.body;
     }
 }
 

@@ -1,0 +1,54 @@
+// A chat message and its acknowledgement, as the chat window, the hub, the second chat
+// program and the directory server all write and read them. Each is cut and written here
+// once, so no two programs read a message differently.
+//
+// The message (under "jxx_data_out_to_ser_" to the server, "jxx_data_out_all____" from it):
+//   mode ~@ receiver ~@ sender ~@ sender name ~@ sender server ~@ tag text
+// The acknowledgement (under "jxx_data_to_ser__ok_" to the server, "jxx_data_out_all_ok_"
+// from it, or from a chat window to its hub with "m" before the tag):
+//   sender ~@ receiver ~@ ["m"] tag text
+// The tag is "[" and the sending time "]" (perhaps a digit in front for a second message
+// of the same second); the text after an acknowledgement's tag is the message's text, or
+// "@@~" and the automatic reply of a busy or absent member.
+#pragma once
+
+#include "afxstr.h"
+
+struct ChatMessage {
+    CString mode;          // the sender's role: "1" .. "6", "4" for a plain chat
+    CString receiverId;
+    CString senderId;
+    CString senderName;
+    CString senderServer;  // empty for a message the server made itself
+    CString tag;           // up to and including the first "]"; empty without one
+    CString text;
+};
+
+// Cuts a message's payload (after the code). Every reader takes the same cut: a field
+// whose mark is missing reads empty, and so does every field after it, the remainder
+// standing as tag and text; a remainder without "]" has no tag and is all text. True
+// when all five fields were closed by their mark. The hub and the chat window take a
+// message cut short too, and judge it by its sender and tag.
+bool ParseChatMessage(const CString& payload, ChatMessage& out);
+// The payload of a message, to go after either code.
+CString FormatChatMessage(const ChatMessage& message);
+
+struct ChatAcknowledgement {
+    CString senderId;    // who sent the message
+    CString receiverId;  // who acknowledges it
+    // The sender's own chat window tells its hub that the member typed the message: an
+    // acknowledgement that only ends do-not-disturb, marked "m" before the tag.
+    bool typed = false;
+    CString tag;         // up to and including the first "]"; empty without one
+    CString text;
+};
+
+// Cuts an acknowledgement's payload as a message's: a missing field reads empty, and
+// without "]" there is no tag. True when both fields were closed by their mark; the
+// chat window goes by the tag alone, and the hub by the sender of the datagram.
+bool ParseChatAcknowledgement(const CString& payload, ChatAcknowledgement& out);
+CString FormatChatAcknowledgement(const ChatAcknowledgement& ack);
+
+// A chat window's tag: "[", decimal digits, "]". Only such a tag is a key a sender cannot
+// make to look like another member's.
+bool IsMessageTag(const CString& tag);
