@@ -16,17 +16,13 @@
 
 namespace {
 
-// The sockets of the machine's programs that the socket table last found to be the
-// member's own.
-COwnProgramMemo g_ownPrograms;
-
 // What the sender rules need to know of this machine and the member now.
-SenderFacts HubSenderFacts()
+SenderFacts HubSenderFacts(const CString& ownId, COwnProgramMemo& ownPrograms)
 {
     SenderFacts facts;
-    facts.ownId = g_ownUser.id;
-    facts.isOwnProgram = [](const CString& address, UINT port) {
-        return g_ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
+    facts.ownId = ownId;
+    facts.isOwnProgram = [&ownPrograms](const CString& address, UINT port) {
+        return ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
             return IsOwnUserProgram(a, p) != FALSE;
         });
     };
@@ -36,14 +32,14 @@ SenderFacts HubSenderFacts()
 
 } // namespace
 
-bool CVornasilDlg::LocalPortHeld(int port)
+bool CVornasilDlg::LocalPortHeld(int port) const
 {
     if (port <= 0)
         return false;
     // The port cannot be bound while a program holds it; one that ended, however it
     // ended, has let it go.
     CAsyncSocket probe;
-    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, g_ownUser.ownIp.IsEmpty() ? nullptr : (LPCTSTR)g_ownUser.ownIp))
+    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, Member().ownIp.IsEmpty() ? nullptr : (LPCTSTR)Member().ownIp))
         return true;
     probe.Close();
     return false;
@@ -52,7 +48,7 @@ bool CVornasilDlg::LocalPortHeld(int port)
 void CVornasilDlg::OnSocketReceive()
 {
     ReceivedDatagram got;
-    if (!ReceiveCommandDatagram(g_pSocket, got))
+    if (!ReceiveCommandDatagram(m_session.Link().Socket(), got))
         return;
     DispatchDatagram(got.code, got.payload, got.port, got.address);
 }
@@ -61,12 +57,12 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
 {
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (!SenderAllowed(code, payload, address, port, HubSenderFacts()))
+    if (!SenderAllowed(code, payload, address, port, HubSenderFacts(Member().id, m_ownPrograms)))
         return;
 
     // A file program's envelope goes on to the server for the peer.
     if (code == kCodeFileCommandData || code == kCodeReceiveFileComm) {
-        RelayToServer(code + payload, kServerPortQuery);
+        m_session.Link().RelayToServer(code + payload, kServerPortQuery);
         return;
     }
     if (code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk) {
@@ -74,8 +70,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
         CString memberId, inner;
         if (!SplitAtFirst(payload, kFieldMark, memberId, inner))
             return;
-        if (g_pSocket)
-            SendText(*g_pSocket, inner, code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
+        m_session.Link().Send(inner, code == kCodeFileCommandDataOk ? 91 : 90, Member().ownIp);
         return;
     }
 
@@ -93,15 +88,14 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
         return;
 
     if (code == kCodeWpsGetDataInit) {
-        if (!payload.IsEmpty() && payload == g_ownUser.id) {
-            g_bButtonHoverArmed = 1;
-            if (g_pSocket)
-                SendText(*g_pSocket, kCodeWpsGetDataInitOk + g_ownUser.handOver, port, address);
+        if (!payload.IsEmpty() && payload == Member().id) {
+            m_page.ArmButtonHover();
+            m_session.Link().Send(kCodeWpsGetDataInitOk + Member().handOver, port, address);
         }
         return;
     }
     if (code == kCodeVrmEditPsIDNeiok1) {
-        SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
+        m_session.Link().SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
         return;
     }
 

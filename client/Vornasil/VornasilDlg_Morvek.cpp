@@ -75,7 +75,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
     }
     CString record;
     record.Format("%d", index);
-    for (const CString& field : {g_ownUser.ownIp, g_ownUser.name, g_ownUser.id, key, name, server, layout})
+    for (const CString& field : {Member().ownIp, Member().name, Member().id, key, name, server, layout})
         record += kRecordMark + field;
     record += kRecordMark;
     const CString path = ProgramFolder() + "set_att.ini";
@@ -110,7 +110,7 @@ BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString
     if (!registration && code != kCodeSetAttribCancel && code != kCodeSetAttrOutTransmt)
         return FALSE;
     // Only the players of this machine (the sender rules allow no other).
-    if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
+    if (Member().ownIp.IsEmpty() || address != Member().ownIp)
         return TRUE;
     if (code == kCodeSetAttrOutTransmt) {
         RelayOwnMessage(payload);
@@ -127,8 +127,7 @@ BOOL CVornasilDlg::HandleMorvekWindowDatagram(const CString& code, const CString
         return TRUE;
     if (registration) {
         slot.port = (int)port;
-        if (g_pSocket)
-            SendText(*g_pSocket, kCodeSetAttribIniStOk, port, address);
+        m_session.Link().Send(kCodeSetAttribIniStOk, port, address);
     } else {
         slot = MorvekSlot{};
         m_nMorvekWaitTicks[index] = 0;

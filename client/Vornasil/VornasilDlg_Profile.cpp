@@ -20,9 +20,9 @@ namespace {
 constexpr UINT kStatementPort = 98;
 
 // True when the datagram came from the member's own machine as the hub knows it.
-bool FromOwnLanAddress(const CString& address)
+bool FromOwnLanAddress(const OwnUserRecord& user, const CString& address)
 {
-    return !g_ownUser.ownIp.IsEmpty() && address == g_ownUser.ownIp;
+    return !user.ownIp.IsEmpty() && address == user.ownIp;
 }
 
 } // namespace
@@ -35,13 +35,13 @@ BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& pay
         return TRUE;
     }
     if (code == kCodeSelvonyraAndCancel) {
-        if (FromOwnLanAddress(address) && payload == g_ownUser.id) {
+        if (FromOwnLanAddress(Member(), address) && payload == Member().id) {
             ReloadOwnProfile();
             // The server's answer tells the member the update went through; one that never
             // went would leave him waiting for it.
-            const CString update = profile::RefurbishDatagram(g_ownUser);
-            if (!SendToServer(update, kServerPortStore)) {
-                CString why = NotSentText(update);
+            const CString update = profile::RefurbishDatagram(Member());
+            if (!m_session.Link().SendToServer(update, kServerPortStore)) {
+                CString why = m_session.Link().NotSentText(update);
                 if (!why.IsEmpty())
                     MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, why, "更新", MB_OK | MB_ICONSTOP);
             }
@@ -52,7 +52,7 @@ BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& pay
         CString rest = payload;
         CString id = TakeField(rest, "~@");
         CString answered = TakeField(rest, "~@");
-        if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
+        if (id != Member().id || answered != Member().publicAddress) {
             MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
             return TRUE;
         }
@@ -65,8 +65,8 @@ BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& pay
     }
     if (code == kCodeHoskandelChange) {
         // Only the settings program of this machine, and only six '0' or '1'.
-        if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
-            profile::ApplySettings(g_ownUser, payload);
+        if (FromOwnLanAddress(Member(), address) && profile::ValidSettings(payload))
+            m_session.ApplySettings(payload);
         return TRUE;
     }
     return FALSE;
@@ -75,9 +75,9 @@ BOOL CVornasilDlg::HandleProfileDatagram(const CString& code, const CString& pay
 void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString& address)
 {
     profile::ProfileSave save;
-    if (!FromOwnLanAddress(address) || !profile::ParseProfileSave(payload, save) || save.id != g_ownUser.id)
+    if (!FromOwnLanAddress(Member(), address) || !profile::ParseProfileSave(payload, save) || save.id != Member().id)
         return;
-    const OwnUserRecord next = profile::ApplySave(g_ownUser, save);
+    const OwnUserRecord next = profile::ApplySave(Member(), save);
     const CString line = profile::MyDataLine(next);
     // The file first: the program is told the profile is kept only once it is, and a
     // profile the file cannot hold is refused whole rather than cut.
@@ -86,17 +86,14 @@ void CVornasilDlg::SaveProfile(const CString& payload, UINT port, const CString&
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_ownUser = next;
-    if (g_pSocket)
-        SendText(*g_pSocket, kCodeSelvonyraSaveOk + g_ownUser.id, port, address);
+    m_session.Adopt(next);
+    m_session.Link().Send(kCodeSelvonyraSaveOk + Member().id, port, address);
 }
 
 void CVornasilDlg::ReloadOwnProfile()
 {
     // The signed-in member stays who he is whatever the file says.
-    const CString id = g_ownUser.id;
-    LoadMyData();
-    g_ownUser.id = id;
+    m_session.ReloadMyData(ProgramFolder(), m_hWnd);
 }
 
 BOOL CVornasilDlg::HandleAccountQueryDatagram(const CString& code, const CString& payload, UINT port,
@@ -105,13 +102,13 @@ BOOL CVornasilDlg::HandleAccountQueryDatagram(const CString& code, const CString
     (void)port;
     if (code == kCodeMoneySearchInOut) {
         // Only this machine's statement program, and only for the member's own day.
-        if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
-            SendToServer(code + payload, kServerPortStore);
+        if (FromOwnLanAddress(Member(), address) && profile::StatementQueryAllowed(payload, Member().id))
+            m_session.Link().SendToServer(code + payload, kServerPortStore);
         return TRUE;
     }
     if (code == kCodeMoneySearchInOutOk) {
-        if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
-            SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
+        if (!Member().ownIp.IsEmpty())
+            m_session.Link().Send(code + payload, kStatementPort, Member().ownIp);
         return TRUE;
     }
     return FALSE;
