@@ -9,18 +9,22 @@
 #include <string>
 
 #include "Globals.h"
+#include "MemberSession.h"
 #include "OwnUser.h"
 #include "afxloop.h"
 
 namespace bench {
 
-inline void StartSignedInClient()
+// Signs the member of session in, as far as the page needs him.
+inline void StartSignedInClient(MemberSession& session)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VORNASIL_HOSTS", "server.vornasil.invalid=127.0.0.1", 1);
     platform::EnsureApplication();
-    g_ownUser.id = "000123";
-    g_ownUser.groupList = "]]]";
+    OwnUserRecord member;
+    member.id = "000123";
+    member.groupList = "]]]";
+    session.Adopt(member);
     // A program folder of its own with an empty card file, so the page starts without a
     // box; it goes when the benchmark ends.
     struct Folder {

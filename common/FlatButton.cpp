@@ -1,10 +1,6 @@
 // CFlatButton and CBtnMemDC.
 #include "FlatButton.h"
 
-// Programs without a switch of their own track hovering always; the main client defines
-// the switch itself, which takes the place of this one.
-__attribute__((weak)) char g_bButtonHoverArmed = 1;
-
 BEGIN_MESSAGE_MAP(CFlatButton, CButton)
     ON_WM_CAPTURECHANGED()
     ON_WM_KILLFOCUS()
@@ -124,7 +120,7 @@ void CFlatButton::OnMouseMove(UINT nFlags, CPoint point)
     CButton::OnMouseMove(nFlags, point);
     if ((nFlags & MK_LBUTTON) && !m_bHover)
         return;
-    if (!m_bFlat || !g_bButtonHoverArmed)
+    if (!m_bFlat || (m_pHoverArmed && !*m_pHoverArmed))
         return;
     if (GetCapture() != this && GetActiveWindow() && GetParent()) {
         m_bHover = TRUE;

@@ -9,9 +9,6 @@
 #include "afxgdi.h"
 #include "OwnerPage.h"
 
-// Bitmap buttons track hovering only while this is not 0 (the main client's switch).
-extern char g_bButtonHoverArmed;
-
 class CFlatButton : public CButton {
 public:
     CFlatButton();
@@ -20,6 +17,9 @@ public:
     // Stores the page that receives the click positions and the context-menu clicks.
     void SetOwnerPage(COwnerPage* page) { m_pOwnerPage = page; }
     COwnerPage* GetOwnerPage() const { return m_pOwnerPage; }
+    // The switch the button's hover look follows: it starts tracking the mouse only while
+    // *armed is true. A button given none tracks it always.
+    void SetHoverSwitch(const bool* armed) { m_pHoverArmed = armed; }
     // Loads the hover icon and the normal icon (0: the hover one) and repaints at once.
     void SetIcon(UINT nHoverIconId, UINT nNormalIconId);
     // Sets the flat look and repaints.
@@ -79,6 +79,7 @@ protected:
 
 private:
     COwnerPage* m_pOwnerPage = nullptr;
+    const bool* m_pHoverArmed = nullptr;
     BOOL m_bFlat = TRUE;
     BOOL m_bHover = FALSE;
     CToolTipCtrl m_tooltip;

@@ -97,9 +97,10 @@ void Print(const char* what, const Measure& m)
 int main()
 {
     bench::Rows(1);
-    bench::StartSignedInClient();
+    MemberSession session;
+    bench::StartSignedInClient(session);
 
-    CPropPageSearch page;
+    CPropPageSearch page(session);
     if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {
         std::fprintf(stderr, "the page could not be made\n");
         return 1;

@@ -63,9 +63,10 @@ void FillListAlone(CListCtrl& list, const std::vector<CardListRow>& rows, int fr
 int main()
 {
     bench::Rows(2);
-    bench::StartSignedInClient();
+    MemberSession session;
+    bench::StartSignedInClient(session);
 
-    CPropPageSearch page;
+    CPropPageSearch page(session);
     if (!page.Create(IDD_PAGE_SEARCH, nullptr)) {
         std::fprintf(stderr, "the page could not be made\n");
         return 1;

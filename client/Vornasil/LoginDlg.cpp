@@ -56,15 +56,14 @@ CString DefaultSignOnLists()
         + "]朋友]]]";
 }
 
-CLoginDlg::CLoginDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CLoginDlg::CLoginDlg(MemberSession& session, CWnd* pParent) : CDialog(IDD, pParent), m_session(session) {}
 
 CLoginDlg::~CLoginDlg()
 {
     // Esc ends the window without OnOK; the socket it opened goes with it.
-    if (g_pSocket && g_pSocket->m_pLoginDlg == this && g_pSocket->m_nOwnerKind == kSocketOwnerLogin) {
-        delete g_pSocket;
-        g_pSocket = nullptr;
-    }
+    CDgramSocket* socket = m_session.Link().Socket();
+    if (socket && socket->m_pLoginDlg == this && socket->m_nOwnerKind == kSocketOwnerLogin)
+        m_session.Link().Close();
 }
 
 void CLoginDlg::DoDataExchange(CDataExchange* pDX)
@@ -83,16 +82,19 @@ BOOL CLoginDlg::OnInitDialog()
     m_strProgress = "正在进入";
     UpdateData(FALSE);
     CreateSocket();
-    LookUpLocalAddress(g_ownUser.ownIp);
-    if (g_pSocket)
-        SendText(*g_pSocket, kCodeGoToSystemNow, kSignOnServicePort, g_ownUser.ownIp);
+    CString ownAddress;
+    LookUpLocalAddress(ownAddress);
+    m_session.SetOwnAddress(ownAddress);
+    m_session.Link().Send(kCodeGoToSystemNow, kSignOnServicePort, ownAddress);
     SetTimer(1, 10);
     return TRUE;
 }
 
 void CLoginDlg::CreateSocket()
 {
-    CreateDgramSocket(m_hWnd, this, kSignInPort, kSocketOwnerLogin, g_pSocket);
+    CDgramSocket* socket = nullptr;
+    CreateDgramSocket(m_hWnd, this, kSignInPort, kSocketOwnerLogin, socket);
+    m_session.Link().Attach(socket);
 }
 
 void CLoginDlg::OnTimer(UINT_PTR nIDEvent)
@@ -121,15 +123,14 @@ void CLoginDlg::OnTimer(UINT_PTR nIDEvent)
 
 void CLoginDlg::OnOK()
 {
-    delete g_pSocket;
-    g_pSocket = nullptr;
+    m_session.Link().Close();
     CDialog::OnOK();
 }
 
 void CLoginDlg::OnSocketReceive()
 {
     ReceivedDatagram datagram;
-    if (!ReceiveCommandDatagram(g_pSocket, datagram))
+    if (!ReceiveCommandDatagram(m_session.Link().Socket(), datagram))
         return;
     // Read and dropped once the window gave up or decided: its closing box is open.
     if (m_bDecided)
@@ -148,18 +149,18 @@ void CLoginDlg::OnSignOnAnswer(const CString& payload)
 {
     CString rest = payload;
     CString memberId = TakeField(rest, kRecordMark);
-    g_ownUser.password = TakeField(rest, kRecordMark);
+    CString password = TakeField(rest, kRecordMark);
 
     // Lists the sign-in cannot use are replaced for this sign-in only: the page tells the
     // member and never saves the built-in lists over the server's copy.
-    g_ownUser.builtInLists = false;
+    bool builtInLists = false;
     if (rest.Find("000002]管理员") < 0) {
         rest = DefaultSignOnLists();
-        g_ownUser.builtInLists = true;
+        builtInLists = true;
     } else if (rest.Find("]]]]") < 0) {
         // The time-out stays armed here, so the window never waits for ever.
         rest = DefaultSignOnLists();
-        g_ownUser.builtInLists = true;
+        builtInLists = true;
         ShellExecute(nullptr, "open", ServicePage("/plimb_login"), nullptr, nullptr, SW_SHOWNORMAL);
     }
 
@@ -169,15 +170,13 @@ void CLoginDlg::OnSignOnAnswer(const CString& payload)
     // The service's two system groups are no groups of the member's own.
     RemoveGroupItem(groupList, "Viz000002");
     RemoveGroupItem(groupList, CString("E卡通") + memberId);
-    g_ownUser.groupList = groupList;
-    g_ownUser.friendListText = friendList;
-
     // The first group's key: its name and leader ID, without the level character.
     CString firstItem = groupList.Mid(2);
-    g_ownUser.titleText = firstItem.Left(firstItem.Find("]") - 1);
+    m_session.TakeSignOnLists(password, groupList, friendList, firstItem.Left(firstItem.Find("]") - 1),
+                              builtInLists);
 
     m_strAskedId = memberId;
-    SendToServer(kCodeGetMemberAttrib2 + memberId, kServerPortStore, kServerHost);
+    m_session.Link().SendToServer(kCodeGetMemberAttrib2 + memberId, kServerPortStore, kServerHost);
 }
 
 void CLoginDlg::OnMemberAttributes(const CString& payload)
@@ -187,15 +186,13 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
     // An answer for any other member than the one asked for is not ours.
     if (m_strAskedId.IsEmpty() || memberId != m_strAskedId)
         return;
-    g_ownUser.id = memberId;
     // A balance that is no number within int is none.
     int balance = 0;
     ReadDecimal(TakeField(rest, kFieldMark), balance);
-    g_ownUser.balance = balance;
     CString attributes = TakeField(rest, kFieldMark);
     TakeField(rest, kFieldMark);
     CString tempGroup = TakeField(rest, kFieldMark);
-    g_ownUser.tempGroupKey = tempGroup == "n" ? CString(kDefaultTempGroupKey) : tempGroup;
+    m_session.TakeAccount(memberId, balance, tempGroup == "n" ? CString(kDefaultTempGroupKey) : tempGroup);
 
     if (attributes.GetLength() > kMemberAttributeSentMax) {
         // The window stays open; the time-out ends it. The same answer again while the
@@ -204,12 +201,12 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
                        MB_ICONEXCLAMATION);
         return;
     }
-    StoreMemberAttributes(g_ownUser, attributes);
+    m_session.StoreAttributes(attributes);
     // Decided: the time-out and any further answer must not act while a box is open.
     m_bDecided = true;
     m_bTimeoutArmed = 0;
 
-    switch (g_ownUser.memberAttributes[kAttrAccountState]) {
+    switch (m_session.User().memberAttributes[kAttrAccountState]) {
     case '1':
         m_nResult = 1;
         break;
@@ -221,7 +218,7 @@ void CLoginDlg::OnMemberAttributes(const CString& payload)
         break;
     case '2':
         m_nResult = 0;
-        ShellExecute(nullptr, "open", ServicePage("/error/" + g_ownUser.id + ".html"), nullptr, nullptr,
+        ShellExecute(nullptr, "open", ServicePage("/error/" + m_session.User().id + ".html"), nullptr, nullptr,
                      SW_SHOWNORMAL);
         break;
     default:

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "afxdlg.h"
+#include "MemberSession.h"
 #include "dgramSocket.h"
 #include "resource.h"
 
 class CLoginDlg : public CDialog, public CSocketOwner {
 public:
-    // The window on its template, with an empty progress text.
-    explicit CLoginDlg(CWnd* pParent = nullptr);
+    // The window on its template, with an empty progress text; it signs the member of
+    // session in (session outlives it).
+    explicit CLoginDlg(MemberSession& session, CWnd* pParent = nullptr);
     // Releases the socket when the window ended without OnOK (Esc).
     ~CLoginDlg() override;
 
@@ -62,6 +64,7 @@ private:
     // The server's answer: stores the attributes and decides on entry.
     void OnMemberAttributes(const CString& payload);
 
+    MemberSession& m_session;
     // The member ID the attributes were asked for; empty until asked.
     CString m_strAskedId;
     // Set when the window gave up or decided on entry, before its last box opens: answers

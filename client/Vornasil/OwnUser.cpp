@@ -9,8 +9,6 @@
 #include "afxfile.h"
 #include "afxmsgbox.h"
 
-OwnUserRecord g_ownUser;
-
 namespace {
 // my_data.ini holds one text of at most this many bytes.
 constexpr DWORD kMyDataMaxBytes = 1000;

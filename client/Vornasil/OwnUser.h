@@ -1,5 +1,6 @@
-// Everything the main client knows of the signed-in member: the one record g_ownUser,
-// the rules that read the 51-character member attributes, and the reader of my_data.ini.
+// Everything the main client knows of the signed-in member: his record (which the
+// session holds, MemberSession.h), the rules that read the 51-character member
+// attributes, and the reader of my_data.ini.
 #pragma once
 
 #include "afxstr.h"
@@ -77,9 +78,6 @@ struct OwnUserRecord {
     char categoryRights[kCategoryRightCount] = {};
     int starLevel = 0;
 };
-
-// The signed-in member.
-extern OwnUserRecord g_ownUser;
 
 // Stores an attribute text of at most 50 characters as the member's attributes: copied,
 // filled with '0' to 51, each '1' in positions 10-13 made 'p', and the category rights

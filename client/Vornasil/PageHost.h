@@ -5,6 +5,8 @@
 
 #include "afxstr.h"
 
+class ChatSlots;
+
 class CPageHost {
 public:
     virtual ~CPageHost() = default;
@@ -20,6 +22,10 @@ public:
     // Starts the second chat program with a peer; false when the request was refused.
     virtual bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
                            const CString& mode) = 0;
+    // The chat windows open now, to read; none without a window that starts them.
+    virtual const ChatSlots* ChatWindows() const { return nullptr; }
+    // Frees a chat window's slot: the page has told its window to close.
+    virtual void ReleaseChatSlot(int slot) { (void)slot; }
     // Starts a flash-player window with its launch record.
     virtual void OpenMorvek(const CString& key, const CString& name, const CString& server,
                             const CString& layout) = 0;

@@ -105,7 +105,8 @@ constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 70;
 } // namespace
 
-CPropPageSearch::CPropPageSearch(CWnd* pParent) : CDialog(IDD_PAGE_SEARCH, pParent)
+CPropPageSearch::CPropPageSearch(MemberSession& session, CWnd* pParent)
+    : CDialog(IDD_PAGE_SEARCH, pParent), m_session(session)
 {
     m_strStatus = "";
     m_strKeyword = "";
@@ -135,10 +136,10 @@ void CPropPageSearch::DoDataExchange(CDataExchange* pDX)
 BOOL CPropPageSearch::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    g_bButtonHoverArmed = 1;
+    m_bButtonHoverArmed = true;
 
     // The delayed button menu starts disarmed; its delay comes from the star level.
-    m_ticker.SetUpDelayedMenu(g_ownUser.starLevel <= 3 ? 0 : 16);
+    m_ticker.SetUpDelayedMenu(Member().starLevel <= 3 ? 0 : 16);
 
     SetUpButtons();
     m_groups.ClearCategoryTable();
@@ -147,7 +148,7 @@ BOOL CPropPageSearch::OnInitDialog()
     SetNavButtonLook(&GroupButton(7), 1);
     m_groups.MoveNav(7);
     m_pNavButton = &GroupButton(7);
-    m_groups.TakeCategoryRights(g_ownUser.categoryRights);
+    m_groups.TakeCategoryRights(Member().categoryRights);
 
     SetUpSearchButton();
     LoadGroups();
@@ -182,7 +183,7 @@ BOOL CPropPageSearch::OnInitDialog()
     SetTimer(kTickTimer, kTickMs);
 
     CString balance;
-    balance.Format("%d K币", g_ownUser.balance);
+    balance.Format("%d K币", Member().balance);
     m_btnBalance.SetWindowText(balance);
     return TRUE;
 }
@@ -206,9 +207,16 @@ void CPropPageSearch::RefillResultList()
     FillCardList();
 }
 
-void CPropPageSearch::ApplyPagePlacement()
+const ChatSlots& CPropPageSearch::ChatWindows() const
 {
-    SetWindowPos(nullptr, g_rcPage.left, g_rcPage.top, g_rcPage.right, g_rcPage.bottom, SWP_NOZORDER);
+    static const ChatSlots none;
+    const ChatSlots* chats = m_pHost ? m_pHost->ChatWindows() : nullptr;
+    return chats ? *chats : none;
+}
+
+void CPropPageSearch::ApplyPagePlacement(const RECT& place)
+{
+    SetWindowPos(nullptr, place.left, place.top, place.right, place.bottom, SWP_NOZORDER);
 }
 
 void CPropPageSearch::SetStatusText(const CString& text)

@@ -33,6 +33,7 @@
 #include "FriendPanel.h"
 #include "GroupPanel.h"
 #include "HandOverMapping.h"
+#include "MemberSession.h"
 #include "LbCtrl.h"
 #include "OwnCardSlots.h"
 #include "OwnerPage.h"
@@ -54,7 +55,8 @@ inline constexpr const char* kFailed = "bed";
 
 class CPropPageSearch : public CDialog, public COwnerPage {
 public:
-    explicit CPropPageSearch(CWnd* pParent = nullptr);
+    // The page of the member of session, which outlives it.
+    explicit CPropPageSearch(MemberSession& session, CWnd* pParent = nullptr);
     ~CPropPageSearch() override;
 
     // Page and layout (PropPageSearch.cpp).
@@ -64,8 +66,8 @@ public:
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd) override;
     // Refills the card list from the result table (the main window calls it on showing).
     virtual void RefillResultList();
-    // Moves and sizes the page to g_rcPage (x, y, width, height), keeping its z-order.
-    void ApplyPagePlacement();
+    // Moves and sizes the page to place (x, y, width, height), keeping its z-order.
+    void ApplyPagePlacement(const RECT& place);
     // The status line shows text at once.
     void SetStatusText(const CString& text);
     void ShowStatus(const CString& text) { SetStatusText(text); }
@@ -77,6 +79,10 @@ public:
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
     CPageHost* Host() const { return m_pHost; }
+    // The page's buttons follow the mouse only while armed: a group button's menu and the
+    // card publisher's start disarm them until the publisher has fetched its text.
+    void ArmButtonHover() { m_bButtonHoverArmed = true; }
+    bool ButtonHoverArmed() const { return m_bButtonHoverArmed; }
     // Writes text into the named hand-over block (mode 'w'); failures show their box and
     // give false.
     bool WriteHandOverMapping(const CString& name, const CString& text, char mode);
@@ -631,8 +637,17 @@ private:
     // Fills the selector and the group buttons' captions, enabling and marks.
     void FillGroupControls(bool blankUnused);
 
+    // The member's session: his record and the way to the server. His chat windows are
+    // the host's.
+    MemberSession& m_session;
     // The window that hosts the page, or null.
     CPageHost* m_pHost = nullptr;
+    // The host's chat windows; none open for a page without a host.
+    const ChatSlots& ChatWindows() const;
+    // The member's record, to read.
+    const OwnUserRecord& Member() const { return m_session.User(); }
+    // The switch the page's buttons follow.
+    bool m_bButtonHoverArmed = false;
 
     // Page controls, attached by the data exchange or the button set-up.
     CLbCtrl m_lstCards;

@@ -27,9 +27,9 @@ constexpr int kMaxSelectorEntries = 11;
 constexpr const char* kOnlyTheLeaderApproves = "提示：只有该群组的组长才能同意加入！\r\n\r\n"
                                                "您可以拒绝申请，或请申请人向组长申请。";
 
-CString OwnSenderBlock()
+CString OwnSenderBlock(const OwnUserRecord& user)
 {
-    return sender::WriteSenderBlock(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
+    return sender::WriteSenderBlock(user.id, user.name, user.homeServer);
 }
 
 // The selected card as a command found it: a box or a datagram may change the page's
@@ -42,7 +42,7 @@ struct CardCopy {
 
 BOOL CPropPageSearch::GroupLimitReached()
 {
-    int entries = m_cboGroups.GetCount() + (g_ownUser.currentGroupKey.IsEmpty() ? 1 : 0);
+    int entries = m_cboGroups.GetCount() + (Member().currentGroupKey.IsEmpty() ? 1 : 0);
     if (entries < kMaxSelectorEntries)
         return FALSE;
     MessageBox(m_hWnd, "可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n",
@@ -97,10 +97,10 @@ void CPropPageSearch::AddGroupFromCard(int quiet)
     case KeyFound::Ok:
         break;
     }
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     if (FindGroupByKey(groups, key) >= 0 || CategoryByKey(key))
         return;
-    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
+    m_session.SetGroupList(GroupListWith(Member().groupList, key, '3'));
     ReloadGroupsKeepingNav();
     bool saved = SaveFriendList();
     if (quiet == 0) {
@@ -156,10 +156,10 @@ void CPropPageSearch::AddPublishedGroup(const CString& psId)
         return;
     // The member's own new group comes in as publisher, beyond the limit too; a group of
     // that name already listed keeps its entry and level.
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     if (FindGroupByName(groups, NameOf(key)) >= 0)
         return;
-    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '2');
+    m_session.SetGroupList(GroupListWith(Member().groupList, key, '2'));
     ReloadGroupsKeepingNav();
     SaveListsOrTell();
 }
@@ -177,8 +177,8 @@ void CPropPageSearch::ApplyPrivatePublisher()
     if (!cardquery::IsMemberId(owner))
         return;
     m_ownCards.SetPublishNotice("正在申请中，请等待...");
-    PublishSystemCard("Viz", owner, "（" + g_ownUser.name + "）申请发布会员：" + key,
-                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+    PublishSystemCard("Viz", owner, "（" + Member().name + "）申请发布会员：" + key,
+                      ApplicationBody(key, Member().id, Member().name, Member().homeServer), "96");
 }
 
 void CPropPageSearch::ApplyPublicGroupPublisher()
@@ -198,13 +198,13 @@ void CPropPageSearch::ApplyPublicGroupPublisher()
     if (!cardquery::IsMemberId(addressee))
         return;
     m_ownCards.SetPublishNotice("正在申请中，请等待...");
-    PublishSystemCard("Viz", addressee, "（" + g_ownUser.name + "）等待审批：" + key,
-                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+    PublishSystemCard("Viz", addressee, "（" + Member().name + "）等待审批：" + key,
+                      ApplicationBody(key, Member().id, Member().name, Member().homeServer), "96");
 }
 
 void CPropPageSearch::ApplyGroupButtonPublisher()
 {
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     int i = FindGroupByName(groups, m_strMenuKey);
     if (i < 0) {
         ShowGroupListError();
@@ -212,8 +212,8 @@ void CPropPageSearch::ApplyGroupButtonPublisher()
     }
     const GroupEntry& group = groups[(size_t)i];
     m_ownCards.SetPublishNotice("正在申请中，请等待...");
-    PublishSystemCard("Viz", group.leaderId, "（" + g_ownUser.name + "）申请发布会员：" + group.Key(),
-                      ApplicationBody(group.Key(), g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+    PublishSystemCard("Viz", group.leaderId, "（" + Member().name + "）申请发布会员：" + group.Key(),
+                      ApplicationBody(group.Key(), Member().id, Member().name, Member().homeServer), "96");
 }
 
 void CPropPageSearch::ApplyCategoryPublisher()
@@ -223,8 +223,8 @@ void CPropPageSearch::ApplyCategoryPublisher()
         return;
     CString key = row->key;
     m_ownCards.SetPublishNotice("正在申请中，请等待...");
-    PublishSystemCard("Viz", kSeniorAdministrator, "（" + g_ownUser.name + "）申请发布会员：" + key,
-                      ApplicationBody(key, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer), "96");
+    PublishSystemCard("Viz", kSeniorAdministrator, "（" + Member().name + "）申请发布会员：" + key,
+                      ApplicationBody(key, Member().id, Member().name, Member().homeServer), "96");
 }
 
 void CPropPageSearch::ApplyPrivateReader()
@@ -249,19 +249,19 @@ void CPropPageSearch::ApplyPrivateReader()
         return;
     }
     CardSlot& card = m_ownCards.Slot(n);
-    card.psID.Format("%s-%d", (const char*)g_ownUser.id, n);
+    card.psID.Format("%s-%d", (const char*)Member().id, n);
     card.attributes = "";
     AccessSlotAttribute("psname", 1, "咨询", n);
-    card.subject = g_ownUser.name + "申请只读会员：" + key;
+    card.subject = Member().name + "申请只读会员：" + key;
     AccessSlotAttribute("price", 1, "0", n);
     AccessSlotAttribute("deletedate", 1, "48", n);
     card.content = "(申请k:" + key + ")r";
     AccessSlotAttribute("classify", 1, "Viz000002", n);
     AccessSlotAttribute("tradeway", 1, "咨询", n);
     AccessSlotAttribute("psstreet", 1, "Viz000002", n);
-    AccessSlotAttribute("netadd", 1, g_ownUser.web, n);
-    AccessSlotAttribute("mail", 1, g_ownUser.mail, n);
-    AccessSlotAttribute("name", 1, g_ownUser.name, n);
+    AccessSlotAttribute("netadd", 1, Member().web, n);
+    AccessSlotAttribute("mail", 1, Member().mail, n);
+    AccessSlotAttribute("name", 1, Member().name, n);
     if (!WriteCardSlots(n))
         return;
     m_ownCards.SetPublishQuiet(true);
@@ -275,7 +275,7 @@ bool CPropPageSearch::ReadAnswerableApplication(Application& app)
     if (found == KeyFound::Malformed)
         ShowGroupListError();
     // A read-only application names no applicant to answer.
-    return found == KeyFound::Ok && !app.senderId.IsEmpty() && MayAnswer(g_ownUser.id, app.key);
+    return found == KeyFound::Ok && !app.senderId.IsEmpty() && MayAnswer(Member().id, app.key);
 }
 
 void CPropPageSearch::ApproveApplication()
@@ -287,19 +287,19 @@ void CPropPageSearch::ApproveApplication()
     // The applicant's client takes an approval only from whom it trusts for that key: an
     // administrator's approval of another leader's group would reach him and do nothing.
     // It is refused here, where the one approving can still be told; refusing stays open.
-    if (!MayGrant(g_ownUser.id, app.key, row != nullptr)) {
+    if (!MayGrant(Member().id, app.key, row != nullptr)) {
         MessageBox(m_hWnd, kOnlyTheLeaderApproves, "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     m_ownCards.SetPublishNotice("“同意加入”操作完成！");
     // An answer that could not go out leaves the application card for another try.
     std::weak_ptr<void> alive = LifeToken();
-    if (!PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(), "96") ||
+    if (!PublishSystemCard("Viz", app.senderId, kApprovalSubject, app.Marker() + OwnSenderBlock(Member()), "96") ||
         alive.expired())
         return;
-    if (IsAdministrator(g_ownUser.id)) {
+    if (IsAdministrator(Member().id)) {
         if (row)
-            SendToServer(CategoryRightRequest(app.senderId, row->index), kServerPortStore);
+            m_session.Link().SendToServer(CategoryRightRequest(app.senderId, row->index), kServerPortStore);
         else if (app.key != kHelpGroupKey)
             return; // an administrator's answer to another group leaves the card to its leader
     }
@@ -313,7 +313,7 @@ void CPropPageSearch::RefuseApplication()
         return;
     m_ownCards.SetPublishNotice("拒绝操作完成！");
     std::weak_ptr<void> alive = LifeToken();
-    if (!PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(), "96") ||
+    if (!PublishSystemCard("Viz", app.senderId, kRefusalSubject, app.Marker() + OwnSenderBlock(Member()), "96") ||
         alive.expired())
         return;
     QuietDeleteSelected();
@@ -333,7 +333,7 @@ void CPropPageSearch::CollectApprovedGroup()
     if (!IsGrantedBy(app, selected.subject, row != nullptr))
         return;
     if (row) {
-        g_ownUser.categoryRights[row->index - kFirstCategoryNavIndex] = '1';
+        m_session.GrantCategoryRight(row->index - kFirstCategoryNavIndex);
         m_groups.MarkPublisher(row->index);
         SelectCategory(row->index, m_btnCategories[row->index - kFirstCategoryNavIndex], row->key);
         QuietDeleteSelected();
@@ -345,12 +345,12 @@ void CPropPageSearch::CollectApprovedGroup()
     const char level = app.mode == 'w' ? '2' : app.mode == 'r' ? '3' : 0;
     if (!level)
         return;
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     int i = FindGroupByKey(groups, app.key);
     // The answer card stays on the server until the group it grants is saved: a change
     // that was not saved can be collected again at the next sign-in.
     if (i < 0) {
-        g_ownUser.groupList = GroupListWith(g_ownUser.groupList, app.key, level);
+        m_session.SetGroupList(GroupListWith(Member().groupList, app.key, level));
         ReloadGroupsKeepingNav();
         bool saved = SaveFriendList();
         SelectGroupByName(app.key, 0);
@@ -362,7 +362,7 @@ void CPropPageSearch::CollectApprovedGroup()
         return;
     }
     // Only that item's level changes: items this client cannot read stay as they came.
-    g_ownUser.groupList = GroupListWithLevel(g_ownUser.groupList, app.key, level);
+    m_session.SetGroupList(GroupListWithLevel(Member().groupList, app.key, level));
     bool saved = SaveFriendList();
     if (saved)
         QuietDeleteSelected();

@@ -45,6 +45,7 @@ void CPropPageSearch::SetUpButton(CFlatButton& button, UINT nId, int look)
 {
     button.SubclassDlgItem(nId, this);
     button.SetOwnerPage(this);
+    button.SetHoverSwitch(&m_bButtonHoverArmed);
     Apply(button, kToolLook);
     if (look == 4 || look == 5)
         Apply(button, kGroupLook);
@@ -79,7 +80,7 @@ void CPropPageSearch::SetUpButtons()
     // The category right is read once, here; a right granted later shows through the
     // navigation looks.
     for (const CategoryRow& row : kCategoryTable) {
-        bool right = g_ownUser.categoryRights[row.index - kFirstCategoryNavIndex] == '1';
+        bool right = Member().categoryRights[row.index - kFirstCategoryNavIndex] == '1';
         SetUpButton(m_btnCategories[row.index - kFirstCategoryNavIndex], CategoryButtonOfIndex(row.index),
                     right ? 6 : 5);
     }
@@ -97,7 +98,7 @@ void CPropPageSearch::SetUpButtons()
     tip(m_btnNewest, "最新发布的信息卡");
     SetUpButton(m_btnTempGroup, IDC_VIEW_TEMP_GROUP, 7);
     tip(m_btnTempGroup, "推荐、临时的群组，可直接收藏");
-    m_btnTempGroup.SetWindowText(CategoryDisplayName(g_ownUser.tempGroupKey));
+    m_btnTempGroup.SetWindowText(CategoryDisplayName(Member().tempGroupKey));
     SetUpButton(m_btnMostClicked, IDC_VIEW_MOST_CLICKED, 7);
     m_btnMostClicked.SetIcon(IDI_MOST_CLICKED, IDI_MOST_CLICKED);
     tip(m_btnMostClicked, "点击率最高的信息卡");
@@ -117,10 +118,12 @@ void CPropPageSearch::SetUpButtons()
     m_btnNews.SetIcon(IDI_NEWS, IDI_NEWS);
     tip(m_btnNews, "新闻娱乐频道");
     m_btnNews.SetOwnerPage(this);
+    m_btnNews.SetHoverSwitch(&m_bButtonHoverArmed);
     Apply(m_btnSystem, kChannelLook);
     m_btnSystem.SetIcon(IDI_SYSTEM_MENU, IDI_SYSTEM_MENU);
     tip(m_btnSystem, "系统菜单");
     m_btnSystem.SetOwnerPage(this);
+    m_btnSystem.SetHoverSwitch(&m_bButtonHoverArmed);
 }
 
 void CPropPageSearch::SetNavButtonLook(CFlatButton* button, int mode)

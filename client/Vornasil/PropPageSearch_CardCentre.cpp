@@ -21,17 +21,11 @@ namespace {
 // The least balance a business talk needs, in K币.
 constexpr int kBusinessTalkBalance = 10;
 
-void Answer(const CString& text, UINT port, const CString& address)
-{
-    if (g_pSocket)
-        SendText(*g_pSocket, text, port, address);
-}
-
 // Tells the chat window of a slot; a window that has not registered has no port to hear it.
-void TellSlot(const ChatSlot& slot, const CString& text)
+void TellSlot(const MemberSession& session, const ChatSlot& slot, const CString& text)
 {
-    if (g_pSocket && slot.port != 0)
-        SendText(*g_pSocket, text, (UINT)slot.port, g_ownUser.ownIp);
+    if (slot.port != 0)
+        session.Link().Send(text, (UINT)slot.port, session.User().ownIp);
 }
 
 // Cuts count "~@"-ended fields off the front of rest; false when it holds fewer.
@@ -72,29 +66,29 @@ void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString
 
 void CPropPageSearch::OnAutoTalkRequest(const CString& payload, UINT port, const CString& address)
 {
-    AutoTalkDecision decision = DecideAutoTalk(g_chatSlots, kChatSlotCount, payload);
+    const ChatSlots& chats = ChatWindows();
+    AutoTalkDecision decision = DecideAutoTalk(chats.begin(), kChatSlotCount, payload);
     switch (decision.step) {
     case AutoTalkStep::Start:
         // Nothing is reserved: the centre's start request takes a slot, or is refused then.
-        Answer(kCodePlimbAutoTalkOk + Decimal(port), port, address);
+        m_session.Link().Send(kCodePlimbAutoTalkOk + Decimal(port), port, address);
         break;
     case AutoTalkStep::Busy:
-        Answer(kCodePlimbAutoTalBussy, port, address);
+        m_session.Link().Send(kCodePlimbAutoTalBussy, port, address);
         break;
     case AutoTalkStep::HandToBrenk:
         // From here on the second chat program and the centre speak directly.
-        TellSlot(g_chatSlots[decision.slot], kCodePlimbAutoTalReady + Decimal(port));
+        TellSlot(m_session, chats.At(decision.slot), kCodePlimbAutoTalReady + Decimal(port));
         break;
     case AutoTalkStep::CloseTalkWindow:
         // The window closes without a word; its slot is free at once, so the centre's next
         // request finds room for the second chat program.
-        TellSlot(g_chatSlots[decision.slot], kCodePlimbChangeCancel);
-        // A window that has not registered is the one being started (one starts at a
-        // time): with its slot gone, the next launch need not wait for it.
-        if (g_chatSlots[decision.slot].port == 0)
-            g_bChatOpening = 0;
-        g_chatSlots[decision.slot] = ChatSlot{};
-        Answer(kCodePlimbWait2Second + g_ownUser.id, port, address);
+        TellSlot(m_session, chats.At(decision.slot), kCodePlimbChangeCancel);
+        // A window that has not registered is the one being started: the host frees its
+        // slot and the hold its launch put on chat.
+        if (m_pHost)
+            m_pHost->ReleaseChatSlot(decision.slot);
+        m_session.Link().Send(kCodePlimbWait2Second + Member().id, port, address);
         break;
     }
 }
@@ -132,7 +126,7 @@ void CPropPageSearch::OnBusinessTalkRequest(const CString& payload, UINT port, c
     // The centre has turned to its conversation panel already and waits for this answer
     // to ask for the talk with the owner, whether the request went or not: it is answered
     // first, and a box here tells the member why a request did not go.
-    Answer(kCodePlimbStartZubOk, port, address);
+    m_session.Link().Send(kCodePlimbStartZubOk, port, address);
     StartBusinessTalk();
 }
 
@@ -147,13 +141,13 @@ void CPropPageSearch::OnSendFileRequest(const CString& payload, UINT port, const
         return;
     // The centre starts the file sender only once its hand-over is there.
     if (LaunchFileTransfer(owner[0], owner[1], owner[2], 0))
-        Answer(kCodePlimbSendFileOk, port, address);
+        m_session.Link().Send(kCodePlimbSendFileOk, port, address);
 }
 
 bool CPropPageSearch::StartBusinessTalk()
 {
     const carddetails::CardFields& selected = m_selected.Card();
-    if (g_ownUser.balance < kBusinessTalkBalance) {
+    if (Member().balance < kBusinessTalkBalance) {
         MessageBoxOnce("business-talk balance", m_hWnd, "你的不足10 K币，无法进行商务对话。\r\n\r\n请充值！", "提示信息",
                        MB_OKCANCEL | MB_ICONINFORMATION);
         return false;
@@ -168,9 +162,9 @@ bool CPropPageSearch::StartBusinessTalk()
                        "提示信息", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    if (!SendToServer(request, kServerPortQuery, kServerHost))
+    if (!m_session.Link().SendToServer(request, kServerPortQuery, kServerHost))
         return false;
-    if (g_ownUser.soundOn == '1')
+    if (Member().soundOn == '1')
         PlaySendSound();
     return true;
 }
@@ -188,5 +182,5 @@ CString CPropPageSearch::BuildBusinessTalkBody(const CString& psId)
     card.classify = selected.classify;
     card.tradeway = selected.tradeway;
     card.street = selected.street;
-    return BusinessTalkBody(g_ownUser, card, psId);
+    return BusinessTalkBody(Member(), card, psId);
 }

@@ -46,7 +46,7 @@ void CPropPageSearch::ShowCardDetails(const CString& mode)
         return;
     // The record is made of the card as it is now: a click while the question is open
     // does not change what the member agreed to look at.
-    const carddetails::DetailFields f{selected, mode, g_ownUser.ownIp};
+    const carddetails::DetailFields f{selected, mode, Member().ownIp};
     if (carddetails::IsUnconfirmedStar(selected.star)) {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBox(m_hWnd,
@@ -60,7 +60,7 @@ void CPropPageSearch::ShowCardDetails(const CString& mode)
     // counts all the same.
     WriteHandOverMapping("plimb", carddetails::DetailRecord(f, kHandOverTextMax), 'w');
     StartProgram("plimb.exe");
-    SendToServer(kCodeClickNumsAdd1 + JoinClosedFields({f.psId}), kServerPortQuery);
+    m_session.Link().SendToServer(kCodeClickNumsAdd1 + JoinClosedFields({f.psId}), kServerPortQuery);
 }
 
 void CPropPageSearch::OpenCardLink()
@@ -110,7 +110,7 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
     card.subject = selected.subject;
     card.body = selected.content;
     card.classify = selected.classify;
-    card.ownId = g_ownUser.id;
+    card.ownId = Member().id;
     card.rowKind = RowKindOf(ImageOfRow(m_lstCards, row));
     switch (carddetails::OpenActionFor(card)) {
     case OpenAction::None:
@@ -157,8 +157,8 @@ void CPropPageSearch::EditOwnCard()
 {
     const carddetails::CardFields& selected = m_selected.Card();
     // The card editor fetches the card it edits from the hub with this text.
-    g_ownUser.handOver = selected.psId + "]" + selected.classify + "]";
-    if (g_ownUser.memberAttributes[kAttrNoPublishRight] == '0') {
+    m_session.SetHandOver(selected.psId + "]" + selected.classify + "]");
+    if (Member().memberAttributes[kAttrNoPublishRight] == '0') {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBox(m_hWnd,
                                 "没有信息发布权限，无法发布信息！\r\n\r\n了解详情，请点击【确定】\r\n\r\n否则，请点击【取消】",
@@ -198,14 +198,14 @@ void CPropPageSearch::OpenGroupIntroduction()
         return;
     }
     StartQuery("[psattrib1] = '/" + group.key + "/' and [psstreet] = '" + group.key + "'", "taxis", FALSE);
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
-    if (FindGroupByKey(groups, group.key) < 0 && group.key != g_ownUser.currentGroupKey) {
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
+    if (FindGroupByKey(groups, group.key) < 0 && group.key != Member().currentGroupKey) {
         // Not one of his groups: it is shown as the temporary group.
         ReloadGroupsKeepingNav();
-        g_ownUser.currentGroupKey = group.key;
+        m_session.SetCurrentGroup(group.key);
         m_cboGroups.AddString(group.name);
         SelectGroupByName(group.key, 0);
-        g_ownUser.tempGroupKey = group.key;
+        m_session.SetTempGroup(group.key);
         m_btnTempGroup.SetWindowText(group.name);
         return;
     }

@@ -49,7 +49,7 @@ void CPropPageSearch::SelectCategory(int index, CFlatButton& button, const CStri
     ArmDelayedMenu(button, index);
     MoveNavHighlight(&button, index);
     RebuildGroupControls();
-    g_ownUser.currentGroupKey = key;
+    m_session.SetCurrentGroup(key);
     m_cboGroups.AddString(CategoryDisplayName(key));
     SelectGroupByName(key, 0);
     QueryCurrentGroup();

@@ -33,5 +33,5 @@ void CPropPageSearch::HandleMemberSearch(const CString&, const CString& payload,
     CString accessCode = n > 0 && n < sizeof code ? CString(code) : CString(cardquery::kDefaultStaffCode);
     // Members' own cards, of no view and no group.
     ShowListOfNoGroup(nullptr, 0);
-    StartQuery(cardquery::MemberSearchClause(search, g_ownUser.id, accessCode), cardquery::kSortServer, TRUE);
+    StartQuery(cardquery::MemberSearchClause(search, Member().id, accessCode), cardquery::kSortServer, TRUE);
 }

@@ -78,7 +78,7 @@ void CPropPageSearch::OnClickFriendList(NMHDR*, LRESULT* pResult)
     }
     const FriendEntry f = m_friends.Entry(i);
     m_friends.Select(f);
-    if (f.id == g_ownUser.id) {
+    if (f.id == Member().id) {
         OnMenuUserCards();
         return;
     }
@@ -147,7 +147,7 @@ void CPropPageSearch::OnRClickFriendList(NMHDR*, LRESULT* pResult)
         }
         m_friends.Select(m_friends.Entry(i));
     }
-    UINT menuId = m_friends.SelectedId() == g_ownUser.id ? IDR_MENU_FRIEND_LIST_SELF : IDR_MENU_FRIEND_LIST;
+    UINT menuId = m_friends.SelectedId() == Member().id ? IDR_MENU_FRIEND_LIST_SELF : IDR_MENU_FRIEND_LIST;
     TrackFriendMenu(menuId, m_nPopupX, m_nPopupY, this);
 }
 
@@ -229,18 +229,18 @@ void CPropPageSearch::OnMenuSendFile()
 
 void CPropPageSearch::LeaveMessageToFriend()
 {
-    CString request = "]" + m_friends.SelectedId() + "]" + g_ownUser.ownIp + "]" + m_friends.SelectedName() + "]";
+    CString request = "]" + m_friends.SelectedId() + "]" + Member().ownIp + "]" + m_friends.SelectedName() + "]";
     WriteHandOverMapping("glemwik", request, 'w');
     ShellExecute(m_hWnd, "open", ProgramFolder() + "Glemwik.exe", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool CPropPageSearch::LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start)
 {
-    CString sizeLevel(g_ownUser.memberAttributes[kAttrFileSizeLevel] ? g_ownUser.memberAttributes[kAttrFileSizeLevel]
+    CString sizeLevel(Member().memberAttributes[kAttrFileSizeLevel] ? Member().memberAttributes[kAttrFileSizeLevel]
                                                                       : '0',
                       1);
-    CString record = g_ownUser.name + "]" + g_ownUser.id + "]" + id + "]" + name + "]" + server + "]" +
-                     g_ownUser.ownIp + "]" + g_ownUser.publicAddress + "]" + sizeLevel + "]";
+    CString record = Member().name + "]" + Member().id + "]" + id + "]" + name + "]" + server + "]" +
+                     Member().ownIp + "]" + Member().publicAddress + "]" + sizeLevel + "]";
     // The sender's own block: an offer arriving meanwhile goes to "PondreloFile" and never
     // replaces the record the sender is about to read.
     if (!WriteHandOverMapping("kavrinot", record, 'w'))

@@ -30,10 +30,9 @@ bool StorableFriend(const CString& id, const CString& name, const CString& serve
 }
 
 // The answer to a local program's request, at the port and address it came from.
-void Answer(const char* code, UINT port, const CString& address)
+void Answer(const ServerLink& link, const char* code, UINT port, const CString& address)
 {
-    if (g_pSocket)
-        SendText(*g_pSocket, code, port, address);
+    link.Send(code, port, address);
 }
 
 void ShowStarTooLow(HWND owner)
@@ -52,12 +51,12 @@ void CPropPageSearch::RememberStarRule(const CString& key)
 
 BOOL CPropPageSearch::MayAddAsFriend(const CString& key)
 {
-    return m_friends.MayAddAsFriend(key, g_ownUser.id, g_ownUser.starLevel) ? TRUE : FALSE;
+    return m_friends.MayAddAsFriend(key, Member().id, Member().starLevel) ? TRUE : FALSE;
 }
 
 BOOL CPropPageSearch::MayLeaveMessage(const CString& key)
 {
-    return m_friends.MayLeaveMessage(key, g_ownUser.starLevel) ? TRUE : FALSE;
+    return m_friends.MayLeaveMessage(key, Member().starLevel) ? TRUE : FALSE;
 }
 
 void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payload, UINT port,
@@ -74,12 +73,12 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
     if (name.IsEmpty())
         name = id;
     if (!MayAddAsFriend(id)) {
-        Answer(kCodeTalkAddFrNoPower, port, address);
+        Answer(m_session.Link(), kCodeTalkAddFrNoPower, port, address);
         return;
     }
     if (int i = m_friends.Find(id); i >= 0) {
         if (m_friends.Entry(i).kind != "man") {
-            Answer(kCodeTalkAddFrieReady, port, address);
+            Answer(m_session.Link(), kCodeTalkAddFrieReady, port, address);
             return;
         }
         // A stranger who wrote before becomes a friend under the name he has.
@@ -90,19 +89,19 @@ void CPropPageSearch::HandleAddFriendRequest(const CString&, const CString& payl
         // The program says "added" only for a friend the server keeps.
         bool sent = SaveFriendList();
         if (sent && m_friends.TableLoaded())
-            Answer(kCodeTalkAddFriendOk, port, address);
+            Answer(m_session.Link(), kCodeTalkAddFriendOk, port, address);
         else if (!sent)
             TellListsNotSent();
         return;
     }
     if (AddOrUpdateFriend(id, name, server, "", ""))
-        Answer(kCodeTalkAddFriendOk, port, address);
+        Answer(m_session.Link(), kCodeTalkAddFriendOk, port, address);
 }
 
 void CPropPageSearch::HandleNewRecordRequest(const CString& payload, UINT port, const CString& address)
 {
     // The hub took the request from a program of this machine only (SenderRules).
-    Answer(MayLeaveMessage(payload) ? kCodePlimbNewRecordOk : kCodePlimbNewRecordNo, port, address);
+    Answer(m_session.Link(), MayLeaveMessage(payload) ? kCodePlimbNewRecordOk : kCodePlimbNewRecordNo, port, address);
 }
 
 void CPropPageSearch::AddCardOwnerAsFriend()

@@ -62,7 +62,7 @@ CString PresenceStarText(int starLevel)
 
 void CPropPageSearch::LoadFriendList()
 {
-    LoadStatus status = m_friends.Load(g_ownUser.friendListText, g_ownUser.id, g_ownUser.builtInLists);
+    LoadStatus status = m_friends.Load(Member().friendListText, Member().id, Member().builtInLists);
     if (m_friends.TableLoaded())
         return;
     const char* cause = status == LoadStatus::Malformed ? "好友名单']]'数据 error！" : "好友太多5000 error！";
@@ -87,7 +87,7 @@ bool CPropPageSearch::SaveListsOrTell()
 void CPropPageSearch::TellListsNotSent()
 {
     // Without a socket nothing goes, and the member heard so when it could not be made.
-    if (m_friends.ListsKept() && g_pSocket)
+    if (m_friends.ListsKept() && m_session.Link().IsOpen())
         ShowListsNotSaved();
 }
 
@@ -104,11 +104,11 @@ bool CPropPageSearch::SaveFriendList()
         return false;
     CString text;
     if (m_friends.TableLoaded())
-        text = g_ownUser.groupList + "]]" + m_friends.RecordsText();
+        text = Member().groupList + "]]" + m_friends.RecordsText();
     else
         // The server keeps the friends it sent; the groups are saved all the same.
-        text = g_ownUser.groupList + g_ownUser.friendListText;
-    return StoreOnServer(kCodeSaveMyFriends + JoinFields({g_ownUser.id, text}), kServerPortStore);
+        text = Member().groupList + Member().friendListText;
+    return m_session.Link().StoreOnServer(kCodeSaveMyFriends + JoinFields({Member().id, text}), kServerPortStore);
 }
 
 void CPropPageSearch::FillFriendList(const CString& filter, int start, int count)
@@ -299,10 +299,10 @@ void CPropPageSearch::StopFriendBlink(const CString& id)
 
 void CPropPageSearch::AddSelfAsFriend()
 {
-    int own = m_friends.Find(g_ownUser.id);
+    int own = m_friends.Find(Member().id);
     // The entry holds the name as the table stores it: cut to its stem, and numbered when
     // another listed name held it. Only a changed name renames it.
-    if (own >= 0 && IsListedAs(m_friends.Entry(own).name, StoredName(g_ownUser.name, g_ownUser.id)))
+    if (own >= 0 && IsListedAs(m_friends.Entry(own).name, StoredName(Member().name, Member().id)))
         return;
     // The administrator's own entry keeps the name every sign-in looks for.
     if (own >= 0 && IsAdministratorEntry(m_friends.Entry(own)))
@@ -310,10 +310,10 @@ void CPropPageSearch::AddSelfAsFriend()
     if (own >= 0)
         m_friends.UpdateWithoutAsking();
     // The own member card becomes the selected card, as a card the member adds from.
-    m_selected.Select({.psId = g_ownUser.id + "-0",
-                       .subject = "团队成员——我是" + g_ownUser.name,
+    m_selected.Select({.psId = Member().id + "-0",
+                       .subject = "团队成员——我是" + Member().name,
                        .classify = m_groups.CurrentGroupName(),
-                       .userSay = g_ownUser.homeServer});
-    AddOrUpdateFriend(g_ownUser.id, m_selected.Card().subject.Mid(16), g_ownUser.homeServer,
+                       .userSay = Member().homeServer});
+    AddOrUpdateFriend(Member().id, m_selected.Card().subject.Mid(16), Member().homeServer,
                       m_groups.CurrentGroupName(), "好友");
 }

@@ -45,7 +45,7 @@ void CPropPageSearch::FillGroupControls(bool blankUnused)
     m_groups.ClearGroupMarks();
     m_cboGroups.ResetContent();
     m_cboGroups.AddString(kAllGroups);
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     std::vector<GroupEntry> shown;
     int k = 1;
     for (const GroupEntry& g : groups) {
@@ -123,7 +123,7 @@ CString CPropPageSearch::GetCurrentGroupKey()
     int sel = m_cboGroups.GetCurSel();
     if (sel >= 0)
         m_cboGroups.GetLBText(sel, text);
-    CString key = GroupPanel::KeyOfEntry(text, g_ownUser.currentGroupKey, g_ownUser.groupList);
+    CString key = GroupPanel::KeyOfEntry(text, Member().currentGroupKey, Member().groupList);
     if (!key.IsEmpty())
         return key;
     // Repeating a query after a datagram ends here too: one such box at a time.
@@ -179,10 +179,10 @@ void CPropPageSearch::OnGroupButton(UINT nId)
 
 void CPropPageSearch::OnHelpGroup()
 {
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
-    if (FindGroupByKey(groups, kHelpGroupKey) < 0 && g_ownUser.currentGroupKey != kHelpGroupKey) {
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
+    if (FindGroupByKey(groups, kHelpGroupKey) < 0 && Member().currentGroupKey != kHelpGroupKey) {
         ReloadGroupsKeepingNav();
-        g_ownUser.currentGroupKey = kHelpGroupKey;
+        m_session.SetCurrentGroup(kHelpGroupKey);
         m_cboGroups.AddString(NameOfKey(kHelpGroupKey));
     }
     SelectGroupByName(kHelpGroupKey, 0);
@@ -192,11 +192,11 @@ void CPropPageSearch::OnHelpGroup()
 void CPropPageSearch::OnTempGroup()
 {
     MoveNavHighlight(&m_btnTempGroup, kNavTempGroup);
-    CString name = NameOfKey(g_ownUser.tempGroupKey);
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
-    if (FindGroupByName(groups, name) < 0 && g_ownUser.currentGroupKey != g_ownUser.tempGroupKey) {
+    CString name = NameOfKey(Member().tempGroupKey);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
+    if (FindGroupByName(groups, name) < 0 && Member().currentGroupKey != Member().tempGroupKey) {
         ReloadGroupsKeepingNav();
-        g_ownUser.currentGroupKey = g_ownUser.tempGroupKey;
+        m_session.SetCurrentGroup(Member().tempGroupKey);
         m_cboGroups.AddString(name);
     }
     SelectGroupByName(name, 1);
@@ -205,7 +205,7 @@ void CPropPageSearch::OnTempGroup()
 
 void CPropPageSearch::DeleteGroup()
 {
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     int i = FindGroupByName(groups, m_strMenuKey);
     if (i < 0) {
         ShowGroupListError();
@@ -214,7 +214,7 @@ void CPropPageSearch::DeleteGroup()
     GroupEntry group = groups[i];
     m_strMenuKey = group.Key();
     m_groups.NoteKey(group.Key());
-    if (group.leaderId == g_ownUser.id && g_ownUser.memberAttributes[kAttrDeleteCoreGroup] != '2') {
+    if (group.leaderId == Member().id && Member().memberAttributes[kAttrDeleteCoreGroup] != '2') {
         MessageBox(m_hWnd, "提示：核心群组，无法删除。\r\n\r\n只有通过系统管理员审批后，才能删除！\r\n\r\n", "提示信息",
                    MB_OK | MB_ICONINFORMATION);
         return;
@@ -226,12 +226,12 @@ void CPropPageSearch::DeleteGroup()
         return;
     // The list may have changed while the question was open (a published group card
     // adds its group): the entry goes by its key as the list holds it now.
-    groups = ParseGroupList(g_ownUser.groupList);
+    groups = ParseGroupList(Member().groupList);
     i = FindGroupByKey(groups, group.Key());
     if (i < 0)
         return;
     // Only that item goes: items this client cannot read stay in the list as they came.
-    g_ownUser.groupList = GroupListWithout(g_ownUser.groupList, group.Key());
+    m_session.SetGroupList(GroupListWithout(Member().groupList, group.Key()));
     ReloadGroupsKeepingNav();
     bool saved = SaveFriendList();
     OnButtonFriendsInfo();
@@ -244,8 +244,8 @@ void CPropPageSearch::CollectTempGroup()
     std::weak_ptr<void> alive = LifeToken();
     if (GroupLimitReached() || alive.expired())
         return;
-    CString key = g_ownUser.tempGroupKey;
-    std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+    CString key = Member().tempGroupKey;
+    std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
     // The temporary group's key came from a card: only a key a list may carry is kept.
     if (!grouprights::IsSaneGroupKey(key)) {
         ShowGroupListError();
@@ -253,7 +253,7 @@ void CPropPageSearch::CollectTempGroup()
     }
     if (FindGroupByKey(groups, key) >= 0 || CategoryByKey(key))
         return;
-    g_ownUser.groupList = GroupListWith(g_ownUser.groupList, key, '3');
+    m_session.SetGroupList(GroupListWith(Member().groupList, key, '3'));
     ReloadGroupsKeepingNav();
     bool saved = SaveFriendList();
     SelectGroupByName(key, 0);

@@ -50,7 +50,7 @@ void CPropPageSearch::OnMenuExit()
 void CPropPageSearch::StartNewsChannel()
 {
     if (m_pHost)
-        m_pHost->OpenMorvek(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer, "start");
+        m_pHost->OpenMorvek(Member().id, Member().name, Member().homeServer, "start");
 }
 
 void CPropPageSearch::OpenHelpPage()
@@ -92,7 +92,7 @@ void CPropPageSearch::OpenOsterbalk()
     // The statement program reads the member's ID between the slashes of a file made
     // anew, so a longer file of an earlier member leaves nothing behind.
     const CString path = ProgramFolder() + "osterbalk.ini";
-    const CString record = "/" + g_ownUser.id + "/";
+    const CString record = "/" + Member().id + "/";
     CFile file;
     bool written = false;
     if (file.Open(path, CFile::modeCreate | CFile::modeWrite)) {

@@ -63,7 +63,7 @@ void CPropPageSearch::LeaveMessageOnCard()
     bool categoryAccount = m_groups.IsCategoryAccount(ownerId);
     WriteHandOverMapping("glemwik",
                          leavewords::CardMessageRequest(selected.subject, ownerId, selected.name, categoryAccount,
-                                                        g_ownUser.ownIp),
+                                                        Member().ownIp),
                          'w');
     StartProgram("Glemwik.exe");
 }
@@ -79,7 +79,7 @@ void CPropPageSearch::ReplyToLeaveWord()
         ShowInfo(m_hWnd, kStarTooLow);
         return;
     }
-    CString request = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + block.id + "]" + g_ownUser.ownIp +
+    CString request = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + block.id + "]" + Member().ownIp +
                       "]" + block.name + "]";
     WriteHandOverMapping("glemwik", request, 'w');
     StartProgram("Glemwik.exe");
@@ -88,8 +88,8 @@ void CPropPageSearch::ReplyToLeaveWord()
 void CPropPageSearch::PostShortComment()
 {
     const carddetails::CardFields& selected = m_selected.Card();
-    CString request = selected.psId + "]" + g_ownUser.ownIp + "]" + selected.name + "]" + g_ownUser.id + "]" +
-                      g_ownUser.name + "]" + selected.content;
+    CString request = selected.psId + "]" + Member().ownIp + "]" + selected.name + "]" + Member().id + "]" +
+                      Member().name + "]" + selected.content;
     WriteHandOverMapping("sarnite", request, 'w');
     StartProgram("Sarnite.exe");
 }
@@ -97,7 +97,7 @@ void CPropPageSearch::PostShortComment()
 bool CPropPageSearch::OpenSelectedLeaveWord()
 {
     const carddetails::CardFields& selected = m_selected.Card();
-    if (selected.classify != "E卡通" + g_ownUser.id || selected.content.Find("(lw:") < 0)
+    if (selected.classify != "E卡通" + Member().id || selected.content.Find("(lw:") < 0)
         return false;
     ReadLeaveWord();
     return true;
@@ -109,9 +109,9 @@ void CPropPageSearch::ReadLeaveWord()
     sender::Block block = sender::ReadSenderBlock(selected.content);
     if (!block.found)
         return;
-    SendToServer(kCodeLeaveWordsRead1 + selected.psId, kServerPortQuery);
+    m_session.Link().SendToServer(kCodeLeaveWordsRead1 + selected.psId, kServerPortQuery);
     CString record = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + selected.psId + "]" +
-                     g_ownUser.ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
+                     Member().ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
                      selected.resetDate + "]" + block.before;
     WriteHandOverMapping("Trellowen", record, 'w');
     StartProgram("Trellowen.exe");
@@ -136,7 +136,7 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
 
     CString today = CTime::GetCurrentTime().Format("%Y%m%d");
     const int published = m_ownCards.LeaveWordsOn(today);
-    if (!leavewords::DailyLimitAllows(g_ownUser.memberAttributes[kAttrLeaveWordLimit], published)) {
+    if (!leavewords::DailyLimitAllows(Member().memberAttributes[kAttrLeaveWordLimit], published)) {
         refused();
         ShowOutsideNotice(kLimitReached);
         return;
@@ -146,8 +146,8 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
         ShowOutsideNotice(kStarTooLow);
         return;
     }
-    CString title = leavewords::MessageTitle(subject, message, g_ownUser.id, g_ownUser.name);
-    CString body = leavewords::MessageBody(subject, message, g_ownUser.id, g_ownUser.name, g_ownUser.homeServer);
+    CString title = leavewords::MessageTitle(subject, message, Member().id, Member().name);
+    CString body = leavewords::MessageBody(subject, message, Member().id, Member().name, Member().homeServer);
     m_ownCards.SetPublishNotice("恭喜：留言成功！");
     // Only a message that went out counts against the day's limit.
     if (PublishSystemCard("E卡通", recipient, title, body, "168", told))
@@ -166,27 +166,26 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         m_bNotifierOpen = TRUE;
         m_notifierStarted = CTime::GetCurrentTime();
         std::weak_ptr<void> alive = LifeToken();
-        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(g_ownUser.ownIp), 'w');
+        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(Member().ownIp), 'w');
         if (alive.expired())
             return true;
         StartProgram("PondreloLW.exe");
         return true;
     }
     if (code == kCodePondreloLWGetTime) {
-        char star = g_ownUser.memberAttributes[kAttrStarLevel];
+        char star = Member().memberAttributes[kAttrStarLevel];
         int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
         if (minutes == 0)
             return true;
         m_bNotifierOpen = FALSE;
-        g_ownUser.pollMultiplier = minutes;
+        m_session.SetPollMultiplier(minutes);
         OnMenuNewLeaveWords();
         return true;
     }
     if (code == kCodeLeaveWordsPub1) {
         // The window keeps the member's text until it hears that the message was kept.
-        auto told = [port, address](bool kept) {
-            if (g_pSocket)
-                SendText(*g_pSocket, CString(kCodeLeaveWordsPubDone) + (kept ? "1" : "0"), port, address);
+        auto told = [link = &m_session.Link(), port, address](bool kept) {
+            link->Send(CString(kCodeLeaveWordsPubDone) + (kept ? "1" : "0"), port, address);
         };
         leavewords::Published p;
         if (leavewords::ReadPublished(payload, p))

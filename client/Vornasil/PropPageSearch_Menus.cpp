@@ -44,7 +44,7 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
     UINT menuId = 0;
     bool groupButton = false;
     if (int index = CategoryIndexOfButton(id)) {
-        bool right = g_ownUser.categoryRights[index - kFirstCategoryNavIndex] == '1';
+        bool right = Member().categoryRights[index - kFirstCategoryNavIndex] == '1';
         menuId = right ? IDR_MENU_CATEGORY : IDR_MENU_CATEGORY_APPLY;
     } else if (id == IDC_VIEW_COLLECTED) {
         menuId = IDR_MENU_NOTES;
@@ -59,7 +59,7 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
             return;
         // The member publishes into a group whose entry, found by its whole name, gives
         // him the publisher's level.
-        std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+        std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
         int i = FindGroupByName(groups, caption);
         menuId = i >= 0 && groups[(size_t)i].level == '2' ? IDR_MENU_GROUP_PUBLISHER : IDR_MENU_GROUP_READER;
     }
@@ -71,7 +71,7 @@ void CPropPageSearch::OnButtonRightClick(CFlatButton* button)
     CPoint outside(-1, -1);
     button->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
     if (groupButton)
-        g_bButtonHoverArmed = 0;
+        m_bButtonHoverArmed = false;
     TrackMenu(menuId, rc.left, rc.bottom + 1, this);
 }
 
@@ -98,8 +98,8 @@ void CPropPageSearch::OnListRightClick(CLbCtrl* list)
     card.body = list->GetItemText(row, 3);
     card.psId = list->GetItemText(row, 8);
     card.classify = list->GetItemText(row, 9);
-    card.ownId = g_ownUser.id;
-    card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
+    card.ownId = Member().id;
+    card.topListHigh = Member().memberAttributes[kAttrTopListHigh];
     TrackMenu(ListMenuFor(card), m_nPopupX, m_nPopupY, this);
 }
 
@@ -111,8 +111,8 @@ void CPropPageSearch::ShowCardMenu()
     card.body = selected.content;
     card.psId = selected.psId;
     card.classify = selected.classify;
-    card.ownId = g_ownUser.id;
-    card.topListHigh = g_ownUser.memberAttributes[kAttrTopListHigh];
+    card.ownId = Member().id;
+    card.topListHigh = Member().memberAttributes[kAttrTopListHigh];
     TrackMenu(CardMenuFor(card), m_nPopupX, m_nPopupY, this);
 }
 

@@ -22,9 +22,9 @@ const char* const kCollectedNotice = "恭喜：收藏成功！";
 const char* const kSavedNotice = "提示：保存成功！";
 
 // The key of the card an editor is to publish anew: own slot 17.
-CString NewCardKey()
+CString NewCardKey(const CString& ownId)
 {
-    return g_ownUser.id + "-17";
+    return ownId + "-17";
 }
 
 } // namespace
@@ -34,8 +34,8 @@ bool CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
                                          const KeptReply& told)
 {
     CardSlot& card = m_ownCards.Slot(17);
-    CString cls = "E卡藏" + g_ownUser.id;
-    card.psID = NewCardKey();
+    CString cls = "E卡藏" + Member().id;
+    card.psID = NewCardKey(Member().id);
     card.subject = CloseFieldText(title);
     card.content = CloseFieldText(body);
     AccessSlotAttribute("classify", 1, cls, 17);
@@ -75,12 +75,12 @@ void CPropPageSearch::StartCardEditor(const char* block, const char* program, co
 
 void CPropPageSearch::OpenNotesCardEditor()
 {
-    StartCardEditor("vrm_card", "Wenbrisko.exe", notes::CardEditRequest(g_ownUser.ownIp, NewCardKey(), ""));
+    StartCardEditor("vrm_card", "Wenbrisko.exe", notes::CardEditRequest(Member().ownIp, NewCardKey(Member().id), ""));
 }
 
 void CPropPageSearch::OpenSiteCardEditor()
 {
-    StartCardEditor("tarvolta", "Tarvolta.exe", notes::CardEditRequest(g_ownUser.ownIp, NewCardKey(), ""));
+    StartCardEditor("tarvolta", "Tarvolta.exe", notes::CardEditRequest(Member().ownIp, NewCardKey(Member().id), ""));
 }
 
 void CPropPageSearch::SaveNoteCard(const CString& text, const KeptReply& told)
@@ -105,12 +105,12 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text, con
         return;
     }
     CString change = kCodeVrmEditPsIDNei + JoinClosedFields({psId, notes::CardTitle(body), body});
-    const bool sent = SendToServer(change, kServerPortStore);
+    const bool sent = m_session.Link().SendToServer(change, kServerPortStore);
     // The editor hears first, so that no box of ours keeps it waiting.
     if (told)
         told(sent);
     if (!sent)
-        ShowNotSent(NotSentText(change));
+        ShowNotSent(m_session.Link().NotSentText(change));
 }
 
 bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload, UINT port,
@@ -118,9 +118,9 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
 {
     // The editor waits for the word whether its card was kept; the outside notes editor
     // takes no answer and drops it.
-    auto told = [port, address](bool kept) {
-        if (g_pSocket && port != 0)
-            SendText(*g_pSocket, CString(kCodeVrmCardDataDone) + (kept ? "1" : "0"), port, address);
+    auto told = [link = &m_session.Link(), port, address](bool kept) {
+        if (port != 0)
+            link->Send(CString(kCodeVrmCardDataDone) + (kept ? "1" : "0"), port, address);
     };
     // The sender rules took the editors' codes from this machine only, the server's
     // confirmation from the server only.
@@ -143,7 +143,7 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
             return true;
         // The favourites list as its button shows it, without arming the button's menu.
         MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
-        StartQuery(cardquery::CollectedCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+        StartQuery(cardquery::CollectedCardsClause(Member().id), cardquery::kSortServer, TRUE);
         return true;
     }
     return false;
@@ -152,18 +152,18 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
 void CPropPageSearch::QueryNewLeaveWords()
 {
     ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
-    StartQuery(cardquery::NewLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+    StartQuery(cardquery::NewLeaveWordsClause(Member().id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryReadLeaveWords()
 {
     ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
-    StartQuery(cardquery::ReadLeaveWordsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+    StartQuery(cardquery::ReadLeaveWordsClause(Member().id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QuerySameTopicLeaveWords()
 {
-    CString where = cardquery::SameTopicClause(g_ownUser.id, m_selected.Card().subject);
+    CString where = cardquery::SameTopicClause(Member().id, m_selected.Card().subject);
     if (where.IsEmpty())
         return;
     ShowListOfNoGroup(&m_btnMessages, kNavMessageCards);
@@ -173,22 +173,22 @@ void CPropPageSearch::QuerySameTopicLeaveWords()
 void CPropPageSearch::QueryMyNotesCards()
 {
     ShowListOfNoGroup(&m_btnCollected, kNavCollectedCards);
-    StartQuery(cardquery::NotesCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+    StartQuery(cardquery::NotesCardsClause(Member().id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryMySiteCards()
 {
     ShowListOfNoGroup(&m_btnCollected, kNavCollectedCards);
-    StartQuery(cardquery::SiteCardsClause(g_ownUser.id), cardquery::kSortServer, TRUE);
+    StartQuery(cardquery::SiteCardsClause(Member().id), cardquery::kSortServer, TRUE);
 }
 
 bool CPropPageSearch::OpenSelectedPrivateCard()
 {
     const carddetails::CardFields& selected = m_selected.Card();
     // Only a card the server keeps (its psID begins with "a") can be changed there.
-    if (selected.psId.Left(1) != "a" || selected.classify != "E卡藏" + g_ownUser.id)
+    if (selected.psId.Left(1) != "a" || selected.classify != "E卡藏" + Member().id)
         return false;
-    CString request = notes::CardEditRequest(g_ownUser.ownIp, selected.psId, selected.content);
+    CString request = notes::CardEditRequest(Member().ownIp, selected.psId, selected.content);
     CString subject = selected.subject;
     if (subject.Left(CString(notes::kNotesPrefix).GetLength()) == notes::kNotesPrefix) {
         StartCardEditor("vrm_card", "Wenbrisko.exe", request);

@@ -12,20 +12,20 @@
 namespace {
 
 // The card ID of own slot n.
-CString OwnCardId(int n)
+CString OwnCardId(const CString& ownId, int n)
 {
     CString id;
-    id.Format("%s-%d", (const char*)g_ownUser.id, n);
+    id.Format("%s-%d", (const char*)ownId, n);
     return id;
 }
 
 // The member's web address on a card he publishes himself: his own page from the fifth
 // star or when he may keep it, else the service's help page.
-CString CardWebAddress()
+CString CardWebAddress(const OwnUserRecord& user)
 {
-    const char* attrs = g_ownUser.memberAttributes;
+    const char* attrs = user.memberAttributes;
     if (attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1')
-        return g_ownUser.web;
+        return user.web;
     return ServicePage("/zub_help");
 }
 
@@ -68,13 +68,13 @@ void CPropPageSearch::SalvageCardSlots()
 {
     int kept = 0;
     CString copy;
-    SlotFileStatus status = SalvageCardSlotFile(ProgramFolder(), g_ownUser.id, kept, copy);
+    SlotFileStatus status = SalvageCardSlotFile(ProgramFolder(), Member().id, kept, copy);
     if (status != SlotFileStatus::Ok) {
         MessageBoxOnce("ps_data.ini", m_hWnd, "ps_data.ini没有重建，文件保持原样。", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The rebuilt file reads whole; what it holds now is the page's.
-    m_ownCards.Load(ProgramFolder(), g_ownUser.id);
+    m_ownCards.Load(ProgramFolder(), Member().id);
     CString done;
     done.Format("ps_data.ini已重建，保留了%d个信息卡。\r\n\r\n原文件已另存为%s。", kept, (const char*)copy);
     MessageBoxOnce("ps_data.ini", m_hWnd, done, "提示信息", MB_OK | MB_ICONINFORMATION);
@@ -82,7 +82,7 @@ void CPropPageSearch::SalvageCardSlots()
 
 void CPropPageSearch::ReadCardSlots()
 {
-    ReportSlotFile(m_ownCards.Load(ProgramFolder(), g_ownUser.id));
+    ReportSlotFile(m_ownCards.Load(ProgramFolder(), Member().id));
 }
 
 bool CPropPageSearch::WriteCardSlots(int slot, const KeptReply& told)
@@ -93,7 +93,7 @@ bool CPropPageSearch::WriteCardSlots(int slot, const KeptReply& told)
         return false;
     }
     // A read that failed is told as unreadable: nothing is written over the file's cards.
-    SlotFileStatus status = m_ownCards.Store(ProgramFolder(), g_ownUser.id, slot);
+    SlotFileStatus status = m_ownCards.Store(ProgramFolder(), Member().id, slot);
     if (told)
         told(status == SlotFileStatus::Ok);
     ReportSlotFile(status);
@@ -110,19 +110,19 @@ void CPropPageSearch::PublishMemberCardAtStart()
     m_ownCards.SetListAfterPublish(true);
     // Read for its side effect: a slot without a line gets its seventeen empty fields.
     AccessSlotAttribute("classify", 0, "read", 0);
-    if (g_ownUser.publishMemberCardAtStart == '1') {
+    if (Member().publishMemberCardAtStart == '1') {
         CardSlot& card = m_ownCards.Slot(0);
-        card.psID = OwnCardId(0);
+        card.psID = OwnCardId(Member().id, 0);
         AccessSlotAttribute("psname", 1, "答疑", 0);
-        card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
+        card.subject = CloseFieldText("团队成员——我是" + Member().name);
         AccessSlotAttribute("price", 1, "0", 0);
         AccessSlotAttribute("deletedate", 1, "720", 0);
         card.content = "系统信息，不可编辑。";
         AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
         AccessSlotAttribute("tradeway", 1, "答疑", 0);
-        AccessSlotAttribute("psstreet", 1, g_ownUser.titleText, 0);
-        AccessSlotAttribute("netadd", 1, g_ownUser.web, 0);
-        AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
+        AccessSlotAttribute("psstreet", 1, Member().titleText, 0);
+        AccessSlotAttribute("netadd", 1, Member().web, 0);
+        AccessSlotAttribute("mail", 1, Member().mail, 0);
         // A card the file could not take is not published (the box has said why); the
         // member's cards are listed as without a member card.
         std::weak_ptr<void> alive = LifeToken();
@@ -137,7 +137,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
     m_ownCards.SetListAfterPublish(false);
     SelectGroupByName(cardquery::kAllGroups, 1);
     m_edtKeyword.SetFocus();
-    m_friends.SelectMember(g_ownUser.id);
+    m_friends.SelectMember(Member().id);
     OnMenuUserCards();
 }
 
@@ -152,17 +152,17 @@ void CPropPageSearch::OnMenuSetGroupMember()
     if (alive.expired() || answer != IDOK)
         return;
     CardSlot& card = m_ownCards.Slot(0);
-    card.psID = OwnCardId(0);
+    card.psID = OwnCardId(Member().id, 0);
     AccessSlotAttribute("psname", 1, "答疑", 0);
-    card.subject = CloseFieldText("团队成员——我是" + g_ownUser.name);
+    card.subject = CloseFieldText("团队成员——我是" + Member().name);
     AccessSlotAttribute("price", 1, "0", 0);
     AccessSlotAttribute("deletedate", 1, "720", 0);
     card.content = "系统信息，不可编辑。";
     AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
     AccessSlotAttribute("tradeway", 1, "答疑", 0);
     AccessSlotAttribute("psstreet", 1, key, 0);
-    AccessSlotAttribute("netadd", 1, CardWebAddress(), 0);
-    AccessSlotAttribute("mail", 1, g_ownUser.mail, 0);
+    AccessSlotAttribute("netadd", 1, CardWebAddress(Member()), 0);
+    AccessSlotAttribute("mail", 1, Member().mail, 0);
     if (!WriteCardSlots(0))
         return;
     m_ownCards.SetPublishQuiet(true);
@@ -173,7 +173,7 @@ bool CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
                                         const CString& body, const CString& validity, const KeptReply& told)
 {
     CardSlot& card = m_ownCards.Slot(17);
-    card.psID = OwnCardId(17);
+    card.psID = OwnCardId(Member().id, 17);
     AccessSlotAttribute("psname", 1, "咨询", 17);
     card.subject = CloseFieldText(title);
     AccessSlotAttribute("price", 1, "0", 17);

@@ -19,10 +19,10 @@
 
 namespace {
 
-CString OwnCardId(int n)
+CString OwnCardId(const CString& ownId, int n)
 {
     CString id;
-    id.Format("%s-%d", (const char*)g_ownUser.id, n);
+    id.Format("%s-%d", (const char*)ownId, n);
     return id;
 }
 
@@ -44,13 +44,13 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
         return kFailed;
     auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
     const CardSlot& card = m_ownCards.Slot(slot);
-    CString text = kCodePsmDataPublishAll + g_ownUser.id + kFieldMark;
+    CString text = kCodePsmDataPublishAll + Member().id + kFieldMark;
     if (head != "0")
         text += head + psId + kFieldMark;
     else
-        text += OwnCardId(slot) + kFieldMark;
+        text += OwnCardId(Member().id, slot) + kFieldMark;
     text += attr("classify");
-    text += g_ownUser.city + kFieldMark;
+    text += Member().city + kFieldMark;
     text += attr("psname");
     text += attr("tradeway");
     text += attr("psstreet");
@@ -58,7 +58,7 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
     text += attr("psaddress");
     text += card.subject + kFieldMark;
     // The server lists the member's first d cards at the top: their price goes out negative.
-    int d = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
+    int d = Member().memberAttributes[kAttrTopListLow] - '0';
     CString price = AccessSlotAttribute("price", 0, "read", slot);
     if (slot >= 1 && slot <= d)
         price = "-" + price;
@@ -69,8 +69,8 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
     text += attr("pstel");
     text += attr("coname");
     text += attr("mail");
-    text += g_ownUser.homeServer + kFieldMark;
-    text += CString(g_ownUser.memberAttributes[kAttrStarLevel], 1) + kFieldMark;
+    text += Member().homeServer + kFieldMark;
+    text += CString(Member().memberAttributes[kAttrStarLevel], 1) + kFieldMark;
     return text;
 }
 
@@ -115,13 +115,13 @@ void CPropPageSearch::SubmitSlot(int slot)
     // A new submission: whatever an earlier one's confirmations left is over.
     m_ownCards.BeginPublish(m_ownCards.Slot(slot).psID);
     CString text = BuildPublishMessage(slot, "0", "0");
-    if (text != kFailed && !SendToServer(text, kServerPortStore))
+    if (text != kFailed && !m_session.Link().SendToServer(text, kServerPortStore))
         EndUnsentSubmission(text);
 }
 
 void CPropPageSearch::EndUnsentSubmission(const CString& datagram)
 {
-    CString why = NotSentText(datagram);
+    CString why = m_session.Link().NotSentText(datagram);
     if (why.IsEmpty())
         return;
     // No confirmation will come for a card that never went: the submission ends before the
@@ -149,7 +149,7 @@ void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& p
 
 void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
 {
-    const char* attrs = g_ownUser.memberAttributes;
+    const char* attrs = Member().memberAttributes;
     if (attrs[kAttrNoPublishRight] == '0') {
         std::weak_ptr<void> alive = LifeToken();
         int answer = MessageBoxOnce(kCodePublishDataAll, m_hWnd,
@@ -178,7 +178,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     CString psId = TakeField(rest, kFieldMark);
     CString hours = TakeField(rest, kFieldMark);
     // The sender rules took the request from this machine only; the card must be his.
-    if (OwnerIdOf(psId) != g_ownUser.id || g_ownUser.id.IsEmpty())
+    if (OwnerIdOf(psId) != Member().id || Member().id.IsEmpty())
         return;
     int slot = m_ownCards.SlotOf(psId);
     if (slot < 0) {
@@ -199,15 +199,15 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         return;
     }
     AccessSlotAttribute("netadd", 1,
-                        attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1' ? g_ownUser.web
+                        attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1' ? Member().web
                                                                                      : ServicePage("/zub_help"),
                         slot);
-    AccessSlotAttribute("mail", 1, g_ownUser.mail, slot);
-    AccessSlotAttribute("psaddress", 1, g_ownUser.address, slot);
-    AccessSlotAttribute("name", 1, g_ownUser.name, slot);
-    AccessSlotAttribute("pstel", 1, g_ownUser.phone, slot);
-    AccessSlotAttribute("coname", 1, g_ownUser.company, slot);
-    if (g_ownUser.onlineText != "在线") {
+    AccessSlotAttribute("mail", 1, Member().mail, slot);
+    AccessSlotAttribute("psaddress", 1, Member().address, slot);
+    AccessSlotAttribute("name", 1, Member().name, slot);
+    AccessSlotAttribute("pstel", 1, Member().phone, slot);
+    AccessSlotAttribute("coname", 1, Member().company, slot);
+    if (Member().onlineText != "在线") {
         if (m_pHost)
             m_pHost->AnnounceLogin();
         MessageBoxOnce(kCodePublishDataAll, m_hWnd,
@@ -244,7 +244,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (m_ownCards.PublishStep() == 0 && port == (UINT)kServerPortStore) {
         CString text = BuildPublishMessage(slot, rest, psId);
         m_ownCards.AdvancePublish();
-        if (text != kFailed && !SendToServer(text, kServerPortQuery))
+        if (text != kFailed && !m_session.Link().SendToServer(text, kServerPortQuery))
             EndUnsentSubmission(text);
         return;
     }
@@ -256,7 +256,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     WriteCardSlots(slot);
     AppendPublishBackup(published);
 
-    if (published == OwnCardId(17)) {
+    if (published == OwnCardId(Member().id, 17)) {
         if (!m_ownCards.PublishNotice().IsEmpty()) {
             std::weak_ptr<void> alive = LifeToken();
             ShowOutsideNotice(m_ownCards.PublishNotice());
@@ -274,7 +274,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
             SelectGroupByName(cardquery::kAllGroups, 1);
             m_edtKeyword.SetFocus();
             m_ownCards.SetListAfterPublish(false);
-            m_friends.SelectMember(g_ownUser.id);
+            m_friends.SelectMember(Member().id);
             OnMenuUserCards();
         }
         return;
@@ -285,10 +285,10 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (alive.expired())
         return;
     int n = SlotNumberOf(published);
-    int hi = g_ownUser.memberAttributes[kAttrTopListHigh] - 'a';
-    int lo = g_ownUser.memberAttributes[kAttrTopListLow] - '0';
+    int hi = Member().memberAttributes[kAttrTopListHigh] - 'a';
+    int lo = Member().memberAttributes[kAttrTopListLow] - '0';
     if (n > hi || n <= lo) {
-        m_friends.SelectMember(g_ownUser.id);
+        m_friends.SelectMember(Member().id);
         OnMenuUserCards();
         MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！", "提示信息", MB_OK | MB_ICONINFORMATION,
                          nullptr);
@@ -297,9 +297,9 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     // Every card completed gets its own box and offer, one after the other: a second
     // completion while the first box is open waits for it, and its offer names its card.
     MessageBoxQueued(kCodePsmDataPublishOk, this, "恭喜，提交成功！是否设为排行榜？", "提示信息",
-                     MB_OKCANCEL | MB_ICONINFORMATION, [published](int answer) {
+                     MB_OKCANCEL | MB_ICONINFORMATION, [link = &m_session.Link(), published](int answer) {
                          if (answer == IDOK)
-                             SendToServer(kCodeUserRecordManage + JoinClosedFields({published, "0"}), kServerPortQuery);
+                             link->SendToServer(kCodeUserRecordManage + JoinClosedFields({published, "0"}), kServerPortQuery);
                      });
 }
 
@@ -336,7 +336,7 @@ void CPropPageSearch::PublishNewCard(const CString& program)
         key = row->key;
     } else {
         // The group's key is its whole name in the list and the leader ID after it.
-        std::vector<GroupEntry> groups = ParseGroupList(g_ownUser.groupList);
+        std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
         int i = FindGroupByName(groups, m_strMenuKey);
         if (i < 0) {
             MessageBox(m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
@@ -345,9 +345,9 @@ void CPropPageSearch::PublishNewCard(const CString& program)
         m_strMenuKey = groups[(size_t)i].Key();
         key = m_strMenuKey;
     }
-    g_ownUser.handOver = OwnCardId(slot) + "]" + key + "]";
+    m_session.SetHandOver(OwnCardId(Member().id, slot) + "]" + key + "]");
     // The buttons stop following the mouse until the publisher has fetched its text.
-    g_bButtonHoverArmed = 0;
+    m_bButtonHoverArmed = false;
     // The slot stays the publisher's while it runs, so a second publisher gets another;
     // one that did not start holds nothing.
     int pid = 0;

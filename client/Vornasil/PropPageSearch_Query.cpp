@@ -19,9 +19,9 @@ constexpr int kMaxRecords = 100;
 Scope CPropPageSearch::QueryScope() const
 {
     Scope scope;
-    scope.ownId = g_ownUser.id;
+    scope.ownId = Member().id;
     scope.onlineOnly = m_bOnlineOnly == 1;
-    scope.searchPromotion = g_ownUser.memberAttributes[kAttrPromotionSearch] == '1';
+    scope.searchPromotion = Member().memberAttributes[kAttrPromotionSearch] == '1';
     scope.friendIds = m_friends.ListedIds();
     return scope;
 }
@@ -41,9 +41,9 @@ void CPropPageSearch::StartQuery(const CString& where, const CString& sort, BOOL
 
 void CPropPageSearch::SendQueryPage(int offset)
 {
-    CString text = Request(g_ownUser.id, offset, m_strQueryWhere, m_strQuerySort);
+    CString text = Request(Member().id, offset, m_strQueryWhere, m_strQuerySort);
     if (!text.IsEmpty())
-        SendToServer(text, kServerPortQuery);
+        m_session.Link().SendToServer(text, kServerPortQuery);
 }
 
 void CPropPageSearch::QueryNextPage()
@@ -83,9 +83,9 @@ void CPropPageSearch::OnButtonFriendsInfo()
     ArmDelayedMenu(m_btnFriendsInfo, kNavFriendsCards);
     MoveNavHighlight(&m_btnFriendsInfo, kNavFriendsCards);
     RebuildGroupControls();
-    g_ownUser.currentGroupKey = "好友信息000002";
+    m_session.SetCurrentGroup("好友信息000002");
     m_cboGroups.AddString(kFriendsCards);
-    SelectGroupByName(g_ownUser.currentGroupKey, 0);
+    SelectGroupByName(Member().currentGroupKey, 0);
     QueryCurrentGroup();
 }
 
@@ -93,9 +93,9 @@ void CPropPageSearch::OnButtonMyInfo()
 {
     MoveNavHighlight(&m_btnMyInfo, kNavOwnCards);
     RebuildGroupControls();
-    g_ownUser.currentGroupKey = "我的信息000002";
+    m_session.SetCurrentGroup("我的信息000002");
     m_cboGroups.AddString(kOwnCards);
-    SelectGroupByName(g_ownUser.currentGroupKey, 0);
+    SelectGroupByName(Member().currentGroupKey, 0);
     QueryCurrentGroup();
 }
 
@@ -103,13 +103,13 @@ void CPropPageSearch::OnButtonCollectedCards()
 {
     ArmDelayedMenu(m_btnCollected, kNavCollectedCards);
     MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
-    StartQuery(CollectedCardsClause(g_ownUser.id), kSortServer, TRUE);
+    StartQuery(CollectedCardsClause(Member().id), kSortServer, TRUE);
 }
 
 void CPropPageSearch::OnButtonMessageCards()
 {
     MoveNavHighlight(&m_btnMessages, kNavMessageCards);
-    StartQuery(MessageCardsClause(g_ownUser.id), kSortServer, TRUE);
+    StartQuery(MessageCardsClause(Member().id), kSortServer, TRUE);
 }
 
 void CPropPageSearch::OnButtonNewestCards()

@@ -32,32 +32,32 @@ void CPropPageSearch::RequestRankingOn()
     // The member card never goes on the top list.
     if (selected.psId.Find("-0") >= 0)
         return;
-    SendToServer(RecordRequest(selected.psId, '0'), kServerPortQuery);
+    m_session.Link().SendToServer(RecordRequest(selected.psId, '0'), kServerPortQuery);
 }
 
 void CPropPageSearch::RequestRankingOff()
 {
-    SendToServer(RecordRequest(m_selected.Card().psId, '1'), kServerPortQuery);
+    m_session.Link().SendToServer(RecordRequest(m_selected.Card().psId, '1'), kServerPortQuery);
 }
 
 void CPropPageSearch::DeleteSelectedRecord()
 {
     const carddetails::CardFields& selected = m_selected.Card();
     if (selected.classify == "Viz000002" && selected.tradeway == "答疑"
-        && g_ownUser.memberAttributes[kAttrDeleteSystem] != '2') {
+        && Member().memberAttributes[kAttrDeleteSystem] != '2') {
         // The message manager asks for the deletion by datagram: one such box at a time.
         MessageBoxOnce("system record", m_hWnd, "提示：系统记录，无法删除！", "提示信息", MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The second step repeats this request, whatever the first answer names.
     m_ownCards.BeginDelete(selected.psId);
-    SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortStore);
+    m_session.Link().SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortStore);
 }
 
 void CPropPageSearch::OnRecordManageReply(const CString& payload)
 {
     if (m_ownCards.TakeFirstDeleteAnswer(payload)) {
-        SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortQuery);
+        m_session.Link().SendToServer(RecordRequest(m_ownCards.DeletingId(), '2'), kServerPortQuery);
         return;
     }
     OnRecordManageResult(payload);
@@ -77,8 +77,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
     } else if (code == "2" && psId.Left(1) == "a") {
         if (psId == m_selected.Card().psId && m_ownCards.ManagerPort() != 0) {
             UINT port = m_ownCards.TakeManagerPort();
-            if (g_pSocket)
-                SendText(*g_pSocket, kCodeTrellowenDelRecOk, port, g_ownUser.ownIp);
+            m_session.Link().Send(kCodeTrellowenDelRecOk, port, Member().ownIp);
         } else if (!quiet) {
             ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
         }
@@ -86,7 +85,7 @@ void CPropPageSearch::OnRecordManageResult(const CString& text)
             RepeatQuery();
         return;
     } else if (code == "2") {
-        if (psId.Find(g_ownUser.id) < 0) {
+        if (psId.Find(Member().id) < 0) {
             ShowRecordBox(m_hWnd, "提示：删除、撤消成功。");
         } else {
             int slot = m_ownCards.SlotOf(psId);

@@ -51,7 +51,7 @@ int EntryOf(const ResultTable& table, const CString& psId)
 void CPropPageSearch::OnSearchResults(const CString&, const CString& data, UINT, const CString&)
 {
     // Every search answer puts the member back into normal conversation.
-    g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
+    m_session.SetDndUntil(CTime(1973, 10, 29, 18, 18, 18));
     switch (m_results.StoreSearchReply(data)) {
     case ReplyOutcome::BadCount:
         // Replies keep arriving while the box is open: one box at a time, never nested.
@@ -72,10 +72,10 @@ void CPropPageSearch::OnPushedCard(const CString&, const CString& data, UINT, co
 {
     m_results.StorePushedCard(data);
     FillCardList();
-    if (g_ownUser.soundOn == '1')
+    if (Member().soundOn == '1')
         PlaySendSound();
-    if (g_ownUser.ledAlertOn == '1' &&
-        (g_ownUser.memberAttributes[kAttrTalkAlertLowStar] == '1' || g_ownUser.memberAttributes[kAttrStarLevel] >= '4'))
+    if (Member().ledAlertOn == '1' &&
+        (Member().memberAttributes[kAttrTalkAlertLowStar] == '1' || Member().memberAttributes[kAttrStarLevel] >= '4'))
         SetLedAlert(TRUE);
     m_ticker.StartCardBlink();
 }
@@ -87,7 +87,7 @@ void CPropPageSearch::OnNoRecords()
     FillCardList();
     if (m_strQueryWhere.Find(" [psconfigure] like '团队成员——我是%' and") >= 0) {
         m_strStatus = "没有在线成员";
-    } else if (m_strQueryWhere.Find("[psID] like '" + g_ownUser.id + "-%'") >= 0) {
+    } else if (m_strQueryWhere.Find("[psID] like '" + Member().id + "-%'") >= 0) {
         MessageBoxOnce(kCodeDataBaseEndFind, m_hWnd,
                        "\r\n提示：你没有发布信息。\r\n\r\n      请点击服务项目如：咨询、招聘，发布信息。\r\n\r\n",
                        "提示信息", MB_OK | MB_ICONINFORMATION);
@@ -128,7 +128,7 @@ void CPropPageSearch::LoadSelectedCard(int index)
 
 void CPropPageSearch::AskIfOnline(const CString& memberId)
 {
-    SendToServer(kCodeIfOnlGetHisIpadd + JoinFields({memberId, g_ownUser.id}), kServerPortQuery);
+    m_session.Link().SendToServer(kCodeIfOnlGetHisIpadd + JoinFields({memberId, Member().id}), kServerPortQuery);
 }
 
 void CPropPageSearch::PollListedOwnersOnline()

@@ -86,7 +86,7 @@ void CPropPageSearch::ArmDelayedMenu(CFlatButton& button, int index)
     CRect screen;
     button.GetWindowRect(screen);
     m_ticker.RecordMenuButton(screen);
-    if (g_ownUser.starLevel < 5)
+    if (Member().starLevel < 5)
         m_ticker.ArmDelayedMenu(index);
 }
 
@@ -96,7 +96,7 @@ void CPropPageSearch::ShowDelayedMenu()
     int index = m_ticker.DelayedMenuIndex();
     if (index >= kFirstCategoryNavIndex && index <= kLastCategoryNavIndex) {
         m_nMenuButtonId = (int)CategoryButtonOfIndex(index);
-        bool right = g_ownUser.categoryRights[index - kFirstCategoryNavIndex] == '1';
+        bool right = Member().categoryRights[index - kFirstCategoryNavIndex] == '1';
         menuId = right ? IDR_MENU_CATEGORY : IDR_MENU_CATEGORY_APPLY;
     } else if (index == kNavFriendsCards) {
         menuId = IDR_MENU_FRIENDS_CARDS;

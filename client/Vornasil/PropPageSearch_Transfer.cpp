@@ -58,13 +58,13 @@ bool IsTransferAmount(const CString& text)
 // Sends text to the registered chat window with peerId, if there is one, also while
 // another window is starting: a registered slot is settled whatever another one does, and
 // a window never told of its payment would wait for it.
-void TellChatWindow(const CString& peerId, const CString& text)
+void TellChatWindow(const MemberSession& session, const ChatSlots& chats, const CString& peerId, const CString& text)
 {
     if (!IsPlainMemberId(peerId))
         return;
-    int slot = FindChatSlot(peerId);
-    if (slot >= 0 && g_chatSlots[slot].port != 0 && g_pSocket)
-        SendText(*g_pSocket, text, (UINT)g_chatSlots[slot].port, g_ownUser.ownIp);
+    int slot = chats.Find(peerId);
+    if (slot >= 0 && chats.At(slot).port != 0)
+        session.Link().Send(text, (UINT)chats.At(slot).port, session.User().ownIp);
 }
 
 } // namespace
@@ -85,23 +85,23 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
         // machine could otherwise pay anybody any amount.
         if (!IsPlainMemberId(payee))
             return;
-        int slot = FindChatSlot(payee);
-        if (slot < 0 || g_chatSlots[slot].port == 0 || g_chatSlots[slot].port != (int)port)
+        const ChatSlots& chats = ChatWindows();
+        int slot = chats.Find(payee);
+        if (slot < 0 || chats.At(slot).port == 0 || chats.At(slot).port != (int)port)
             return;
         if (kind != "c" && kind != "b")
             return;
         // The server moves what it is told: a negative amount would take from the peer.
         if (kind == "c" && !IsTransferAmount(TakeField(rest, kFieldMark)))
             return;
-        if (g_ownUser.memberAttributes[kAttrPaidTalk] == '0') {
-            if (g_pSocket)
-                SendText(*g_pSocket, kCodeSearchNotWirement, port, address);
+        if (Member().memberAttributes[kAttrPaidTalk] == '0') {
+            m_session.Link().Send(kCodeSearchNotWirement, port, address);
             return;
         }
         // "b" is the periodic charge of a paid talk, which some members do not pay.
-        if (kind == "b" && g_ownUser.memberAttributes[kAttrIgnoreTalkB] == '1')
+        if (kind == "b" && Member().memberAttributes[kAttrIgnoreTalkB] == '1')
             return;
-        SendToServer(kCodeSearchGoodIAm + payload, kServerPortStore, kServerHost);
+        m_session.Link().SendToServer(kCodeSearchGoodIAm + payload, kServerPortStore, kServerHost);
         return;
     }
 
@@ -116,14 +116,14 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
     if (!ReadBalance(balanceText, balance))
         return;
     // Two balances near the ends of the int range lie further apart than an int holds.
-    long long change = (long long)balance - g_ownUser.balance;
+    long long change = (long long)balance - Member().balance;
     CString shown;
     if (payer)
         shown.Format("本次支付：%lld K币", -change);
     else
         shown.Format("收到【%s】%lld K币", (LPCTSTR)first, change);
     ShowStatus(shown);
-    g_ownUser.balance = balance;
+    m_session.SetBalance(balance);
     CString balanceButton;
     balanceButton.Format("%d K币", balance);
     m_btnBalance.SetWindowText(balanceButton);
@@ -132,9 +132,10 @@ void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& pa
         // The window with the paid member gets the server's value for it and the new
         // balance; a "]]" inside that value must not move the balance field.
         CString value = TakeField(rest, kFieldMark);
-        TellChatWindow(second,
+        TellChatWindow(m_session, ChatWindows(), second,
                        kCodeSearchGoodTalkOk + DefuseRecordMarks(value) + kRecordMark + balanceText + kRecordMark);
     } else {
-        TellChatWindow(first, kCodeSearchGoodGetMem + first + kRecordMark + balanceText + kRecordMark);
+        TellChatWindow(m_session, ChatWindows(), first,
+                       kCodeSearchGoodGetMem + first + kRecordMark + balanceText + kRecordMark);
     }
 }

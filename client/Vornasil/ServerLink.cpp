@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "CommandDatagram.h"
-#include "Globals.h"
 #include "afxsock.h"
 #include "dgramSocket.h"
 
@@ -37,36 +36,68 @@ CString ServerAddress()
     return address;
 }
 
-bool SendToServer(const CString& text, int port, const CString& host)
+ServerLink::~ServerLink()
+{
+    Close();
+}
+
+ServerLink& ServerLink::operator=(ServerLink&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_pSocket = other.m_pSocket;
+        other.m_pSocket = nullptr;
+    }
+    return *this;
+}
+
+void ServerLink::Attach(CDgramSocket* socket)
+{
+    if (socket != m_pSocket)
+        Close();
+    m_pSocket = socket;
+}
+
+void ServerLink::Close()
+{
+    delete m_pSocket;
+    m_pSocket = nullptr;
+}
+
+bool ServerLink::Send(const CString& text, UINT port, const CString& address) const
+{
+    return m_pSocket && SendText(*m_pSocket, text, port, address) != SOCKET_ERROR;
+}
+
+bool ServerLink::SendToServer(const CString& text, int port, const CString& host) const
 {
     (void)host;
     return !HoldsBannedWord(text) && RelayToServer(text, port);
 }
 
-bool AnswerServer(const CString& text, int port, const CString& serverAddress)
+bool ServerLink::AnswerServer(const CString& text, int port, const CString& serverAddress) const
 {
-    return !HoldsBannedWord(text) && g_pSocket && !serverAddress.IsEmpty()
-        && SendText(*g_pSocket, text, (UINT)port, serverAddress) != SOCKET_ERROR;
+    return !HoldsBannedWord(text) && !serverAddress.IsEmpty() && Send(text, (UINT)port, serverAddress);
 }
 
-bool StoreOnServer(const CString& datagram, int port)
+bool ServerLink::StoreOnServer(const CString& datagram, int port) const
 {
     return RelayToServer(datagram, port);
 }
 
-CString NotSentText(const CString& datagram)
+CString ServerLink::NotSentText(const CString& datagram) const
 {
     if (HoldsBannedWord(datagram))
         return "提示：内容含有禁止发送的词语，提交失败！";
-    return g_pSocket ? CString("提示：网络不通，提交失败！") : CString();
+    return m_pSocket ? CString("提示：网络不通，提交失败！") : CString();
 }
 
-bool RelayToServer(const CString& datagram, int port)
+bool ServerLink::RelayToServer(const CString& datagram, int port) const
 {
-    CString server = ServerAddress();
-    if (!g_pSocket || server.IsEmpty())
+    if (!m_pSocket)
         return false;
-    return SendText(*g_pSocket, datagram, (UINT)port, server) != SOCKET_ERROR;
+    CString server = ServerAddress();
+    return !server.IsEmpty() && Send(datagram, (UINT)port, server);
 }
 
 BOOL IsServerAddress(const CString& address)

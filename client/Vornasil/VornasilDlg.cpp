@@ -37,7 +37,8 @@ CTime DndOff()
 }
 } // namespace
 
-CVornasilDlg::CVornasilDlg(CWnd* pParent) : CDialog(IDD, pParent)
+CVornasilDlg::CVornasilDlg(MemberSession session, CWnd* pParent)
+    : CDialog(IDD, pParent), m_session(std::move(session)), m_page(m_session)
 {
     m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), IDR_MAINFRAME);
     m_page.SetHost(this);
@@ -46,10 +47,9 @@ CVornasilDlg::CVornasilDlg(CWnd* pParent) : CDialog(IDD, pParent)
 CVornasilDlg::~CVornasilDlg()
 {
     // A window that ended without its exit still owns the hub socket.
-    if (g_pSocket && g_pSocket->m_pMainDlg == this && g_pSocket->m_nOwnerKind == kSocketOwnerMain) {
-        delete g_pSocket;
-        g_pSocket = nullptr;
-    }
+    CDgramSocket* socket = m_session.Link().Socket();
+    if (socket && socket->m_pMainDlg == this && socket->m_nOwnerKind == kSocketOwnerMain)
+        m_session.Link().Close();
 }
 
 void CVornasilDlg::DoDataExchange(CDataExchange* pDX)
@@ -71,7 +71,7 @@ int CVornasilDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CVornasilDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    g_ownUser.dndUntil = DndOff();
+    m_session.SetDndUntil(DndOff());
     m_bExitNoPrompt = 0;
 
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
@@ -80,17 +80,14 @@ BOOL CVornasilDlg::OnInitDialog()
     CreateSocket();
     m_bMoved = 0;
     m_bHidden = 0;
-    g_bChatOpening = 0;
-    m_nPollTicks = g_ownUser.pollMultiplier * 900 - 30;
+    m_session.Chats().EndOpening();
+    m_nPollTicks = Member().pollMultiplier * 900 - 30;
     m_lastPoll = CTime::GetCurrentTime() - CTimeSpan(0, 0, 5, 0);
-    for (ChatSlot& slot : g_chatSlots) {
-        slot.inUse = 0;
-        slot.port = 0;
-        slot.brenkFlag = 0;
-    }
+    for (int i = 0; i < kChatSlotCount; i++)
+        m_session.Chats().Release(i);
     LoadMyData();
     // Behind an address translation the server needs the keep-alive to keep its way in.
-    g_ownUser.keepAliveOn = g_ownUser.ownIp != g_ownUser.publicAddress ? '1' : '0';
+    m_session.SetKeepAlive(Member().ownIp != Member().publicAddress ? '1' : '0');
     AnnounceLogin();
 
     // Only moved: the template's client area holds the page, and the desktop's frame
@@ -104,9 +101,9 @@ BOOL CVornasilDlg::OnInitDialog()
     SetTimer(1, 70);
     PlacePageAndStartHidden();
 
-    if (g_ownUser.memberAttributes[kAttrFlashAtStart] == '2')
-        OpenMorvek(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer, "start");
-    if (g_ownUser.memberAttributes[kAttrStartPage] == '2')
+    if (Member().memberAttributes[kAttrFlashAtStart] == '2')
+        OpenMorvek(Member().id, Member().name, Member().homeServer, "start");
+    if (Member().memberAttributes[kAttrStartPage] == '2')
         ShellExecute(nullptr, "open", ServicePage("/openwww1"), nullptr, nullptr, SW_SHOWNORMAL);
     UpdateTitle();
     return TRUE;
@@ -139,22 +136,24 @@ HCURSOR CVornasilDlg::OnQueryDragIcon()
 
 void CVornasilDlg::CreateSocket()
 {
-    CreateDgramSocket(m_hWnd, this, 80, kSocketOwnerMain, g_pSocket);
+    CDgramSocket* socket = nullptr;
+    CreateDgramSocket(m_hWnd, this, 80, kSocketOwnerMain, socket);
+    m_session.Link().Attach(socket);
 }
 
 void CVornasilDlg::AnnounceLogin()
 {
-    g_ownUser.onlineText = "离线";
+    m_session.SetOnlineText("离线");
     SetTrayIcon(IDI_OFFLINE);
     m_nLoginState = 1;
-    SendToServer(kCodeIpaddLoginChange + g_ownUser.id, kServerPortStore, kServerHost);
+    m_session.Link().SendToServer(kCodeIpaddLoginChange + Member().id, kServerPortStore, kServerHost);
 }
 
 void CVornasilDlg::CreatePage()
 {
     m_page.Create(m_page.m_nIDTemplate, this);
     if (m_page.GetSafeHwnd()) {
-        // Placed for the moment; PlacePageAndStartHidden places it from g_rcPage.
+        // Placed for the moment; PlacePageAndStartHidden places it in the client area.
         m_page.MoveWindow(4, 88, std::max(0L, m_rcWindow.right - 100), std::max(0L, m_rcWindow.bottom - 400));
     }
 }
@@ -174,8 +173,8 @@ void CVornasilDlg::ShowPage(int show)
 void CVornasilDlg::PlacePageAndStartHidden()
 {
     if (m_page.GetSafeHwnd())
-        m_page.ApplyPagePlacement();
-    if (g_ownUser.startHidden != '1')
+        m_page.ApplyPagePlacement(m_rcPage);
+    if (Member().startHidden != '1')
         return;
     if (m_nStartHiddenCalls < 4)
         m_nStartHiddenCalls++;
@@ -192,7 +191,7 @@ LRESULT CVornasilDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (::IsWindow(m_hWnd) && (message == WM_MOVE || message == WM_SIZE)) {
         CRect client;
         GetClientRect(&client);
-        g_rcPage = client;
+        m_rcPage = client;
         if (client != m_rcLastClient) {
             GetWindowRect(&m_rcWindow);
             m_rcLastClient = client;
@@ -210,7 +209,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         PlacePageAndStartHidden();
     }
 
-    if (g_ownUser.trayBlinkOn == '1') {
+    if (Member().trayBlinkOn == '1') {
         if (m_bTrayBlink == 1 || m_nBlinkTicks > 19)
             m_nBlinkTicks++;
         if (m_nBlinkTicks == 10) {
@@ -222,25 +221,25 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         }
     }
 
-    if (g_ownUser.keepAliveOn == '1') {
+    if (Member().keepAliveOn == '1') {
         m_nKeepAliveTicks++;
         if (m_nKeepAliveTicks == 300) {
             m_nKeepAliveTicks = 0;
-            CString keepAlive = kCodeMyIpaddChange + g_ownUser.id;
-            SendToServer(keepAlive, kServerPortStore, kServerHost);
-            SendToServer(keepAlive, kServerPortQuery, kServerHost);
+            CString keepAlive = kCodeMyIpaddChange + Member().id;
+            m_session.Link().SendToServer(keepAlive, kServerPortStore, kServerHost);
+            m_session.Link().SendToServer(keepAlive, kServerPortQuery, kServerHost);
         }
     }
 
     m_nPollTicks++;
-    if (m_nPollTicks >= g_ownUser.pollMultiplier * 900) {
+    if (m_nPollTicks >= Member().pollMultiplier * 900) {
         m_nPollTicks = 0;
         CTimeSpan elapsed = CTime::GetCurrentTime() - m_lastPoll;
-        if (elapsed.GetTotalSeconds() > (LONGLONG)g_ownUser.pollMultiplier * 60) {
-            CString poll = CString(kCodeIfHaveLeaveWord) + "[mail] = 'n' and  " + "([classify] = 'E卡通" + g_ownUser.id
-                + "' or " + "[classify] = 'Viz" + g_ownUser.id + "') and " + "[tradeway] = '咨询' and "
+        if (elapsed.GetTotalSeconds() > (LONGLONG)Member().pollMultiplier * 60) {
+            CString poll = CString(kCodeIfHaveLeaveWord) + "[mail] = 'n' and  " + "([classify] = 'E卡通" + Member().id
+                + "' or " + "[classify] = 'Viz" + Member().id + "') and " + "[tradeway] = '咨询' and "
                 + "[psattrib1] like '/%'";
-            SendToServer(poll, kServerPortQuery, kServerHost);
+            m_session.Link().SendToServer(poll, kServerPortQuery, kServerHost);
         }
     }
 
@@ -265,11 +264,11 @@ void CVornasilDlg::OnMenuHideWindow()
 
 void CVornasilDlg::OnMenuShowWindow()
 {
-    if (m_bTrayBlink == 1 && g_ownUser.trayBlinkOn == '1' && g_ownUser.soundPlayed == 1) {
+    if (m_bTrayBlink == 1 && Member().trayBlinkOn == '1' && Member().soundPlayed == 1) {
         // A waiting message takes precedence: open the chat with its sender.
         m_bTrayBlink = 0;
         m_page.StopFriendBlink(m_strMsgSenderId);
-        if (!m_strMsgSenderName.IsEmpty() && m_strMsgSenderId != g_ownUser.id)
+        if (!m_strMsgSenderName.IsEmpty() && m_strMsgSenderId != Member().id)
             OpenTalk(m_strMsgSenderId, m_strMsgSenderName, m_strMsgSenderAddr, "4");
     } else if (m_bHidden == 1) {
         m_bHidden = 0;
@@ -278,24 +277,24 @@ void CVornasilDlg::OnMenuShowWindow()
         ShowWindow(SW_SHOW);
         // A running business-talk alert ends once the member looks; the Scroll Lock
         // light is the member's own otherwise and stays as he set it.
-        if (g_ownUser.soundPlayed == 0 && m_page.Ticker().IsLedAlertOn())
+        if (Member().soundPlayed == 0 && m_page.Ticker().IsLedAlertOn())
             m_page.SetLedAlert(FALSE);
     }
 }
 
 void CVornasilDlg::OnMenuDoNotDisturb()
 {
-    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0);
+    m_session.SetDndUntil(CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0));
 }
 
 void CVornasilDlg::OnMenuBackInFiveMinutes()
 {
-    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 0, 5, 0);
+    m_session.SetDndUntil(CTime::GetCurrentTime() + CTimeSpan(0, 0, 5, 0));
 }
 
 void CVornasilDlg::OnMenuResumeTalk()
 {
-    g_ownUser.dndUntil = CTime(1973, 10, 28, 0, 0, 0);
+    m_session.SetDndUntil(CTime(1973, 10, 28, 0, 0, 0));
 }
 
 LRESULT CVornasilDlg::OnTrayCallback(WPARAM wParam, LPARAM lParam)
@@ -305,14 +304,14 @@ LRESULT CVornasilDlg::OnTrayCallback(WPARAM wParam, LPARAM lParam)
 
 void CVornasilDlg::LoadMyData()
 {
-    LoadMyDataFile(g_ownUser, ProgramFolder(), m_hWnd);
+    m_session.LoadMyData(ProgramFolder(), m_hWnd);
 }
 
 void CVornasilDlg::PlayIncomingSound()
 {
-    if (g_ownUser.soundOn == '1')
+    if (Member().soundOn == '1')
         PlayNotifySound();
-    g_ownUser.soundPlayed = 1;
+    m_session.NoteSoundPlayed();
 }
 
 void CVornasilDlg::PlayNotifySound()
@@ -322,8 +321,8 @@ void CVornasilDlg::PlayNotifySound()
 
 void CVornasilDlg::UpdateTitle()
 {
-    CString group = g_ownUser.titleText.Left(g_ownUser.titleText.GetLength() - 6);
-    SetWindowText("Plimb【" + group + "】互动平台〖" + g_ownUser.name + "〗");
+    CString group = Member().titleText.Left(Member().titleText.GetLength() - 6);
+    SetWindowText("Plimb【" + group + "】互动平台〖" + Member().name + "〗");
 }
 
 void CVornasilDlg::ExitWithoutPrompt()

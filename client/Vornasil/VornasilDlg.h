@@ -9,6 +9,8 @@
 #include <deque>
 
 #include "Globals.h"
+#include "MemberSession.h"
+#include "OwnProgramMemo.h"
 #include "PropPageSearch.h"
 #include "TrayIcon.h"
 #include "afxdlg.h"
@@ -35,8 +37,9 @@ constexpr int kMorvekSlotCount = 10;
 
 class CVornasilDlg : public CDialog, public CSocketOwner, public CPageHost {
 public:
-    // The window on its template, with its page, tray icon object and program icon.
-    explicit CVornasilDlg(CWnd* pParent = nullptr);
+    // The window on its template, with its page, tray icon object and program icon; it
+    // owns the member's session from now on.
+    explicit CVornasilDlg(MemberSession session = MemberSession(), CWnd* pParent = nullptr);
     // Releases the hub socket when the window ended without its exit.
     ~CVornasilDlg() override;
 
@@ -90,7 +93,7 @@ public:
                           const CString& address);
     // True while some program of this machine holds the UDP port: a child that
     // registered from it still lives.
-    static bool LocalPortHeld(int port);
+    bool LocalPortHeld(int port) const;
 
     // The route handlers, each named in its code's row of the route table (Routes.cpp).
     // The file programs' envelopes on to the server, and the server's relay back to the
@@ -148,6 +151,11 @@ public:
     // Frees the slot of a registered chat window that no longer holds its port (it ended
     // without closing its slot); true when it was freed.
     bool ReleaseGoneChatWindow(int slot);
+    // The chat windows, for the page to read; it frees a slot through ReleaseChatSlot.
+    const ChatSlots* ChatWindows() const override { return &m_session.Chats(); }
+    // Frees a chat slot the page had its window give up; a slot whose window had not
+    // registered also ends the hold its launch put on chat.
+    void ReleaseChatSlot(int slot) override;
     // Sends the message of a window's envelope ("peer address]" + inner datagram) to the
     // server when it is the member's own chat message; false, sending nothing, otherwise.
     bool RelayOwnMessage(const CString& envelope);
@@ -181,7 +189,13 @@ public:
 private:
     char m_bChatWindowsTold = 0;
 
+    // The member's session: his record, his chat windows and the socket.
+    MemberSession& Session() { return m_session; }
+    const MemberSession& Session() const { return m_session; }
+
     HICON m_hIcon = nullptr;
+    // Before the page, which keeps a reference to it.
+    MemberSession m_session;
     CPropPageSearch m_page;
     int m_nKeepAliveTicks = 0;
     int m_nBlinkTicks = 0;
@@ -275,6 +289,8 @@ private:
                     bool brenk);
     // Gives up a launch that failed: its slot is freed and the opening flag released.
     void AbandonLaunch(int slot);
+    // The member's record, to read.
+    const OwnUserRecord& Member() const { return m_session.User(); }
 
     // The chat traffic, each message read once (VornasilDlg_ChatTraffic.cpp); datagram is
     // the whole datagram, passed on to a chat window as it came.
@@ -283,8 +299,10 @@ private:
                                const CString& address);
     void OnFileOffer(const DeliveredFileOffer& offer);
 
-    // The client rectangle recorded at the last move or size, and the window's rectangle then.
+    // The client rectangle recorded at the last move or size, and the window's rectangle
+    // then; the page is placed in the client rectangle.
     RECT m_rcLastClient{};
+    RECT m_rcPage{};
     RECT m_rcWindow{};
     // 1 once the window has initialised: presence answers reach the page only then.
     int m_bInitialised = 0;
@@ -294,4 +312,7 @@ private:
     int m_nStartHiddenCalls = 0;
     // The open flash-player windows.
     MorvekSlot m_morvekSlots[kMorvekSlotCount];
+    // The sockets of the machine's programs that the socket table last found to be the
+    // member's own.
+    COwnProgramMemo m_ownPrograms;
 };

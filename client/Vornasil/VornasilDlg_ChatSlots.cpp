@@ -81,9 +81,9 @@ bool CVornasilDlg::OpenBrenk(const CString& peerId, const CString& peerName, con
 bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, const CString& peerServer,
                               const CString& mode, bool brenk)
 {
-    if (g_bChatOpening == 1)
+    if (m_session.Chats().IsOpening())
         return false;
-    if (peerId == g_ownUser.id)
+    if (peerId == Member().id)
         return false;
     // Only a member's ID may name a slot and, through the window, a transcript file.
     if (!IsPlainMemberId(peerId))
@@ -91,38 +91,31 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     // A window that ended without a word (killed, or crashed) no longer holds its peer.
     for (int i = 0; i < kChatSlotCount; i++)
         ReleaseGoneChatWindow(i);
-    if (FindChatSlot(peerId) >= 0) {
+    ChatSlots& chats = m_session.Chats();
+    if (chats.Find(peerId) >= 0) {
         if (!brenk)
             ShowChatRefusal(m_hWnd, "提示：双方已经处在对话状态，无法重复打开对话窗口。");
         return false;
     }
-    int index = -1;
-    for (int i = 0; i < kChatSlotCount && index < 0; i++)
-        if (g_chatSlots[i].inUse == 0)
-            index = i;
+    int index = chats.Reserve(peerId, brenk);
     if (index < 0) {
         ShowChatRefusal(m_hWnd, "打开窗口太多,请关闭后再进入！");
         return false;
     }
 
-    ChatSlot& slot = g_chatSlots[index];
-    slot = ChatSlot{};
-    slot.inUse = 1;
-    slot.peerId = peerId;
-    slot.brenkFlag = brenk ? 1 : 0;
     m_chatLaunches[index] = NewLaunchNumber();
     m_nSlotWaitTicks[index] = 0;
     m_givenUpLaunches[index] = ChatSlot{};
     m_givenUpLaunchNumbers[index].Empty();
-    g_bChatOpening = 1;
+    chats.BeginOpening();
     m_nChatOpeningTicks = 0;
 
     // The peer's name and server came from a datagram: marks inside them must not shift
     // the fields the window reads.
     CString record;
     record.Format("%d", index);
-    record += kRecordMark + g_ownUser.ownIp + kRecordMark + g_ownUser.name + kRecordMark + g_ownUser.id
-        + kRecordMark + g_ownUser.homeServer + kRecordMark + peerId + kRecordMark + DefuseRecordMarks(peerName)
+    record += kRecordMark + Member().ownIp + kRecordMark + Member().name + kRecordMark + Member().id
+        + kRecordMark + Member().homeServer + kRecordMark + peerId + kRecordMark + DefuseRecordMarks(peerName)
         + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark + m_chatLaunches[index]
         + kRecordMark;
     if (!WriteLaunchRecord(record)) {
@@ -142,41 +135,55 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
 
 void CVornasilDlg::AbandonLaunch(int slot)
 {
-    g_chatSlots[slot] = ChatSlot{};
+    m_session.Chats().Release(slot);
     m_nSlotWaitTicks[slot] = 0;
-    g_bChatOpening = 0;
+    m_session.Chats().EndOpening();
     m_nChatOpeningTicks = 0;
 }
 
 bool CVornasilDlg::ReleaseGoneChatWindow(int index)
 {
-    ChatSlot& slot = g_chatSlots[index];
+    const ChatSlot& slot = m_session.Chats().At(index);
     if (slot.inUse != 1 || slot.port == 0 || LocalPortHeld(slot.port))
         return false;
-    slot = ChatSlot{};
+    m_session.Chats().Release(index);
     m_nSlotWaitTicks[index] = 0;
     return true;
+}
+
+void CVornasilDlg::ReleaseChatSlot(int index)
+{
+    if (index < 0 || index >= kChatSlotCount)
+        return;
+    ChatSlots& chats = m_session.Chats();
+    // A window that has not registered is the one being started (one starts at a time):
+    // with its slot gone, the next launch need not wait for it.
+    if (chats.At(index).inUse == 1 && chats.At(index).port == 0)
+        chats.EndOpening();
+    chats.Release(index);
+    m_nSlotWaitTicks[index] = 0;
 }
 
 void CVornasilDlg::TickChatOpening()
 {
     // A stuck flag would hold every chat back for the rest of the session.
-    if (g_bChatOpening != 1) {
+    ChatSlots& chats = m_session.Chats();
+    if (!chats.IsOpening()) {
         m_nChatOpeningTicks = 0;
     } else if (++m_nChatOpeningTicks >= kChatOpeningTicks) {
-        g_bChatOpening = 0;
+        chats.EndOpening();
         m_nChatOpeningTicks = 0;
     }
     // A slot whose window never registered would refuse its peer and take one of five.
     for (int i = 0; i < kChatSlotCount; i++) {
-        ChatSlot& slot = g_chatSlots[i];
+        const ChatSlot& slot = chats.At(i);
         if (slot.inUse != 1 || slot.port != 0) {
             m_nSlotWaitTicks[i] = 0;
         } else if (++m_nSlotWaitTicks[i] >= kChatOpeningTicks) {
             // Its window may still come (a slow start): what it was is kept for then.
             m_givenUpLaunches[i] = slot;
             m_givenUpLaunchNumbers[i] = m_chatLaunches[i];
-            slot = ChatSlot{};
+            chats.Release(i);
             m_nSlotWaitTicks[i] = 0;
         }
     }
@@ -197,7 +204,8 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         int index = SlotNumber(slotText);
         if (index < 0 || !IsPlainMemberId(peerId))
             return TRUE;
-        ChatSlot& slot = g_chatSlots[index];
+        ChatSlots& chats = m_session.Chats();
+        const ChatSlot& slot = chats.At(index);
         if (slot.inUse == 1 && IsLaunchOf(slot, m_chatLaunches[index], peerId, number)) {
             // A registered slot keeps its window's port: another program registering over
             // it could then close the slot while the window lives on, and a launch start
@@ -207,17 +215,17 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
             // The window repeats its registration while it lives: only the first one
             // ends its launch.
             if (slot.port == 0)
-                g_bChatOpening = 0;
-            slot.port = (int)port;
+                chats.EndOpening();
+            chats.Register(index, (int)port);
         } else if (slot.inUse == 0 && IsLaunchOf(m_givenUpLaunches[index], m_givenUpLaunchNumbers[index], peerId, number)
-                   && FindChatSlot(peerId) < 0) {
+                   && chats.Find(peerId) < 0) {
             // A window that came after its slot was given up (it started slowly, or its
             // registration was lost) would otherwise be deaf for good: its slot is taken
             // again while its peer has no other. The launch flag is left alone; it may
             // belong to a later launch by now.
-            slot = m_givenUpLaunches[index];
-            slot.inUse = 1;
-            slot.port = (int)port;
+            ChatSlot launch = m_givenUpLaunches[index];
+            launch.port = (int)port;
+            chats.Take(index, launch);
             m_chatLaunches[index] = m_givenUpLaunchNumbers[index];
             m_givenUpLaunches[index] = ChatSlot{};
             m_givenUpLaunchNumbers[index].Empty();
@@ -226,12 +234,11 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
             // A window of an earlier launch (one given up and relaunched, or one left from
             // before the main client started again) would hold the transcript while its
             // peer's messages go elsewhere: it is ended without a word to the peer.
-            if (!number.IsEmpty() && g_pSocket)
-                SendText(*g_pSocket, kCodePlimbChangeCancel, port, address);
+            if (!number.IsEmpty())
+                m_session.Link().Send(kCodePlimbChangeCancel, port, address);
             return TRUE;
         }
-        if (g_pSocket)
-            SendText(*g_pSocket, kCodeShortCentIniStOk, port, address);
+        m_session.Link().Send(kCodeShortCentIniStOk, port, address);
         return TRUE;
     }
 
@@ -239,20 +246,20 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         CString slotText, peerId;
         SplitAtFirst(payload, kFieldMark, slotText, peerId);
         int index = SlotNumber(slotText);
-        if (index < 0 || g_chatSlots[index].inUse != 1)
+        ChatSlots& chats = m_session.Chats();
+        if (index < 0 || chats.At(index).inUse != 1)
             return TRUE;
         // Only a registered window closes its own slot (from the port it registered from).
-        if (g_chatSlots[index].port != 0 && g_chatSlots[index].port != (int)port)
+        if (chats.At(index).port != 0 && chats.At(index).port != (int)port)
             return TRUE;
         // A window closing holds launches and messages back until its slot is free;
         // one that names its slot but not its peer leaves the flag to the tick's watch.
-        g_bChatOpening = 1;
-        ChatSlot& slot = g_chatSlots[index];
-        if (!IsPlainMemberId(peerId) || slot.peerId != peerId)
+        chats.BeginOpening();
+        if (!IsPlainMemberId(peerId) || chats.At(index).peerId != peerId)
             return TRUE;
-        slot = ChatSlot{};
+        chats.Release(index);
         m_nSlotWaitTicks[index] = 0;
-        g_bChatOpening = 0;
+        chats.EndOpening();
         return TRUE;
     }
 
@@ -285,8 +292,8 @@ bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
         ownId = fields.substr(0, at);
         fields.remove_prefix(at + std::strlen(kFieldMark));
     }
-    if (g_ownUser.id.IsEmpty() || ownId != std::string_view(g_ownUser.id, (size_t)g_ownUser.id.GetLength()))
+    if (Member().id.IsEmpty() || ownId != std::string_view(Member().id, (size_t)Member().id.GetLength()))
         return false;
-    SendToServer(CString(inner.data(), (int)inner.size()), kServerPortQuery, kServerHost);
+    m_session.Link().SendToServer(CString(inner.data(), (int)inner.size()), kServerPortQuery, kServerHost);
     return true;
 }

@@ -33,13 +33,13 @@ CTime DndOff()
 
 // Puts the message in front of its sender's transcript; false when the file could not
 // be opened (a chat window holds it) or written.
-bool RecordInTranscript(const ChatMessage& m, const CTime& now)
+bool RecordInTranscript(const CString& ownId, const ChatMessage& m, const CTime& now)
 {
     CTranscriptFile file;
-    if (!file.Open(TranscriptPath(ProgramFolder(), g_ownUser.id, m.senderId)))
+    if (!file.Open(TranscriptPath(ProgramFolder(), ownId, m.senderId)))
         return false;
     ChatTranscriptRecord record{m.senderName, m.text, now.Format("%y-%m-%d  %H:%M:%S"),
-                                m.senderId,   g_ownUser.id, m.senderServer};
+                                m.senderId,   ownId, m.senderServer};
     return file.Prepend(FormatTranscriptRecord(record)) == 0;
 }
 
@@ -58,19 +58,19 @@ void RememberKey(std::deque<CString>& keys, const CString& key)
     keys.push_back(key);
 }
 
-bool AllChatSlotsInUse()
+bool AllChatSlotsInUse(const ChatSlots& chats)
 {
-    for (const ChatSlot& slot : g_chatSlots)
+    for (const ChatSlot& slot : chats)
         if (slot.inUse != 1)
             return false;
     return true;
 }
 
 // Sends the whole datagram on to the registered chat window of a slot.
-void ForwardToWindow(int slot, const CString& datagram)
+void ForwardToWindow(const MemberSession& session, int slot, const CString& datagram)
 {
-    if (slot >= 0 && g_chatSlots[slot].port != 0 && g_pSocket)
-        SendText(*g_pSocket, datagram, (UINT)g_chatSlots[slot].port, g_ownUser.ownIp);
+    if (slot >= 0 && session.Chats().At(slot).port != 0)
+        session.Link().Send(datagram, (UINT)session.Chats().At(slot).port, session.User().ownIp);
 }
 
 // "%d小时%d分钟后联系", or the minutes alone under an hour, for the whole minutes left.
@@ -108,9 +108,9 @@ bool OfferFitsNotice(const DeliveredFileOffer& offer)
 // question put to the member.
 CString OfferNotice(const DeliveredFileOffer& offer)
 {
-    CString notice = "(sd:playjvx.exe)(fl:" + g_ownUser.ownIp + kItemMark;
+    CString notice = "(sd:playjvx.exe)(fl:" + Member().ownIp + kItemMark;
     for (const CString& value : {offer.senderAddress, offer.senderPortText, offer.fileName, offer.sizeText,
-                                 offer.senderName, offer.senderLanAddress, g_ownUser.ownIp, g_ownUser.publicAddress,
+                                 offer.senderName, offer.senderLanAddress, Member().ownIp, Member().publicAddress,
                                  offer.senderId})
         notice += value + kItemMark;
     return notice + ":fl)提示：〖" + offer.senderName + "〗发送来文件（" + offer.fileName + "），是否接收？";
@@ -170,13 +170,12 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
         // A notifier refused and ends: the next offer may start one.
         ForgetOldestOfferNotifier();
         CString senderAddress, senderPort;
-        if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && g_pSocket)
-            SendText(*g_pSocket, kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
+        if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && m_session.Link().IsOpen())
+            m_session.Link().Send(kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
     } else if (code == kCodePleaseSetStreet) {
         CString ownId, rest;
         SplitAtFirst(payload, kFieldMark, ownId, rest);
-        if (g_pSocket)
-            SendText(*g_pSocket, code + rest, 90, g_ownUser.ownIp);
+        m_session.Link().Send(code + rest, 90, Member().ownIp);
     } else {
         return FALSE;
     }
@@ -185,7 +184,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
 
 void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
 {
-    if (g_bChatOpening == 1)
+    if (m_session.Chats().IsOpening())
         return;
     // The tag is the sending time to the second: two messages of one second may share
     // it, so only the same text under the same tag is a repeat.
@@ -194,43 +193,43 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
         // Its acknowledgement was lost: the sender's window sent it again. It was
         // shown or recorded the first time.
         if (!m.senderServer.IsEmpty())
-            SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
+            m_session.Link().SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
         return;
     }
     // A window still starting has no port yet, and one that ended without closing its
     // slot reads its port no more: the message is kept in the transcript as for a peer
     // without a window, rather than acknowledged and sent nowhere.
-    int slot = FindChatSlot(m.senderId);
+    int slot = m_session.Chats().Find(m.senderId);
     if (slot >= 0 && ReleaseGoneChatWindow(slot))
         slot = -1;
-    bool starting = slot >= 0 && g_chatSlots[slot].port == 0;
+    bool starting = slot >= 0 && m_session.Chats().At(slot).port == 0;
     if (starting)
         slot = -1;
-    ForwardToWindow(slot, datagram);
+    ForwardToWindow(m_session, slot, datagram);
     m_strMsgSenderId = m.senderId;
     m_strMsgSenderName = m.senderName;
     m_strMsgSenderAddr = m.senderServer;
     CTime now = CTime::GetCurrentTime();
     // Not taken until it is kept: unrecorded, its repeat must count as new.
-    if (slot < 0 && !RecordInTranscript(m, now))
+    if (slot < 0 && !RecordInTranscript(Member().id, m, now))
         return;
     if (slot < 0 && !IsFriend(m.senderId))
-        PruneStrangerTranscripts(ProgramFolder(), g_ownUser.id, m.senderId,
+        PruneStrangerTranscripts(ProgramFolder(), Member().id, m.senderId,
                                  [this](const CString& id) { return IsFriend(id); });
     RememberKey(m_recentMsgKeys, key);
 
-    if (slot < 0 && !starting && AllChatSlotsInUse()) {
-        SendToServer(Acknowledgement(m, "@@~  暂时太忙，请稍后再联系！"), kServerPortQuery, kServerHost);
+    if (slot < 0 && !starting && AllChatSlotsInUse(m_session.Chats())) {
+        m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时太忙，请稍后再联系！"), kServerPortQuery, kServerHost);
         return;
     }
-    if (now > g_ownUser.dndUntil && !m.senderServer.IsEmpty())
-        SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
+    if (now > Member().dndUntil && !m.senderServer.IsEmpty())
+        m_session.Link().SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
     // The peer's window closing: nothing for the member to see or hear.
     if (datagram.Find("》对方已经退出！") >= 0)
         return;
-    if (now < g_ownUser.dndUntil) {
+    if (now < Member().dndUntil) {
         if (!m.senderServer.IsEmpty())
-            SendToServer(Acknowledgement(m, "@@~  暂时不在，请" + WaitText(g_ownUser.dndUntil - now)),
+            m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时不在，请" + WaitText(Member().dndUntil - now)),
                          kServerPortQuery, kServerHost);
         return;
     }
@@ -252,10 +251,10 @@ void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const C
     if (ack.typed ? !IsOwnUserProgram(address, port) : !IsServerAddress(address))
         return;
     // Any chat of his own ends do-not-disturb.
-    g_ownUser.dndUntil = DndOff();
-    if (ack.typed || g_bChatOpening == 1 || !IsPlainMemberId(ack.receiverId))
+    m_session.SetDndUntil(DndOff());
+    if (ack.typed || m_session.Chats().IsOpening() || !IsPlainMemberId(ack.receiverId))
         return;
-    ForwardToWindow(FindChatSlot(ack.receiverId), datagram);
+    ForwardToWindow(m_session, m_session.Chats().Find(ack.receiverId), datagram);
 }
 
 void CVornasilDlg::OnFileOffer(const DeliveredFileOffer& offer)

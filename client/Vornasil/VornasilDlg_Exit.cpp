@@ -83,12 +83,11 @@ void CVornasilDlg::OnCancel()
 
     TellChatWindowsToClose();
     if (m_nLoginState != 0) {
-        CString logout = kCodeLoginOutCancel + g_ownUser.id;
-        SendToServer(logout, kServerPortStore, kServerHost);
-        SendToServer(logout, kServerPortQuery, kServerHost);
+        CString logout = kCodeLoginOutCancel + Member().id;
+        m_session.Link().SendToServer(logout, kServerPortStore, kServerHost);
+        m_session.Link().SendToServer(logout, kServerPortQuery, kServerHost);
     }
-    delete g_pSocket;
-    g_pSocket = nullptr;
+    m_session.Link().Close();
     CDialog::OnCancel();
 }
 
@@ -102,14 +101,14 @@ void CVornasilDlg::OnEndSession(BOOL bEnding)
 
 void CVornasilDlg::TellChatWindowsToClose()
 {
-    if (m_bChatWindowsTold || !g_pSocket)
+    if (m_bChatWindowsTold || !m_session.Link().IsOpen())
         return;
     m_bChatWindowsTold = 1;
-    CString leave = kCodeShortMainCancel + g_ownUser.id;
-    for (const ChatSlot& slot : g_chatSlots)
+    CString leave = kCodeShortMainCancel + Member().id;
+    for (const ChatSlot& slot : m_session.Chats())
         // A window that has not registered yet has no port to tell.
         if (slot.inUse == 1 && slot.port != 0)
-            SendText(*g_pSocket, leave, (UINT)slot.port, g_ownUser.ownIp);
+            m_session.Link().Send(leave, (UINT)slot.port, Member().ownIp);
 }
 
 BOOL CVornasilDlg::DeletePrivateFiles()
@@ -123,7 +122,7 @@ BOOL CVornasilDlg::DeletePrivateFiles()
     BOOL more = finder.FindFile(ProgramFolder() + "*");
     while (more) {
         more = finder.FindNextFile();
-        if (!finder.IsDirectory() && IsPrivateFile(finder.GetFileName(), g_ownUser.id))
+        if (!finder.IsDirectory() && IsPrivateFile(finder.GetFileName(), Member().id))
             names.push_back(finder.GetFileName());
     }
     finder.Close();

@@ -20,17 +20,13 @@
 
 namespace {
 
-// The sockets of the machine's programs that the socket table last found to be the
-// member's own.
-COwnProgramMemo g_ownPrograms;
-
 // What the sender rules need to know of this machine and the member now.
-SenderFacts HubSenderFacts()
+SenderFacts HubSenderFacts(const CString& ownId, COwnProgramMemo& ownPrograms)
 {
     SenderFacts facts;
-    facts.ownId = g_ownUser.id;
-    facts.isOwnProgram = [](const CString& address, UINT port) {
-        return g_ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
+    facts.ownId = ownId;
+    facts.isOwnProgram = [&ownPrograms](const CString& address, UINT port) {
+        return ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
             return IsOwnUserProgram(a, p) != FALSE;
         });
     };
@@ -40,14 +36,14 @@ SenderFacts HubSenderFacts()
 
 } // namespace
 
-bool CVornasilDlg::LocalPortHeld(int port)
+bool CVornasilDlg::LocalPortHeld(int port) const
 {
     if (port <= 0)
         return false;
     // The port cannot be bound while a program holds it; one that ended, however it
     // ended, has let it go.
     CAsyncSocket probe;
-    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, g_ownUser.ownIp.IsEmpty() ? nullptr : (LPCTSTR)g_ownUser.ownIp))
+    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, Member().ownIp.IsEmpty() ? nullptr : (LPCTSTR)Member().ownIp))
         return true;
     probe.Close();
     return false;
@@ -56,7 +52,7 @@ bool CVornasilDlg::LocalPortHeld(int port)
 void CVornasilDlg::OnSocketReceive()
 {
     ReceivedDatagram got;
-    if (!ReceiveCommandDatagram(g_pSocket, got))
+    if (!ReceiveCommandDatagram(m_session.Link().Socket(), got))
         return;
     DispatchDatagram(got.code, got.payload, got.port, got.address);
 }
@@ -66,7 +62,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     const Route* route = FindRoute(code);
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts()))
+    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts(Member().id, m_ownPrograms)))
         return;
     RunRoute(route, code, payload, port, address);
 }
@@ -85,7 +81,7 @@ void CVornasilDlg::RunRoute(const Route* route, const CString& code, const CStri
 void CVornasilDlg::RelayFileEnvelope(const CString& code, const CString& payload, UINT, const CString&)
 {
     // A file program's envelope goes on to the server for the peer.
-    RelayToServer(code + payload, kServerPortQuery);
+    m_session.Link().RelayToServer(code + payload, kServerPortQuery);
 }
 
 void CVornasilDlg::PassFileAnswer(const CString& code, const CString& payload, UINT, const CString&)
@@ -97,21 +93,20 @@ void CVornasilDlg::PassFileAnswer(const CString& code, const CString& payload, U
     if (mark < 0)
         return;
     const int inner = mark + (int)std::strlen(kFieldMark);
-    if (g_pSocket)
-        g_pSocket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
-                          code == kCodeFileCommandDataOk ? 91 : 90, g_ownUser.ownIp);
+    if (CDgramSocket* socket = m_session.Link().Socket())
+        socket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
+                       code == kCodeFileCommandDataOk ? 91 : 90, Member().ownIp);
 }
 
 void CVornasilDlg::OnPublisherHandOver(const CString&, const CString& payload, UINT port, const CString& address)
 {
-    if (!payload.IsEmpty() && payload == g_ownUser.id) {
-        g_bButtonHoverArmed = 1;
-        if (g_pSocket)
-            SendText(*g_pSocket, kCodeWpsGetDataInitOk + g_ownUser.handOver, port, address);
+    if (!payload.IsEmpty() && payload == Member().id) {
+        m_page.ArmButtonHover();
+        m_session.Link().Send(kCodeWpsGetDataInitOk + Member().handOver, port, address);
     }
 }
 
 void CVornasilDlg::OnNotesCardRecoded(const CString&, const CString& payload, UINT, const CString&)
 {
-    SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
+    m_session.Link().SendToServer(kCodeVrmEditPsIDNeiC + payload, kServerPortQuery, kServerHost);
 }

@@ -16,8 +16,8 @@ constexpr int kProfileRecordLimit = 1000;
 
 void CVornasilDlg::OpenSelvonyra()
 {
-    const CString fields[10] = {g_ownUser.id,   g_ownUser.name, g_ownUser.company, g_ownUser.phone, g_ownUser.address,
-                                g_ownUser.mail, g_ownUser.web,  "remark",          g_ownUser.city,  g_ownUser.ownIp};
+    const CString fields[10] = {Member().id,   Member().name, Member().company, Member().phone, Member().address,
+                                Member().mail, Member().web,  "remark",          Member().city,  Member().ownIp};
     CString record;
     for (const CString& field : fields)
         record += field + "]]";

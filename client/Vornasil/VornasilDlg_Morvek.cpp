@@ -75,7 +75,7 @@ void CVornasilDlg::OpenMorvek(const CString& key, const CString& name, const CSt
     }
     CString record;
     record.Format("%d", index);
-    for (const CString& field : {g_ownUser.ownIp, g_ownUser.name, g_ownUser.id, key, name, server, layout})
+    for (const CString& field : {Member().ownIp, Member().name, Member().id, key, name, server, layout})
         record += kRecordMark + field;
     record += kRecordMark;
     const CString path = ProgramFolder() + "set_att.ini";
@@ -106,7 +106,7 @@ void CVornasilDlg::TickMorvekSlots()
 void CVornasilDlg::OnMorvekMessage(const CString&, const CString& payload, UINT, const CString& address)
 {
     // Only the players of this machine (the sender rules allow no other).
-    if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
+    if (Member().ownIp.IsEmpty() || address != Member().ownIp)
         return;
     RelayOwnMessage(payload);
 }
@@ -114,7 +114,7 @@ void CVornasilDlg::OnMorvekMessage(const CString&, const CString& payload, UINT,
 void CVornasilDlg::OnMorvekSlotDatagram(const CString& code, const CString& payload, UINT port,
                                         const CString& address)
 {
-    if (g_ownUser.ownIp.IsEmpty() || address != g_ownUser.ownIp)
+    if (Member().ownIp.IsEmpty() || address != Member().ownIp)
         return;
     const bool registration = code == kCodeSetAttribIniStart;
     CString slotText, rest;
@@ -128,8 +128,7 @@ void CVornasilDlg::OnMorvekSlotDatagram(const CString& code, const CString& payl
         return;
     if (registration) {
         slot.port = (int)port;
-        if (g_pSocket)
-            SendText(*g_pSocket, kCodeSetAttribIniStOk, port, address);
+        m_session.Link().Send(kCodeSetAttribIniStOk, port, address);
     } else {
         slot = MorvekSlot{};
         m_nMorvekWaitTicks[index] = 0;

@@ -19,12 +19,12 @@ void CVornasilDlg::OnLoginAcknowledged(const CString&, const CString&, UINT port
         // except after the second acknowledgement.
         m_nLoginAckCount++;
         if (m_nLoginAckCount != 2)
-            SendToServer(kCodeIpaddLoginChange + g_ownUser.id, kServerPortQuery, kServerHost);
+            m_session.Link().SendToServer(kCodeIpaddLoginChange + Member().id, kServerPortQuery, kServerHost);
     } else {
-        g_ownUser.onlineText = "在线";
-        g_ownUser.keepAliveOn = '1';
+        m_session.SetOnlineText("在线");
+        m_session.SetKeepAlive('1');
         m_nLoginState = 2;
-        m_page.MarkUserOnline(g_ownUser.id, "1", 0);
+        m_page.MarkUserOnline(Member().id, "1", 0);
         SetTrayIcon(IDR_MAINFRAME);
         UpdateData(FALSE);
     }
@@ -32,10 +32,10 @@ void CVornasilDlg::OnLoginAcknowledged(const CString&, const CString&, UINT port
 
 void CVornasilDlg::OnSignedInElsewhere(const CString&, const CString& payload, UINT port, const CString&)
 {
-    if (port != kServerPortStore || payload != g_ownUser.id)
+    if (port != kServerPortStore || payload != Member().id)
         return;
-    g_ownUser.keepAliveOn = '0';
-    g_ownUser.onlineText = "离线";
+    m_session.SetKeepAlive('0');
+    m_session.SetOnlineText("离线");
     SetTrayIcon(IDI_OFFLINE);
     if (m_nLoginState == 2) {
         // Offline before the box opens: the same notice again while it is open finds
@@ -44,7 +44,7 @@ void CVornasilDlg::OnSignedInElsewhere(const CString&, const CString& payload, U
         MessageBoxOnce(kCodeStopMyIpaddChang, m_hWnd, "同ID号用户从其它电脑登入，请退出系统！", "提示信息",
                        MB_ICONINFORMATION);
         // The program may have ended meanwhile (the member left through the tray).
-        if (::IsWindow(m_hWnd) && g_pSocket)
+        if (::IsWindow(m_hWnd) && m_session.Link().IsOpen())
             OnCancel();
     }
 }
@@ -60,26 +60,26 @@ void CVornasilDlg::OnAreYouOnline(const CString&, const CString& payload, UINT p
     const int askerEnd = payload.Find(kFieldMark, restStart);
     const char* bytes = payload;
     const CString askerId(bytes + restStart, (askerEnd < 0 ? payload.GetLength() : askerEnd) - restStart);
-    if (g_ownUser.invisible == '1')
+    if (Member().invisible == '1')
         return;
     if (m_page.IsBlacklisted(askerId))
         return;
     m_page.MarkUserOnline(askerId, "1", 0);
     const int targetLength = targetEnd < 0 ? 0 : targetEnd;
-    if (targetLength == g_ownUser.id.GetLength()
-        && payload.str().compare(0, targetLength, g_ownUser.id.str()) == 0) {
-        g_ownUser.onlineText = "在线";
+    if (targetLength == Member().id.GetLength()
+        && payload.str().compare(0, targetLength, Member().id.str()) == 0) {
+        m_session.SetOnlineText("在线");
         SetTrayIcon(IDR_MAINFRAME);
         const int tailLength = askerEnd < 0 ? 0 : payload.GetLength() - askerEnd;
         CString answer = kCodeCSIsOnlineTel1;
-        answer += g_ownUser.id;
+        answer += Member().id;
         answer += CString(bytes + (askerEnd < 0 ? 0 : askerEnd), tailLength);
         answer += kFieldMark;
-        answer += StarDigitOf(g_ownUser);
+        answer += StarDigitOf(Member());
         answer += kFieldMark;
         // The question came from the server's address (the hub let it through only
         // from there): the answer goes back to it.
-        AnswerServer(answer, (int)port, address);
+        m_session.Link().AnswerServer(answer, (int)port, address);
     }
 }
 

@@ -20,23 +20,23 @@ namespace {
 constexpr UINT kStatementPort = 98;
 
 // True when the datagram came from the member's own machine as the hub knows it.
-bool FromOwnLanAddress(const CString& address)
+bool FromOwnLanAddress(const OwnUserRecord& user, const CString& address)
 {
-    return !g_ownUser.ownIp.IsEmpty() && address == g_ownUser.ownIp;
+    return !user.ownIp.IsEmpty() && address == user.ownIp;
 }
 
 } // namespace
 
 void CVornasilDlg::OnProfileProgramDone(const CString&, const CString& payload, UINT, const CString& address)
 {
-    if (!FromOwnLanAddress(address) || payload != g_ownUser.id)
+    if (!FromOwnLanAddress(Member(), address) || payload != Member().id)
         return;
     ReloadOwnProfile();
     // The server's answer tells the member the update went through; one that never
     // went would leave him waiting for it.
-    const CString update = profile::RefurbishDatagram(g_ownUser);
-    if (!SendToServer(update, kServerPortStore)) {
-        CString why = NotSentText(update);
+    const CString update = profile::RefurbishDatagram(Member());
+    if (!m_session.Link().SendToServer(update, kServerPortStore)) {
+        CString why = m_session.Link().NotSentText(update);
         if (!why.IsEmpty())
             MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, why, "更新", MB_OK | MB_ICONSTOP);
     }
@@ -47,7 +47,7 @@ void CVornasilDlg::OnProfileUpdated(const CString&, const CString& payload, UINT
     CString rest = payload;
     CString id = TakeField(rest, kFieldMark);
     CString answered = TakeField(rest, kFieldMark);
-    if (id != g_ownUser.id || answered != g_ownUser.publicAddress) {
+    if (id != Member().id || answered != Member().publicAddress) {
         MessageBoxOnce(kCodeUserRefurbishOk, m_hWnd, "更新失败，请重新更新...", "更新", MB_OK | MB_ICONSTOP);
         return;
     }
@@ -61,16 +61,16 @@ void CVornasilDlg::OnProfileUpdated(const CString&, const CString& payload, UINT
 void CVornasilDlg::OnSettingsChanged(const CString&, const CString& payload, UINT, const CString& address)
 {
     // Only the settings program of this machine, and only six '0' or '1'.
-    if (FromOwnLanAddress(address) && profile::ValidSettings(payload))
-        profile::ApplySettings(g_ownUser, payload);
+    if (FromOwnLanAddress(Member(), address) && profile::ValidSettings(payload))
+        m_session.ApplySettings(payload);
 }
 
 void CVornasilDlg::SaveProfile(const CString&, const CString& payload, UINT port, const CString& address)
 {
     profile::ProfileSave save;
-    if (!FromOwnLanAddress(address) || !profile::ParseProfileSave(payload, save) || save.id != g_ownUser.id)
+    if (!FromOwnLanAddress(Member(), address) || !profile::ParseProfileSave(payload, save) || save.id != Member().id)
         return;
-    const OwnUserRecord next = profile::ApplySave(g_ownUser, save);
+    const OwnUserRecord next = profile::ApplySave(Member(), save);
     const CString line = profile::MyDataLine(next);
     // The file first: the program is told the profile is kept only once it is, and a
     // profile the file cannot hold is refused whole rather than cut.
@@ -79,28 +79,25 @@ void CVornasilDlg::SaveProfile(const CString&, const CString& payload, UINT port
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_ownUser = next;
-    if (g_pSocket)
-        SendText(*g_pSocket, kCodeSelvonyraSaveOk + g_ownUser.id, port, address);
+    m_session.Adopt(next);
+    m_session.Link().Send(kCodeSelvonyraSaveOk + Member().id, port, address);
 }
 
 void CVornasilDlg::ReloadOwnProfile()
 {
     // The signed-in member stays who he is whatever the file says.
-    const CString id = g_ownUser.id;
-    LoadMyData();
-    g_ownUser.id = id;
+    m_session.ReloadMyData(ProgramFolder(), m_hWnd);
 }
 
 void CVornasilDlg::OnStatementQuery(const CString& code, const CString& payload, UINT, const CString& address)
 {
     // Only this machine's statement program, and only for the member's own day.
-    if (FromOwnLanAddress(address) && profile::StatementQueryAllowed(payload, g_ownUser.id))
-        SendToServer(code + payload, kServerPortStore);
+    if (FromOwnLanAddress(Member(), address) && profile::StatementQueryAllowed(payload, Member().id))
+        m_session.Link().SendToServer(code + payload, kServerPortStore);
 }
 
 void CVornasilDlg::OnStatementAnswer(const CString& code, const CString& payload, UINT, const CString&)
 {
-    if (g_pSocket && !g_ownUser.ownIp.IsEmpty())
-        SendText(*g_pSocket, code + payload, kStatementPort, g_ownUser.ownIp);
+    if (!Member().ownIp.IsEmpty())
+        m_session.Link().Send(code + payload, kStatementPort, Member().ownIp);
 }

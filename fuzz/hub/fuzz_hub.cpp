@@ -6,10 +6,10 @@
 // window is destroyed at the end of the input (for long runs, after the inputs it serves
 // in a row: fuzzsupport::WindowInputs, and the start below runs for each new window).
 //
-// Each input starts from the program's start: every process-wide value put back by
-// ResetClientState, the program folder emptied and its files written again, the local
-// settings read as the program reads them, and the member's record filled as the sign-in
-// window fills it from the sign-in service's and the server's answers.
+// Each input starts from the program's start: a new member session, the program folder
+// emptied and its files written again, the local settings read as the program reads them,
+// and the member's record filled as the sign-in window fills it from the sign-in service's
+// and the server's answers.
 //
 // Senders: the server from port 80 or 83 (bit 0 of the datagram's choice: the hub hears
 // the server's stores and announcements on 80, its queries and relays on 83), the hub's
@@ -53,24 +53,22 @@ void WriteProgramFolder()
 
 // The member as the sign-in leaves him: the service's lists and the server's attributes
 // (account open, star level 4, the dining category's publish right).
-void SignIn()
+MemberSession SignIn()
 {
-    ResetClientState();
+    MemberSession session;
     SetProgramFolder(hubfuzz::Folder().c_str());
-    ReadLocalSettings(g_ownUser, ProgramFolder());
-    g_ownUser.ownIp = kOwnAddress;
-    g_ownUser.id = "000123";
-    g_ownUser.password = "pw9";
-    g_ownUser.groupList = "]]群组甲0000012]群组乙0007772]]";
-    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]000003]李四]h]同事]好友]]000004]张三]h]朋友]]]";
-    g_ownUser.titleText = "群组甲000001";
-    g_ownUser.balance = 1500;
-    g_ownUser.tempGroupKey = "PlImb群组000003";
+    session.ReadLocalSettings(ProgramFolder());
+    session.SetOwnAddress(kOwnAddress);
+    session.TakeSignOnLists("pw9", "]]群组甲0000012]群组乙0007772]]",
+                            "]]000002]管理员]h]朋友]]]000003]李四]h]同事]好友]]000004]张三]h]朋友]]]", "群组甲000001",
+                            false);
+    session.TakeAccount("000123", 1500, "PlImb群组000003");
     std::string attributes(50, '0');
     attributes[10] = 'c';
     attributes[35] = '1';
     attributes[38] = '4';
-    StoreMemberAttributes(g_ownUser, attributes.c_str());
+    session.StoreAttributes(attributes.c_str());
+    return session;
 }
 
 } // namespace
@@ -86,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hubfuzz::Start(kOwnAddress, "hub");
     static fuzzsupport::KeptWindow<CVornasilDlg> kept;
     CVornasilDlg* dlg = &hubfuzz::WindowFor(
-        kept, kept.get() && g_pSocket && kept.get()->m_hWnd, data, size,
+        kept, kept.get() && kept.get()->Session().Link().IsOpen() && kept.get()->m_hWnd, data, size,
         [] {
             WriteProgramFolder();
-            SignIn();
+            return std::make_unique<CVornasilDlg>(SignIn());
         },
         [](CVornasilDlg& made) {
             made.KillTimer(1);
@@ -97,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // An exit the input caused has released the socket: the rest is not heard.
-        if (!g_pSocket || !dlg->m_hWnd)
+        if (!dlg->Session().Link().IsOpen() || !dlg->m_hWnd)
             break;
-        hubfuzz::Feed(g_pSocket, d, d.choice & 1 ? 83 : 80, kChildPort);
+        hubfuzz::Feed(dlg->Session().Link().Socket(), d, d.choice & 1 ? 83 : 80, kChildPort);
         for (int i = hubfuzz::TicksOf(d); i > 0 && dlg->m_hWnd; i--) {
             dlg->SendMessage(WM_TIMER, 1, 0);
             if (dlg->Page().m_hWnd)

@@ -8,8 +8,8 @@
 // is destroyed at the end of the input (with VORNASIL_FUZZ_WINDOW_INPUTS above 1 it serves
 // further inputs while it waits; the event loop runs when it is let go).
 //
-// Each input starts from the program's start: every process-wide value put back by
-// ResetClientState, the program folder emptied and hoskandel.ini written again, and the
+// Each input starts from the program's start: a new member session, the program folder
+// emptied and hoskandel.ini written again, and the
 // local settings read as the program reads them before it opens the window.
 //
 // Senders: the server (from its port 80, where the attribute request went), the hub's
@@ -37,22 +37,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     hubfuzz::Start(kOwnAddress, "login");
+    // The session the kept window signs in: a new one with each new window.
+    static MemberSession session;
     static fuzzsupport::KeptWindow<CLoginDlg> kept;
     CLoginDlg* dlg = &hubfuzz::WindowFor(
-        kept, kept.get() && g_pSocket && kept.get()->m_hWnd, data, size,
+        kept, kept.get() && session.Link().IsOpen() && kept.get()->m_hWnd, data, size,
         [] {
             hubfuzz::WriteFile("hoskandel.ini", "11000000000000000000");
-            ResetClientState();
+            session = MemberSession();
             SetProgramFolder(hubfuzz::Folder().c_str());
-            ReadLocalSettings(g_ownUser, ProgramFolder());
+            session.ReadLocalSettings(ProgramFolder());
+            return std::make_unique<CLoginDlg>(session);
         },
         [](CLoginDlg& made) { made.KillTimer(1); });
     for (const fuzzsupport::Datagram& d : fuzzsupport::Split(data, size)) {
         // The window has decided and released its socket: nothing more is heard.
-        if (!g_pSocket || !dlg->m_hWnd)
+        if (!session.Link().IsOpen() || !dlg->m_hWnd)
             break;
-        hubfuzz::Feed(g_pSocket, d, 80, CLoginDlg::kSignOnServicePort);
-        for (int i = kTicks[hubfuzz::TicksOf(d)]; i > 0 && dlg->m_hWnd && g_pSocket; i--)
+        hubfuzz::Feed(session.Link().Socket(), d, 80, CLoginDlg::kSignOnServicePort);
+        for (int i = kTicks[hubfuzz::TicksOf(d)]; i > 0 && dlg->m_hWnd && session.Link().IsOpen(); i--)
             dlg->SendMessage(WM_TIMER, 1, 0);
     }
     // A window of its own for each input is let go here, and the event loop runs then; a

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "fuzz_support.h"
 
@@ -129,7 +130,8 @@ inline int TicksOf(const fuzzsupport::Datagram& d)
 
 // The window for this input. When kept has none to give (none yet, it went, it closed:
 // alive false, or it has served its inputs), a new one: the folder emptied and the
-// desktop's records too, start() writes the program's start, the window is created and
+// desktop's records too, start() writes the program's start (and, when the window is made
+// with arguments, returns it made), the window is created and
 // made(window) runs (its timers stopped: ticks come only as the input says). Otherwise the
 // kept one, with the desktop's records emptied. Either way the input is counted served.
 template <class Dlg, class Start, class Made>
@@ -138,8 +140,13 @@ Dlg& WindowFor(fuzzsupport::KeptWindow<Dlg>& kept, bool alive, const uint8_t* da
 {
     if (kept.Next(alive)) {
         BeginInput();
-        start();
-        auto window = std::make_unique<Dlg>();
+        std::unique_ptr<Dlg> window;
+        if constexpr (std::is_void_v<decltype(start())>) {
+            start();
+            window = std::make_unique<Dlg>();
+        } else {
+            window = start();
+        }
         if (!window->Create(Dlg::IDD, nullptr))
             std::abort();
         kept.Made(window.release());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Globals.h"
+#include "MemberSession.h"
 #include "OwnUser.h"
 #include "readers_support.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
     fuzzsupport::ClearFolder();
-    ResetClientState();
+    MemberSession session;
     SetProgramFolder(fuzzsupport::Folder().c_str());
     std::vector<std::string> parts = readers::Parts(data, size, 2);
     std::vector<bool> absent = readers::Absent(data, size, 2);
@@ -23,12 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!absent[1])
         fuzzsupport::WriteFile("hoskandel.ini", parts[1]);
 
-    if (ReadLocalSettings(g_ownUser, ProgramFolder()) == absent[1])
+    if (session.ReadLocalSettings(ProgramFolder()) == absent[1])
         std::abort();
-    LoadMyDataFile(g_ownUser, ProgramFolder(), nullptr);
-    if (parts[0].size() > 1000 && !g_ownUser.name.IsEmpty())
+    session.LoadMyData(ProgramFolder(), nullptr);
+    if (parts[0].size() > 1000 && !session.User().name.IsEmpty())
         std::abort(); // an oversized file is not taken
-    ResetClientState();
     readers::ClearDesktopRecords();
     return 0;
 }

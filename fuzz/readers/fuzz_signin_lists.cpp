@@ -38,15 +38,15 @@ const std::string& OwnAddress()
     return address;
 }
 
-void ReadTexts(const CString& friendText, const CString& groupText)
+void ReadTexts(const CString& ownId, const CString& friendText, const CString& groupText)
 {
     FriendPanel friends;
-    friendtable::LoadStatus status = friends.Load(friendText, g_ownUser.id, false);
+    friendtable::LoadStatus status = friends.Load(friendText, ownId, false);
     CString saved = friends.RecordsText();
     if (status == friendtable::LoadStatus::Loaded || status == friendtable::LoadStatus::TooMany) {
         // What the page saves must load back whole.
         FriendEntry again[kFriendCount];
-        if (friendtable::LoadFriendText("]]" + saved, g_ownUser.id, again) == friendtable::LoadStatus::TooLong)
+        if (friendtable::LoadFriendText("]]" + saved, ownId, again) == friendtable::LoadStatus::TooLong)
             std::abort();
     }
     std::vector<GroupEntry> groups = ParseGroupList(groupText);
@@ -71,27 +71,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::vector<std::string> parts = readers::Parts(data, size, 3);
 
-    ResetClientState();
+    // The session the kept window signs in; each input starts with an empty record.
+    static MemberSession session;
+    session.Adopt(OwnUserRecord());
     SetProgramFolder(fuzzsupport::Folder().c_str());
     fuzzsupport::KeptWindow<CLoginDlg>& kept = readers::KeptReader<CLoginDlg>();
-    if (kept.Next(kept.get() && g_pSocket && kept.get()->GetSafeHwnd())) {
-        auto login = std::make_unique<CLoginDlg>();
+    if (kept.Next(kept.get() && session.Link().IsOpen() && kept.get()->GetSafeHwnd())) {
+        session = MemberSession();
+        auto login = std::make_unique<CLoginDlg>(session);
         login->Create(CLoginDlg::IDD, nullptr);
         kept.Made(login.release());
     } else {
-        // The one value of the process-wide record the window's start sets.
-        LookUpLocalAddress(g_ownUser.ownIp);
+        // The one value of the record the window's start sets.
+        CString ownAddress;
+        LookUpLocalAddress(ownAddress);
+        session.SetOwnAddress(ownAddress);
     }
     kept.Serve(data, size);
-    if (kept.get()->GetSafeHwnd() && g_pSocket) {
+    if (kept.get()->GetSafeHwnd() && session.Link().IsOpen()) {
         const std::string answer = "go_to_system_now_ok_" + parts[0];
-        platform::InjectDatagram(g_pSocket, answer.data(), (int)answer.size(), OwnAddress().c_str(),
+        platform::InjectDatagram(session.Link().Socket(), answer.data(), (int)answer.size(), OwnAddress().c_str(),
                                  CLoginDlg::kSignOnServicePort);
     }
     kept.End(); // with a window per input: destroyed, and its widgets let go
-    ReadTexts(g_ownUser.friendListText, g_ownUser.groupList);
-    ReadTexts(CString(parts[1]), CString(parts[2]));
-    ResetClientState();
+    ReadTexts(session.User().id, session.User().friendListText, session.User().groupList);
+    ReadTexts(session.User().id, CString(parts[1]), CString(parts[2]));
     readers::ClearDesktopRecords();
     return 0;
 }

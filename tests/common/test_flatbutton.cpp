@@ -1,4 +1,4 @@
-// The bitmap button: clicks, hover tracking under the global switch, icons, tooltips and
+// The bitmap button: clicks, hover tracking under its switch, icons, tooltips and
 // what it paints for each state.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(bare.SubclassDlgItem(kBare, &host));
         button.SetOwnerPage(&host);
         bare.SetOwnerPage(&host);
-        g_bButtonHoverArmed = 1;
+        button.SetHoverSwitch(&hoverArmed);
     }
     void TearDown() override
     {
@@ -98,6 +98,8 @@ protected:
 
     Host host;
     CFlatButton button, bare;
+    // The switch button follows; bare is given none.
+    bool hoverArmed = true;
 };
 
 TEST_F(FlatButtonTest, DoubleClickCountsAsTwoClicksAndTheClickPointReachesThePage)
@@ -115,12 +117,12 @@ TEST_F(FlatButtonTest, DoubleClickCountsAsTwoClicksAndTheClickPointReachesThePag
 
 TEST_F(FlatButtonTest, HoverFollowsTheMouseOnlyWhileTheSwitchIsArmed)
 {
-    g_bButtonHoverArmed = 0;
+    hoverArmed = false;
     Move(button, CPoint(5, 5));
     EXPECT_FALSE(button.IsHover());
 
     // Entering with the left button held does not start the look either.
-    g_bButtonHoverArmed = 1;
+    hoverArmed = true;
     Move(button, CPoint(5, 5), MK_LBUTTON);
     EXPECT_FALSE(button.IsHover());
     Move(button, CPoint(5, 5));
@@ -128,17 +130,22 @@ TEST_F(FlatButtonTest, HoverFollowsTheMouseOnlyWhileTheSwitchIsArmed)
     EXPECT_EQ(CWnd::GetCapture(), &button);
 
     // A hovered button keeps its look while the switch is off, until it loses the focus.
-    g_bButtonHoverArmed = 0;
+    hoverArmed = false;
     Move(button, CPoint(-50, -50));
     EXPECT_TRUE(button.IsHover());
     button.SendMessage(WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(button.IsHover());
 
-    g_bButtonHoverArmed = 1;
+    hoverArmed = true;
     Move(button, CPoint(5, 5));
     Move(button, CPoint(-50, -50));
     EXPECT_FALSE(button.IsHover());
     EXPECT_NE(CWnd::GetCapture(), &button);
+
+    // A button given no switch follows the mouse whatever another's switch says.
+    hoverArmed = false;
+    Move(bare, CPoint(5, 5));
+    EXPECT_TRUE(bare.IsHover());
 }
 
 TEST_F(FlatButtonTest, ThePointerMovingOverTheButtonWithNoButtonHeldGivesTheHoverLookUntilItLeaves)

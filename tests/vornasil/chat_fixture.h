@@ -37,7 +37,7 @@ protected:
     }
 
     // A registered chat window with peer in slot.
-    void Registered(int slot, const char* peer) { g_chatSlots[slot] = ChatSlot{1, (int)windowPort, peer, 0}; }
+    void Registered(int slot, const char* peer) { PutChat(Session(), slot, (int)windowPort, peer); }
 
     void Tick(int n)
     {

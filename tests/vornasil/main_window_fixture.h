@@ -9,11 +9,13 @@
 
 #include "Globals.h"
 #include "OwnUser.h"
+#include "RemoteBox.h"
 #include "Routes.h"
 #include "ServerLink.h"
 #include "VornasilDlg.h"
 #include "afxloop.h"
 #include "main_client_support.h"
+#include "session_fixture.h"
 #include "testdesktop.h"
 #include "testdrive.h"
 
@@ -35,6 +37,8 @@ void EditSelectedCard(CPropPageSearch& page, Edit edit)
 // handled as usual.
 class ProbeDlg : public CVornasilDlg {
 public:
+    using CVornasilDlg::CVornasilDlg;
+
     std::vector<std::string> calls;
     std::vector<std::string> pageGot;
 
@@ -52,13 +56,15 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetClientState();
-        g_ownUser.id = "000123";
-        g_ownUser.ownIp = own.c_str();
-        g_ownUser.pollMultiplier = 1;
-        g_ownUser.titleText = "群组甲000001";
-        std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
-        g_ownUser.memberAttributes[kAttrStarLevel] = '4';
+        ResetRemoteBoxes();
+        EditMember([&](OwnUserRecord& u) {
+            u.id = "000123";
+            u.ownIp = own.c_str();
+            u.pollMultiplier = 1;
+            u.titleText = "群组甲000001";
+            std::fill(std::begin(u.memberAttributes), std::end(u.memberAttributes), '0');
+            u.memberAttributes[kAttrStarLevel] = '4';
+        });
         SetProgramFolder(dir.Folder());
         // The profile as last saved: the public address is the own one, so no keep-alive.
         dir.Write("my_data.ini", "名字]]电话]]地址]]邮件]]网址]]公司]]000123]]f8]]home.host]]城市]]自己]]" + own
@@ -80,12 +86,36 @@ protected:
         }
     }
 
-    void TearDown() override { dlg.reset(); }
+    // A window that goes leaves the member as it had him, for the next window to take.
+    void TearDown() override
+    {
+        if (dlg)
+            session.Adopt(dlg->Session().User());
+        dlg.reset();
+    }
+
+    // The member's session: the one being prepared until a window opens, then the
+    // window's.
+    MemberSession& Session() { return dlg ? dlg->Session() : session; }
+    const OwnUserRecord& Member() { return Session().User(); }
+    template <class Edit>
+    void EditMember(Edit edit)
+    {
+        vtest::EditMember(Session(), edit);
+    }
+    // A main window (not yet created) with a session of its own for the member as he is
+    // now (the open window's member, or the one prepared).
+    std::unique_ptr<ProbeDlg> NewWindow()
+    {
+        MemberSession own;
+        own.Adopt(Member());
+        return std::make_unique<ProbeDlg>(std::move(own));
+    }
 
     // Opens the main window; its announcement reaches the server's port 80.
     void OpenWindow()
     {
-        dlg = std::make_unique<ProbeDlg>();
+        dlg = NewWindow();
         ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
         ASSERT_TRUE(server80.WaitFor(1));
         server80.got.clear();
@@ -118,6 +148,8 @@ protected:
     TempFolder dir;
     MemberDesktop desk;
     PeerSocket server80, server83;
+    // The member prepared for the next window.
+    MemberSession session;
     std::unique_ptr<ProbeDlg> dlg;
 };
 

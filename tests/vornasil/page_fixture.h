@@ -16,23 +16,26 @@
 namespace vtest {
 
 // Sets up the member the page reads at its start.
-inline void PrepareMember(int starLevel = 4)
+inline void PrepareMember(MemberSession& session, int starLevel = 4)
 {
-    g_ownUser.id = "000123";
-    g_ownUser.name = "王五";
-    g_ownUser.balance = 250;
-    g_ownUser.groupList = "]]学习0004562]科技0007893]]";
-    g_ownUser.tempGroupKey = "PlImb群组000003";
-    std::fill(std::begin(g_ownUser.memberAttributes), std::end(g_ownUser.memberAttributes), '0');
-    g_ownUser.memberAttributes[kAttrStarLevel] = (char)('0' + starLevel);
-    g_ownUser.starLevel = starLevel;
-    std::fill(std::begin(g_ownUser.categoryRights), std::end(g_ownUser.categoryRights), '0');
-    g_ownUser.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
+    EditMember(session, [&](OwnUserRecord& u) {
+        u.id = "000123";
+        u.name = "王五";
+        u.balance = 250;
+        u.groupList = "]]学习0004562]科技0007893]]";
+        u.tempGroupKey = "PlImb群组000003";
+        std::fill(std::begin(u.memberAttributes), std::end(u.memberAttributes), '0');
+        u.memberAttributes[kAttrStarLevel] = (char)('0' + starLevel);
+        u.starLevel = starLevel;
+        std::fill(std::begin(u.categoryRights), std::end(u.categoryRights), '0');
+        u.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
+    });
 }
 
 // A page whose two context menus are counted instead of opened.
 class ProbePage : public CPropPageSearch {
 public:
+    using CPropPageSearch::CPropPageSearch;
     int cardMenus = 0;
     int friendMenus = 0;
     void ShowCardMenu() override { cardMenus++; }
@@ -103,11 +106,11 @@ class PageAloneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetClientState();
-        PrepareMember(StarLevel());
+        ResetRemoteBoxes();
+        PrepareMember(session, StarLevel());
         SetProgramFolder(dir.Folder());
         dir.Write("ps_data.ini", "");
-        page = std::make_unique<ProbePage>();
+        page = std::make_unique<ProbePage>(session);
         page->SetHost(&host);
         ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));
         page->KillTimer(1);
@@ -119,6 +122,15 @@ protected:
         page.reset();
     }
     virtual int StarLevel() const { return 4; }
+
+    // The member's session, which the page reads (no socket: nothing reaches a server).
+    MemberSession& Session() { return session; }
+    const OwnUserRecord& Member() { return session.User(); }
+    template <class Edit>
+    void EditMember(Edit edit)
+    {
+        vtest::EditMember(session, edit);
+    }
 
     void Tick(int n = 1)
     {
@@ -171,6 +183,7 @@ protected:
     TempFolder dir;
     MemberDesktop desk;
     FakeHost host;
+    MemberSession session;
     std::unique_ptr<ProbePage> page;
 };
 
@@ -181,8 +194,8 @@ protected:
     {
         menus.dismissUnchosen = true;
         MainWindowTest::SetUp();
-        PrepareMember();
-        g_ownUser.ownIp = own.c_str();
+        PrepareMember(Session());
+        EditMember([&](OwnUserRecord& u) { u.ownIp = own.c_str(); });
         OpenWindow();
         platform::PumpEvents(50);
         server83.got.clear();

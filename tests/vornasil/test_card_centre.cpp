@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(talk.Open(own, 0));
         CString a;
         talk.GetSockName(a, talkPort);
-        g_ownUser.balance = 100;
+        EditMember([&](OwnUserRecord& u) { u.balance = 100; });
     }
     // Sends a request from the centre (a program of this machine) and returns its answers.
     Texts Ask(const std::string& request)
@@ -152,9 +152,7 @@ protected:
     CPropPageSearch& Page() { return dlg->Page(); }
     void ClearSlots()
     {
-        for (ChatSlot& slot : g_chatSlots)
-            slot = ChatSlot{};
-        g_bChatOpening = 0;
+        vtest::ClearChats(Session());
     }
 
     // Another chat window of this machine.
@@ -165,39 +163,39 @@ protected:
 TEST_F(CardCentreTest, AutoTalkAnswersByTheOwnersWindow)
 {
     const std::string request = "plimb_auto_talk_____000777";
-    g_chatSlots[0] = ChatSlot{1, (int)talkPort, "000888", 0};
+    vtest::PutChat(Session(), 0, (int)talkPort, "000888");
     EXPECT_EQ(Ask(request), Texts{"plimb_auto_talk__ok_" + CentrePort()});
-    EXPECT_EQ(g_chatSlots[1].inUse, 0); // nothing is reserved
+    EXPECT_EQ(Session().Chats().At(1).inUse, 0); // nothing is reserved
     EXPECT_TRUE(talk.got.empty());
 
     // His talk window is told to close and its slot is free at once; the centre waits
     // and asks again.
-    g_chatSlots[2] = ChatSlot{1, (int)talkPort, "000777", 0};
+    vtest::PutChat(Session(), 2, (int)talkPort, "000777");
     EXPECT_EQ(Ask(request), Texts{"plimb_wait_2_second_000123"});
     EXPECT_EQ(talk.Texts(), Texts{"plimb_change_Cancel_"});
-    EXPECT_EQ(g_chatSlots[2].inUse, 0);
-    EXPECT_EQ(g_chatSlots[2].peerId, CString());
+    EXPECT_EQ(Session().Chats().At(2).inUse, 0);
+    EXPECT_EQ(Session().Chats().At(2).peerId, CString());
     EXPECT_EQ(Ask(request), Texts{"plimb_auto_talk__ok_" + CentrePort()});
 
     // His second chat program takes the centre over; the centre hears nothing.
     talk.got.clear();
-    g_chatSlots[2] = ChatSlot{1, (int)talkPort, "000777", 1};
+    vtest::PutChat(Session(), 2, (int)talkPort, "000777", true);
     EXPECT_EQ(Ask(request), Texts{});
     EXPECT_EQ(talk.Texts(), Texts{"plimb_auto_tal_ready" + CentrePort()});
-    EXPECT_EQ(g_chatSlots[2].inUse, 1);
+    EXPECT_EQ(Session().Chats().At(2).inUse, 1);
 
     // A window still starting has no port to tell; its slot is freed all the same, and
     // the next launch need not wait for it.
     talk.got.clear();
-    g_chatSlots[2] = ChatSlot{1, 0, "000777", 0};
-    g_bChatOpening = 1;
+    vtest::PutChat(Session(), 2, 0, "000777");
+    Session().Chats().BeginOpening();
     EXPECT_EQ(Ask(request), Texts{"plimb_wait_2_second_000123"});
-    EXPECT_EQ(g_chatSlots[2].inUse, 0);
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(2).inUse, 0);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     EXPECT_TRUE(talk.got.empty());
 
     for (int i = 0; i < kChatSlotCount; i++)
-        g_chatSlots[i] = ChatSlot{1, (int)talkPort, ("00088" + std::to_string(i)).c_str(), 0};
+        vtest::PutChat(Session(), i, (int)talkPort, ("00088" + std::to_string(i)).c_str());
     EXPECT_EQ(Ask(request), Texts{"plimb_auto_tal_Bussy"});
     EXPECT_TRUE(talk.got.empty());
 }
@@ -212,28 +210,30 @@ TEST_F(CardCentreTest, AutoTalkStartOpensTheSecondChatProgramWithTheCentresRest)
         EXPECT_FALSE(dir.Exists("ip.ini"));
     }
 
-    g_chatSlots[0] = ChatSlot{1, (int)talkPort, "000888", 0};
+    vtest::PutChat(Session(), 0, (int)talkPort, "000888");
     EXPECT_EQ(Ask("plimb_auto_talkStart000777~@李四~@home.b~@100]]200]]5000"), Texts{});
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_NE(desk.launches[0].program.find("Brenk.exe"), std::string::npos);
-    EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]" + g_ownUser.homeServer.str()
+    EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + Member().name.str() + "]]000123]]" + Member().homeServer.str()
                                       + "]]000777]]李四]]home.b]]9]]100]]200]]5000]]" + dlg->ChatLaunchNumber(1).str() + "]]");
-    EXPECT_EQ(g_chatSlots[1].peerId, CString("000777"));
-    EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
+    EXPECT_EQ(Session().Chats().At(1).peerId, CString("000777"));
+    EXPECT_EQ(Session().Chats().At(1).brenkFlag, 1);
 }
 
 TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNot)
 {
-    g_ownUser.id = "000123";
-    g_ownUser.mail = "wang@x.invalid";
-    g_ownUser.name = "王五";
-    g_ownUser.web = "";
-    g_ownUser.company = "王记茶行";
-    g_ownUser.phone = "5550123";
-    g_ownUser.address = "中山路1号";
-    g_ownUser.homeServer = "home.a";
-    g_ownUser.city = "杭州";
-    g_ownUser.soundOn = '1';
+    EditMember([&](OwnUserRecord& u) {
+        u.id = "000123";
+        u.mail = "wang@x.invalid";
+        u.name = "王五";
+        u.web = "";
+        u.company = "王记茶行";
+        u.phone = "5550123";
+        u.address = "中山路1号";
+        u.homeServer = "home.a";
+        u.city = "杭州";
+        u.soundOn = '1';
+    });
     // A card the member looked at before: nothing of it stays with the centre's card.
     vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
         sel.name = "赵六";
@@ -265,7 +265,7 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_ownUser.balance = c.balance;
+        EditMember([&](OwnUserRecord& u) { u.balance = c.balance; });
         desk.messageBoxes.clear();
         desk.launches.clear();
         server83.got.clear();
@@ -296,9 +296,11 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
 
 TEST_F(CardCentreTest, SendFileIsConfirmedOnlyOnceTheFileSendersHandOverIsWritten)
 {
-    g_ownUser.name = "王五";
-    g_ownUser.publicAddress = "pub";
-    g_ownUser.memberAttributes[kAttrFileSizeLevel] = '3';
+    EditMember([&](OwnUserRecord& u) {
+        u.name = "王五";
+        u.publicAddress = "pub";
+        u.memberAttributes[kAttrFileSizeLevel] = '3';
+    });
     // The file sender reads "]"-ended fields and the ID names the member.
     for (const char* payload : {"000777~@李四~@", "a123456~@系统~@home.b~@", "000777~@李]四~@home.b~@",
                                 "000777~@李四~@home]b~@"}) {
@@ -318,15 +320,15 @@ TEST_F(CardCentreTest, PaymentConfirmationsReachTheirWindowWhileAnotherOpens)
 {
     Registered(3, "000777");
     // Another window is starting: its slot has no port yet.
-    g_chatSlots[1] = ChatSlot{1, 0, "000999", 0};
-    g_bChatOpening = 1;
+    vtest::PutChat(Session(), 1, 0, "000999");
+    Session().Chats().BeginOpening();
     Deliver(server83, "search_good_i_am_ok_000123~@000777~@90~@T1~@");
     Deliver(server83, "search_good_get_mem_000777~@000123~@130~@");
     // The starting window itself has nowhere to be told.
     Deliver(server83, "search_good_get_mem_000999~@000123~@150~@");
     EXPECT_EQ(window.Texts(), (Texts{"search_good_talk_ok_T1]]90]]", "search_good_get_mem_000777]]130]]"}));
-    EXPECT_EQ(g_ownUser.balance, 150);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(Member().balance, 150);
+    EXPECT_TRUE(Session().Chats().IsOpening());
 }
 
 } // namespace

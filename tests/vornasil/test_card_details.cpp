@@ -369,8 +369,10 @@ protected:
     {
         PageAloneTest::SetUp();
         page->SetHost(&recorder);
-        g_ownUser.ownIp = "127.0.0.9";
-        g_ownUser.homeServer = "home.host";
+        EditMember([&](OwnUserRecord& u) {
+            u.ownIp = "127.0.0.9";
+            u.homeServer = "home.host";
+        });
     }
     // Lists the cards and clicks row.
     void ListAndClick(const std::vector<Card>& cards, int row)
@@ -412,12 +414,12 @@ TEST_F(CardActionsTest, OwnCardsOpenTheCardEditorOrOfferTheHelpPage)
     desk.QueueAnswer(IDOK);
     ListNotify(0, NM_DBLCLK);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
-    EXPECT_EQ(g_ownUser.handOver, "000123-3]cls]");
+    EXPECT_EQ(Member().handOver, "000123-3]cls]");
     ASSERT_EQ(desk.webAddresses.size(), 1u);
     EXPECT_EQ(desk.webAddresses[0].substr(desk.webAddresses[0].size() - 9), "/zub_help");
     EXPECT_TRUE(desk.launches.empty());
 
-    g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrNoPublishRight] = '1'; });
     ListNotify(0, NM_DBLCLK);
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "eDulcament.exe");
@@ -448,8 +450,8 @@ TEST_F(CardActionsTest, AGroupDescriptionListsAPublicGroupAndKeepsItAsTheTempora
     EXPECT_EQ(text.find("t.cn"), std::string::npos);
     EXPECT_EQ(page->QueryWhere(), "[psattrib1] = '/旅游000888/' and [psstreet] = '旅游000888'");
     EXPECT_EQ(page->QuerySort(), "taxis");
-    EXPECT_EQ(g_ownUser.tempGroupKey, "旅游000888");
-    EXPECT_EQ(g_ownUser.currentGroupKey, "旅游000888");
+    EXPECT_EQ(Member().tempGroupKey, "旅游000888");
+    EXPECT_EQ(Member().currentGroupKey, "旅游000888");
     CString caption;
     page->ButtonOf(IDC_VIEW_TEMP_GROUP)->GetWindowText(caption);
     EXPECT_EQ(caption, "旅游");
@@ -607,14 +609,16 @@ class LaunchersWindowTest : public vtest::PageInWindowTest {};
 
 TEST_F(LaunchersWindowTest, TheProfileProgramGetsItsTenFieldsAndTheSettingsProgramNothing)
 {
-    g_ownUser.id = "000123";
-    g_ownUser.name = "王五";
-    g_ownUser.company = "";
-    g_ownUser.phone = "电话";
-    g_ownUser.address = "地址";
-    g_ownUser.mail = "a@b.cn";
-    g_ownUser.web = "http://w.cn";
-    g_ownUser.city = "杭州";
+    EditMember([&](OwnUserRecord& u) {
+        u.id = "000123";
+        u.name = "王五";
+        u.company = "";
+        u.phone = "电话";
+        u.address = "地址";
+        u.mail = "a@b.cn";
+        u.web = "http://w.cn";
+        u.city = "杭州";
+    });
     dir.Write("Selvonyra.ini", std::string(2000, 'x'));
     dlg->OpenSelvonyra();
     EXPECT_EQ(ReadFile(dir.Path("Selvonyra.ini")),
@@ -625,7 +629,7 @@ TEST_F(LaunchersWindowTest, TheProfileProgramGetsItsTenFieldsAndTheSettingsProgr
     EXPECT_EQ(desk.launches[1].program, "Hoskandel.exe");
 
     // A profile the program would refuse is not handed over.
-    g_ownUser.address = CString(std::string(990, 'x').c_str());
+    EditMember([&](OwnUserRecord& u) { u.address = CString(std::string(990, 'x').c_str()); });
     desk.QueueAnswer(IDOK);
     dlg->OpenSelvonyra();
     ASSERT_EQ(desk.messageBoxes.size(), 1u);

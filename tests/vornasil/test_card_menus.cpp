@@ -122,7 +122,7 @@ TEST_F(ContextMenuTest, ButtonMenusByControlAndRights)
         SCOPED_TRACE(c.control);
         CFlatButton* button = page->ButtonOf(c.control);
         ASSERT_NE(button, nullptr);
-        g_bButtonHoverArmed = 1;
+        page->ArmButtonHover();
         size_t before = menus.shown.size();
         if (!c.items.empty())
             menus.QueueDismiss();
@@ -144,14 +144,14 @@ TEST_F(ContextMenuTest, ButtonMenusByControlAndRights)
         EXPECT_EQ(page->MenuButtonId(), (int)c.control);
         // Only a group button's menu switches the buttons' hover tracking off.
         bool group = c.control == IDC_GROUP_1 || c.control == IDC_GROUP_2;
-        EXPECT_EQ(g_bButtonHoverArmed, group ? 0 : 1);
+        EXPECT_EQ(page->ButtonHoverArmed(), !group);
     }
 }
 
 // The card list's own right-click menu reads the clicked row; the friend list has none.
 TEST_F(ContextMenuTest, ListRightClickMenuFollowsTheRowsTexts)
 {
-    g_ownUser.id = "000002";
+    EditMember([&](OwnUserRecord& u) { u.id = "000002"; });
     struct Row {
         const char* subject;
         const char* body;
@@ -222,7 +222,7 @@ TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
     Page().OnButtonRightClick(Page().ButtonOf(IDC_CAT_DINING));
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Dulcament.exe");
-    EXPECT_EQ(g_ownUser.handOver, "000123-1]餐饮100003]");
+    EXPECT_EQ(Member().handOver, "000123-1]餐饮100003]");
 
     // A group in which he publishes (level 2): the quick publisher, keyed by the group.
     CFlatButton* group = GroupButtonCaptioned("学习");
@@ -232,7 +232,7 @@ TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
     ASSERT_EQ(menus.shown.back().items.size(), 3u);
     ASSERT_EQ(desk.launches.size(), 2u);
     EXPECT_EQ(desk.launches[1].program, "Quillomert.exe");
-    EXPECT_EQ(g_ownUser.handOver, "000123-10]学习000456]");
+    EXPECT_EQ(Member().handOver, "000123-10]学习000456]");
 
     // An own card's menu deletes it.
     vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {

@@ -31,8 +31,10 @@ protected:
     {
         PageInWindowTest::SetUp();
         ASSERT_TRUE(publisher.Open(own, 0));
-        g_ownUser.onlineText = "在线";
-        g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+        EditMember([&](OwnUserRecord& u) {
+            u.onlineText = "在线";
+            u.memberAttributes[kAttrNoPublishRight] = '1';
+        });
         dir.Write("ps_data.ini", (FormatCardSlotLine(OwnCard(3, "卖手机")) + FormatCardSlotLine(OwnCard(4, "卖电脑"))).str());
         Page().ReadCardSlots();
     }
@@ -47,8 +49,10 @@ protected:
 TEST_F(RecordTest, TopListOfferNamesTheCardItWasMadeFor)
 {
     // Slots 3 to 5 may go on the top list.
-    g_ownUser.memberAttributes[kAttrTopListLow] = '2';
-    g_ownUser.memberAttributes[kAttrTopListHigh] = 'f';
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrTopListLow] = '2';
+        u.memberAttributes[kAttrTopListHigh] = 'f';
+    });
     Deliver(publisher, "publish_data_all____5~@000123-3~@720~@");
     Deliver(server80, "psm_data_publish_ok_000123-3~@d1~@");
     // While the question is open, the other card is submitted.
@@ -139,22 +143,22 @@ TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisherWhileItRuns)
     page->OwnCards().Slot(10).subject = "十";
     page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
     page->PublishQuickCard();
-    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
-    EXPECT_EQ(g_bButtonHoverArmed, 0);
+    EXPECT_EQ(Member().handOver, "000123-11]二手市场100013]");
+    EXPECT_FALSE(page->ButtonHoverArmed());
     // A second publisher before the first announced its card takes the next slot.
     page->PublishGuidedCard();
-    EXPECT_EQ(g_ownUser.handOver, "000123-12]二手市场100013]");
+    EXPECT_EQ(Member().handOver, "000123-12]二手市场100013]");
     ASSERT_EQ(desk.launches.size(), 2u);
     EXPECT_EQ(desk.launches[0].program, "Quillomert.exe");
     EXPECT_EQ(desk.launches[1].program, "Dulcament.exe");
     // Publishers that ended without announcing a card gave their slots back.
     publisher.Kill();
     page->PublishQuickCard();
-    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
+    EXPECT_EQ(Member().handOver, "000123-11]二手市场100013]");
     // One that did not start holds nothing: asking again gets the same slot.
     desk.launchPid = 0;
     page->PublishQuickCard();
-    EXPECT_EQ(g_ownUser.handOver, "000123-11]二手市场100013]");
+    EXPECT_EQ(Member().handOver, "000123-11]二手市场100013]");
 }
 
 // After a failed read a slot only looks free: the file may hold a card there.
@@ -163,15 +167,15 @@ TEST_F(NewCardTest, NoSlotIsHandedOutAfterAFailedRead)
     dir.Write("ps_data.ini", FormatCardSlotLine(OwnCard(1, "一")).str() + std::string(20001, 'x'));
     desk.QueueAnswer(IDOK);
     page->ReadCardSlots();
-    g_bButtonHoverArmed = 1;
-    g_ownUser.handOver = "";
+    page->ArmButtonHover();
+    EditMember([&](OwnUserRecord& u) { u.handOver = ""; });
     page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
     desk.QueueAnswer(IDOK);
     page->PublishQuickCard();
     EXPECT_EQ(desk.messageBoxes.back().text, dir.Folder().str() + Utf8("ps_data.ini文件初始化文件error！"));
     EXPECT_TRUE(desk.launches.empty());
-    EXPECT_EQ(g_ownUser.handOver, "");
-    EXPECT_EQ(g_bButtonHoverArmed, 1);
+    EXPECT_EQ(Member().handOver, "");
+    EXPECT_TRUE(page->ButtonHoverArmed());
 }
 
 TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
@@ -179,7 +183,7 @@ TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
     // The group button's caption matched whole against the member's groups.
     page->AimMenuAt(IDC_GROUP_1, "科技");
     page->PublishQuickCard();
-    EXPECT_EQ(g_ownUser.handOver, "000123-1]科技000789]");
+    EXPECT_EQ(Member().handOver, "000123-1]科技000789]");
 
     struct Case {
         const char* caption;
@@ -191,14 +195,14 @@ TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        g_bButtonHoverArmed = 1;
+        page->ArmButtonHover();
         for (int n = 1; n <= 16; n++)
             page->OwnCards().Slot(n).subject = c.full ? "x" : "";
         page->AimMenuAt(page->MenuButtonId(), c.caption);
         desk.QueueAnswer(IDOK);
         page->PublishQuickCard();
         EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
-        EXPECT_EQ(g_bButtonHoverArmed, 1);
+        EXPECT_TRUE(page->ButtonHoverArmed());
     }
     EXPECT_EQ(desk.launches.size(), 1u);
 }

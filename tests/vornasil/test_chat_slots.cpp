@@ -29,7 +29,7 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
         {"self", [] {}, "000123", false, nullptr, false},
         {"not a member ID", [] {}, "abc-12", false, nullptr, false},
         {"ID too long", [] {}, "1234567", false, nullptr, false},
-        {"opening in progress", [] { g_bChatOpening = 1; }, "000777", false, nullptr, false},
+        {"opening in progress", [this] { Session().Chats().BeginOpening(); }, "000777", false, nullptr, false},
         {"same peer", [this] { Registered(2, "000777"); }, "000777", false, kSamePeer, false},
         {"same peer for Brenk", [this] { Registered(2, "000777"); }, "000777", true, nullptr, false},
         {"five in use",
@@ -46,9 +46,7 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ChatSlot& slot : g_chatSlots)
-            slot = ChatSlot{};
-        g_bChatOpening = 0;
+        vtest::ClearChats(Session());
         desk.messageBoxes.clear();
         desk.launches.clear();
         std::remove(dir.Path("ip.ini").c_str());
@@ -69,28 +67,27 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
 
     // The launch takes the first free slot and writes its record whole; the peer's name
     // and server came from a datagram, so their marks are broken.
-    for (ChatSlot& slot : g_chatSlots)
-        slot = ChatSlot{};
+    vtest::ClearChats(Session());
     Registered(0, "000888");
-    g_bChatOpening = 0;
+    Session().Chats().EndOpening();
     desk.launches.clear();
     std::string longName(3000, 'n');
     ASSERT_TRUE(dlg->OpenTalk("000777", ("李]]四" + longName).c_str(), "x]]y", "4"));
-    EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]" + g_ownUser.homeServer.str()
+    EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + Member().name.str() + "]]000123]]" + Member().homeServer.str()
                                       + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]" + dlg->ChatLaunchNumber(1).str()
                                       + "]]");
     EXPECT_EQ(dlg->ChatLaunchNumber(1).GetLength(), 9);
-    EXPECT_EQ(g_chatSlots[1].inUse, 1);
-    EXPECT_EQ(g_chatSlots[1].peerId, "000777");
-    EXPECT_EQ(g_chatSlots[1].port, 0);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(Session().Chats().At(1).inUse, 1);
+    EXPECT_EQ(Session().Chats().At(1).peerId, "000777");
+    EXPECT_EQ(Session().Chats().At(1).port, 0);
+    EXPECT_TRUE(Session().Chats().IsOpening());
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "talk.exe");
 
     // Brenk's launch is marked as Brenk's.
-    g_bChatOpening = 0;
+    Session().Chats().EndOpening();
     ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]10]]20]]5000"));
-    EXPECT_EQ(g_chatSlots[2].brenkFlag, 1);
+    EXPECT_EQ(Session().Chats().At(2).brenkFlag, 1);
     EXPECT_EQ(desk.launches.back().program, "Brenk.exe");
 }
 
@@ -110,30 +107,30 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
                                      std::string("0~@000777")})
         Deliver(window, "short_cent_ini_start" + wrong);
     Deliver(stranger, "short_cent_ini_start0~@000777~@" + launch);
-    EXPECT_EQ(g_chatSlots[0].port, 0);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(Session().Chats().At(0).port, 0);
+    EXPECT_TRUE(Session().Chats().IsOpening());
     EXPECT_TRUE(window.got.empty());
     EXPECT_TRUE(stranger.got.empty());
 
     Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
-    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     ASSERT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
 
     // A cancel from elsewhere is dropped; one from this machine naming the slot but
     // another peer holds chat back (until the watch releases it) and frees nothing.
     Deliver(stranger, "short_cent_Cancel___0~@000777");
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     Deliver(window, "short_cent_Cancel___0~@777");
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
+    EXPECT_TRUE(Session().Chats().IsOpening());
 
     Deliver(window, "short_cent_Cancel___0~@000777");
-    EXPECT_EQ(g_chatSlots[0].inUse, 0);
-    EXPECT_EQ(g_chatSlots[0].port, 0);
-    EXPECT_EQ(g_chatSlots[0].peerId, "");
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 0);
+    EXPECT_EQ(Session().Chats().At(0).port, 0);
+    EXPECT_EQ(Session().Chats().At(0).peerId, "");
+    EXPECT_FALSE(Session().Chats().IsOpening());
 }
 
 TEST_F(ChatHubTest, AnotherProgramOfThisMachineNeitherTakesOverNorClosesARegisteredSlot)
@@ -141,14 +138,14 @@ TEST_F(ChatHubTest, AnotherProgramOfThisMachineNeitherTakesOverNorClosesARegiste
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
     const std::string launch = dlg->ChatLaunchNumber(0).str();
     Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
-    ASSERT_EQ(g_chatSlots[0].port, (int)windowPort);
+    ASSERT_EQ(Session().Chats().At(0).port, (int)windowPort);
     vtest::PeerSocket other;
     ASSERT_TRUE(other.Open(own, 0));
     Deliver(other, "short_cent_ini_start0~@000777~@" + launch);
     Deliver(other, "short_cent_ini_start0~@000777");
     Deliver(other, "short_cent_Cancel___0~@000777");
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
-    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
+    EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
     EXPECT_TRUE(other.got.empty());
 }
 
@@ -157,23 +154,23 @@ TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
     Registered(0, "000888");
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
     Tick(71);
-    EXPECT_EQ(g_bChatOpening, 1);
-    EXPECT_EQ(g_chatSlots[1].inUse, 1);
+    EXPECT_TRUE(Session().Chats().IsOpening());
+    EXPECT_EQ(Session().Chats().At(1).inUse, 1);
     Tick(1);
-    EXPECT_EQ(g_bChatOpening, 0);
-    EXPECT_EQ(g_chatSlots[1].inUse, 0);
+    EXPECT_FALSE(Session().Chats().IsOpening());
+    EXPECT_EQ(Session().Chats().At(1).inUse, 0);
     // The registered window keeps its slot.
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
     // Chat goes on: the same peer can be opened again.
     EXPECT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
 
     // A flag raised by a stray cancel is released the same way.
     Tick(72);
     Deliver(window, "short_cent_Cancel___0~@000999");
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_TRUE(Session().Chats().IsOpening());
     Tick(72);
-    EXPECT_EQ(g_bChatOpening, 0);
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
+    EXPECT_FALSE(Session().Chats().IsOpening());
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
 }
 
 // A window that registered after its slot was given up was once ignored for good: its
@@ -182,33 +179,33 @@ TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileIts
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
     const std::string late = dlg->ChatLaunchNumber(0).str();
-    g_bChatOpening = 0;
+    Session().Chats().EndOpening();
     ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]1]]2]]3"));
     Tick(72);
-    ASSERT_EQ(g_chatSlots[0].inUse, 0);
-    ASSERT_EQ(g_chatSlots[1].inUse, 0);
+    ASSERT_EQ(Session().Chats().At(0).inUse, 0);
+    ASSERT_EQ(Session().Chats().At(1).inUse, 0);
 
     // A later launch, in another slot, holds chat back; the late window does not release it.
-    g_chatSlots[2] = ChatSlot{1, 0, "000888", 0};
-    g_bChatOpening = 1;
+    vtest::PutChat(Session(), 2, 0, "000888");
+    Session().Chats().BeginOpening();
     Deliver(window, "short_cent_ini_start0~@000777~@" + late);
-    EXPECT_EQ(g_chatSlots[0].inUse, 1);
-    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
-    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
-    EXPECT_EQ(g_chatSlots[0].brenkFlag, 0);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 1);
+    EXPECT_EQ(Session().Chats().At(0).peerId, "000777");
+    EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
+    EXPECT_EQ(Session().Chats().At(0).brenkFlag, 0);
+    EXPECT_TRUE(Session().Chats().IsOpening());
     EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
     // Its repeat is answered again and still leaves the later launch's flag alone.
     Deliver(window, "short_cent_ini_start0~@000777~@" + late);
     EXPECT_EQ(window.Texts().size(), 2u);
-    EXPECT_EQ(g_bChatOpening, 1);
+    EXPECT_TRUE(Session().Chats().IsOpening());
 
     // Brenk's window, which knows no launch number, comes back as Brenk's.
     vtest::PeerSocket brenk;
     ASSERT_TRUE(brenk.Open(own, 0));
     Deliver(brenk, "short_cent_ini_start1~@000999");
-    EXPECT_EQ(g_chatSlots[1].peerId, "000999");
-    EXPECT_EQ(g_chatSlots[1].brenkFlag, 1);
+    EXPECT_EQ(Session().Chats().At(1).peerId, "000999");
+    EXPECT_EQ(Session().Chats().At(1).brenkFlag, 1);
     EXPECT_EQ(brenk.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
 }
 
@@ -228,17 +225,17 @@ TEST_F(ChatHubTest, OnlyTheWindowOfASlotsCurrentLaunchTakesItAndAnEarlierOneIsEn
     vtest::PeerSocket old;
     ASSERT_TRUE(old.Open(own, 0));
     Deliver(old, "short_cent_ini_start0~@000777~@" + first);
-    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_EQ(Session().Chats().At(0).port, 0);
     EXPECT_EQ(old.Texts(), std::vector<std::string>{"plimb_change_Cancel_"});
     Deliver(window, "short_cent_ini_start0~@000777~@" + second);
-    EXPECT_EQ(g_chatSlots[0].port, (int)windowPort);
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
 
     // A free slot is no window's of this run.
     old.got.clear();
     Deliver(old, "short_cent_ini_start3~@000555~@123456789");
-    EXPECT_EQ(g_chatSlots[3].inUse, 0);
+    EXPECT_EQ(Session().Chats().At(3).inUse, 0);
     EXPECT_EQ(old.Texts(), std::vector<std::string>{"plimb_change_Cancel_"});
 }
 
@@ -256,8 +253,8 @@ TEST_F(ChatHubTest, ALaunchRecordThatCannotBeWrittenLeavesTheOldOneAndGivesTheLa
     EXPECT_EQ(dir.Read("ip.ini"), "old record");
     EXPECT_FALSE(dir.Exists("ip.ini.new"));
     EXPECT_TRUE(desk.launches.empty());
-    EXPECT_EQ(g_chatSlots[0].inUse, 0);
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 0);
+    EXPECT_FALSE(Session().Chats().IsOpening());
 }
 
 TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ChatHubTest::SetUp();
-        g_ownUser.soundOn = '1';
+        EditMember([&](OwnUserRecord& u) { u.soundOn = '1'; });
     }
     std::string TranscriptOf(const std::string& peer) { return dir.Read("000123_" + peer + ".txt"); }
     size_t Sounds() const
@@ -146,7 +146,7 @@ TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatO
         CString a;
         gone.GetSockName(a, gonePort);
     }
-    g_chatSlots[0] = ChatSlot{1, (int)gonePort, "000777", 0};
+    vtest::PutChat(Session(), 0, (int)gonePort, "000777");
     Registered(1, "000888");
     Deliver(server83, Message("000777", "[1]", "合同明天签"));
     ASSERT_TRUE(server83.WaitFor(1));
@@ -156,17 +156,17 @@ TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatO
     EXPECT_EQ(records[0].text, "合同明天签");
     EXPECT_TRUE(dlg->TrayBlinking());
     EXPECT_TRUE(FriendBlinks("000777"));
-    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 0);
     // The living window keeps its slot.
-    EXPECT_EQ(g_chatSlots[1].inUse, 1);
+    EXPECT_EQ(Session().Chats().At(1).inUse, 1);
 
     // The chat with him opens again, also when the hub has heard nothing from him since.
-    g_chatSlots[0] = ChatSlot{1, (int)gonePort, "000777", 0};
+    vtest::PutChat(Session(), 0, (int)gonePort, "000777");
     desk.QueueAnswer(IDOK);
     EXPECT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
     EXPECT_TRUE(desk.messageBoxes.empty());
-    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
-    EXPECT_EQ(g_chatSlots[0].port, 0);
+    EXPECT_EQ(Session().Chats().At(0).peerId, "000777");
+    EXPECT_EQ(Session().Chats().At(0).port, 0);
 }
 
 // The tag is the sending time to the second: a message that shared it with the one before
@@ -217,7 +217,7 @@ TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)
 
 TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
 {
-    g_ownUser.trayBlinkOn = '1';
+    EditMember([&](OwnUserRecord& u) { u.trayBlinkOn = '1'; });
     Deliver(server83, Message("000777", "[1]", "你好"));
     ASSERT_TRUE(dlg->TrayBlinking());
     dlg->Page().Ticker().StartCardBlink();
@@ -225,10 +225,10 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     EXPECT_FALSE(dlg->TrayBlinking());
     // The cards' blink is the page's own: a chat opened does not end it.
     EXPECT_TRUE(dlg->Page().Ticker().IsCardBlinking());
-    EXPECT_EQ(g_chatSlots[0].peerId, "000777");
+    EXPECT_EQ(Session().Chats().At(0).peerId, "000777");
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
-    EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + g_ownUser.name.str() + "]]000123]]"
-                                      + g_ownUser.homeServer.str() + "]]000777]]李四]]peer.host]]4]]"
+    EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + Member().name.str() + "]]000123]]"
+                                      + Member().homeServer.str() + "]]000777]]李四]]peer.host]]4]]"
                                       + dlg->ChatLaunchNumber(0).str() + "]]");
 }
 
@@ -242,19 +242,19 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         bool sound, blink, notice;
     } cases[] = {
         {"five windows",
-         [] {
+         [this] {
              for (int i = 0; i < kChatSlotCount; i++) {
                  CString peer;
                  peer.Format("00088%d", i);
-                 g_chatSlots[i] = ChatSlot{1, 4000 + i, peer, 0};
+                 vtest::PutChat(Session(), i, 4000 + i, peer);
              }
          },
          "你好", "4", {Ack("000777", "[1]", "@@~  暂时太忙，请稍后再联系！")}, false, false, false},
         {"do-not-disturb for four hours, set a few seconds ago",
-         [] { g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, -3); }, "你好", "4",
+         [this] { Session().SetDndUntil(CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, -3)); }, "你好", "4",
          {Ack("000777", "[1]", "@@~  暂时不在，请3小时59分钟后联系")}, false, false, false},
         {"do-not-disturb under an hour",
-         [] { g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 0, 30, -3); }, "你好", "4",
+         [this] { Session().SetDndUntil(CTime::GetCurrentTime() + CTimeSpan(0, 0, 30, -3)); }, "你好", "4",
          {Ack("000777", "[1]", "@@~  暂时不在，请29分钟后联系")}, false, false, false},
         {"the peer left", [] {}, "》对方已经退出！", "4", {Ack("000777", "[1]", "》对方已经退出！")}, false, false,
          false},
@@ -262,11 +262,10 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ChatSlot& slot : g_chatSlots)
-            slot = ChatSlot{};
-        g_ownUser.dndUntil = CTime(1973, 10, 29, 18, 18, 18);
-        // A window of its own for each case: no message waits and none was seen yet.
+        // A window of its own for each case: no chat window, no message waits and none
+        // was seen yet.
         dlg.reset();
+        EditMember([&](OwnUserRecord& u) { u.dndUntil = CTime(1973, 10, 29, 18, 18, 18); });
         OpenWindow();
         dlg->KillTimer(1);
         for (int i = 0; i < kFriendCount; i++)
@@ -295,19 +294,19 @@ TEST_F(ChatTrafficTest, AcknowledgementsReachTheWindowUnlessOneIsOpening)
     EXPECT_EQ(window.Texts(), Texts{ack});
 
     // While a window is starting neither acknowledgements nor messages go anywhere.
-    g_bChatOpening = 1;
+    Session().Chats().BeginOpening();
     Deliver(server83, ack);
     Deliver(server83, Message("000777", "[6]", "在吗"));
-    g_bChatOpening = 0;
+    Session().Chats().EndOpening();
     // An acknowledgement is the server's: from this machine it is not passed on.
     Deliver(window, ack);
     EXPECT_EQ(window.got.size(), 1u);
     EXPECT_TRUE(server83.got.empty());
 
     // The window's notice that the member typed ends do-not-disturb and goes nowhere.
-    g_ownUser.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0);
+    EditMember([&](OwnUserRecord& u) { u.dndUntil = CTime::GetCurrentTime() + CTimeSpan(0, 4, 0, 0); });
     Deliver(window, "jxx_data_out_all_ok_000123~@000777~@m[7]x");
-    EXPECT_LT(g_ownUser.dndUntil, CTime::GetCurrentTime());
+    EXPECT_LT(Member().dndUntil, CTime::GetCurrentTime());
     EXPECT_EQ(window.got.size(), 1u);
 }
 
@@ -320,7 +319,7 @@ TEST_F(ChatTrafficTest, FileOffersGoToTheNotifierAndRefusalsToTheSender)
     ASSERT_EQ(ReadHandOverMapping("PondreloFile", text, keep), HandOverResult::Done);
     CloseHandle(keep);
     EXPECT_EQ(text.str(), "(sd:playjvx.exe)(fl:" + own + "]198.51.100.7]4567]报告.doc]1024]李四]192.0.2.5]" + own
-                              + "]" + g_ownUser.publicAddress.str()
+                              + "]" + Member().publicAddress.str()
                               + "]000777]:fl)提示：〖李四〗发送来文件（报告.doc），是否接收？");
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "PondreloFile.exe");

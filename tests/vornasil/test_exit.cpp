@@ -43,9 +43,9 @@ protected:
         UINT p0 = 0, p3 = 0;
         chat0.GetSockName(a, p0);
         chat3.GetSockName(a, p3);
-        g_chatSlots[0] = ChatSlot{1, (int)p0, "000777", 0};
-        g_chatSlots[1] = ChatSlot{1, 0, "000888", 0};
-        g_chatSlots[3] = ChatSlot{1, (int)p3, "000999", 0};
+        vtest::PutChat(Session(), 0, (int)p0, "000777");
+        vtest::PutChat(Session(), 1, 0, "000888");
+        vtest::PutChat(Session(), 3, (int)p3, "000999");
     }
 
     // Runs the exit with the answers to its boxes.
@@ -100,7 +100,7 @@ TEST_F(ExitTest, TwoConfirmationsDeleteOnlyTheMembersPrivateFiles)
 
     ExpectChatWindowsTold();
     ExpectSignedOut(true);
-    EXPECT_EQ(g_pSocket, nullptr);
+    EXPECT_EQ(Session().Link().Socket(), nullptr);
     EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
@@ -142,7 +142,7 @@ TEST_F(ExitTest, MissingSetupFileAbandonsTheExitAfterTheDeletion)
     EXPECT_FALSE(dir.Exists("setup.ini"));
     // The window stays open and signed in; the chat windows, told before the deletion so
     // that they let their transcripts go, are gone, but the server was not told.
-    EXPECT_NE(g_pSocket, nullptr);
+    EXPECT_NE(Session().Link().Socket(), nullptr);
     EXPECT_EQ(dlg->LoginState(), 1);
     ExpectChatWindowsTold();
     platform::PumpEvents(150);
@@ -176,7 +176,7 @@ TEST_F(ExitTest, ChatWindowsLetTheirTranscriptsGoFirstAndWhatStaysIsNamed)
     EXPECT_EQ(dir.Read("setup.ini"), std::string(60, 'S') + "0000000000" + std::string(30, 'S'));
     ExpectChatWindowsTold();
     ExpectSignedOut(true);
-    EXPECT_EQ(g_pSocket, nullptr);
+    EXPECT_EQ(Session().Link().Socket(), nullptr);
 }
 
 TEST_F(ExitTest, SetupFileThatCannotBeRewrittenAbandonsTheExitWithTheSignInKept)
@@ -190,7 +190,7 @@ TEST_F(ExitTest, SetupFileThatCannotBeRewrittenAbandonsTheExitWithTheSignInKept)
     EXPECT_EQ(desk.messageBoxes[2].text, Utf8("setup.ini文件初始化文件无法读取！"));
     EXPECT_EQ(dir.Read("setup.ini"), std::string(100, 'S'));
     EXPECT_FALSE(dir.Exists("setup.ini.new"));
-    EXPECT_NE(g_pSocket, nullptr);
+    EXPECT_NE(Session().Link().Socket(), nullptr);
     EXPECT_EQ(dlg->LoginState(), 1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(ExitTest, WithoutPromptOrAfterSignInElsewhere)
     ASSERT_TRUE(platform::RunUntil([&] { return dlg->LoginState() == 2; }));
     desk.QueueAnswer(IDOK);
     server80.Send("stop_myIpadd_Chang__000123", own, 80);
-    ASSERT_TRUE(platform::RunUntil([&] { return g_pSocket == nullptr; }));
+    ASSERT_TRUE(platform::RunUntil([&] { return Session().Link().Socket() == nullptr; }));
     EXPECT_EQ(dlg->LoginState(), 0);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("同ID号用户从其它电脑登入，请退出系统！"));

@@ -223,9 +223,11 @@ TEST_F(FriendPageTest, AClickOnAnUnreadMessageOpensTheChatUnlessItIsRefused)
 TEST_F(FriendPageTest, FriendMenuCommandsHandTheClickedFriendOver)
 {
     vtest::ScopedEnv scope("VORNASIL_SCOPE", "friendmenus" + std::to_string(platform::CurrentProcessId()));
-    g_ownUser.ownIp = "127.0.0.9";
-    g_ownUser.publicAddress = "pub";
-    g_ownUser.memberAttributes[kAttrFileSizeLevel] = '3';
+    EditMember([&](OwnUserRecord& u) {
+        u.ownIp = "127.0.0.9";
+        u.publicAddress = "pub";
+        u.memberAttributes[kAttrFileSizeLevel] = '3';
+    });
     List({Friend("000002", "小明", 1), Friend("000003", "小红", 0)});
     FriendNotify(0, NM_CLICK);
     struct Case {

@@ -45,7 +45,7 @@ protected:
     {
         ChatHubTest::SetUp();
         server80.ignored.erase("save_my_friends_____");
-        g_ownUser.starLevel = 4;
+        EditMember([&](OwnUserRecord& u) { u.starLevel = 4; });
     }
     // Sends a request from a program of this machine (or another machine) and returns
     // what came back to it.
@@ -129,7 +129,7 @@ TEST_F(FriendRequestTest, LeaveMessagePermissionFollowsTheRuleOfTheWholeCard)
         {5, "000999-12", false, {}},
     };
     for (const Case& c : cases) {
-        g_ownUser.starLevel = c.ownStar;
+        EditMember([&](OwnUserRecord& u) { u.starLevel = c.ownStar; });
         EXPECT_EQ(Ask(c.fromHere ? window : stranger, std::string("plimb_new_record____") + c.psId), c.answer)
             << c.ownStar << " " << c.psId << " " << c.fromHere;
     }
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
 {
-    g_ownUser.starLevel = 4;
+    EditMember([&](OwnUserRecord& u) { u.starLevel = 4; });
     ShowAndSelect(Page(),
                   {Record("000888-0", "3", "内容", "团队成员——我是赵六"),
                    Record("000777-0", "5", "内容", "团队成员——我是孙八"),
@@ -191,7 +191,7 @@ TEST_F(FriendCommandTest, AddFriendCommandsTakeTheCardOwnerOrTheLastSenderBlock)
 TEST_F(FriendCommandTest, ALongOwnNameLeavesTheQuestionOnAndABlacklistedFriendAsHeIs)
 {
     // A name of 18 bytes, which the profile allows: the own entry holds its first 16.
-    g_ownUser.name = "欧阳长名字会员甲乙";
+    EditMember([&](OwnUserRecord& u) { u.name = "欧阳长名字会员甲乙"; });
     const int own = Page().Friends().Find("000123");
     FriendEntry ownEntry = Page().Friends().Entry(own);
     ownEntry.name = "欧阳长名字会员甲";

@@ -28,8 +28,8 @@ protected:
     {
         MainWindowTest::SetUp();
         IgnorePageRequests();
-        vtest::PrepareMember();
-        g_ownUser.ownIp = own.c_str();
+        vtest::PrepareMember(Session());
+        EditMember([&](OwnUserRecord& u) { u.ownIp = own.c_str(); });
     }
     CPropPageSearch& Page() { return dlg->Page(); }
     // The last friend list the server was asked to store, as UTF-8.
@@ -54,7 +54,7 @@ class FriendSaveTest : public FriendWindowTest, public ::testing::WithParamInter
 TEST_P(FriendSaveTest, AListThatDidNotLoadWholeIsNeverSavedOverTheServersCopy)
 {
     const SaveCase& c = GetParam();
-    g_ownUser.friendListText = c.text.c_str();
+    EditMember([&](OwnUserRecord& u) { u.friendListText = c.text.c_str(); });
     if (*c.box)
         desk.QueueAnswer(IDOK);
     OpenWindow();
@@ -98,11 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
 {
     // The sign-in found no list of the member's it could use and put its own in place.
-    g_ownUser.builtInLists = true;
-    g_ownUser.groupList = "]]PlImb群组2]]";
-    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]200302]高级管理员]h]朋友]]]";
+    EditMember([&](OwnUserRecord& u) {
+        u.builtInLists = true;
+        u.groupList = "]]PlImb群组2]]";
+        u.friendListText = "]]000002]管理员]h]朋友]]]200302]高级管理员]h]朋友]]]";
+    });
     desk.QueueAnswer(IDOK);
-    dlg = std::make_unique<vtest::ProbeDlg>();
+    dlg = NewWindow();
     ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text,
@@ -112,7 +114,7 @@ TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
     // after them arrives alone.
     Page().AddOrUpdateFriend("000555", "新人", "h", "朋友", "好友");
     ASSERT_NE(Page().Friends().Find("000555"), -1);
-    SendToServer("after_the_changes___", 80);
+    Session().Link().SendToServer("after_the_changes___", 80);
     ASSERT_TRUE(platform::PumpUntil([&] { return !server80.TextsWithCode("after_the_changes___").empty(); }, 2000));
     EXPECT_TRUE(server80.TextsWithCode("save_my_friends_____").empty());
 }
@@ -120,7 +122,7 @@ TEST_F(FriendWindowTest, BuiltInListsOfTheSignInAreNeverSavedAndTheMemberIsTold)
 TEST_F(FriendWindowTest, ANameHoldingABannedWordIsSavedAndSoIsEveryLaterChange)
 {
     // The lists are the member's own data: a name a peer chose cannot stop their saving.
-    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]";
+    EditMember([&](OwnUserRecord& u) { u.friendListText = "]]000002]管理员]h]朋友]]]"; });
     OpenWindow();
     server80.got.clear();
     Page().AddOrUpdateFriend("000555", "反赌博网站", "h", "朋友", "好友");
@@ -149,8 +151,10 @@ TEST_F(FriendWindowTest, TheWindowTakesTheCompactOrTheFullWidth)
 
 TEST_F(FriendWindowTest, PictureOfTheFriendListWithItsMenuIsKept)
 {
-    g_ownUser.friendListText = "]]000002]管理员]h]朋友]]]000003]李四]h]同事]好友]]000004]张三]h]朋友]]]"
-                               "000005]赵六]h]朋友]]]000006]钱七]h]朋友]]]";
+    EditMember([&](OwnUserRecord& u) {
+        u.friendListText = "]]000002]管理员]h]朋友]]]000003]李四]h]同事]好友]]000004]张三]h]朋友]]]"
+                           "000005]赵六]h]朋友]]]000006]钱七]h]朋友]]]";
+    });
     OpenWindow();
     Page().MarkUserOnline("000002", "1", 0);
     Page().MarkUserOnline("000005", "1", 0);

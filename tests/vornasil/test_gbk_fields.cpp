@@ -38,10 +38,10 @@ protected:
     void SignOnWith(const std::string& lists)
     {
         dlg.reset();
-        g_ownUser = OwnUserRecord();
+        session = MemberSession();
         signOn.got.clear();
         server.got.clear();
-        dlg = std::make_unique<CLoginDlg>();
+        dlg = std::make_unique<CLoginDlg>(session);
         ASSERT_TRUE(dlg->Create(CLoginDlg::IDD, nullptr));
         ASSERT_TRUE(signOn.WaitFor(1));
         signOn.Send("go_to_system_now_ok_000123]]pw9]]" + lists, kOwn, CLoginDlg::kSignInPort);
@@ -53,6 +53,8 @@ protected:
     vtest::MemberDesktop desk;
     TempFolder dir;
     PeerSocket signOn, server;
+    // The session the window signs in; it outlives the window.
+    MemberSession session;
     std::unique_ptr<CLoginDlg> dlg;
 };
 
@@ -90,9 +92,9 @@ TEST_F(GbkFieldsTest, SecondBytesThatReadAsMarksNeverCutAField)
         // The sign-on lists: the text names the member's groups and a friend.
         SignOnWith("]]" + t + "0000012]Viz0000023]E卡通0001233]" + t + "乙0007772]]" + "]]000002]管理员]h]朋友]]]000777]"
                    + t + "]h]朋友]]]");
-        EXPECT_EQ(g_ownUser.groupList, "]]" + text + "0000012]" + text + "乙0007772]]");
-        EXPECT_EQ(g_ownUser.friendListText, "]]000002]管理员]h]朋友]]]000777]" + text + "]h]朋友]]]");
-        EXPECT_EQ(g_ownUser.titleText, text + "000001");
+        EXPECT_EQ(session.User().groupList, "]]" + text + "0000012]" + text + "乙0007772]]");
+        EXPECT_EQ(session.User().friendListText, "]]000002]管理员]h]朋友]]]000777]" + text + "]h]朋友]]]");
+        EXPECT_EQ(session.User().titleText, text + "000001");
 
         // A datagram: the text as a field, a record field and a list item.
         CommandDatagram d;

@@ -25,18 +25,15 @@ protected:
     void SetUp() override
     {
         PageAloneTest::SetUp();
-        g_ownUser.homeServer = "home.host";
-        g_ownUser.web = "http://w.invalid";
-        g_ownUser.mail = "m@x.invalid";
+        EditMember([&](OwnUserRecord& u) {
+            u.homeServer = "home.host";
+            u.web = "http://w.invalid";
+            u.mail = "m@x.invalid";
+        });
         // A socket, so that the lists the page saves do go (to a server that is not there).
-        g_pSocket = new CDgramSocket;
-        ASSERT_TRUE(g_pSocket->Create(0, SOCK_DGRAM, FD_READ, vtest::Loopback(0).c_str()));
-    }
-    void TearDown() override
-    {
-        PageAloneTest::TearDown();
-        delete g_pSocket;
-        g_pSocket = nullptr;
+        auto* socket = new CDgramSocket;
+        Session().Link().Attach(socket);
+        ASSERT_TRUE(socket->Create(0, SOCK_DGRAM, FD_READ, vtest::Loopback(0).c_str()));
     }
     void Select(const char* psId, const char* subject, const char* body, const char* classify = "Viz000002")
     {
@@ -106,7 +103,7 @@ TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrat
         EXPECT_EQ(page->OwnCards().PublishingId(), "000123-17");
     }
     // Applying for a public group joins it read-only first; a category is no group.
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]公群0004563]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]公群0004563]]");
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
@@ -139,13 +136,13 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     // Another member's text holding the leader's block, then his own: nothing is granted.
     Select("a20", kApproval, "(申请k:新群000456)w(lw:000456]张三]h](lw:000999]李四]h]", "Viz000123");
     page->CollectApprovedGroup();
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]]");
     EXPECT_EQ(page->OwnCards().DeletingId(), CString());
 
     // The leader's approval adds the group as publisher, lists it and deletes the card quietly.
     Select("a21", kApproval, "(申请k:新群000456)w(lw:000456]张三]h]", "Viz000123");
     page->CollectApprovedGroup();
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]新群0004562]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]新群0004562]]");
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '新群000456'"), -1);
     EXPECT_EQ(page->OwnCards().DeletingId(), "a21");
     EXPECT_TRUE(page->OwnCards().IsQuietDelete());
@@ -154,7 +151,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     Select("a22", kApproval, "(申请k:学习000456)r(lw:000456]张三]h]", "Viz000123");
     desk.QueueAnswer(IDOK);
     page->CollectApprovedGroup();
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004563]科技0007893]新群0004562]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004563]科技0007893]新群0004562]]");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：群组更新完成。\r\n\r\n"));
     EXPECT_EQ(page->OwnCards().DeletingId(), "a22");
@@ -162,7 +159,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     // A category right from the senior administrator is on at once and its cards listed.
     Select("a23", kApproval, "(申请k:企业100012)w(lw:200302]高级管理员]h]", "Viz000123");
     page->CollectApprovedGroup();
-    EXPECT_EQ(g_ownUser.categoryRights[0], '1');
+    EXPECT_EQ(Member().categoryRights[0], '1');
     EXPECT_EQ(page->Groups().MarkOf(8), 1);
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '企业100012'"), -1);
     EXPECT_EQ(page->OwnCards().DeletingId(), "a23");
@@ -172,18 +169,18 @@ TEST_F(ApplicationTest, EditingOneGroupLeavesTheItemsThisClientCannotReadAsTheyC
 {
     // A key over 30 bytes, a leader ID with a letter, keys with "'" and ")".
     const CString unread = "长名字的群组超过三十个字节的那一个组0001112]字母组00a1112]O'Neil0001113]括号)组0001112]";
-    g_ownUser.groupList = "]]学习0004562]" + unread + "科技0007893]]";
+    EditMember([&](OwnUserRecord& u) { u.groupList = "]]学习0004562]" + unread + "科技0007893]]"; });
     page->LoadGroups();
 
     page->AimMenuAt(page->MenuButtonId(), "学习");
     desk.QueueAnswer(IDOK);
     page->DeleteGroup();
-    EXPECT_EQ(g_ownUser.groupList, "]]" + unread + "科技0007893]]");
+    EXPECT_EQ(Member().groupList, "]]" + unread + "科技0007893]]");
 
     Select("a30", kApproval, "(申请k:科技000789)w(lw:000789]张三]h]", "Viz000123");
     desk.QueueAnswer(IDOK);
     page->CollectApprovedGroup();
-    EXPECT_EQ(g_ownUser.groupList, "]]" + unread + "科技0007892]]");
+    EXPECT_EQ(Member().groupList, "]]" + unread + "科技0007892]]");
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：群组更新完成。\r\n\r\n"));
 }
 
@@ -191,7 +188,7 @@ TEST_F(ApplicationTest, AnApprovalWhoseGroupWasNotSavedStaysToBeCollectedAgain)
 {
     // The lists of this sign-in are the built-in ones: nothing is saved, so nothing is
     // reported done and the answer card stays.
-    page->Friends().Load(g_ownUser.friendListText, g_ownUser.id, /*builtInLists=*/true);
+    page->Friends().Load(Member().friendListText, Member().id, /*builtInLists=*/true);
     for (const char* body : {"(申请k:学习000456)r(lw:000456]张三]h]", "(申请k:新群000456)w(lw:000456]张三]h]"}) {
         SCOPED_TRACE(body);
         desk.messageBoxes.clear();
@@ -223,12 +220,12 @@ TEST_F(ApplicationTest, MalformedAndPrivateGroupCardsAreRefusedWithTheirBoxes)
     EXPECT_EQ(desk.messageBoxes[0].text, listError);
     EXPECT_EQ(desk.messageBoxes[1].caption, Utf8("提示：增加失败！"));
     EXPECT_EQ(desk.messageBoxes[2].text, listError);
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]]");
 
     // A well-formed own group comes in as publisher, whatever the limit.
     page->OwnCards().Slot(5).content = "(群组k:我的群000123++)说明";
     page->AddPublishedGroup("000123-5");
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]我的群0001232]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]我的群0001232]]");
     EXPECT_EQ(desk.messageBoxes.size(), 3u);
 }
 
@@ -243,22 +240,24 @@ TEST_F(ApplicationTest, DescriptionOffersTheGroupAndTheLimitStopsOnlyTheJoining)
                          + "                            确 定 增 加 当 前 群 组 ？\r\n\r\n";
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8(text));
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]科技0007893]公群0004563]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]公群0004563]]");
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '公群000456'"), -1);
 
     // Ten groups fill the selector: the public group is not joined, its application goes out.
-    g_ownUser.groupList = "]]";
-    for (int k = 0; k < 10; k++)
-        g_ownUser.groupList += "组" + CString(char('a' + k), 1) + "0004563]";
-    g_ownUser.groupList += "]";
+    EditMember([&](OwnUserRecord& u) {
+        u.groupList = "]]";
+        for (int k = 0; k < 10; k++)
+            u.groupList += "组" + CString(char('a' + k), 1) + "0004563]";
+        u.groupList += "]";
+    });
     page->LoadGroups();
-    const CString full = g_ownUser.groupList;
+    const CString full = Member().groupList;
     Select("000456-6", "群", "(群组k:新群000456++)说明");
     desk.QueueAnswer(IDOK);
     page->ApplyPublicGroupPublisher();
     EXPECT_EQ(desk.messageBoxes.back().text,
               Utf8("可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n"));
-    EXPECT_EQ(g_ownUser.groupList, full);
+    EXPECT_EQ(Member().groupList, full);
     EXPECT_EQ(Attr(17, "classify"), "Viz000456");
     EXPECT_EQ(page->OwnCards().Slot(17).content, "(申请k:新群000456)w(lw:000123]王五]home.host] ");
 }
@@ -269,13 +268,13 @@ TEST_F(ApplicationTest, GroupButtonAndTemporaryGroupMenusDeleteAndCollect)
     menus.QueueChoice(ID_MENU_DELETE_GROUP);
     desk.QueueAnswer(IDOK);
     page->OnButtonRightClick(page->ButtonOf(IDC_GROUP_2));
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]]");
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：真的确定要删除[科技]群组？"));
 
-    g_ownUser.tempGroupKey = "推荐群000777";
+    EditMember([&](OwnUserRecord& u) { u.tempGroupKey = "推荐群000777"; });
     menus.QueueChoice(ID_MENU_COLLECT_TEMP_GROUP);
     page->OnButtonRightClick(page->ButtonOf(IDC_VIEW_TEMP_GROUP));
-    EXPECT_EQ(g_ownUser.groupList, "]]学习0004562]推荐群0007773]]");
+    EXPECT_EQ(Member().groupList, "]]学习0004562]推荐群0007773]]");
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '推荐群000777'"), -1);
 }
 
@@ -288,7 +287,7 @@ protected:
             sel.psId = psId;
             sel.subject = "（李四）申请发布会员";
             sel.content = body;
-            sel.classify = "Viz" + g_ownUser.id;
+            sel.classify = "Viz" + Member().id;
             sel.tradeway = "咨询";
         });
     }
@@ -312,8 +311,10 @@ protected:
 
 TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights)
 {
-    g_ownUser.name = "王五";
-    g_ownUser.homeServer = "home.host";
+    EditMember([&](OwnUserRecord& u) {
+        u.name = "王五";
+        u.homeServer = "home.host";
+    });
     // The leader approves: the reply repeats the application's marker with his own block.
     Select("a11", "(申请k:我的000123)w(lw:000555]李四]h]");
     Page().ApproveApplication();
@@ -331,7 +332,7 @@ TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights
     EXPECT_EQ(Page().OwnCards().PublishNotice(), "拒绝操作完成！");
 
     // The senior administrator approves a category: the server sets the right.
-    g_ownUser.id = "200302";
+    EditMember([&](OwnUserRecord& u) { u.id = "200302"; });
     Select("a13", "(申请k:餐饮100003)w(lw:000555]李四]h]");
     Page().ApproveApplication();
     EXPECT_TRUE(Got("change_use8_23but___000555~@10~@8~@"));
@@ -346,7 +347,7 @@ TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights
 // approving another leader's group is told so, and nothing goes out; he may refuse it.
 TEST_F(LeaderTest, AnAdministratorsApprovalOfAnotherLeadersGroupIsRefusedWithABox)
 {
-    g_ownUser.id = "000002";
+    EditMember([&](OwnUserRecord& u) { u.id = "000002"; });
     Select("a14", "(申请k:学习000456)w(lw:000555]李四]h]");
     desk.QueueAnswer(IDOK);
     Page().ApproveApplication();

@@ -78,7 +78,7 @@ TEST_F(HubTest, ChildCodesOnlyFromThisMachine)
     Deliver(stranger, "short_cent_Cancel___0~@000777");
     Deliver(stranger, "file_command_data___000777~@inner");
     Deliver(stranger, "wps_get_data_init___000123");
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     EXPECT_TRUE(dlg->calls.empty());
     platform::PumpEvents(100);
     EXPECT_TRUE(server83.got.empty());
@@ -87,7 +87,7 @@ TEST_F(HubTest, ChildCodesOnlyFromThisMachine)
     // From this machine a closing chat window's notice reaches the window's handler, and
     // not the page; naming a free slot, it leaves the opening flag alone.
     Deliver(child, "short_cent_Cancel___0~@000777");
-    EXPECT_EQ(g_bChatOpening, 0);
+    EXPECT_FALSE(Session().Chats().IsOpening());
     EXPECT_EQ(dlg->calls, Calls{"short_cent_Cancel___"});
     EXPECT_TRUE(dlg->pageGot.empty());
 }
@@ -151,7 +151,7 @@ TEST_F(HubTest, FileTransferTunnelBothWays)
 
 TEST_F(HubTest, PublisherHandOverAndNotesCardRecoding)
 {
-    g_ownUser.handOver = "000123-3]个人名片100001]";
+    EditMember([&](OwnUserRecord& u) { u.handOver = "000123-3]个人名片100001]"; });
     child.Send("wps_get_data_init___000123~@", own, 80);
     child.Send("wps_get_data_init___000123", own, 80);
     ASSERT_TRUE(child.WaitFor(1));
@@ -159,7 +159,7 @@ TEST_F(HubTest, PublisherHandOverAndNotesCardRecoding)
     ASSERT_EQ(child.got.size(), 1u);
     EXPECT_EQ(child.got[0].text, "wps_get_data_init_ok000123-3]个人名片100001]");
     EXPECT_EQ(child.got[0].port, 80u);
-    EXPECT_EQ(g_bButtonHoverArmed, 1);
+    EXPECT_TRUE(dlg->Page().ButtonHoverArmed());
 
     server83.Send("vrm_edit_psID_neiok1000123~@标题", own, 80);
     ASSERT_TRUE(server83.WaitFor(1));

@@ -110,9 +110,11 @@ protected:
     void SetUp() override
     {
         PageAloneTest::SetUp();
-        g_ownUser.ownIp = "127.0.0.9";
-        g_ownUser.homeServer = "home.host";
-        g_ownUser.pollMultiplier = 1;
+        EditMember([&](OwnUserRecord& u) {
+            u.ownIp = "127.0.0.9";
+            u.homeServer = "home.host";
+            u.pollMultiplier = 1;
+        });
     }
     int Launches(const std::string& program) const
     {
@@ -151,7 +153,7 @@ protected:
 
 TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
 {
-    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     Dispatch("leave_words_pub_1___", "]100001]假的(lw:999999]冒名]x]真话]完");
     const CardSlot& card = page->OwnCards().Slot(17);
     EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host] "));
@@ -165,8 +167,10 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
 TEST_F(LeaveWordPageTest, ASenderWhoseNameHoldsTheBlockMarkCanBeReadAndAnswered)
 {
     // The profile form takes such a name; every card the member sends must still name him.
-    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
-    g_ownUser.name = "王(lw:五";
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrLeaveWordLimit] = '9';
+        u.name = "王(lw:五";
+    });
     Dispatch("leave_words_pub_1___", "]100001]你好");
     sender::Block block = sender::ReadSenderBlock(page->OwnCards().Slot(17).content);
     ASSERT_TRUE(block.found);
@@ -178,7 +182,7 @@ TEST_F(LeaveWordPageTest, ASenderWhoseNameHoldsTheBlockMarkCanBeReadAndAnswered)
 
 TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
 {
-    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '2';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '2'; });
     // Refused before publishing: a recipient that is no member, a subject without a star rule.
     Dispatch("leave_words_pub_1___", "]1000' or 1=1]a");
     Dispatch("leave_words_pub_1___", "原主题：S\r\n\r\n]100001]b");
@@ -207,7 +211,7 @@ TEST_F(LeaveWordPageTest, OneNoticeProgramAtATimeANewNoticeReplacesItsText)
     for (int i = 0; i < 30; i++)
         Dispatch("vrm_edit_psID_nei_c1", "");
     EXPECT_EQ(Block("Pondrelo"), CString("提示：保存成功！"));
-    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '0';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '0'; });
     for (int i = 0; i < 30; i++)
         Dispatch("leave_words_pub_1___", "]100001]x");
     EXPECT_EQ(Launches("Pondrelo.exe"), 0);
@@ -221,19 +225,19 @@ TEST_F(LeaveWordPageTest, OneNoticeProgramAtATimeANewNoticeReplacesItsText)
 
 TEST_F(LeaveWordPageTest, OneNotifierAtATimeAndOnlyItsIntervals)
 {
-    g_ownUser.memberAttributes[kAttrStarLevel] = '3';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrStarLevel] = '3'; });
     Dispatch("if_have_leave_wor_ok", "");
     Dispatch("if_have_leave_wor_ok", "");
     EXPECT_EQ(Launches("PondreloLW.exe"), 1);
     EXPECT_EQ(Block("Pondrelo"), CString("(sd:playjvx.exe)127.0.0.9]提示：您有新的留言！"));
 
     Dispatch("pondreloLW_get_time_", "5");
-    EXPECT_EQ(g_ownUser.pollMultiplier, 1);
+    EXPECT_EQ(Member().pollMultiplier, 1);
     Dispatch("if_have_leave_wor_ok", "");
     EXPECT_EQ(Launches("PondreloLW.exe"), 1);
 
     Dispatch("pondreloLW_get_time_", "1");
-    EXPECT_EQ(g_ownUser.pollMultiplier, 2);
+    EXPECT_EQ(Member().pollMultiplier, 2);
     Dispatch("if_have_leave_wor_ok", "");
     EXPECT_EQ(Launches("PondreloLW.exe"), 2);
 }
@@ -294,8 +298,10 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("留言失败：您的信誉星级太低，请升星级！"));
 
     // A short comment needs no star rule: the card and the member go to the outside program.
-    g_ownUser.id = "000123";
-    g_ownUser.name = "王五";
+    EditMember([&](OwnUserRecord& u) {
+        u.id = "000123";
+        u.name = "王五";
+    });
     vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.content = "卖车]便宜"; });
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_POST_COMMENT, 0), 0);
     EXPECT_EQ(Block("sarnite"), CString("100009-1]127.0.0.9]张三]000123]王五]卖车]便宜"));

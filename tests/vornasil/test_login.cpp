@@ -38,15 +38,23 @@ class SignInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetClientState();
         ASSERT_TRUE(signOn.Open(kOwn, 81));
         ASSERT_TRUE(server.Open(kServer, 80));
         ASSERT_TRUE(foreign.Open(kForeign, 81));
-        dlg = std::make_unique<CLoginDlg>();
+        OpenSignIn();
+    }
+    void TearDown() override { dlg.reset(); }
+
+    // A sign-in window for a member not signed in yet; it asks the sign-on service.
+    void OpenSignIn()
+    {
+        session = MemberSession();
+        dlg = std::make_unique<CLoginDlg>(session);
         ASSERT_TRUE(dlg->Create(CLoginDlg::IDD, nullptr));
         ASSERT_TRUE(signOn.WaitFor(1));
     }
-    void TearDown() override { dlg.reset(); }
+    MemberSession& Session() { return session; }
+    const OwnUserRecord& Member() { return session.User(); }
 
     // The sign-on service's answer, sent from its port 81 (or another sender).
     void AnswerSignOn(const std::string& lists, PeerSocket* from = nullptr)
@@ -67,12 +75,14 @@ protected:
         }
         return a;
     }
-    bool Ended() { return g_pSocket == nullptr; }
+    bool Ended() { return Session().Link().Socket() == nullptr; }
 
     ScopedEnv address{"VORNASIL_ADDRESS", kOwn};
     ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + kServer};
     vtest::MemberDesktop desk;
     PeerSocket signOn, server, foreign;
+    // The session the window signs in; it outlives the window.
+    MemberSession session;
     std::unique_ptr<CLoginDlg> dlg;
 };
 
@@ -80,7 +90,7 @@ TEST_F(SignInTest, AsksTheSignOnServiceFromPort83AtTheOwnAddress)
 {
     EXPECT_EQ(signOn.got[0].text, "go_to_system_now____");
     EXPECT_EQ(signOn.got[0].port, 83u);
-    EXPECT_EQ(g_ownUser.ownIp, kOwn.c_str());
+    EXPECT_EQ(Member().ownIp, kOwn.c_str());
     CString progress;
     dlg->GetDlgItemText(IDC_LOGIN_PROGRESS, progress);
     EXPECT_EQ(progress, "正在进入");
@@ -146,17 +156,17 @@ TEST_F(SignInTest, SignOnAnswerOnlyFromTheServiceAtOwnAddressAndPort81)
     AnswerSignOn(kLists, &foreign);
     platform::PumpEvents(200);
     EXPECT_TRUE(server.got.empty());
-    EXPECT_TRUE(g_ownUser.password.IsEmpty());
+    EXPECT_TRUE(Member().password.IsEmpty());
 
     AnswerSignOn(kLists);
     ASSERT_TRUE(server.WaitFor(1));
     EXPECT_EQ(server.got[0].text, "Get_member_attrib2__000123");
     EXPECT_EQ(server.got[0].port, 83u);
-    EXPECT_EQ(g_ownUser.password, "pw9");
+    EXPECT_EQ(Member().password, "pw9");
     // Both system groups are gone; the member's own stay whole.
-    EXPECT_EQ(g_ownUser.groupList, "]]群组甲0000012]群组乙0007772]]");
-    EXPECT_EQ(g_ownUser.friendListText, "]]000002]管理员]h]朋友]]]");
-    EXPECT_EQ(g_ownUser.titleText, "群组甲000001");
+    EXPECT_EQ(Member().groupList, "]]群组甲0000012]群组乙0007772]]");
+    EXPECT_EQ(Member().friendListText, "]]000002]管理员]h]朋友]]]");
+    EXPECT_EQ(Member().titleText, "群组甲000001");
 }
 
 TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
@@ -164,18 +174,18 @@ TEST_F(SignInTest, UnusableListsAreReplacedAndTheTimeOutStaysArmed)
     // Without the administrator: replaced silently.
     AnswerSignOn("]]群组甲0000012]]]]000009]某人]h]朋友]]]");
     ASSERT_TRUE(server.WaitFor(1));
-    EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
-    EXPECT_EQ(g_ownUser.friendListText, CString("]]000002]管理员]") + kServerHost + "]朋友]]]200302]高级管理员]"
+    EXPECT_EQ(Member().groupList, "]]PlImb群组2]]");
+    EXPECT_EQ(Member().friendListText, CString("]]000002]管理员]") + kServerHost + "]朋友]]]200302]高级管理员]"
                                             + kServerHost + "]朋友]]]");
-    EXPECT_TRUE(g_ownUser.builtInLists);
+    EXPECT_TRUE(Member().builtInLists);
     EXPECT_TRUE(desk.webAddresses.empty());
 
     // With the administrator but no "]]]]": replaced, the sign-in page opens, and the
     // window still gives up in time.
     AnswerSignOn("]]群组甲0000012]]]000002]管理员]h]");
     ASSERT_TRUE(server.WaitFor(2));
-    EXPECT_EQ(g_ownUser.groupList, "]]PlImb群组2]]");
-    EXPECT_TRUE(g_ownUser.builtInLists);
+    EXPECT_EQ(Member().groupList, "]]PlImb群组2]]");
+    EXPECT_TRUE(Member().builtInLists);
     ASSERT_EQ(desk.webAddresses.size(), 1u);
     EXPECT_EQ(desk.webAddresses[0], "http://www.vornasil.invalid/plimb_login");
     EXPECT_TRUE(dlg->TimeoutArmed());
@@ -196,13 +206,13 @@ TEST_F(SignInTest, ListsAsThePageSavesThemComeBackWholeWithAnyNumberOfGroups)
         const size_t asked = server.got.size();
         AnswerSignOn(groups + "]]" + friends);
         ASSERT_TRUE(server.WaitFor(asked + 1));
-        EXPECT_EQ(g_ownUser.groupList, groups.c_str());
-        EXPECT_EQ(g_ownUser.friendListText, ("]]" + friends).c_str());
-        EXPECT_FALSE(g_ownUser.builtInLists);
+        EXPECT_EQ(Member().groupList, groups.c_str());
+        EXPECT_EQ(Member().friendListText, ("]]" + friends).c_str());
+        EXPECT_FALSE(Member().builtInLists);
         FriendEntry table[kFriendCount];
-        EXPECT_EQ(friendtable::LoadFriendText(g_ownUser.friendListText, "000123", table),
+        EXPECT_EQ(friendtable::LoadFriendText(Member().friendListText, "000123", table),
                   friendtable::LoadStatus::Loaded);
-        EXPECT_EQ(g_ownUser.groupList + "]]" + friendtable::FormatFriendRecords(table), (groups + "]]" + friends).c_str());
+        EXPECT_EQ(Member().groupList + "]]" + friendtable::FormatFriendRecords(table), (groups + "]]" + friends).c_str());
     }
 }
 
@@ -223,10 +233,10 @@ TEST_F(SignInTest, AttributesOnlyFromTheServerAndForTheMemberAsked)
     AnswerAttributes("000123", Attributes('1'));
     ASSERT_TRUE(platform::RunUntil([&] { return Ended(); }));
     EXPECT_EQ(dlg->Result(), 1);
-    EXPECT_EQ(g_ownUser.id, "000123");
-    EXPECT_EQ(g_ownUser.balance, 1500);
-    EXPECT_EQ(g_ownUser.starLevel, 4);
-    EXPECT_EQ(g_ownUser.tempGroupKey, "PlImb群组000003");
+    EXPECT_EQ(Member().id, "000123");
+    EXPECT_EQ(Member().balance, 1500);
+    EXPECT_EQ(Member().starLevel, 4);
+    EXPECT_EQ(Member().tempGroupKey, "PlImb群组000003");
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
@@ -255,9 +265,7 @@ TEST_F(SignInTest, AccountStatesAndOverlongAttributes)
         desk.webAddresses.clear();
         signOn.got.clear();
         server.got.clear();
-        dlg = std::make_unique<CLoginDlg>();
-        ASSERT_TRUE(dlg->Create(CLoginDlg::IDD, nullptr));
-        ASSERT_TRUE(signOn.WaitFor(1));
+        OpenSignIn();
         AnswerSignOn(kLists);
         ASSERT_TRUE(server.WaitFor(1));
         if (c.box)
@@ -275,7 +283,7 @@ TEST_F(SignInTest, AccountStatesAndOverlongAttributes)
             EXPECT_EQ(desk.webAddresses[0], c.page);
         }
         if (c.ends) {
-            EXPECT_EQ(g_ownUser.tempGroupKey, "临时群000555");
+            EXPECT_EQ(Member().tempGroupKey, "临时群000555");
         }
     }
 }
@@ -284,7 +292,7 @@ TEST_F(SignInTest, EscClosesWithCancelAndReleasesTheSocket)
 {
     dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
     dlg.reset();
-    EXPECT_EQ(g_pSocket, nullptr);
+    EXPECT_EQ(Session().Link().Socket(), nullptr);
     PeerSocket again;
     EXPECT_TRUE(again.Open(kOwn, 83));
 }
@@ -295,24 +303,21 @@ protected:
     {
         ASSERT_TRUE(port80.Open(kServer, 80));
         ASSERT_TRUE(port83.Open(kServer, 83));
-        g_pSocket = new CDgramSocket;
-        ASSERT_TRUE(g_pSocket->Create(83, SOCK_DGRAM, FD_READ, kOwn.c_str()));
-    }
-    void TearDown() override
-    {
-        delete g_pSocket;
-        g_pSocket = nullptr;
+        auto* socket = new CDgramSocket;
+        link.Attach(socket);
+        ASSERT_TRUE(socket->Create(83, SOCK_DGRAM, FD_READ, kOwn.c_str()));
     }
 
     ScopedEnv hosts{"VORNASIL_HOSTS", std::string(kServerHost) + "=" + kServer};
     PeerSocket port80, port83;
+    ServerLink link;
 };
 
 TEST_F(SendToServerTest, GoesToTheServersHostOnTheGivenPortWhateverHostIsPassed)
 {
-    SendToServer("Get_member_attrib2__000123", 80, kServerHost);
-    SendToServer("PS_get_data_Tel_Ip__000123~@0~@", 83, "x");
-    SendToServer("My_Ipadd_Change_____000123", 83, "home.server.of.member");
+    link.SendToServer("Get_member_attrib2__000123", 80, kServerHost);
+    link.SendToServer("PS_get_data_Tel_Ip__000123~@0~@", 83, "x");
+    link.SendToServer("My_Ipadd_Change_____000123", 83, "home.server.of.member");
     ASSERT_TRUE(port80.WaitFor(1));
     ASSERT_TRUE(port83.WaitFor(2));
     EXPECT_EQ(port80.got[0].text, "Get_member_attrib2__000123");
@@ -326,17 +331,16 @@ TEST_F(SendToServerTest, BannedWordsAnywhereDropTheDatagramSilently)
     for (const char* text : {"jxx_data_out_to_ser_1~@000777~@000123~@名~@h~@[1]出售赌博网账号",
                              "PS_get_data_Tel_Ip__000123~@0~@18~@[psname] like '%卖毒品%'~@taxis~@",
                              "psm_data_publish_all买枪支"})
-        SendToServer(text, 83, kServerHost);
-    SendToServer("after_the_banned_____", 83, kServerHost);
+        link.SendToServer(text, 83, kServerHost);
+    link.SendToServer("after_the_banned_____", 83, kServerHost);
     ASSERT_TRUE(port83.WaitFor(1));
     platform::PumpEvents(100);
     EXPECT_EQ(port83.Texts(), std::vector<std::string>{"after_the_banned_____"});
     EXPECT_TRUE(desk.messageBoxes.empty());
 
     // Without a socket nothing is sent and nothing breaks.
-    delete g_pSocket;
-    g_pSocket = nullptr;
-    SendToServer("nothing_to_send_from", 83, kServerHost);
+    link.Close();
+    link.SendToServer("nothing_to_send_from", 83, kServerHost);
 }
 
 // The character-wise search every text to the server went through: what the scan must

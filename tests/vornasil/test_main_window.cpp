@@ -12,18 +12,18 @@ using vtest::Utf8;
 
 TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
 {
-    dlg = std::make_unique<vtest::ProbeDlg>();
+    dlg = NewWindow();
     ASSERT_TRUE(dlg->Create(CVornasilDlg::IDD, nullptr));
     ASSERT_TRUE(server80.WaitFor(1));
     EXPECT_EQ(server80.got[0].text, "Ipadd_Login_Change__000123");
     EXPECT_EQ(server80.got[0].port, 80u);
     EXPECT_EQ(dlg->LoginState(), 1);
-    EXPECT_EQ(g_ownUser.onlineText, "离线");
+    EXPECT_EQ(Member().onlineText, "离线");
     EXPECT_TRUE(dlg->HasInitialised());
     // my_data.ini was read, and with the public address equal to the own one no
     // keep-alive runs whatever the settings said.
-    EXPECT_EQ(g_ownUser.name, "名字");
-    EXPECT_EQ(g_ownUser.keepAliveOn, '0');
+    EXPECT_EQ(Member().name, "名字");
+    EXPECT_EQ(Member().keepAliveOn, '0');
 
     std::vector<platform::TrayIconView> icons = platform::TrayIcons();
     ASSERT_EQ(icons.size(), 1u);
@@ -44,8 +44,10 @@ TEST_F(MainWindowTest, StartAnnouncesFromPort80ShowsOfflineTrayIconAndTitle)
 
 TEST_F(MainWindowTest, ShortTitleTextAndStartPageAttribute)
 {
-    g_ownUser.titleText = "000001";
-    g_ownUser.memberAttributes[kAttrStartPage] = '2';
+    EditMember([&](OwnUserRecord& u) {
+        u.titleText = "000001";
+        u.memberAttributes[kAttrStartPage] = '2';
+    });
     OpenWindow();
     CString title;
     dlg->GetWindowText(title);
@@ -60,7 +62,7 @@ TEST_F(MainWindowTest, FirstLeaveWordPollAfterThirtyTicksKeepAliveEveryThreeHund
     dir.Write("my_data.ini", "n]]p]]a]]m]]w]]c]]000123]]f8]]h]]c]]自己]]203.0.113.7]]p]]f]]/1/]]");
     OpenWindow();
     dlg->KillTimer(1);
-    EXPECT_EQ(g_ownUser.keepAliveOn, '1');
+    EXPECT_EQ(Member().keepAliveOn, '1');
 
     for (int tick = 1; tick <= 29; tick++)
         dlg->SendMessage(WM_TIMER, 1, 0);
@@ -81,7 +83,7 @@ TEST_F(MainWindowTest, FirstLeaveWordPollAfterThirtyTicksKeepAliveEveryThreeHund
 
 TEST_F(MainWindowTest, TrayBlinkShowsIcon178ForFiveTicksInFifteen)
 {
-    g_ownUser.trayBlinkOn = '1';
+    EditMember([&](OwnUserRecord& u) { u.trayBlinkOn = '1'; });
     OpenWindow();
     dlg->KillTimer(1);
     // A peer's message for which no chat window is open waits to be seen.
@@ -129,15 +131,15 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
     EXPECT_EQ(menus.shown[0].items[0].id, (UINT)ID_MENU_SHOW_WINDOW);
     EXPECT_TRUE(menus.shown[0].items[0].isDefault);
     platform::PumpEvents(50);
-    CTimeSpan ahead = g_ownUser.dndUntil - before;
+    CTimeSpan ahead = Member().dndUntil - before;
     EXPECT_GE(ahead.GetTotalSeconds(), 4 * 3600);
     EXPECT_LE(ahead.GetTotalSeconds(), 4 * 3600 + 5);
 
     dlg->SendMessage(WM_COMMAND, ID_MENU_NO_REPLY, 0);
     dlg->SendMessage(WM_COMMAND, ID_MENU_BACK_IN_HOURS, 0);
-    EXPECT_GE((g_ownUser.dndUntil - before).GetTotalSeconds(), 4 * 3600);
+    EXPECT_GE((Member().dndUntil - before).GetTotalSeconds(), 4 * 3600);
     dlg->SendMessage(WM_COMMAND, ID_MENU_RESUME_TALK, 0);
-    EXPECT_EQ(g_ownUser.dndUntil, CTime(1973, 10, 28, 0, 0, 0));
+    EXPECT_EQ(Member().dndUntil, CTime(1973, 10, 28, 0, 0, 0));
 
     // A callback for another icon id is not the tray icon's.
     EXPECT_EQ(dlg->SendMessage(WM_TRAY_NOTIFY, 999, WM_LBUTTONDBLCLK), 0);
@@ -189,8 +191,8 @@ TEST_F(MainWindowTest, ShowingTheWindowStopsOnlyARunningAlert)
 TEST_F(MainWindowTest, StartHiddenNeverShowsAndMinimisingHidesAgain)
 {
     // Run modally, as start-up runs it: the window would show itself after its start.
-    g_ownUser.startHidden = '1';
-    dlg = std::make_unique<vtest::ProbeDlg>();
+    EditMember([&](OwnUserRecord& u) { u.startHidden = '1'; });
+    dlg = NewWindow();
     bool shownAtStart = true, shownOnCommand = false, shownAfterMinimising = true;
     platform::PostCall([&] {
         platform::PumpEvents(300);

@@ -17,11 +17,13 @@ protected:
     {
         CoreWindowTest::SetUp();
         OpenWindow();
-        g_ownUser.name = "张明";
-        g_ownUser.homeServer = "home.host";
+        EditMember([&](OwnUserRecord& u) {
+            u.name = "张明";
+            u.homeServer = "home.host";
+        });
         desk.launches.clear();
     }
-    void Launch() { dlg->OpenMorvek(g_ownUser.id, g_ownUser.name, g_ownUser.homeServer, "start"); }
+    void Launch() { dlg->OpenMorvek(Member().id, Member().name, Member().homeServer, "start"); }
     std::string Record() const
     {
         return "0]]" + own + "]]张明]]000123]]000123]]张明]]home.host]]start]]";
@@ -123,7 +125,7 @@ TEST_F(MorvekSlotTest, TenOtherKeysFillTheTableAndALongRecordIsRefused)
     dlg.reset();
     OpenWindow();
     desk.QueueAnswer(IDOK);
-    dlg->OpenMorvek(g_ownUser.id, CString(std::string(80, 'n')), "home.host", "start");
+    dlg->OpenMorvek(Member().id, CString(std::string(80, 'n')), "home.host", "start");
     EXPECT_EQ(desk.launches.size(), 10u);
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
     EXPECT_EQ(desk.messageBoxes[1].text, Utf8("set_att.ini文件初始化文件无法读取！"));

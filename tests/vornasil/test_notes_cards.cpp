@@ -117,8 +117,10 @@ protected:
         PageInWindowTest::SetUp();
         ASSERT_TRUE(editor.Open(own, 0));
         ASSERT_TRUE(stranger.Open(foreign, 80));
-        g_ownUser.city = "杭州";
-        g_ownUser.homeServer = "home.host";
+        EditMember([&](OwnUserRecord& u) {
+            u.city = "杭州";
+            u.homeServer = "home.host";
+        });
         server80.got.clear();
     }
     std::vector<std::string> Got(PeerSocket& port, const std::string& code) { return port.TextsWithCode(code); }
@@ -253,7 +255,7 @@ TEST_F(NotesCardPageTest, ADoubleClickOpensAStoredNotesOrSiteCardInItsEditor)
     Page().CardList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     // The cards that open no editor go to the card centre or the card editor, unasked.
     vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.star = "3"; });
-    g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrNoPublishRight] = '1'; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.psId);
         desk.launches.clear();

@@ -11,6 +11,7 @@ using vtest::PageAloneTest;
 // A page that records which of its handlers took a datagram.
 class RoutedPage : public vtest::ProbePage {
 public:
+    using ProbePage::ProbePage;
     std::vector<std::string> taken;
     void HandleCardCentreRequest(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
     void HandleTransferRelay(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
@@ -24,11 +25,11 @@ protected:
     {
         PageAloneTest::SetUp();
         page.reset();
-        routed = new RoutedPage;
+        routed = new RoutedPage(session);
         page.reset(routed);
         ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));
         page->KillTimer(1);
-        g_ownUser.ownIp = "127.0.0.9";
+        EditMember([&](OwnUserRecord& u) { u.ownIp = "127.0.0.9"; });
     }
     bool Taken(const char* code, const char* payload, const char* from)
     {

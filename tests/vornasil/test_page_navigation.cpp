@@ -90,7 +90,7 @@ TEST_F(NavigationTest, StartShowsEmptyStatusCaptionsAndRightsInTheLooks)
 // selector name that list, not the view shown before.
 TEST_F(NavigationTest, AListOfNoGroupIsNamedByTheHighlightAndTheSelector)
 {
-    g_ownUser.ownIp = "127.0.0.9";
+    EditMember([&](OwnUserRecord& u) { u.ownIp = "127.0.0.9"; });
     struct Case {
         const char* what;
         const char* code;
@@ -120,7 +120,7 @@ TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
 {
     Click(IDC_CAT_DINING);
     EXPECT_EQ(Button(IDC_CAT_DINING).GetNormalTextColor(), kMagenta);
-    EXPECT_EQ(g_ownUser.currentGroupKey, CString("餐饮100003"));
+    EXPECT_EQ(Member().currentGroupKey, CString("餐饮100003"));
     EXPECT_EQ(Selected(), CString("餐饮"));
 
     Click(IDC_CAT_TRAVEL);
@@ -171,10 +171,10 @@ TEST_F(NavigationTest, HelpAndTemporaryGroupsBecomeTheExtraEntry)
 
     // Collecting the temporary group makes it a read-only group of the list.
     page->CollectTempGroup();
-    EXPECT_EQ(g_ownUser.groupList, CString("]]学习0004562]科技0007893]PlImb群组0000033]]"));
+    EXPECT_EQ(Member().groupList, CString("]]学习0004562]科技0007893]PlImb群组0000033]]"));
     EXPECT_EQ(Text(IDC_GROUP_3), CString("PlImb群组"));
     page->CollectTempGroup();
-    EXPECT_EQ(g_ownUser.groupList, CString("]]学习0004562]科技0007893]PlImb群组0000033]]"));
+    EXPECT_EQ(Member().groupList, CString("]]学习0004562]科技0007893]PlImb群组0000033]]"));
 }
 
 TEST_F(NavigationTest, DeletingAGroupAsksAndKeepsTheOthersInOrder)
@@ -182,11 +182,11 @@ TEST_F(NavigationTest, DeletingAGroupAsksAndKeepsTheOthersInOrder)
     page->AimMenuAt(page->MenuButtonId(), "学习");
     desk.QueueAnswer(IDCANCEL);
     page->DeleteGroup();
-    EXPECT_EQ(g_ownUser.groupList, CString("]]学习0004562]科技0007893]]"));
+    EXPECT_EQ(Member().groupList, CString("]]学习0004562]科技0007893]]"));
     desk.QueueAnswer(IDOK);
     page->AimMenuAt(page->MenuButtonId(), "学习");
     page->DeleteGroup();
-    EXPECT_EQ(g_ownUser.groupList, CString("]]科技0007893]]"));
+    EXPECT_EQ(Member().groupList, CString("]]科技0007893]]"));
     EXPECT_EQ(Text(IDC_GROUP_1), CString("科技"));
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
     EXPECT_EQ(desk.messageBoxes[1].text, vtest::Utf8("提示：真的确定要删除[学习]群组？"));
@@ -194,7 +194,7 @@ TEST_F(NavigationTest, DeletingAGroupAsksAndKeepsTheOthersInOrder)
 
 TEST_F(NavigationTest, RepeatedGroupNameIsReportedAndLeftOut)
 {
-    g_ownUser.groupList = "]]学习0004562]学习0009993]]";
+    EditMember([&](OwnUserRecord& u) { u.groupList = "]]学习0004562]学习0009993]]"; });
     desk.QueueAnswer(IDOK);
     page->LoadGroups();
     ASSERT_EQ(desk.messageBoxes.size(), 1u);

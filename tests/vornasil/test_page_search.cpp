@@ -223,7 +223,7 @@ TEST_F(SearchTest, NoRecordsClearsTheListOrTellsTheMemberHeHasNoCards)
 
 TEST_F(SearchTest, PushedCardReplacesTheResultsAndPlaysTheSound)
 {
-    g_ownUser.soundOn = '1';
+    EditMember([&](OwnUserRecord& u) { u.soundOn = '1'; });
     Deliver(server83, SearchAnswer("00", CardIds(1, 3)));
     Deliver(server83, "get_ps_to_online_ok_200002-17~@96~@m~@Li~@net~@talk~@Co~@答疑~@10~@body~@rd~@tel~@addr~@"
                       "srv~@cls~@tw~@city~@st~@4~@000123-3~@");

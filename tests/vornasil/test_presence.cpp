@@ -36,16 +36,16 @@ TEST_F(PresenceTest, AcknowledgementsFromPort80AnnounceAgainExceptTheSecond)
               (std::vector<std::string>{"Ipadd_Login_Change__000123", "Ipadd_Login_Change__000123"}));
     EXPECT_EQ(dlg->LoginAcknowledgements(), 3);
     EXPECT_EQ(dlg->LoginState(), 1);
-    EXPECT_EQ(g_ownUser.onlineText, "离线");
+    EXPECT_EQ(Member().onlineText, "离线");
 }
 
 TEST_F(PresenceTest, AcknowledgementFromPort83PutsTheMemberOnline)
 {
-    g_ownUser.keepAliveOn = '0';
+    EditMember([&](OwnUserRecord& u) { u.keepAliveOn = '0'; });
     FromServer(server83, "Ipadd_Login_Chang_ok");
     EXPECT_EQ(dlg->LoginState(), 2);
-    EXPECT_EQ(g_ownUser.onlineText, "在线");
-    EXPECT_EQ(g_ownUser.keepAliveOn, '1');
+    EXPECT_EQ(Member().onlineText, "在线");
+    EXPECT_EQ(Member().keepAliveOn, '1');
     EXPECT_EQ(TrayIconId(), (UINT)IDR_MAINFRAME);
     EXPECT_TRUE(server83.got.empty());
 }
@@ -56,7 +56,7 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     FromServer(server83, "stop_myIpadd_Chang__000123");
     FromServer(server80, "stop_myIpadd_Chang__000123~@");
     EXPECT_EQ(dlg->LoginState(), 2);
-    EXPECT_EQ(g_ownUser.keepAliveOn, '1');
+    EXPECT_EQ(Member().keepAliveOn, '1');
     EXPECT_TRUE(desk.messageBoxes.empty());
 
     desk.QueueAnswer(IDOK);
@@ -66,7 +66,7 @@ TEST_F(PresenceTest, SignedInElsewhereOnlyFromPort80WithTheWholeOwnId)
     EXPECT_EQ(desk.messageBoxes[0].caption, Utf8("提示信息"));
     // The exit ran without its questions and without signing out.
     EXPECT_EQ(dlg->LoginState(), 0);
-    EXPECT_EQ(g_pSocket, nullptr);
+    EXPECT_EQ(Session().Link().Socket(), nullptr);
     EXPECT_FALSE(dlg->IsWindowVisible());
     platform::PumpEvents(150);
     EXPECT_TRUE(server80.got.empty());
@@ -85,18 +85,18 @@ TEST_F(PresenceTest, SignedInElsewhereAgainWhileItsBoxIsOpenAddsNoBox)
     platform::PumpEvents(50);
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(dlg->LoginState(), 0);
-    EXPECT_EQ(g_pSocket, nullptr);
+    EXPECT_EQ(Session().Link().Socket(), nullptr);
 }
 
 TEST_F(PresenceTest, SignedInElsewhereWhileOnlyAnnouncedJustGoesOffline)
 {
-    g_ownUser.keepAliveOn = '1';
+    EditMember([&](OwnUserRecord& u) { u.keepAliveOn = '1'; });
     FromServer(server80, "stop_myIpadd_Chang__000123");
     EXPECT_TRUE(desk.messageBoxes.empty());
-    EXPECT_EQ(g_ownUser.keepAliveOn, '0');
-    EXPECT_EQ(g_ownUser.onlineText, "离线");
+    EXPECT_EQ(Member().keepAliveOn, '0');
+    EXPECT_EQ(Member().onlineText, "离线");
     EXPECT_EQ(TrayIconId(), (UINT)IDI_OFFLINE);
-    EXPECT_NE(g_pSocket, nullptr);
+    EXPECT_NE(Session().Link().Socket(), nullptr);
 }
 
 TEST_F(PresenceTest, QuestionsAnsweredToTheAskingPortUnlessInvisibleOrForAnotherMember)
@@ -104,11 +104,11 @@ TEST_F(PresenceTest, QuestionsAnsweredToTheAskingPortUnlessInvisibleOrForAnother
     FromServer(server83, "Are_You_Online_uID?1000123~@000777~@rest~@");
     ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(server83.got[0].text, "CS_is_Online__Tel1__000123~@rest~@~@4~@");
-    EXPECT_EQ(g_ownUser.onlineText, "在线");
+    EXPECT_EQ(Member().onlineText, "在线");
     EXPECT_EQ(TrayIconId(), (UINT)IDR_MAINFRAME);
 
     FromServer(server83, "Are_You_Online_uID?1000999~@000777~@");
-    g_ownUser.invisible = '1';
+    EditMember([&](OwnUserRecord& u) { u.invisible = '1'; });
     FromServer(server83, "Are_You_Online_uID?1000123~@000777~@");
     platform::PumpEvents(150);
     EXPECT_EQ(server83.got.size(), 1u);

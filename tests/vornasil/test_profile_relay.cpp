@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(child.Open(own, 0));
         ASSERT_TRUE(stranger.Open(foreign, 0));
         OpenWindow();
-        g_ownUser.password = "oldpass";
+        EditMember([&](OwnUserRecord& u) { u.password = "oldpass"; });
     }
     // Sends bytes to the hub and waits until they were offered to the handlers.
     void Deliver(PeerSocket& from, const std::string& bytes)
@@ -167,18 +167,18 @@ TEST_F(ProfileRelayTest, ASaveIsKeptInTheFileThenConfirmedAndTheFinishSendsIt)
     EXPECT_EQ(dir.Read("my_data.ini"), "王五]]0571-12345]]新地址]]w@x.cn]]www.w.cn]]新公司]]000123]]f8]]home.host]]城市]]自己]]" + own
                                            + "]]私人]]f14]]/1/]]");
     EXPECT_FALSE(dir.Exists("my_data.ini.new"));
-    EXPECT_EQ(g_ownUser.password, "newpass1");
+    EXPECT_EQ(Member().password, "newpass1");
 
     // A save without a password keeps the one in memory.
     Deliver(child, Save("000123", ""));
     ASSERT_TRUE(child.WaitFor(2));
-    EXPECT_EQ(g_ownUser.password, "newpass1");
+    EXPECT_EQ(Member().password, "newpass1");
 
     Deliver(child, "Selvonyra_and_cancel000123");
     ASSERT_TRUE(server80.WaitFor(1));
     EXPECT_EQ(server80.got[0].text, "user_Refurbish_all__000123~@王五~@0571-12345~@新地址~@w@x.cn~@www.w.cn~@新公司~@" + own
                                         + "~@私人~@newpass1~@");
-    EXPECT_EQ(g_ownUser.id, "000123");
+    EXPECT_EQ(Member().id, "000123");
     EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(ProfileRelayTest, SavesFromElsewhereForOthersOrTooLongChangeNothing)
     EXPECT_TRUE(stranger.got.empty());
     EXPECT_TRUE(server80.got.empty());
     EXPECT_EQ(dir.Read("my_data.ini"), before);
-    EXPECT_EQ(g_ownUser.password, "oldpass");
+    EXPECT_EQ(Member().password, "oldpass");
 
     // Too long for the file: refused whole, the member told, nothing confirmed.
     std::string longSave = Save("000123", "");
@@ -233,23 +233,23 @@ TEST_F(ProfileRelayTest, TheServersAnswerIsCheckedAgainstTheMemberAndHisAddress)
     ASSERT_EQ(desk.messageBoxes.size(), 2u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("更新失败，请重新更新..."));
     EXPECT_EQ(desk.messageBoxes[1].text, Utf8("更新成功,欢迎使用Dastra互动商务系统！"));
-    EXPECT_EQ(g_ownUser.name, "名字");
+    EXPECT_EQ(Member().name, "名字");
 }
 
 TEST_F(ProfileRelayTest, SettingsTakeEffectAtOnceOnlyFromThisMachineAndInTheirForm)
 {
     Deliver(child, "Hoskandel_change____100101");
-    EXPECT_EQ(std::string({g_ownUser.soundOn, g_ownUser.trayBlinkOn, g_ownUser.keepAliveOn, g_ownUser.startHidden,
-                           g_ownUser.invisible, g_ownUser.ledAlertOn}),
+    EXPECT_EQ(std::string({Member().soundOn, Member().trayBlinkOn, Member().keepAliveOn, Member().startHidden,
+                           Member().invisible, Member().ledAlertOn}),
               "100101");
     for (const char* bad : {"Hoskandel_change____11111", "Hoskandel_change____11111x", "Hoskandel_change____1111111"})
         Deliver(child, bad);
     FromStranger("Hoskandel_change____111111");
-    EXPECT_EQ(g_ownUser.invisible, '0');
+    EXPECT_EQ(Member().invisible, '0');
 
     // Invisible: the server's presence question goes unanswered.
     Deliver(child, "Hoskandel_change____000010");
-    EXPECT_EQ(g_ownUser.invisible, '1');
+    EXPECT_EQ(Member().invisible, '1');
     Deliver(server83, "Are_You_Online_uID?1000123~@000777~@");
     platform::PumpEvents(100);
     EXPECT_TRUE(server83.got.empty());

@@ -39,9 +39,11 @@ class PublishMessageTest : public PageAloneTest {};
 
 TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
 {
-    g_ownUser.city = "杭州";
-    g_ownUser.homeServer = "home.host";
-    g_ownUser.memberAttributes[kAttrTopListLow] = '5';
+    EditMember([&](OwnUserRecord& u) {
+        u.city = "杭州";
+        u.homeServer = "home.host";
+        u.memberAttributes[kAttrTopListLow] = '5';
+    });
     struct Case {
         int slot;
         const char* price;
@@ -59,7 +61,7 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
         EXPECT_EQ(text.substr(0, 20), "psm_data_publish_all");
         EXPECT_EQ(vtest::DatagramFields(text), expected);
     }
-    g_ownUser.memberAttributes[kAttrTopListLow] = '0';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrTopListLow] = '0'; });
     EXPECT_EQ(vtest::DatagramFields(page->BuildPublishMessage(3, "0", "0").str())[10], "50");
     EXPECT_EQ(page->BuildPublishMessage(18, "0", "0"), "bed");
     EXPECT_EQ(page->BuildPublishMessage(-1, "0", "0"), "bed");
@@ -104,7 +106,7 @@ TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
         {"a subject ending in ]", bracket, "ReadMyData数据 error！"},
         {"one extra ]] field", "x]]" + keep, "ReadMyData数据 error！"},
     };
-    g_ownUser.publishMemberCardAtStart = '1';
+    EditMember([&](OwnUserRecord& u) { u.publishMemberCardAtStart = '1'; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.Write("ps_data.ini", c.file);
@@ -163,12 +165,14 @@ protected:
     {
         PageInWindowTest::SetUp();
         ASSERT_TRUE(publisher.Open(own, 0));
-        g_ownUser.onlineText = "在线";
-        g_ownUser.company = "公司甲";
-        g_ownUser.name = "王五";
-        g_ownUser.city = "杭州";
-        g_ownUser.homeServer = "home.host";
-        g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+        EditMember([&](OwnUserRecord& u) {
+            u.onlineText = "在线";
+            u.company = "公司甲";
+            u.name = "王五";
+            u.city = "杭州";
+            u.homeServer = "home.host";
+            u.memberAttributes[kAttrNoPublishRight] = '1';
+        });
         dir.Write("ps_data.ini", (FormatCardSlotLine(OwnCard(3, "卖手机")) + FormatCardSlotLine(OwnCard(4, "卖电脑"))).str());
         Page().ReadCardSlots();
     }
@@ -231,8 +235,10 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
 // top-list offer once the first is answered, each offer naming its own card.
 TEST_F(PublishTest, TwoCardsCompletedCloseTogetherEachGetTheirBoxAndOffer)
 {
-    g_ownUser.memberAttributes[kAttrTopListLow] = '2';
-    g_ownUser.memberAttributes[kAttrTopListHigh] = 'f';
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrTopListLow] = '2';
+        u.memberAttributes[kAttrTopListHigh] = 'f';
+    });
     Request(3);
     Confirm(server80, "000123-3", "d1");
     ASSERT_TRUE(WaitGot(server83, "psm_data_publish_all", 1));
@@ -302,7 +308,7 @@ TEST_F(PublishTest, ARequestIsCheckedForRightPriceAndStar)
     size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
-        g_ownUser.memberAttributes[kAttrStarLevel] = c.star;
+        EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrStarLevel] = c.star; });
         size_t boxes = desk.messageBoxes.size();
         if (*c.box)
             desk.QueueAnswer(IDOK);
@@ -318,12 +324,12 @@ TEST_F(PublishTest, ARequestIsCheckedForRightPriceAndStar)
     EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), sent);
 
     // Without the publish right the help page is offered, and nothing is sent.
-    g_ownUser.memberAttributes[kAttrNoPublishRight] = '0';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrNoPublishRight] = '0'; });
     desk.QueueAnswer(IDOK);
     Request(3);
     EXPECT_EQ(desk.webAddresses.size(), 1u);
     // Another member's card is not his to submit.
-    g_ownUser.memberAttributes[kAttrNoPublishRight] = '1';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrNoPublishRight] = '1'; });
     Deliver(publisher, "publish_data_all____50~@000999-3~@720~@");
     platform::PumpEvents(50);
     EXPECT_EQ(Got(server80, "psm_data_publish_all").size(), sent);
@@ -367,8 +373,10 @@ TEST_F(PublishTest, AnAnnouncementAfterAFailedReReadSendsNoBlankCard)
 
 TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
 {
-    g_ownUser.publishMemberCardAtStart = '1';
-    g_ownUser.web = "http://own.example";
+    EditMember([&](OwnUserRecord& u) {
+        u.publishMemberCardAtStart = '1';
+        u.web = "http://own.example";
+    });
     Page().PublishMemberCardAtStart();
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
@@ -442,7 +450,7 @@ TEST_F(PublishTest, ASlot17BodyKeepsItsClosingBracketAcrossAReRead)
 // take it is told to the window before any box opens.
 TEST_F(PublishTest, ALeaveWordIsKeptAfterAFailedReadAndItsWindowHearsWhether)
 {
-    g_ownUser.memberAttributes[kAttrLeaveWordLimit] = '9';
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     const std::string good = dir.Read("ps_data.ini");
     dir.Write("ps_data.ini", good + std::string(20001, 'x'));
     desk.QueueAnswer(IDNO);

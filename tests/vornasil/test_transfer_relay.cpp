@@ -16,7 +16,7 @@ protected:
     {
         ChatHubTest::SetUp();
         server80.ignored.erase("search_good_i_am____");
-        g_ownUser.balance = 100;
+        EditMember([&](OwnUserRecord& u) { u.balance = 100; });
     }
     std::string TextOf(UINT id)
     {
@@ -42,8 +42,10 @@ TEST_F(TransferRelayTest, RequestsNeedTheTransferRightAndChargesMayBeDeclined)
     Registered(3, "000777");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.right) + c.declineCharges + c.kind);
-        g_ownUser.memberAttributes[kAttrPaidTalk] = c.right;
-        g_ownUser.memberAttributes[kAttrIgnoreTalkB] = c.declineCharges;
+        EditMember([&](OwnUserRecord& u) {
+            u.memberAttributes[kAttrPaidTalk] = c.right;
+            u.memberAttributes[kAttrIgnoreTalkB] = c.declineCharges;
+        });
         window.got.clear();
         server80.got.clear();
         const std::string payload = std::string("000123~@000777~@") + c.kind + "~@10~@茶叶~@";
@@ -59,36 +61,37 @@ TEST_F(TransferRelayTest, RequestsNeedTheTransferRightAndChargesMayBeDeclined)
 
 TEST_F(TransferRelayTest, OnlyTheRegisteredWindowWithThePayeePaysAndOnlyFromTheMember)
 {
-    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
-    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrPaidTalk] = '1';
+        u.memberAttributes[kAttrIgnoreTalkB] = '0';
+    });
     vtest::PeerSocket otherProgram;
     ASSERT_TRUE(otherProgram.Open(own, 0));
     struct Case {
         const char* what;
-        void (*slots)(UINT windowPort);
+        void (*slots)(MemberSession& session, UINT windowPort);
         bool fromWindow;
         const char* payload;
         bool relayed;
     } cases[] = {
-        {"the payee's window", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; }, true,
+        {"the payee's window", [](MemberSession& s, UINT p) { vtest::PutChat(s, 3, (int)p, "000777"); }, true,
          "000123~@000777~@c~@10~@茶叶~@", true},
-        {"another program of this machine", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; },
+        {"another program of this machine", [](MemberSession& s, UINT p) { vtest::PutChat(s, 3, (int)p, "000777"); },
          false, "000123~@000777~@c~@9999~@茶叶~@", false},
-        {"no chat with the payee", [](UINT) {}, false, "000123~@000777~@c~@9999~@茶叶~@", false},
-        {"the payee's window not yet registered", [](UINT) { g_chatSlots[3] = ChatSlot{1, 0, "000777", 0}; },
+        {"no chat with the payee", [](MemberSession&, UINT) {}, false, "000123~@000777~@c~@9999~@茶叶~@", false},
+        {"the payee's window not yet registered", [](MemberSession& s, UINT) { vtest::PutChat(s, 3, 0, "000777"); },
          false, "000123~@000777~@b~@", false},
-        {"a window with another member", [](UINT p) { g_chatSlots[1] = ChatSlot{1, (int)p, "000888", 0}; }, true,
+        {"a window with another member", [](MemberSession& s, UINT p) { vtest::PutChat(s, 1, (int)p, "000888"); }, true,
          "000123~@000777~@c~@10~@茶叶~@", false},
-        {"another payer", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; }, true,
+        {"another payer", [](MemberSession& s, UINT p) { vtest::PutChat(s, 3, (int)p, "000777"); }, true,
          "000999~@000777~@c~@10~@茶叶~@", false},
-        {"a kind neither paid nor charged", [](UINT p) { g_chatSlots[3] = ChatSlot{1, (int)p, "000777", 0}; },
+        {"a kind neither paid nor charged", [](MemberSession& s, UINT p) { vtest::PutChat(s, 3, (int)p, "000777"); },
          true, "000123~@000777~@x~@10~@茶叶~@", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ChatSlot& slot : g_chatSlots)
-            slot = ChatSlot{};
-        c.slots(windowPort);
+        vtest::ClearChats(Session());
+        c.slots(Session(), windowPort);
         server80.got.clear();
         Deliver(c.fromWindow ? window : otherProgram, std::string("search_good_talk____") + c.payload);
         if (c.relayed) {
@@ -103,8 +106,10 @@ TEST_F(TransferRelayTest, OnlyTheRegisteredWindowWithThePayeePaysAndOnlyFromTheM
 // server would have taken from the peer.
 TEST_F(TransferRelayTest, OnlyAWholeAmountFromOneToTheMostAWindowPaysIsRelayed)
 {
-    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
-    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrPaidTalk] = '1';
+        u.memberAttributes[kAttrIgnoreTalkB] = '0';
+    });
     Registered(3, "000777");
     struct Case {
         const char* amount;
@@ -128,13 +133,15 @@ TEST_F(TransferRelayTest, OnlyAWholeAmountFromOneToTheMostAWindowPaysIsRelayed)
 // passed: any program of the machine could pay any member.
 TEST_F(TransferRelayTest, AProgramThatRegistersForAPeerItWasNotLaunchedForCannotPayHim)
 {
-    g_ownUser.memberAttributes[kAttrPaidTalk] = '1';
-    g_ownUser.memberAttributes[kAttrIgnoreTalkB] = '0';
+    EditMember([&](OwnUserRecord& u) {
+        u.memberAttributes[kAttrPaidTalk] = '1';
+        u.memberAttributes[kAttrIgnoreTalkB] = '0';
+    });
     vtest::PeerSocket otherProgram;
     ASSERT_TRUE(otherProgram.Open(own, 0));
     for (const char* registration : {"0~@000777", "0~@000777~@123456789"})
         Deliver(otherProgram, std::string("short_cent_ini_start") + registration);
-    EXPECT_EQ(g_chatSlots[0].inUse, 0);
+    EXPECT_EQ(Session().Chats().At(0).inUse, 0);
     Deliver(otherProgram, "search_good_talk____000123~@000777~@c~@9999~@茶叶~@");
     platform::PumpEvents(50);
     EXPECT_TRUE(server80.got.empty());
@@ -146,7 +153,7 @@ TEST_F(TransferRelayTest, ConfirmationsShowTheBalanceAndReachTheWindowWithTheOth
     Deliver(server83, "search_good_i_am_ok_000123~@000777~@90~@T1~@");
     EXPECT_EQ(TextOf(IDC_STATUS), "本次支付：10 K币");
     EXPECT_EQ(TextOf(IDC_BALANCE), "90 K币");
-    EXPECT_EQ(g_ownUser.balance, 90);
+    EXPECT_EQ(Member().balance, 90);
     EXPECT_EQ(window.Texts(), Texts{"search_good_talk_ok_T1]]90]]"});
 
     Deliver(server83, "search_good_get_mem_000777~@000123~@130~@");
@@ -158,7 +165,7 @@ TEST_F(TransferRelayTest, ConfirmationsShowTheBalanceAndReachTheWindowWithTheOth
     Deliver(server83, "search_good_i_am_ok_000999~@000777~@50~@T2~@");
     Deliver(server83, "search_good_i_am_ok_000123~@000777~@abc~@T3~@");
     Deliver(server83, "search_good_get_mem_000777~@000123~@~@");
-    EXPECT_EQ(g_ownUser.balance, 130);
+    EXPECT_EQ(Member().balance, 130);
     EXPECT_EQ(TextOf(IDC_STATUS), "收到【000777】40 K币");
     EXPECT_EQ(TextOf(IDC_BALANCE), "130 K币");
     EXPECT_EQ(window.got.size(), 2u);
@@ -179,11 +186,11 @@ TEST_F(TransferRelayTest, BalancesAtTheEndsOfTheRangeShowTheWholeDifference)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.confirmation);
-        g_ownUser.balance = c.before;
+        EditMember([&](OwnUserRecord& u) { u.balance = c.before; });
         dlg->Page().ShowStatus("");
         Deliver(server83, c.confirmation);
         EXPECT_EQ(TextOf(IDC_STATUS), c.status);
-        EXPECT_EQ(g_ownUser.balance, c.after);
+        EXPECT_EQ(Member().balance, c.after);
     }
 }
 
