@@ -189,10 +189,6 @@ public:
 private:
     char m_bChatWindowsTold = 0;
 
-    // The member's session: his record, his chat windows and the socket.
-    MemberSession& Session() { return m_session; }
-    const MemberSession& Session() const { return m_session; }
-
     HICON m_hIcon = nullptr;
     // Before the page, which keeps a reference to it.
     MemberSession m_session;
@@ -246,6 +242,9 @@ public:
     bool Hidden() const { return m_bHidden == 1; }
     // The workspace page, the window's one child window.
     CPropPageSearch& Page() { return m_page; }
+    // The member's session: his record, his chat windows and the socket.
+    MemberSession& Session() { return m_session; }
+    const MemberSession& Session() const { return m_session; }
 
 protected:
     // Exchanges nothing: the window has no controls of its own.

@@ -106,11 +106,11 @@ bool OfferFitsNotice(const DeliveredFileOffer& offer)
 
 // The block "PondreloFile" the notifier reads: its sound, the offer's record and the
 // question put to the member.
-CString OfferNotice(const DeliveredFileOffer& offer)
+CString OfferNotice(const DeliveredFileOffer& offer, const OwnUserRecord& member)
 {
-    CString notice = "(sd:playjvx.exe)(fl:" + Member().ownIp + kItemMark;
+    CString notice = "(sd:playjvx.exe)(fl:" + member.ownIp + kItemMark;
     for (const CString& value : {offer.senderAddress, offer.senderPortText, offer.fileName, offer.sizeText,
-                                 offer.senderName, offer.senderLanAddress, Member().ownIp, Member().publicAddress,
+                                 offer.senderName, offer.senderLanAddress, member.ownIp, member.publicAddress,
                                  offer.senderId})
         notice += value + kItemMark;
     return notice + ":fl)提示：〖" + offer.senderName + "〗发送来文件（" + offer.fileName + "），是否接收？";
@@ -276,7 +276,7 @@ void CVornasilDlg::OnFileOffer(const DeliveredFileOffer& offer)
     if (m_nOfferNotifiers > 0 && ReceiverRecordWaiting())
         return;
     std::weak_ptr<void> alive = LifeToken();
-    m_page.WriteHandOverMapping("PondreloFile", OfferNotice(offer), 'w');
+    m_page.WriteHandOverMapping("PondreloFile", OfferNotice(offer, Member()), 'w');
     // A failed write's box ran the event loop: offers that came meanwhile may have
     // taken every place.
     if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)
