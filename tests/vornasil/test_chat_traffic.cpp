@@ -262,9 +262,9 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A window of its own for each case: no chat window, no message waits and none
-        // was seen yet.
-        dlg.reset();
+        // A window of its own for each case, for the member as he is: no chat window, no
+        // message waits and none was seen yet.
+        TearDown();
         EditMember([&](OwnUserRecord& u) { u.dndUntil = CTime(1973, 10, 29, 18, 18, 18); });
         OpenWindow();
         dlg->KillTimer(1);
