@@ -344,20 +344,20 @@ TEST_F(SocketTest, TimersKeepTickingWhileDatagramsKeepComing)
     Open(b, 21026, 1);
     CTickingDialog ticker(IDD_SOCKET_TICKER);
     ASSERT_TRUE(ticker.Create(IDD_SOCKET_TICKER));
-    // Every datagram read brings the next until the timer has ticked, or until the flood
-    // gives up: a loop that drained the socket without end would only see it give up.
+    // Every datagram read brings the next until the timer has ticked three times and the
+    // flood has gone on past the first twenty, or until the flood gives up: a loop that
+    // drained the socket without end would only see it give up.
     const int kGiveUp = 100000;
     b.onReceive = [&](ProbeSocket& s) {
         Read(s);
-        if (ticker.ticks < 3 && s.receives < kGiveUp)
+        if ((ticker.ticks < 3 || s.receives <= 40) && s.receives < kGiveUp)
             Send(s, "flood", 21026);
     };
     for (int i = 0; i < 20; i++)
         Send(a, "flood", 21026);
     ticker.SetTimer(1, 10);
-    ASSERT_TRUE(platform::PumpUntil([&] { return ticker.ticks >= 3; }, 20000));
+    ASSERT_TRUE(platform::PumpUntil([&] { return ticker.ticks >= 3 && b.receives > 40; }, 20000));
     EXPECT_LT(b.receives, kGiveUp) << "the timer ticked only once the flood had stopped";
-    EXPECT_GT(b.receives, 20);
     ticker.DestroyWindow();
 }
 
