@@ -26,6 +26,18 @@ void CFlatButton::SetIcon(UINT nHoverIconId, UINT nNormalIconId)
     m_hNormalIcon = nNormalIconId == 0
                         ? m_hHoverIcon
                         : (HICON)LoadImage(inst, MAKEINTRESOURCE(nNormalIconId), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
+    // Its size is learnt when it is first needed: asking for it draws the icon, and a
+    // button set up before its window shows need not draw anything until it paints.
+    m_bIconSizeKnown = false;
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CFlatButton::LearnIconSize() const
+{
+    if (m_bIconSizeKnown)
+        return;
+    m_bIconSizeKnown = true;
     // The icon's size is twice its hot spot, which lies at its centre.
     ICONINFO info{};
     if (m_hHoverIcon && GetIconInfo(m_hHoverIcon, &info)) {
@@ -37,8 +49,18 @@ void CFlatButton::SetIcon(UINT nHoverIconId, UINT nNormalIconId)
         if (info.hbmMask)
             DeleteObject(info.hbmMask);
     }
-    Invalidate(TRUE);
-    UpdateWindow();
+}
+
+int CFlatButton::GetIconWidth() const
+{
+    LearnIconSize();
+    return m_nIconWidth;
+}
+
+int CFlatButton::GetIconHeight() const
+{
+    LearnIconSize();
+    return m_nIconHeight;
 }
 
 void CFlatButton::SetFlat(BOOL bFlat)
@@ -231,6 +253,7 @@ void CFlatButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CFlatButton::PaintIcon(CDC* pDC, const CString& caption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
                             BOOL bDisabled)
 {
+    LearnIconSize();
     CRect rcImage = rcItem;
     if (caption.IsEmpty()) {
         rcImage.left += (rcImage.Width() - m_nIconWidth) / 2;

@@ -52,8 +52,8 @@ public:
     BOOL IsFlat() const { return m_bFlat; }
     HICON GetHoverIcon() const { return m_hHoverIcon; }
     HICON GetNormalIcon() const { return m_hNormalIcon; }
-    int GetIconWidth() const { return m_nIconWidth; }
-    int GetIconHeight() const { return m_nIconHeight; }
+    int GetIconWidth() const;
+    int GetIconHeight() const;
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 
     // Makes the control owner-drawn before the base's handling.
@@ -85,8 +85,11 @@ private:
     CToolTipCtrl m_tooltip;
     HICON m_hHoverIcon = nullptr;
     HICON m_hNormalIcon = nullptr;
-    BYTE m_nIconHeight = 0;
-    BYTE m_nIconWidth = 0;
+    // The icons' size, learnt from the hover icon when first asked for (LearnIconSize).
+    void LearnIconSize() const;
+    mutable bool m_bIconSizeKnown = true;
+    mutable BYTE m_nIconHeight = 0;
+    mutable BYTE m_nIconWidth = 0;
     COLORREF m_crNormalBack;
     COLORREF m_crNormalText;
     COLORREF m_crHoverBack;

@@ -29,6 +29,9 @@ const platform::DialogResource kHostDialog{
 AFX_RESOURCE(kHostDialog);
 const platform::IconResource kTestIcon{kIconId, 16, kIconBack, RGB(255, 255, 255), ""};
 AFX_RESOURCE(kTestIcon);
+constexpr UINT kLargeIconId = 9103;
+const platform::IconResource kLargeIcon{kLargeIconId, 32, kIconBack, RGB(255, 255, 255), ""};
+AFX_RESOURCE(kLargeIcon);
 
 class Host : public CDialog, public COwnerPage {
 public:
@@ -202,6 +205,13 @@ TEST_F(FlatButtonTest, IconSizeTooltipAndOwnerDraw)
     EXPECT_EQ(button.GetHoverIcon(), button.GetNormalIcon());
     EXPECT_EQ(button.GetIconWidth(), 16);
     EXPECT_EQ(button.GetIconHeight(), 16);
+    // Another icon brings its own size, whether the button painted in between or not.
+    button.SetIcon(kLargeIconId, 0);
+    EXPECT_EQ(button.GetIconWidth(), 32);
+    button.SetIcon(kIconId, 0);
+    platform::PumpEvents(20);
+    button.SetIcon(kLargeIconId, kIconId);
+    EXPECT_EQ(button.GetIconHeight(), 32);
 
     CString first = "一", second = "二";
     button.SetTooltipText(&first, TRUE);
