@@ -287,6 +287,7 @@ constexpr int kCatNameCards = 1318;
 constexpr int kCardList = 1001;
 constexpr int kPage = 103;
 constexpr size_t kPsIdColumn = 8;
+constexpr int kCentreWarmUps = 3;
 
 class CardCentreStart {
 public:
@@ -437,12 +438,20 @@ int main(int argc, char** argv)
     // One double-click against one start of the bare dialog a round. A round's ratio moves
     // with whatever else wakes during two starts of a program, on a busy machine from half
     // to one and a half: at least 21 rounds, so that the median holds still from run to run.
+    // The centre has not run before its first round and the bare dialog has: warm-up
+    // starts of each, alternately and not counted, so that neither pays alone for a cold
+    // file cache, as in the start-up benchmark.
     bench::Rounds centre;
     CardCentreStart centreStart(h, client, machine);
-    if (centreStart.Prepare())
+    if (centreStart.Prepare()) {
+        for (int i = 0; i < kCentreWarmUps; i++) {
+            centreStart.Round();
+            StartBare(h, false);
+        }
         centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
                                         [&] { return StartBare(h, false).shownS * 1000; },
                                         {.least = 21, .most = 41, .seconds = 60});
+    }
 
     // The memory after sign-in: one start of the client against one start of the bare dialog
     // a round, the client of the figures above ended first, as its machine's port is the
