@@ -297,9 +297,8 @@ public:
     // not be written, and nothing went out. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
                            const CString& validity, const KeptReply& told = nullptr);
-    // The own card slots with their submission, deletion and message count.
-    OwnCardSlots& OwnCards() { return m_ownCards; }
-    const OwnCardSlots& OwnCards() const { return m_ownCards; }
+    // The own card slots with their submission, deletion and message count, to read.
+    const OwnCardSlots& OwnSlots() const { return m_ownCards; }
 
     // Private cards and message lists (PropPageSearch_Notes.cpp).
 
@@ -602,9 +601,8 @@ public:
     int MenuButtonId() const { return m_nMenuButtonId; }
     const CString& MenuKey() const { return m_strMenuKey; }
 
-    // The selected card.
-    SelectedCard& Selected() { return m_selected; }
-    const SelectedCard& Selected() const { return m_selected; }
+    // The fields of the card the member selected last.
+    const carddetails::CardFields& SelectedCardFields() const { return m_selected.Card(); }
     // The tick machine's countdowns; OnTimer asks it what is due.
     PageTicker& Ticker() { return m_ticker; }
     const PageTicker& Ticker() const { return m_ticker; }
