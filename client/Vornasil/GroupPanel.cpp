@@ -6,10 +6,10 @@
 #include "CategoryTable.h"
 #include "QueryClauses.h"
 
-const CString& GroupPanel::NoteKey(const CString& key)
+const CString& GroupPanel::NoteRequestedGroup(const CString& key)
 {
-    m_strGroupKey = key;
-    return m_strGroupKey;
+    m_strRequestedGroupKey = key;
+    return m_strRequestedGroupKey;
 }
 
 CString GroupPanel::KeyOfEntry(const CString& text, const CString& extraKey, const CString& groupList)

@@ -1,5 +1,6 @@
-// The state of the page's group panel: the current group and key, the navigation
-// highlight's index with the publish marks per index, and the category table as text.
+// The state of the page's group panel: the group chosen and the group requested last, the
+// navigation highlight's index with the publish marks per index, and the category table
+// as text.
 // The page keeps the selector, the buttons and the boxes, and asks the panel; the rules
 // it answers by are the group list's and the category table's.
 #pragma once
@@ -24,15 +25,20 @@ public:
     // The look a navigation button takes when the highlight leaves its index.
     enum class PlainLook { View, Group, Marked };
 
-    // The current group as the member card's classify field and the own friend entry take
-    // it: the key of the selector's entry chosen last, empty before the first choice.
-    const CString& CurrentGroupName() const { return m_strCurrentGroupName; }
-    void ChooseGroup(const CString& key) { m_strCurrentGroupName = key; }
+    // Three groups are "current" on the page, each with its own name: the entry the
+    // selector shows now (the page's SelectorGroupKey), the group the member chose
+    // in the selector last, and the group the page last asked the server after or acted on.
 
-    // The key the page resolved last (a group's key, a pseudo-group's or a selected
-    // entry's name, or the failure text); NoteKey remembers one and gives it back.
-    const CString& Key() const { return m_strGroupKey; }
-    const CString& NoteKey(const CString& key);
+    // The group chosen in the selector last, as the member card's classify field and the
+    // own friend entry take it: its key, empty before the first choice.
+    const CString& ChosenGroupKey() const { return m_strChosenGroupKey; }
+    void ChooseGroup(const CString& key) { m_strChosenGroupKey = key; }
+
+    // The group the page's last request was for (a group's key, a pseudo-group's or a
+    // selected entry's name, or the failure text); NoteRequestedGroup remembers one and
+    // gives it back.
+    const CString& RequestedGroupKey() const { return m_strRequestedGroupKey; }
+    const CString& NoteRequestedGroup(const CString& key);
     // The key of a selector entry's text: the pseudo-groups' names as they are, the extra
     // entry's key when the text is its name, else the key of the listed group of that
     // name; empty when the text names none of them.
@@ -64,8 +70,8 @@ public:
     void TakeCategoryRights(const char* rights);
 
 private:
-    CString m_strCurrentGroupName;
-    CString m_strGroupKey;
+    CString m_strChosenGroupKey;
+    CString m_strRequestedGroupKey;
     CString m_strCategoryTable;
     int m_nNavIndex = 0;
     char m_navMarks[kNavMarkCount] = {};

@@ -3,11 +3,12 @@
 // the category, group, view and tool buttons. The page keeps its layout, its message map
 // and the dispatch of datagrams; its state has owners, each with private data and no
 // window of its own: the friend panel (FriendPanel: the friend table, the star rules, the
-// friend clicked, the list's filter and paging), the group panel (GroupPanel: the current
-// group, the navigation index and publish marks, the category table), the own card slots
-// (OwnCardSlots: the slots and ps_data.ini, reservations, the submission and deletion
-// under way), the selected card (SelectedCard), the result table (ResultTable) and the
-// tick countdowns (PageTicker). The page's handlers ask an owner, then do the window work.
+// friend clicked, the list's filter and paging), the group panel (GroupPanel: the group
+// chosen and the group requested last, the navigation index and publish marks, the
+// category table), the own card slots (OwnCardSlots: the slots and ps_data.ini,
+// reservations, the submission and deletion under way), the selected card (SelectedCard),
+// the result table (ResultTable) and the tick countdowns (PageTicker). The page's
+// handlers ask an owner, then do the window work.
 //
 // Its sources are split by topic: PropPageSearch.cpp (construction, initialisation,
 // layout, the small handlers), _Buttons (button set-up and looks), _Timer (the tick
@@ -50,8 +51,10 @@ namespace grouprights {
 struct Application;
 }
 
-// A routine returning text reports failure with this.
-inline constexpr const char* kFailed = "bed";
+// What a routine that returns a group key or a datagram gives when it has none to give
+// (the selector names no group of the member, a slot is none of his). Callers compare
+// with it and stop: it is never sent.
+inline constexpr const char* kNoTextResult = "bed";
 
 class CPropPageSearch : public CDialog, public COwnerPage {
 public:
@@ -260,15 +263,16 @@ public:
     // view button that lists the same cards takes the highlight (none takes it when button
     // is null) and the selector shows "--全部--", so that both name what the list shows.
     void ShowListOfNoGroup(CFlatButton* button, int index);
-    // The key of the selector's current entry, or "bed" (after an error box).
-    CString GetCurrentGroupKey();
+    // The key of the entry the group selector shows now, or kNoTextResult (after an error
+    // box).
+    CString SelectorGroupKey();
     // Asks the server for the first cards of the selector's current entry.
     void QueryCurrentGroup();
     // Menu commands on the group buttons and button 1331.
     void DeleteGroup();
     void CollectTempGroup();
-    // The group panel: the current group and key, the navigation index and marks, the
-    // category table.
+    // The group panel: the group chosen and the group requested last, the navigation index
+    // and marks, the category table.
     const GroupPanel& Groups() const { return m_groups; }
 
     // Asks the server after every friend; each counts as offline until answered.
@@ -293,9 +297,8 @@ public:
     // not be written, and nothing went out. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
                            const CString& validity, const KeptReply& told = nullptr);
-    // The own card slots with their submission, deletion and message count.
-    OwnCardSlots& OwnCards() { return m_ownCards; }
-    const OwnCardSlots& OwnCards() const { return m_ownCards; }
+    // The own card slots with their submission, deletion and message count, to read.
+    const OwnCardSlots& OwnSlots() const { return m_ownCards; }
 
     // Private cards and message lists (PropPageSearch_Notes.cpp).
 
@@ -360,8 +363,8 @@ public:
 
     // Publishing (PropPageSearch_Publish.cpp).
 
-    // The "psm_data_publish_all" datagram of own slot 0-17, or "bed". head "0" keys the
-    // card by its slot; any other head keys it head + psId (the continuation).
+    // The "psm_data_publish_all" datagram of own slot 0-17, or kNoTextResult. head "0"
+    // keys the card by its slot; any other head keys it head + psId (the continuation).
     CString BuildPublishMessage(int slot, const CString& head, const CString& psId);
     // Appends the line of the own slot with psId to ps_databak.ini.
     void AppendPublishBackup(const CString& psId);
@@ -598,9 +601,8 @@ public:
     int MenuButtonId() const { return m_nMenuButtonId; }
     const CString& MenuKey() const { return m_strMenuKey; }
 
-    // The selected card.
-    SelectedCard& Selected() { return m_selected; }
-    const SelectedCard& Selected() const { return m_selected; }
+    // The fields of the card the member selected last.
+    const carddetails::CardFields& SelectedCardFields() const { return m_selected.Card(); }
     // The tick machine's countdowns; OnTimer asks it what is due.
     PageTicker& Ticker() { return m_ticker; }
     const PageTicker& Ticker() const { return m_ticker; }

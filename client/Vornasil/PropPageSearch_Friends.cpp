@@ -312,8 +312,8 @@ void CPropPageSearch::AddSelfAsFriend()
     // The own member card becomes the selected card, as a card the member adds from.
     m_selected.Select({.psId = Member().id + "-0",
                        .subject = "团队成员——我是" + Member().name,
-                       .classify = m_groups.CurrentGroupName(),
+                       .classify = m_groups.ChosenGroupKey(),
                        .userSay = Member().homeServer});
     AddOrUpdateFriend(Member().id, m_selected.Card().subject.Mid(16), Member().homeServer,
-                      m_groups.CurrentGroupName(), "好友");
+                      m_groups.ChosenGroupKey(), "好友");
 }

@@ -105,7 +105,7 @@ void CPropPageSearch::SelectGroupByName(const CString& name, int nameOnly)
     if (entry < 0)
         return;
     m_cboGroups.SetCurSel(entry);
-    m_groups.NoteKey(shown);
+    m_groups.NoteRequestedGroup(shown);
 }
 
 void CPropPageSearch::ShowListOfNoGroup(CFlatButton* button, int index)
@@ -117,7 +117,7 @@ void CPropPageSearch::ShowListOfNoGroup(CFlatButton* button, int index)
     m_cboGroups.SetCurSel(FindEntry(m_cboGroups, kAllGroups));
 }
 
-CString CPropPageSearch::GetCurrentGroupKey()
+CString CPropPageSearch::SelectorGroupKey()
 {
     CString text;
     int sel = m_cboGroups.GetCurSel();
@@ -128,13 +128,13 @@ CString CPropPageSearch::GetCurrentGroupKey()
         return key;
     // Repeating a query after a datagram ends here too: one such box at a time.
     MessageBoxOnce("group list", m_hWnd, "提示：群组列表出错，请重新登入。", "出错", MB_OK | MB_ICONSTOP);
-    return kFailed;
+    return kNoTextResult;
 }
 
 void CPropPageSearch::QueryCurrentGroup()
 {
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     StartQuery(GroupClause(QueryScope(), key), kSortServer, FALSE);
 }
@@ -142,8 +142,8 @@ void CPropPageSearch::QueryCurrentGroup()
 void CPropPageSearch::OnSelectGroup()
 {
     UpdateData(TRUE);
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     if (key == kAllGroups) {
         StartQuery(GroupClause(QueryScope(), key), kSortServer, FALSE);
@@ -213,7 +213,7 @@ void CPropPageSearch::DeleteGroup()
     }
     GroupEntry group = groups[i];
     m_strMenuKey = group.Key();
-    m_groups.NoteKey(group.Key());
+    m_groups.NoteRequestedGroup(group.Key());
     if (group.leaderId == Member().id && Member().memberAttributes[kAttrDeleteCoreGroup] != '2') {
         MessageBox(m_hWnd, "提示：核心群组，无法删除。\r\n\r\n只有通过系统管理员审批后，才能删除！\r\n\r\n", "提示信息",
                    MB_OK | MB_ICONINFORMATION);

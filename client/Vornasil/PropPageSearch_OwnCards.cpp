@@ -118,7 +118,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
         AccessSlotAttribute("price", 1, "0", 0);
         AccessSlotAttribute("deletedate", 1, "720", 0);
         card.content = "系统信息，不可编辑。";
-        AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
+        AccessSlotAttribute("classify", 1, m_groups.ChosenGroupKey(), 0);
         AccessSlotAttribute("tradeway", 1, "答疑", 0);
         AccessSlotAttribute("psstreet", 1, Member().titleText, 0);
         AccessSlotAttribute("netadd", 1, Member().web, 0);
@@ -144,8 +144,8 @@ void CPropPageSearch::PublishMemberCardAtStart()
 void CPropPageSearch::OnMenuSetGroupMember()
 {
     // The key the answer acts on is the one the question names.
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     std::weak_ptr<void> alive = LifeToken();
     int answer = MessageBox(m_hWnd, "把自己设为【" + key + "】的成员？", "提示信息", MB_OKCANCEL | MB_ICONINFORMATION);
@@ -158,7 +158,7 @@ void CPropPageSearch::OnMenuSetGroupMember()
     AccessSlotAttribute("price", 1, "0", 0);
     AccessSlotAttribute("deletedate", 1, "720", 0);
     card.content = "系统信息，不可编辑。";
-    AccessSlotAttribute("classify", 1, m_groups.CurrentGroupName(), 0);
+    AccessSlotAttribute("classify", 1, m_groups.ChosenGroupKey(), 0);
     AccessSlotAttribute("tradeway", 1, "答疑", 0);
     AccessSlotAttribute("psstreet", 1, key, 0);
     AccessSlotAttribute("netadd", 1, CardWebAddress(Member()), 0);

@@ -41,7 +41,7 @@ int SlotNumberOf(const CString& psId)
 CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, const CString& psId)
 {
     if (slot < 0 || slot >= kCardSlotCount)
-        return kFailed;
+        return kNoTextResult;
     auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
     const CardSlot& card = m_ownCards.Slot(slot);
     CString text = kCodePsmDataPublishAll + Member().id + kFieldMark;
@@ -115,7 +115,7 @@ void CPropPageSearch::SubmitSlot(int slot)
     // A new submission: whatever an earlier one's confirmations left is over.
     m_ownCards.BeginPublish(m_ownCards.Slot(slot).psID);
     CString text = BuildPublishMessage(slot, "0", "0");
-    if (text != kFailed && !m_session.Link().SendToServer(text, kServerPortStore))
+    if (text != kNoTextResult && !m_session.Link().SendToServer(text, kServerPortStore))
         EndUnsentSubmission(text);
 }
 
@@ -244,7 +244,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     if (m_ownCards.PublishStep() == 0 && port == (UINT)kServerPortStore) {
         CString text = BuildPublishMessage(slot, rest, psId);
         m_ownCards.AdvancePublish();
-        if (text != kFailed && !m_session.Link().SendToServer(text, kServerPortQuery))
+        if (text != kNoTextResult && !m_session.Link().SendToServer(text, kServerPortQuery))
             EndUnsentSubmission(text);
         return;
     }

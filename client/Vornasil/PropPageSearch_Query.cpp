@@ -72,8 +72,8 @@ void CPropPageSearch::OnSearchKeyword()
     // The field and record marks would break the datagram: refused without a word.
     if (HoldsFieldMarks(m_strKeyword))
         return;
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     StartQuery(KeywordClause(QueryScope(), key, m_strKeyword), kSortServer, key != kAllGroups);
 }
@@ -115,8 +115,8 @@ void CPropPageSearch::OnButtonMessageCards()
 void CPropPageSearch::OnButtonNewestCards()
 {
     MoveNavHighlight(&m_btnNewest, kNavNewestCards);
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     StartQuery(RankedClause(QueryScope(), key), kSortNewest, key != kAllGroups);
 }
@@ -124,8 +124,8 @@ void CPropPageSearch::OnButtonNewestCards()
 void CPropPageSearch::OnButtonMostClickedCards()
 {
     MoveNavHighlight(&m_btnMostClicked, kNavMostClicked);
-    CString key = m_groups.NoteKey(GetCurrentGroupKey());
-    if (key == kFailed)
+    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    if (key == kNoTextResult)
         return;
     StartQuery(RankedClause(QueryScope(), key), kSortMostClicked, key != kAllGroups);
 }

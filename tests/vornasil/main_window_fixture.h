@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "CardSlotStore.h"
+#include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "PropPageSearch.h"
 #include "RemoteBox.h"
 #include "Routes.h"
 #include "ServerLink.h"
@@ -21,14 +24,77 @@
 
 namespace vtest {
 
-// Arranges the page's selected card: edit changes the card as it is, and the result is
-// the selected card.
-template <class Edit>
-void EditSelectedCard(CPropPageSearch& page, Edit edit)
+// The search answer (without its code) that lists one card with the given fields, in the
+// order the server sends a record's 19 fields.
+inline CString SearchAnswerOf(const carddetails::CardFields& card)
 {
-    carddetails::CardFields card = page.Selected().Card();
+    const CString fields[19] = {card.company, card.deleteDate, card.mail,      card.name,      card.netAdd,
+                                card.subject, card.psId,       card.psName,    card.price,     card.content,
+                                card.resetDate, card.phone,    card.psAddress, card.userSay,   card.classify,
+                                card.tradeway, card.city,      card.street,    card.star};
+    CString text = "00~@1~@";
+    for (const CString& f : fields)
+        text += f + "~@";
+    return text;
+}
+
+// Makes card the page's selected card as the member does: a search answer lists it and
+// the member right-clicks its row, which loads the card without arming its menu. The card
+// list shows that card alone afterwards, and the page has asked after its owner's state
+// as it does for every listed card. What the list gives the card, it has: its address is
+// the psAddress, its kind the row's ("m_read_" mail a read message, a "* " or "$ " name
+// the owner's marks).
+inline void SelectCardFromSearch(CPropPageSearch& page, const carddetails::CardFields& card)
+{
+    page.OnSearchResults("PS_had_get_data__ok_", SearchAnswerOf(card), 83, "127.0.0.1");
+    ASSERT_EQ(page.CardList().GetItemCount(), 1);
+    page.CardList().SetItemState(-1, 0, LVIS_SELECTED);
+    page.CardList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    NMITEMACTIVATE n{};
+    n.hdr.hwndFrom = page.CardList().m_hWnd;
+    n.hdr.idFrom = IDC_CARD_LIST;
+    n.hdr.code = NM_RCLICK;
+    n.iItem = 0;
+    page.SendMessage(WM_NOTIFY, IDC_CARD_LIST, (LPARAM)&n);
+}
+
+// The same with the selected card changed: edit gets the card selected now, and the card
+// it leaves is listed and selected.
+template <class Edit>
+void SelectCardFromSearch(CPropPageSearch& page, Edit edit)
+{
+    carddetails::CardFields card = page.SelectedCardFields();
     edit(card);
-    page.Selected().Select(card);
+    SelectCardFromSearch(page, card);
+}
+
+// An own card of member 000123 for slot n, with no attributes set.
+inline CardSlot StoredCard(int n, const CString& subject, const CString& content = CString())
+{
+    CardSlot card;
+    card.psID.Format("000123-%d", n);
+    card.subject = subject;
+    card.content = content;
+    card.attributes = kEmptySlotAttributes;
+    return card;
+}
+
+// Writes cards into the program folder's ps_data.ini as the member's own, each into the
+// slot its card ID names (the file's other slots stay as they are), and has the page read
+// the file as it does at its start.
+inline void StoreOwnCards(CPropPageSearch& page, const std::vector<CardSlot>& cards)
+{
+    CardSlotTable table;
+    SlotFileStatus read = ReadCardSlotFile(ProgramFolder(), "000123", table);
+    ASSERT_TRUE(read == SlotFileStatus::Ok || read == SlotFileStatus::Missing);
+    for (const CardSlot& card : cards) {
+        int slot = -1;
+        ASSERT_TRUE(ReadDecimal(card.psID.Mid(card.psID.Find('-') + 1), slot) && slot >= 0 && slot < kCardSlotCount)
+            << card.psID.str();
+        table.slots[slot] = card;
+        ASSERT_EQ(WriteCardSlotFile(ProgramFolder(), table, {slot}), SlotFileStatus::Ok) << card.psID.str();
+    }
+    page.ReadCardSlots();
 }
 
 // The main window with its routing recorded: each datagram whose sender passed the check

@@ -110,10 +110,23 @@ protected:
         PrepareMember(session, StarLevel());
         SetProgramFolder(dir.Folder());
         dir.Write("ps_data.ini", "");
+        OpenPage();
+    }
+    // Creates the page as the main window does; its timer stopped.
+    void OpenPage()
+    {
         page = std::make_unique<ProbePage>(session);
         page->SetHost(&host);
         ASSERT_TRUE(page->Create(IDD_PAGE_SEARCH, nullptr));
         page->KillTimer(1);
+    }
+    // Closes the page and opens a new one, as the member's next start does: what the page
+    // held in memory is gone, what it stored stays.
+    void ReopenPage()
+    {
+        page->DestroyWindow();
+        page.reset();
+        OpenPage();
     }
     void TearDown() override
     {

@@ -234,8 +234,10 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
         u.city = "杭州";
         u.soundOn = '1';
     });
-    // A card the member looked at before: nothing of it stays with the centre's card.
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+    // A card the member looked at before: nothing of it stays with the centre's card. Its
+    // listing asks after its owner, which is not what this test follows.
+    server83.ignored.insert("If_Onl_Get_his_Ipadd");
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) {
         sel.name = "赵六";
         sel.deleteDate = "2020-01-01";
     });
@@ -287,11 +289,11 @@ TEST_F(CardCentreTest, BusinessTalkIsAnsweredWhetherItWentOrTheMemberIsToldWhyNo
         EXPECT_EQ(desk.launches.size(), c.toServer.size());
     }
     // The centre's card is the selected one now, whole: what the request does not name is empty.
-    EXPECT_EQ(Page().Selected().Card().psId, CString("000777-3"));
-    EXPECT_EQ(Page().Selected().Card().resetDate, CString("2026-12-31"));
-    EXPECT_EQ(Page().Selected().Card().content, CString("好茶(评论)"));
-    EXPECT_EQ(Page().Selected().Card().name, CString());
-    EXPECT_EQ(Page().Selected().Card().deleteDate, CString());
+    EXPECT_EQ(Page().SelectedCardFields().psId, CString("000777-3"));
+    EXPECT_EQ(Page().SelectedCardFields().resetDate, CString("2026-12-31"));
+    EXPECT_EQ(Page().SelectedCardFields().content, CString("好茶(评论)"));
+    EXPECT_EQ(Page().SelectedCardFields().name, CString());
+    EXPECT_EQ(Page().SelectedCardFields().deleteDate, CString());
 }
 
 TEST_F(CardCentreTest, SendFileIsConfirmedOnlyOnceTheFileSendersHandOverIsWritten)

@@ -402,7 +402,7 @@ TEST_F(CardActionsTest, AnOnlineMembersCardOpensAChatAndStopsTheTrayForHisMessag
     page->MarkUserOnline("000777", "1", 3);
     ListNotify(0, NM_DBLCLK);
     EXPECT_EQ(recorder.talks, std::vector<std::string>{"talk 000777 4"});
-    EXPECT_EQ(page->Selected().Card().name, "李四");
+    EXPECT_EQ(page->SelectedCardFields().name, "李四");
     EXPECT_EQ(recorder.trayBlinkStops, 1);
     EXPECT_TRUE(desk.launches.empty());
 }

@@ -235,7 +235,7 @@ TEST_F(PublishMenuTest, ButtonMenusStartThePublishersAndTheCardMenuDeletes)
     EXPECT_EQ(Member().handOver, "000123-10]学习000456]");
 
     // An own card's menu deletes it.
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) {
         sel.psId = "000123-3";
         sel.subject = "卖手机";
     });

@@ -68,23 +68,23 @@ TEST_F(RecordTest, TopListOfferNamesTheCardItWasMadeFor)
 
 TEST_F(RecordTest, DeletionInTwoStepsEmptiesTheSlot)
 {
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-3"; });
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-3"; });
     Page().DeleteSelectedRecord();
     ASSERT_TRUE(WaitGot(server80, "user_record_manage__", 1));
     EXPECT_EQ(Got(server80, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
     // The member clicks another card meanwhile: the second step is still the first's.
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-4"; });
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-4"; });
     Deliver(server80, "user_record_man_ok__2000123-3");
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
     EXPECT_EQ(Got(server83, "user_record_manage__")[0], "user_record_manage__000123-3~@2~@");
-    EXPECT_EQ(Page().OwnCards().DeleteStep(), 2);
+    EXPECT_EQ(Page().OwnSlots().DeleteStep(), 2);
 
     server83.got.clear();
     desk.QueueAnswer(IDOK);
     Deliver(server83, "user_record_man_ok__2000123-3");
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("提示：删除、撤消成功。"));
-    EXPECT_EQ(Page().OwnCards().Slot(3).subject, "");
-    EXPECT_EQ(Page().OwnCards().Slot(3).psID, "000123-3");
+    EXPECT_EQ(Page().OwnSlots().Slot(3).subject, "");
+    EXPECT_EQ(Page().OwnSlots().Slot(3).psID, "000123-3");
     EXPECT_EQ(dir.Read("ps_data.ini").find("卖手机"), std::string::npos);
     EXPECT_NE(dir.Read("ps_data.ini").find("卖电脑"), std::string::npos);
     // The current query is asked again.
@@ -103,14 +103,18 @@ TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
         {"2000123-99", "记录不存在,提交失败！可能是ps_data.ini error"},
         {"2000123-4", ""},
     };
+    // A group action deletes the card it acted on quietly; the first step's answer is
+    // another card's, so each answer below is the final one.
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000777-1"; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        Page().OwnCards().AskQuietDelete();
+        Page().QuietDeleteSelected();
+        ASSERT_TRUE(Page().OwnSlots().IsQuietDelete());
         size_t boxes = desk.messageBoxes.size();
         if (*c.box)
             desk.QueueAnswer(IDOK);
         Deliver(server83, std::string("user_record_man_ok__") + c.answer);
-        EXPECT_FALSE(Page().OwnCards().IsQuietDelete());
+        EXPECT_FALSE(Page().OwnSlots().IsQuietDelete());
         if (*c.box) {
             ASSERT_EQ(desk.messageBoxes.size(), boxes + 1);
             EXPECT_EQ(desk.messageBoxes.back().text, Utf8(c.box));
@@ -118,12 +122,12 @@ TEST_F(RecordTest, EveryFinalAnswerEndsAQuietDeletion)
             EXPECT_EQ(desk.messageBoxes.size(), boxes);
         }
     }
-    EXPECT_EQ(Page().OwnCards().Slot(4).subject, "");
+    EXPECT_EQ(Page().OwnSlots().Slot(4).subject, "");
 }
 
 TEST_F(RecordTest, TheMemberCardStaysOffTheTopList)
 {
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-0"; });
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) { sel.psId = "000123-0"; });
     Page().RequestRankingOn();
     Page().RequestRankingOff();
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 1));
@@ -139,8 +143,7 @@ TEST_F(NewCardTest, FreeSlotInPublishingOrderIsKeptForItsPublisherWhileItRuns)
     platform::Process publisher;
     ASSERT_TRUE(publisher.Start("/bin/sleep", {"600"}));
     desk.launchPid = publisher.Pid();
-    page->OwnCards().Slot(1).subject = "一";
-    page->OwnCards().Slot(10).subject = "十";
+    vtest::StoreOwnCards(*page, {vtest::StoredCard(1, "一"), vtest::StoredCard(10, "十")});
     page->AimMenuAt(IDC_CAT_SECOND_HAND, page->MenuKey());
     page->PublishQuickCard();
     EXPECT_EQ(Member().handOver, "000123-11]二手市场100013]");
@@ -196,8 +199,10 @@ TEST_F(NewCardTest, GroupKeyAndRefusalsLeaveTheButtonsHovering)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         page->ArmButtonHover();
+        std::vector<CardSlot> cards;
         for (int n = 1; n <= 16; n++)
-            page->OwnCards().Slot(n).subject = c.full ? "x" : "";
+            cards.push_back(vtest::StoredCard(n, c.full ? "x" : ""));
+        vtest::StoreOwnCards(*page, cards);
         page->AimMenuAt(page->MenuButtonId(), c.caption);
         desk.QueueAnswer(IDOK);
         page->PublishQuickCard();

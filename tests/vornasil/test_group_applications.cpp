@@ -37,7 +37,7 @@ protected:
     }
     void Select(const char* psId, const char* subject, const char* body, const char* classify = "Viz000002")
     {
-        vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+        vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) {
             sel.psId = psId;
             sel.subject = subject;
             sel.content = body;
@@ -90,17 +90,19 @@ TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        page->OwnCards().SetPublishNotice("");
+        // A page of its own for each application: none is under way and no notice waits.
+        ReopenPage();
+        ASSERT_EQ(page->OwnSlots().PublishNotice(), "");
         c.apply();
-        const CardSlot& card = page->OwnCards().Slot(17);
+        const CardSlot& card = page->OwnSlots().Slot(17);
         EXPECT_EQ(card.psID, "000123-17");
         EXPECT_EQ(card.subject, c.subject);
         EXPECT_EQ(card.content, "(申请k:" + CString(c.key) + ")w(lw:000123]王五]home.host] ");
         EXPECT_EQ(Attr(17, "classify"), "Viz" + CString(c.addressee));
         EXPECT_EQ(Attr(17, "psstreet"), "Viz" + CString(c.addressee));
         EXPECT_EQ(Attr(17, "deletedate"), "96");
-        EXPECT_EQ(page->OwnCards().PublishNotice(), "正在申请中，请等待...");
-        EXPECT_EQ(page->OwnCards().PublishingId(), "000123-17");
+        EXPECT_EQ(page->OwnSlots().PublishNotice(), "正在申请中，请等待...");
+        EXPECT_EQ(page->OwnSlots().PublishingId(), "000123-17");
     }
     // Applying for a public group joins it read-only first; a category is no group.
     EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]公群0004563]]");
@@ -111,24 +113,25 @@ TEST_F(ApplicationTest, ReadOnlyApplicationTakesAFreeSlotAndIsRefusedWhenAllSixt
 {
     Select("000456-2", "私群", "(群组k:私群000456--)说明");
     page->ApplyPrivateReader();
-    const CardSlot& card = page->OwnCards().Slot(1);
+    const CardSlot& card = page->OwnSlots().Slot(1);
     EXPECT_EQ(card.psID, "000123-1");
     EXPECT_EQ(card.subject, "王五申请只读会员：私群000456");
     EXPECT_EQ(card.content, "(申请k:私群000456)r");
     EXPECT_EQ(Attr(1, "classify"), "Viz000002");
     EXPECT_EQ(Attr(1, "deletedate"), "48");
     EXPECT_EQ(Attr(1, "netadd"), "http://w.invalid");
-    EXPECT_EQ(page->OwnCards().PublishingId(), "000123-1");
+    EXPECT_EQ(page->OwnSlots().PublishingId(), "000123-1");
     EXPECT_NE(dir.Read("ps_data.ini").find("000123-1]]"), std::string::npos);
 
+    std::vector<CardSlot> full;
     for (int k = 1; k <= 16; k++)
-        page->OwnCards().Slot(k).subject = "卡";
-    page->OwnCards().Slot(16).content = "第十六张";
+        full.push_back(vtest::StoredCard(k, "卡", k == 16 ? "第十六张" : ""));
+    vtest::StoreOwnCards(*page, full);
     desk.QueueAnswer(IDOK);
     page->ApplyPrivateReader();
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：信息卡已满（16个），无法发布新信息！\r\n\r\n            请删除后再发布。"));
-    EXPECT_EQ(page->OwnCards().Slot(16).content, "第十六张");
+    EXPECT_EQ(page->OwnSlots().Slot(16).content, "第十六张");
 }
 
 TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
@@ -137,15 +140,15 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     Select("a20", kApproval, "(申请k:新群000456)w(lw:000456]张三]h](lw:000999]李四]h]", "Viz000123");
     page->CollectApprovedGroup();
     EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]]");
-    EXPECT_EQ(page->OwnCards().DeletingId(), CString());
+    EXPECT_EQ(page->OwnSlots().DeletingId(), CString());
 
     // The leader's approval adds the group as publisher, lists it and deletes the card quietly.
     Select("a21", kApproval, "(申请k:新群000456)w(lw:000456]张三]h]", "Viz000123");
     page->CollectApprovedGroup();
     EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]新群0004562]]");
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '新群000456'"), -1);
-    EXPECT_EQ(page->OwnCards().DeletingId(), "a21");
-    EXPECT_TRUE(page->OwnCards().IsQuietDelete());
+    EXPECT_EQ(page->OwnSlots().DeletingId(), "a21");
+    EXPECT_TRUE(page->OwnSlots().IsQuietDelete());
 
     // A read-only approval for a group he publishes in lowers his level.
     Select("a22", kApproval, "(申请k:学习000456)r(lw:000456]张三]h]", "Viz000123");
@@ -154,7 +157,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     EXPECT_EQ(Member().groupList, "]]学习0004563]科技0007893]新群0004562]]");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：群组更新完成。\r\n\r\n"));
-    EXPECT_EQ(page->OwnCards().DeletingId(), "a22");
+    EXPECT_EQ(page->OwnSlots().DeletingId(), "a22");
 
     // A category right from the senior administrator is on at once and its cards listed.
     Select("a23", kApproval, "(申请k:企业100012)w(lw:200302]高级管理员]h]", "Viz000123");
@@ -162,7 +165,7 @@ TEST_F(ApplicationTest, AnApprovalGrantsOnlyFromTheLeaderAndChangesTheListOnce)
     EXPECT_EQ(Member().categoryRights[0], '1');
     EXPECT_EQ(page->Groups().MarkOf(8), 1);
     EXPECT_NE(page->QueryWhere().Find("[psstreet] = '企业100012'"), -1);
-    EXPECT_EQ(page->OwnCards().DeletingId(), "a23");
+    EXPECT_EQ(page->OwnSlots().DeletingId(), "a23");
 }
 
 TEST_F(ApplicationTest, EditingOneGroupLeavesTheItemsThisClientCannotReadAsTheyCame)
@@ -198,7 +201,7 @@ TEST_F(ApplicationTest, AnApprovalWhoseGroupWasNotSavedStaysToBeCollectedAgain)
         ASSERT_EQ(desk.messageBoxes.size(), 1u);
         EXPECT_EQ(desk.messageBoxes[0].text,
                   Utf8("提示：好友名单和群组列表读取出错！\r\n\r\n本次登录对好友名单和群组的更改不会保存。"));
-        EXPECT_EQ(page->OwnCards().DeletingId(), CString());
+        EXPECT_EQ(page->OwnSlots().DeletingId(), CString());
     }
 }
 
@@ -212,8 +215,7 @@ TEST_F(ApplicationTest, MalformedAndPrivateGroupCardsAreRefusedWithTheirBoxes)
     desk.QueueAnswer(IDOK);
     page->AddGroupFromCard(0);
     // The member's own group card whose ")" stands too early names no key.
-    page->OwnCards().Slot(5).psID = "000123-5";
-    page->OwnCards().Slot(5).content = "(群组k:+)说明";
+    vtest::StoreOwnCards(*page, {vtest::StoredCard(5, "", "(群组k:+)说明")});
     desk.QueueAnswer(IDOK);
     page->AddPublishedGroup("000123-5");
     ASSERT_EQ(desk.messageBoxes.size(), 3u);
@@ -223,7 +225,7 @@ TEST_F(ApplicationTest, MalformedAndPrivateGroupCardsAreRefusedWithTheirBoxes)
     EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]]");
 
     // A well-formed own group comes in as publisher, whatever the limit.
-    page->OwnCards().Slot(5).content = "(群组k:我的群000123++)说明";
+    vtest::StoreOwnCards(*page, {vtest::StoredCard(5, "", "(群组k:我的群000123++)说明")});
     page->AddPublishedGroup("000123-5");
     EXPECT_EQ(Member().groupList, "]]学习0004562]科技0007893]我的群0001232]]");
     EXPECT_EQ(desk.messageBoxes.size(), 3u);
@@ -259,7 +261,7 @@ TEST_F(ApplicationTest, DescriptionOffersTheGroupAndTheLimitStopsOnlyTheJoining)
               Utf8("可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n"));
     EXPECT_EQ(Member().groupList, full);
     EXPECT_EQ(Attr(17, "classify"), "Viz000456");
-    EXPECT_EQ(page->OwnCards().Slot(17).content, "(申请k:新群000456)w(lw:000123]王五]home.host] ");
+    EXPECT_EQ(page->OwnSlots().Slot(17).content, "(申请k:新群000456)w(lw:000123]王五]home.host] ");
 }
 
 TEST_F(ApplicationTest, GroupButtonAndTemporaryGroupMenusDeleteAndCollect)
@@ -283,7 +285,7 @@ class LeaderTest : public PageInWindowTest {
 protected:
     void Select(const char* psId, const char* body)
     {
-        vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+        vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) {
             sel.psId = psId;
             sel.subject = "（李四）申请发布会员";
             sel.content = body;
@@ -322,14 +324,14 @@ TEST_F(LeaderTest, AnswersAreReplyCardsAndOnlyAdministratorsAskForCategoryRights
     EXPECT_TRUE(GotContaining("psm_data_publish_all",
                               "~@" + std::string(kApproval) + "~@0~@(申请k:我的000123)w(lw:000123]王五]home.host] ~@96~@"));
     EXPECT_TRUE(Got("user_record_manage__a11~@2~@"));
-    EXPECT_EQ(Page().OwnCards().PublishNotice(), "“同意加入”操作完成！");
+    EXPECT_EQ(Page().OwnSlots().PublishNotice(), "“同意加入”操作完成！");
 
     Select("a12", "(申请k:我的000123)w(lw:000556]赵六]h]");
     Page().RefuseApplication();
     EXPECT_TRUE(GotContaining("psm_data_publish_all", "000123~@000123-17~@Viz000556~@"));
     EXPECT_TRUE(GotContaining("psm_data_publish_all", "~@组长应答----对不起，您的申请被拒绝。~@0~@(申请k:我的000123)w"));
     EXPECT_TRUE(Got("user_record_manage__a12~@2~@"));
-    EXPECT_EQ(Page().OwnCards().PublishNotice(), "拒绝操作完成！");
+    EXPECT_EQ(Page().OwnSlots().PublishNotice(), "拒绝操作完成！");
 
     // The senior administrator approves a category: the server sets the right.
     EditMember([&](OwnUserRecord& u) { u.id = "200302"; });

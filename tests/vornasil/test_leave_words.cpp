@@ -139,7 +139,7 @@ protected:
     }
     void SelectMessage(const CString& subject, const CString& body)
     {
-        vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+        vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) {
             sel.psId = "a77";
             sel.classify = "E卡通000123";
             sel.subject = subject;
@@ -155,7 +155,7 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
 {
     EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     Dispatch("leave_words_pub_1___", "]100001]假的(lw:999999]冒名]x]真话]完");
-    const CardSlot& card = page->OwnCards().Slot(17);
+    const CardSlot& card = page->OwnSlots().Slot(17);
     EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host] "));
     EXPECT_EQ(card.subject, CString("000123/假的999999]冒名]x]真话]完...(王五)"));
     EXPECT_EQ(page->AccessSlotAttribute("classify", 0, "", 17), CString("E卡通100001"));
@@ -172,7 +172,7 @@ TEST_F(LeaveWordPageTest, ASenderWhoseNameHoldsTheBlockMarkCanBeReadAndAnswered)
         u.name = "王(lw:五";
     });
     Dispatch("leave_words_pub_1___", "]100001]你好");
-    sender::Block block = sender::ReadSenderBlock(page->OwnCards().Slot(17).content);
+    sender::Block block = sender::ReadSenderBlock(page->OwnSlots().Slot(17).content);
     ASSERT_TRUE(block.found);
     EXPECT_EQ(block.id, CString("000123"));
     EXPECT_EQ(block.name, CString("王五"));
@@ -189,10 +189,10 @@ TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
     EXPECT_EQ(Block("Pondrelo"), CString("留言失败：您的信誉星级太低，请升星级！"));
     Dispatch("leave_words_pub_1___", "]100001]one");
     Dispatch("leave_words_pub_1___", "]100002]two");
-    EXPECT_EQ(page->OwnCards().Slot(17).subject, CString("000123/two...(王五)"));
+    EXPECT_EQ(page->OwnSlots().Slot(17).subject, CString("000123/two...(王五)"));
     int notices = Launches("Pondrelo.exe");
     Dispatch("leave_words_pub_1___", "]100003]three");
-    EXPECT_EQ(page->OwnCards().Slot(17).subject, CString("000123/two...(王五)"));
+    EXPECT_EQ(page->OwnSlots().Slot(17).subject, CString("000123/two...(王五)"));
     EXPECT_EQ(Launches("Pondrelo.exe"), notices + 1);
     EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
 }
@@ -257,7 +257,7 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
     EXPECT_EQ(Launches("Glemwik.exe"), 1);
 
     // Not a message to the member, or no sender: nothing opens.
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.classify = "E卡通100001"; });
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) { sel.classify = "E卡通100001"; });
     EXPECT_FALSE(page->OpenSelectedLeaveWord());
     SelectMessage("x", "no block");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_REPLY_LEAVE_WORD, 0), 0);
@@ -266,7 +266,7 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
 
 TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
 {
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) {
         sel.psId = "345678-3";
         sel.subject = "二手车";
         sel.name = "张三";
@@ -277,11 +277,12 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]张三]"));
     // The owner's name is his own text: it ends no field, and the message stays his.
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.name = "Wang\r\n\r\n]000999]127.0.0.1]Wang"; });
+    vtest::SelectCardFromSearch(*page,
+                                [&](carddetails::CardFields& sel) { sel.name = "Wang\r\n\r\n]000999]127.0.0.1]Wang"; });
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]345678]127.0.0.9]Wang\r\n\r\n］000999］127.0.0.1］Wang]"));
     // A category's own card ("餐饮100003"): the message goes to the administrator.
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) {
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) {
         sel.psId = "100003-3";
         sel.name = "张三";
     });
@@ -290,8 +291,12 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
     EXPECT_EQ(Block("glemwik"), CString("原主题：二手车\r\n\r\n]200302]127.0.0.9]高级管理员]"));
     EXPECT_EQ(Launches("Glemwik.exe"), 3);
 
-    // No star rule for the card: refused with a box, nothing started.
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "100009-1"; });
+    // An owner who takes messages from three-star members only: refused with a box,
+    // nothing started.
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) {
+        sel.psId = "100009-1";
+        sel.content = "只接受三星级会员留言";
+    });
     desk.QueueAnswer(IDOK);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_LEAVE_MESSAGE, 0), 0);
     EXPECT_EQ(Launches("Glemwik.exe"), 3);
@@ -302,7 +307,7 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
         u.id = "000123";
         u.name = "王五";
     });
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.content = "卖车]便宜"; });
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) { sel.content = "卖车]便宜"; });
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_POST_COMMENT, 0), 0);
     EXPECT_EQ(Block("sarnite"), CString("100009-1]127.0.0.9]张三]000123]王五]卖车]便宜"));
     EXPECT_EQ(Launches("Sarnite.exe"), 1);
@@ -310,11 +315,11 @@ TEST_F(LeaveWordPageTest, MessageOnACardGoesToItsOwnerOrTheAdministrator)
 
 TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)
 {
-    vtest::EditSelectedCard(*page, [&](carddetails::CardFields& sel) { sel.psId = "a77"; });
+    vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) { sel.psId = "a77"; });
     Dispatch("Trellowen_del_rec___", "a78", 5001);
-    EXPECT_EQ(page->OwnCards().ManagerPort(), 0u);
+    EXPECT_EQ(page->OwnSlots().ManagerPort(), 0u);
     Dispatch("Trellowen_del_rec___", "a77", 5001);
-    EXPECT_EQ(page->OwnCards().ManagerPort(), 5001u);
+    EXPECT_EQ(page->OwnSlots().ManagerPort(), 5001u);
 }
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(NotesCardPageTest, MenusStartTheEditorsAndCollectTheSelectedCard)
     EXPECT_EQ(Block("tarvolta"), own + "]000123-17]");
     EXPECT_EQ(Block("vrm_card"), own + "]000123-17]");
 
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) {
         sel.psId = "a55";
         sel.subject = "会议/明天...(李四)";
         sel.content = "明天开会(lw:000777]李四]home.host]";
@@ -254,12 +254,12 @@ TEST_F(NotesCardPageTest, ADoubleClickOpensAStoredNotesOrSiteCardInItsEditor)
     Deliver(server83, vtest::SearchAnswer("00", {"000777-1"}));
     Page().CardList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     // The cards that open no editor go to the card centre or the card editor, unasked.
-    vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) { sel.star = "3"; });
+    vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) { sel.star = "3"; });
     EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrNoPublishRight] = '1'; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.psId);
         desk.launches.clear();
-        vtest::EditSelectedCard(Page(), [&](carddetails::CardFields& sel) {
+        vtest::SelectCardFromSearch(Page(), [&](carddetails::CardFields& sel) {
             sel.psId = c.psId;
             sel.classify = c.classify;
             sel.subject = c.subject;

@@ -50,31 +50,31 @@ TEST_F(CardListTest, ClickSelectsTheCardWithoutItsMarker)
 {
     ShowRecords({CardRecord("100001-1", "* 咨询"), CardRecord("100002-2", "* ")});
     ListNotify(0, NM_CLICK);
-    EXPECT_EQ(page->Selected().Card().psId, CString("100001-1"));
-    EXPECT_EQ(page->Selected().Card().psName, CString("咨询"));
-    EXPECT_EQ(page->Selected().Card().subject, CString("标题100001-1"));
-    EXPECT_EQ(page->Selected().Card().content, CString("内容"));
-    EXPECT_EQ(page->Selected().Card().userSay, CString("home"));
-    EXPECT_EQ(page->Selected().Card().street, CString("餐饮100003"));
-    EXPECT_EQ(page->Selected().Card().address, CString("地址"));
-    EXPECT_EQ(page->Selected().Card().kind, 2);
+    EXPECT_EQ(page->SelectedCardFields().psId, CString("100001-1"));
+    EXPECT_EQ(page->SelectedCardFields().psName, CString("咨询"));
+    EXPECT_EQ(page->SelectedCardFields().subject, CString("标题100001-1"));
+    EXPECT_EQ(page->SelectedCardFields().content, CString("内容"));
+    EXPECT_EQ(page->SelectedCardFields().userSay, CString("home"));
+    EXPECT_EQ(page->SelectedCardFields().street, CString("餐饮100003"));
+    EXPECT_EQ(page->SelectedCardFields().address, CString("地址"));
+    EXPECT_EQ(page->SelectedCardFields().kind, 2);
     ListNotify(1, NM_CLICK);
-    EXPECT_EQ(page->Selected().Card().psName, CString("* ")); // only the marker: kept
+    EXPECT_EQ(page->SelectedCardFields().psName, CString("* ")); // only the marker: kept
 
     // A row whose card left the table loads nothing.
     page->ClearResults();
     ListNotify(0, NM_CLICK);
-    EXPECT_EQ(page->Selected().Card().psId, CString("100002-2"));
+    EXPECT_EQ(page->SelectedCardFields().psId, CString("100002-2"));
 }
 
 TEST_F(CardListTest, RightClickOnADividerLoadsItButKeepsTheKind)
 {
     ShowRecords({CardRecord("100001-1"), CardRecord("100002-1", "$ 答疑", "3", "┈┈分隔")});
     ListNotify(0, NM_RCLICK);
-    EXPECT_EQ(page->Selected().Card().kind, 2);
+    EXPECT_EQ(page->SelectedCardFields().kind, 2);
     ListNotify(1, NM_RCLICK);
-    EXPECT_EQ(page->Selected().Card().psId, CString("100002-1"));
-    EXPECT_EQ(page->Selected().Card().kind, 2);
+    EXPECT_EQ(page->SelectedCardFields().psId, CString("100002-1"));
+    EXPECT_EQ(page->SelectedCardFields().kind, 2);
 }
 
 TEST_F(CardListTest, PresenceAnswerMarksTheOwnersCards)

@@ -147,14 +147,14 @@ TEST_F(NavigationTest, SelectorHoldsOneExtraEntryForCategoriesAndPseudoGroups)
     Click(IDC_VIEW_FRIENDS);
     EXPECT_EQ(Selector(), Sorted({"--全部--", "好友信息", "学习", "科技"}));
     EXPECT_EQ(Selected(), CString("好友信息"));
-    EXPECT_EQ(page->GetCurrentGroupKey(), CString("好友信息"));
+    EXPECT_EQ(page->SelectorGroupKey(), CString("好友信息"));
     EXPECT_EQ(page->QueryWhere(), CString("([psID] like '000123-%' ) and [psattrib1] like '/%' and "
                                              "[psconfigure] not like '团队成员——我是%' "));
 
     // A group button selects its group by name and highlights itself.
     Click(IDC_GROUP_2);
     EXPECT_EQ(Selected(), CString("科技"));
-    EXPECT_EQ(page->GetCurrentGroupKey(), CString("科技000789"));
+    EXPECT_EQ(page->SelectorGroupKey(), CString("科技000789"));
     EXPECT_EQ(Button(IDC_GROUP_2).GetNormalTextColor(), kMagenta);
     EXPECT_EQ(page->QueryWhere(),
               CString("[psattrib1] = '/科技000789/' and [psstreet] = '科技000789' and [tradeway] = '答疑'"));
@@ -164,7 +164,7 @@ TEST_F(NavigationTest, HelpAndTemporaryGroupsBecomeTheExtraEntry)
 {
     Click(IDC_HELP_GROUP);
     EXPECT_EQ(Selected(), CString("PlImb群组"));
-    EXPECT_EQ(page->GetCurrentGroupKey(), CString("PlImb群组000003"));
+    EXPECT_EQ(page->SelectorGroupKey(), CString("PlImb群组000003"));
     Click(IDC_VIEW_TEMP_GROUP);
     EXPECT_EQ(page->Groups().NavIndex(), kNavTempGroup);
     EXPECT_EQ(Selected(), CString("PlImb群组"));

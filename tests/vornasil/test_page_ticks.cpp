@@ -60,7 +60,7 @@ TEST_F(TickTest, PushedCardsBlinkEvery8TicksUntilNoneIsLeft)
     // leaves the tray icon's blinking (a chat message waiting) to the main window.
     ListNotify(1, NM_CLICK);
     EXPECT_EQ(RowImage(1), 5);
-    EXPECT_EQ(page->Selected().Card().kind, 4);
+    EXPECT_EQ(page->SelectedCardFields().kind, 4);
     Tick(7);
     EXPECT_TRUE(page->Ticker().IsCardBlinking());
     Tick(1);

@@ -50,9 +50,10 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
     } cases[] = {{0, "50"}, {3, "-50"}, {5, "-50"}, {6, "50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        page->OwnCards().Slot(c.slot) = OwnCard(c.slot, "卖手机");
-        AccessSlotAttribute(page->OwnCards().Slot(c.slot), "coname", 1, "公司甲");
-        AccessSlotAttribute(page->OwnCards().Slot(c.slot), "city", 1, "不发送");
+        CardSlot card = OwnCard(c.slot, "卖手机");
+        AccessSlotAttribute(card, "coname", 1, "公司甲");
+        AccessSlotAttribute(card, "city", 1, "不发送");
+        vtest::StoreOwnCards(*page, {card});
         std::string id = "000123-" + std::to_string(c.slot);
         std::vector<std::string> expected = {"000123", id, "二手市场100013", "杭州", "答疑", "答疑", "二手市场100013",
                                              "", "", "卖手机", c.price, "九成新", "720", "", "", "公司甲", "",
@@ -126,7 +127,7 @@ TEST_F(PublishMessageTest, ACardFileThatFailedToLoadIsNeverWrittenBack)
         EXPECT_EQ(desk.messageBoxes[1].text, SalvageOffer(c.box));
         EXPECT_EQ(desk.messageBoxes[2].text, SalvageOffer(c.box));
         EXPECT_EQ(dir.Read("ps_data.ini"), c.file);
-        EXPECT_EQ(page->OwnCards().PublishingId(), "");
+        EXPECT_EQ(page->OwnSlots().PublishingId(), "");
     }
 }
 
@@ -145,9 +146,9 @@ TEST_F(PublishMessageTest, ADamagedCardFileIsRebuiltFromItsWholeLinesWhenTheMemb
     EXPECT_EQ(desk.messageBoxes[0].text, SalvageOffer("ReadMyData数据 error！"));
     EXPECT_EQ(desk.messageBoxes[1].text, Utf8("ps_data.ini已重建，保留了2个信息卡。\r\n\r\n原文件已另存为ps_data.ini.bad。"));
     EXPECT_EQ(dir.Read("ps_data.ini.bad"), damaged);
-    EXPECT_TRUE(page->OwnCards().IsLoaded());
-    EXPECT_EQ(page->OwnCards().Slot(3).subject, "KEEP");
-    EXPECT_EQ(page->OwnCards().Slot(5).subject, "FIVE");
+    EXPECT_TRUE(page->OwnSlots().IsLoaded());
+    EXPECT_EQ(page->OwnSlots().Slot(3).subject, "KEEP");
+    EXPECT_EQ(page->OwnSlots().Slot(5).subject, "FIVE");
     // Cards and messages are written again.
     EXPECT_TRUE(page->PublishSystemCard("E卡通", "000456", "t", "b", "72"));
     EXPECT_EQ(desk.messageBoxes.size(), 2u);
@@ -221,9 +222,9 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("恭喜，提交成功！"));
     EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 3), "2026-12-15");
     EXPECT_EQ(Page().AccessSlotAttribute("coname", 0, "read", 3), "公司甲");
-    EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(Page().OwnCards().Slot(3)).str());
+    EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(Page().OwnSlots().Slot(3)).str());
     EXPECT_NE(dir.Read("ps_data.ini").find("2026-12-15"), std::string::npos);
-    EXPECT_EQ(Page().OwnCards().PublishStep(), 0);
+    EXPECT_EQ(Page().OwnSlots().PublishStep(), 0);
 
     // A late repeat of the confirmation finds nothing under way.
     size_t boxes = desk.messageBoxes.size();
@@ -396,13 +397,18 @@ TEST_F(PublishTest, MemberCardAtStartIsPublishedQuietlyAndListsTheOwnCards)
 
 TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
 {
-    AccessSlotAttribute(Page().OwnCards().Slot(17), "pstel", 1, "0571-1");
-    Page().OwnCards().SetPublishNotice("恭喜：留言成功！");
-    Page().PublishSystemCard("E卡通", "000456", "你好", "留言正文", "72");
+    // A message left for a member is such a card, with the notice of its own.
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
+    CardSlot stored = vtest::StoredCard(17, "");
+    AccessSlotAttribute(stored, "pstel", 1, "0571-1");
+    vtest::StoreOwnCards(Page(), {stored});
+    Page().PublishLeaveWord("留言正文", "", "000456");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     std::vector<std::string> expected = {"000123", "000123-17", "E卡通000456", "杭州", "咨询", "咨询", "E卡通000456",
-                                         "n", "", "你好", "0", "留言正文", "72", "n", "0571-1", "", "n", "home.host", "4"};
+                                         "n", "", "000123/留言正文...(王五)", "0",
+                                         "留  言：留言正文(lw:000123]王五]home.host] ", "168", "n", "0571-1", "", "n",
+                                         "home.host", "4"};
     EXPECT_EQ(f, expected);
 
     // The server keeps it as a card of its own, yet its confirmations answer this one.
@@ -417,12 +423,12 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
 TEST_F(PublishTest, ACardTheServerWouldNeverGetEndsItsSubmissionAndTheMemberIsTold)
 {
     // A message holding a banned word is dropped on its way out: no notice would ever come.
-    Page().OwnCards().SetPublishNotice("恭喜：留言成功！");
+    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     desk.QueueAnswer(IDOK);
-    Page().PublishSystemCard("E卡通", "000456", "你好", "反赌博网站在哪", "168");
+    Page().PublishLeaveWord("反赌博网站在哪", "", "000456");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：内容含有禁止发送的词语，提交失败！"));
-    EXPECT_FALSE(Page().OwnCards().IsPublishing());
+    EXPECT_FALSE(Page().OwnSlots().IsPublishing());
 
     // The next card goes out as ever.
     Request(3);
@@ -455,7 +461,7 @@ TEST_F(PublishTest, ALeaveWordIsKeptAfterAFailedReadAndItsWindowHearsWhether)
     dir.Write("ps_data.ini", good + std::string(20001, 'x'));
     desk.QueueAnswer(IDNO);
     Page().ReadCardSlots();
-    ASSERT_FALSE(Page().OwnCards().IsLoaded());
+    ASSERT_FALSE(Page().OwnSlots().IsLoaded());
     dir.Write("ps_data.ini", good);
 
     Deliver(publisher, "leave_words_pub_1___]100001]你好");
@@ -488,7 +494,7 @@ TEST_F(PublishTest, TheNewsWizardsCardsAreReadBeforeTheNextWrite)
     std::string wizard = FormatCardSlotLine(OwnCard(1, "新闻网站")).str();
     dir.Write("ps_data.ini", wizard + dir.Read("ps_data.ini"));
     Deliver(publisher, "Pravint_publish_data");
-    EXPECT_EQ(Page().OwnCards().Slot(1).subject, "新闻网站");
+    EXPECT_EQ(Page().OwnSlots().Slot(1).subject, "新闻网站");
     // The member card written now keeps the wizard's card.
     Page().PublishSystemCard("E卡通", "000456", "t", "b", "72");
     EXPECT_NE(dir.Read("ps_data.ini").find("新闻网站"), std::string::npos);

@@ -54,7 +54,7 @@ TEST_F(RemoteBoxTest, ABurstOfOneDatagramOpensOneBoxOfItsKind)
          "提示：系统记录，无法删除！", 0},
     };
     // The card the message manager shows is a system card, which the member may not delete.
-    vtest::EditSelectedCard(dlg->Page(), [&](carddetails::CardFields& sel) {
+    vtest::SelectCardFromSearch(dlg->Page(), [&](carddetails::CardFields& sel) {
         sel.psId = "a000001";
         sel.classify = "Viz000002";
         sel.tradeway = "答疑";
