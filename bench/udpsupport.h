@@ -95,11 +95,11 @@ struct RateSide {
 
 // The rates per second of two sides measured in turns: `turn` datagrams to one side, all of
 // them answered, then as many to the other, the first side first, until each has sent
-// `total` (no turn begun after `seconds`), never more than `inFlight` unanswered. Both thus
-// meet the machine's other work of the same moments, where two sides measured one after
-// the other, a second or more each, met a processor now free and now shared. A side's rate
-// is what it answered over the time of its own turns; a turn that loses answers ends once
-// none came for a second. Negative for a side that answered nothing.
+// `total` (no pair of turns begun after `seconds`), never more than `inFlight` unanswered.
+// Both thus meet the machine's other work of the same moments, where two sides measured
+// one after the other, a second or more each, met a processor now free and now shared. A
+// side's rate is what it answered over the time of its own turns; a turn that loses answers
+// ends once none came for a second. Negative for a side that answered nothing.
 inline std::pair<double, double> RatesInTurns(const RateSide& first, const RateSide& second, int total, int turn,
                                               int inFlight, double seconds)
 {
@@ -113,7 +113,8 @@ inline std::pair<double, double> RatesInTurns(const RateSide& first, const RateS
     int sentAll[2] = {0, 0};
     const auto start = Clock::now();
     for (int i = 0; sentAll[1] < total; i ^= 1) {
-        if (std::chrono::duration<double>(Clock::now() - start).count() > seconds)
+        // Only between pairs of turns, so that both sides have as many.
+        if (i == 0 && std::chrono::duration<double>(Clock::now() - start).count() > seconds)
             break;
         const RateSide& s = *sides[i];
         const int n = std::min(turn, total - sentAll[i]);

@@ -59,9 +59,9 @@ constexpr double kMessageGap = 0.55;
 // A relay round: kEnvelopes to each side, in turns of kTurn, kInFlight at most unanswered;
 // a slow or lossy relay is measured over kRelaySeconds at most.
 constexpr int kEnvelopes = 50000;
-constexpr int kTurn = 5000;
+constexpr int kTurn = 1000;
 constexpr int kInFlight = 32;
-constexpr double kRelaySeconds = 6;
+constexpr double kRelaySeconds = 4;
 
 // The members' chat windows, driven as the process tests drive them.
 class Members {

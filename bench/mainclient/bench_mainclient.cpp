@@ -49,9 +49,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPolls = 100000;
 // A presence round: kPolls to each side in turns of kTurn, kInFlight at most unanswered, over
 // kPollSeconds at most.
-constexpr int kTurn = 10000;
+constexpr int kTurn = 2000;
 constexpr int kInFlight = 32;
-constexpr double kPollSeconds = 10;
+constexpr double kPollSeconds = 5;
 constexpr int kEchoPort = 7000;
 // How long a program is left after its milestone (signed in, window shown) before its
 // resident memory is read.
