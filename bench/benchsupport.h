@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -64,6 +66,35 @@ inline bool PinAllThreads(int pid, int nth)
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
         ok = sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set) == 0 && ok;
     return ok && !error;
+}
+
+// The allowed processors (their place among the allowed, as PinAllThreads counts) from the
+// idlest to the busiest over the next `seconds`, as /proc/stat counts their idle time.
+inline std::vector<int> ProcessorsByIdleness(double seconds = 0.2)
+{
+    auto idleTimes = [] {
+        std::vector<long long> idle;
+        std::ifstream in("/proc/stat");
+        std::string line;
+        const cpu_set_t allowed = AllowedProcessors();
+        while (std::getline(in, line)) {
+            int cpu = -1;
+            long long user, nice, system, idleTicks;
+            if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTicks) == 5
+                && cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
+                idle.push_back(idleTicks);
+        }
+        return idle;
+    };
+    const std::vector<long long> before = idleTimes();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const std::vector<long long> after = idleTimes();
+    std::vector<int> order;
+    for (size_t i = 0; i < before.size() && i < after.size(); i++)
+        order.push_back((int)i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return after[x] - before[x] > after[y] - before[y]; });
+    return order;
 }
 
 // One card record of a search answer (19 fields, each ended by "~@"), card number n.

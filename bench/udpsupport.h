@@ -9,13 +9,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -76,6 +80,63 @@ inline int TakeWaiting(int fd, const std::string& code = "")
     while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
         matched += (size_t)n >= code.size() && std::memcmp(buf, code.data(), code.size()) == 0;
     return matched;
+}
+
+// One side of a rate of answered (or relayed) datagrams: `datagram` sent from the socket
+// `from` to address:port, the answers beginning with `code` counted on `sink`.
+struct RateSide {
+    int from = -1;
+    int sink = -1;
+    std::string address;
+    int port = 0;
+    std::string datagram;
+    std::string code;
+};
+
+// The rates per second of two sides measured in turns: `turn` datagrams to one side, all of
+// them answered, then as many to the other, the first side first, until each has sent
+// `total` (no pair of turns begun after `seconds`), never more than `inFlight` unanswered.
+// Both thus meet the machine's other work of the same moments, where two sides measured
+// one after the other, a second or more each, met a processor now free and now shared. A
+// side's rate is what it answered over the time of its own turns; a turn that loses answers
+// ends once none came for a second. Negative for a side that answered nothing.
+inline std::pair<double, double> RatesInTurns(const RateSide& first, const RateSide& second, int total, int turn,
+                                              int inFlight, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const RateSide* sides[2] = {&first, &second};
+    sockaddr_in to[2];
+    for (int i = 0; i < 2; i++)
+        SocketAddress(sides[i]->address, sides[i]->port, &to[i]);
+    double spent[2] = {0, 0};
+    long answered[2] = {0, 0};
+    int sentAll[2] = {0, 0};
+    const auto start = Clock::now();
+    for (int i = 0; sentAll[1] < total; i ^= 1) {
+        // Only between pairs of turns, so that both sides have as many.
+        if (i == 0 && std::chrono::duration<double>(Clock::now() - start).count() > seconds)
+            break;
+        const RateSide& s = *sides[i];
+        const int n = std::min(turn, total - sentAll[i]);
+        TakeWaiting(s.sink);
+        int sent = 0, arrived = 0;
+        const auto from = Clock::now();
+        while (arrived < n) {
+            while (sent < n && sent - arrived < inFlight) {
+                SendTo(s.from, s.datagram.data(), s.datagram.size(), to[i]);
+                sent++;
+            }
+            pollfd p{s.sink, POLLIN, 0};
+            if (poll(&p, 1, 1000) <= 0)
+                break;
+            arrived += TakeWaiting(s.sink, s.code);
+        }
+        spent[i] += std::chrono::duration<double>(Clock::now() - from).count();
+        answered[i] += arrived;
+        sentAll[i] += n;
+    }
+    auto rate = [&](int i) { return answered[i] > 0 && spent[i] > 0 ? answered[i] / spent[i] : -1.0; };
+    return {rate(0), rate(1)};
 }
 
 // The largest datagram the baseline programs take (a file block and its head fit, with

@@ -56,31 +56,12 @@ constexpr int kMessagesPerRound = 5;
 // At most two messages leave a chat window within one second: one every 0.55 s at most,
 // and the bare windows keep the same pace.
 constexpr double kMessageGap = 0.55;
+// A relay round: kEnvelopes to each side, in turns of kTurn, kInFlight at most unanswered;
+// a slow or lossy relay is measured over kRelaySeconds at most.
 constexpr int kEnvelopes = 50000;
+constexpr int kTurn = 1000;
 constexpr int kInFlight = 32;
-constexpr double kRelaySeconds = 3;
-
-// Sends kEnvelopes datagrams from fd to address:port, never more than kInFlight not yet
-// seen on sink, and counts those that arrive on sink beginning with code; per second. A
-// relay that is slow or loses envelopes is measured over at most kRelaySeconds.
-double RelayedPerSecond(int fd, int sink, const std::string& address, int port, const std::string& envelope,
-                        const std::string& code)
-{
-    bench::TakeWaiting(sink);
-    int sent = 0, arrived = 0;
-    auto start = Clock::now();
-    while (arrived < kEnvelopes && Seconds(start) < kRelaySeconds) {
-        while (sent < kEnvelopes && sent - arrived < kInFlight) {
-            SendTo(fd, envelope, address, port);
-            sent++;
-        }
-        pollfd p{sink, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0)
-            return arrived / Seconds(start);
-        arrived += bench::TakeWaiting(sink, code);
-    }
-    return arrived / Seconds(start);
-}
+constexpr double kRelaySeconds = 4;
 
 // The members' chat windows, driven as the process tests drive them.
 class Members {
@@ -271,17 +252,44 @@ int main()
     const std::string envelope = std::string("jxx_data_out_transmtserver.vornasil.invalid]jxx_data_out_to_ser_4~@") + kB
         + "~@" + kA + "~@name~@server.vornasil.invalid~@[261214120000]hello";
     // The relaying program, the hub or the plain relay, runs on one processor and the bench
-    // on another, the same for both, as the scheduler would otherwise place them anew.
+    // on another, the same for both, as the scheduler would otherwise place them anew: the
+    // idlest two as each round begins, as the machine's other work moves from one processor
+    // to another between rounds and between runs. Within a round the two relay in turns
+    // (bench::RatesInTurns), the hub first in every other round. Both relay once before the
+    // rounds, so that neither's first round pays for pages and caches the other found warm.
+    const bench::RateSide hubSide{window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"};
+    const bench::RateSide plainSide{window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"};
     bench::AllowedProcessors();
-    const bool pinned = bench::PinAllThreads(m.pidA, 1) && bench::PinAllThreads(relay, 1)
-        && bench::PinAllThreads(getpid(), 0);
+    bool pinned = true;
+    int sides = 0;
+    std::pair<double, double> round; // the hub's rate and the plain relay's
+    auto measure = [&](bool hubFirst) {
+        if (sides++ % 2 != 0)
+            return;
+        std::vector<int> idlest = bench::ProcessorsByIdleness();
+        pinned = idlest.size() >= 2 && bench::PinAllThreads(m.pidA, idlest[0]) && bench::PinAllThreads(relay, idlest[0])
+            && bench::PinAllThreads(getpid(), idlest[1]) && pinned;
+        round = bench::RatesInTurns(hubFirst ? hubSide : plainSide, hubFirst ? plainSide : hubSide, kEnvelopes, kTurn,
+                                    kInFlight, kRelaySeconds);
+        if (!hubFirst)
+            std::swap(round.first, round.second);
+    };
+    // The warm-up round, not counted.
+    measure(true);
+    sides = 0;
     bench::RoundRule relayRule;
-    relayRule.least = 7;
+    relayRule.least = 9;
     relayRule.most = 21;
-    relayRule.seconds = 15;
+    relayRule.seconds = 25;
     bench::Rounds relayed = bench::MeasureInRounds(
-        [&] { return RelayedPerSecond(window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"); },
-        [&] { return RelayedPerSecond(window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"); },
+        [&] {
+            measure(true);
+            return round.first;
+        },
+        [&] {
+            measure(false);
+            return round.second;
+        },
         relayRule);
     for (int pid : {m.pidA, relay, (int)getpid()})
         bench::PinAllThreads(pid, -1);
@@ -323,8 +331,8 @@ int main()
     std::printf("  bare windows, through four plain relays           %8.2f ms (no timer on the way)\n", way.Reference());
     std::printf("  ratio                                             %8.2f, rounds %s (goal: at most 1.2)\n", way.Ratio(),
                 way.Spread().c_str());
-    std::printf("chat envelopes relayed per second, median of %zu rounds of %d (%d in flight)%s\n", relayed.ratios.size(),
-                kEnvelopes, kInFlight, pinned ? ", relaying on one processor and sending on another" : "");
+    std::printf("chat envelopes relayed per second, median of %zu rounds of %d in turns of %d (%d in flight)%s\n",
+                relayed.ratios.size(), kEnvelopes, kTurn, kInFlight, pinned ? ", relaying on the idlest processor and sending on the next" : "");
     std::printf("  main client's hub   %10.0f /s\n", relayed.System());
     std::printf("  plain UDP relay     %10.0f /s\n", relayed.Reference());
     std::printf("  ratio               %10.2f, rounds %s (goal: at least 0.5)\n", relayed.Ratio(),

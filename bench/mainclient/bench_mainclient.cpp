@@ -47,37 +47,16 @@ using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPolls = 100000;
+// A presence round: kPolls to each side in turns of kTurn, kInFlight at most unanswered, over
+// kPollSeconds at most.
+constexpr int kTurn = 2000;
 constexpr int kInFlight = 32;
+constexpr double kPollSeconds = 5;
 constexpr int kEchoPort = 7000;
 // How long a program is left after its milestone (signed in, window shown) before its
 // resident memory is read.
 constexpr useconds_t kSettleMicros = 500 * 1000;
 const char kMember[] = "100001";
-
-// Sends kPolls questions to address:port, never more than kInFlight unanswered, and counts
-// the answers that begin with answerCode; answers per second (-1 when they stopped coming).
-double AnswersPerSecond(int fd, const std::string& address, int port, const std::string& question,
-                        const std::string& answerCode)
-{
-    sockaddr_in to;
-    bench::SocketAddress(address, port, &to);
-    // Whatever an earlier round left behind is not counted.
-    bench::TakeWaiting(fd);
-    int sent = 0, answered = 0;
-    auto start = Clock::now();
-    while (answered < kPolls) {
-        while (sent < kPolls && sent - answered < kInFlight) {
-            bench::SendTo(fd, question.data(), question.size(), to);
-            sent++;
-        }
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0)
-            return -1;
-        answered += bench::TakeWaiting(fd, answerCode);
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return kPolls / seconds;
-}
 
 // The resident set of a process in KiB (0 when it cannot be read).
 long ResidentKiB(int pid)
@@ -424,13 +403,39 @@ int main(int argc, char** argv)
     std::string question = std::string("Are_You_Online_uID?1") + kMember + "~@200001~@200001~@";
     // The answering program, the client or the echo, runs on one processor and the asking
     // peer on another, the same for both: where the scheduler puts them otherwise changes
-    // the rate by half from one round to the next.
+    // the rate by half from one round to the next. The idlest two as each round begins, as
+    // the machine's other work moves between processors from round to round and run to run;
+    // within a round the two answer in turns (bench::RatesInTurns), the client first in
+    // every other round. A warm-up round comes first, not counted.
+    const bench::RateSide clientSide{fd, fd, machine, 80, question, "CS_is_Online__Tel1__"};
+    const bench::RateSide echoSide{fd, fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"};
     bench::AllowedProcessors();
-    const bool pinned = bench::PinAllThreads(client, 1) && bench::PinAllThreads(echo, 1) && bench::PinAllThreads(getpid(), 0);
+    bool pinned = true;
+    int sides = 0;
+    std::pair<double, double> round; // the client's rate and the echo's
+    auto measure = [&](bool clientFirst) {
+        if (sides++ % 2 != 0)
+            return;
+        std::vector<int> idlest = bench::ProcessorsByIdleness();
+        pinned = idlest.size() >= 2 && bench::PinAllThreads(client, idlest[0]) && bench::PinAllThreads(echo, idlest[0])
+            && bench::PinAllThreads(getpid(), idlest[1]) && pinned;
+        round = bench::RatesInTurns(clientFirst ? clientSide : echoSide, clientFirst ? echoSide : clientSide, kPolls,
+                                    kTurn, kInFlight, kPollSeconds);
+        if (!clientFirst)
+            std::swap(round.first, round.second);
+    };
+    measure(true);
+    sides = 0;
     const bench::Rounds presence = bench::MeasureInRounds(
-        [&] { return AnswersPerSecond(fd, machine, 80, question, "CS_is_Online__Tel1__"); },
-        [&] { return AnswersPerSecond(fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"); },
-        {.least = 7, .most = 15, .seconds = 25});
+        [&] {
+            measure(true);
+            return round.first;
+        },
+        [&] {
+            measure(false);
+            return round.second;
+        },
+        {.least = 9, .most = 19, .seconds = 30});
     close(fd);
     for (int pid : {client, echo, (int)getpid()})
         bench::PinAllThreads(pid, -1);
@@ -462,8 +467,8 @@ int main(int argc, char** argv)
         [&] { return ClientResidentAfterSignIn(h, machine); }, [&] { return (double)StartBare(h, true).residentKiB; },
         {.least = 5, .most = 9, .seconds = 30});
 
-    std::printf("presence polls answered per second, %zu rounds of %d (%d in flight)%s\n", presence.ratios.size(),
-                kPolls, kInFlight, pinned ? ", answering on one processor and asking on another" : "");
+    std::printf("presence polls answered per second, %zu rounds of %d in turns of %d (%d in flight)%s\n",
+                presence.ratios.size(), kPolls, kTurn, kInFlight, pinned ? ", answering on the idlest processor and asking on the next" : "");
     std::printf("  main client     %10.0f /s (median)\n", presence.System());
     std::printf("  plain UDP echo  %10.0f /s (median)\n", presence.Reference());
     std::printf("  ratio           %10.2f, %s (goal: at least 0.5)\n", presence.Ratio(), presence.Spread().c_str());

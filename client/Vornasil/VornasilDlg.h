@@ -94,6 +94,9 @@ public:
     // True while some program of this machine holds the UDP port: a child that
     // registered from it still lives.
     bool LocalPortHeld(int port) const;
+    // Whether address:port is a program of the member's own on this machine, as the
+    // memory of his programs or the kernel's socket list tells.
+    bool IsOwnProgramSender(const CString& address, UINT port);
 
     // The route handlers, each named in its code's row of the route table (Routes.cpp).
     // The file programs' envelopes on to the server, and the server's relay back to the

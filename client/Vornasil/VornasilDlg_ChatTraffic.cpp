@@ -247,8 +247,9 @@ void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const C
                                          const CString& address)
 {
     // A chat window's notice that the member typed comes from this machine; the
-    // acknowledgement of a message he sent, from the server.
-    if (ack.typed ? !IsOwnUserProgram(address, port) : !IsServerAddress(address))
+    // acknowledgement of a message he sent, from the server. The sender rule has just
+    // looked the window up, and its answer is remembered.
+    if (ack.typed ? !IsOwnProgramSender(address, port) : !IsServerAddress(address))
         return;
     // Any chat of his own ends do-not-disturb.
     m_session.SetDndUntil(DndOff());

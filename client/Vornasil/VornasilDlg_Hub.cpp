@@ -21,20 +21,23 @@
 namespace {
 
 // What the sender rules need to know of this machine and the member now.
-SenderFacts HubSenderFacts(const CString& ownId, COwnProgramMemo& ownPrograms)
+SenderFacts HubSenderFacts(const CString& ownId, CVornasilDlg& hub)
 {
     SenderFacts facts;
     facts.ownId = ownId;
-    facts.isOwnProgram = [&ownPrograms](const CString& address, UINT port) {
-        return ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
-            return IsOwnUserProgram(a, p) != FALSE;
-        });
-    };
+    facts.isOwnProgram = [&hub](const CString& address, UINT port) { return hub.IsOwnProgramSender(address, port); };
     facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
     return facts;
 }
 
 } // namespace
+
+bool CVornasilDlg::IsOwnProgramSender(const CString& address, UINT port)
+{
+    return m_ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
+        return IsOwnUserProgram(a, p) != FALSE;
+    });
+}
 
 bool CVornasilDlg::LocalPortHeld(int port) const
 {
@@ -62,7 +65,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     const Route* route = FindRoute(code);
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts(Member().id, m_ownPrograms)))
+    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts(Member().id, *this)))
         return;
     RunRoute(route, code, payload, port, address);
 }

@@ -10,9 +10,11 @@
 namespace platform {
 
 // The users (effective user ids) that own the local UDP sockets bound to dotted:port,
-// those bound to every address at that port included, as the kernel's socket tables
-// (/proc/net/udp and udp6) list them: the user of a program that sent a datagram from
-// that address and port. Empty when no socket is bound there (or the tables can't be read).
+// those bound to every address at that port included (IPv6 ones at the address mapped
+// into IPv6 or at the any address too), as the kernel lists them: its socket diagnostics,
+// or its text tables (/proc/net/udp and udp6) where it refuses those. The user of a program
+// that sent a datagram from that address and port. Empty when no socket is bound there (or
+// neither can be read).
 std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port);
 
 // True when a datagram from dotted:port came from a socket of this process's own user: a
@@ -27,5 +29,9 @@ bool IsOwnUserUdpSocket(const char* dotted, UINT port);
 // from this user's program. Those of fixed ports close at once, freeing the port for the
 // next program.
 void EndLingeringSockets();
+
+// While on, the owners are read from the kernel's text tables alone, as where its socket
+// diagnostics are refused (tests that both ways tell the same).
+void SetUdpOwnersFromTextTables(bool on);
 
 } // namespace platform

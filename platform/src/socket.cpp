@@ -416,53 +416,6 @@ void FillData(WSADATA& data, WORD version)
     std::strcpy(data.szSystemStatus, "Running");
 }
 
-// The owners of the sockets of one of the kernel's UDP tables whose local address
-// matches (as the table writes it: each 32-bit word of the address in hex, as the
-// machine stores it) and whose local port is port, appended to owners.
-void AddTableOwners(const char* table, const std::vector<std::string>& addresses, UINT port,
-                    std::vector<unsigned>& owners)
-{
-    FILE* f = std::fopen(table, "re");
-    if (!f)
-        return;
-    char line[512];
-    // The first line names the columns.
-    bool header = true;
-    while (std::fgets(line, sizeof line, f)) {
-        if (header) {
-            header = false;
-            continue;
-        }
-        char local[64] = {};
-        unsigned localPort = 0, uid = 0;
-        //   sl  local_address rem_address   st tx_queue:rx_queue tr:tm->when retrnsmt   uid
-        if (std::sscanf(line, " %*u: %63[0-9A-Fa-f]:%X %*s %*s %*s %*s %*s %u", local, &localPort, &uid) != 3)
-            continue;
-        if (localPort != port)
-            continue;
-        for (const std::string& a : addresses)
-            if (strcasecmp(a.c_str(), local) == 0) {
-                owners.push_back(uid);
-                break;
-            }
-    }
-    std::fclose(f);
-}
-
-// An address as the kernel's socket tables write it: each 32-bit word in hex.
-std::string TableText(const void* address, size_t length)
-{
-    std::string text;
-    for (size_t at = 0; at + 4 <= length; at += 4) {
-        uint32_t word = 0;
-        std::memcpy(&word, static_cast<const char*>(address) + at, 4);
-        char hex[9];
-        std::snprintf(hex, sizeof hex, "%08X", word);
-        text += hex;
-    }
-    return text;
-}
-
 } // namespace
 
 int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
@@ -1105,36 +1058,6 @@ void EndLingeringSockets()
     }
     std::this_thread::sleep_until(last);
     CloseLingering(true);
-}
-
-std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port)
-{
-    std::vector<unsigned> owners;
-    in_addr addr{};
-    if (!ParseDotted(dotted, addr) || port == 0 || port > 0xffff)
-        return owners;
-    // A socket bound to every address sends from each of them; an IPv6 socket sends IPv4
-    // from the any address or from the IPv4 address mapped into IPv6.
-    in_addr any{};
-    in6_addr mapped{}, any6{};
-    mapped.s6_addr[10] = 0xff;
-    mapped.s6_addr[11] = 0xff;
-    std::memcpy(&mapped.s6_addr[12], &addr.s_addr, 4);
-    AddTableOwners("/proc/net/udp", {TableText(&addr, sizeof addr), TableText(&any, sizeof any)}, port, owners);
-    AddTableOwners("/proc/net/udp6", {TableText(&mapped, sizeof mapped), TableText(&any6, sizeof any6)}, port, owners);
-    return owners;
-}
-
-bool IsOwnUserUdpSocket(const char* dotted, UINT port)
-{
-    std::vector<unsigned> owners = UdpSocketOwners(dotted, port);
-    if (owners.empty())
-        return false;
-    const unsigned own = (unsigned)geteuid();
-    for (unsigned uid : owners)
-        if (uid != own)
-            return false;
-    return true;
 }
 
 } // namespace platform

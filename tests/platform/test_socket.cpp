@@ -538,8 +538,64 @@ TEST_F(SocketTest, TheUserOfASendingSocketIsReadFromItsAddressAndPort)
     if (!got)
         GTEST_SKIP() << "no program could be started as another user (that needs root)";
     EXPECT_EQ(got->from, addrA.c_str());
-    EXPECT_EQ(platform::UdpSocketOwners(got->from, got->port), std::vector<unsigned>{testsupport::kOrdinaryUid});
-    EXPECT_FALSE(platform::IsOwnUserUdpSocket(got->from, got->port));
+    for (bool textTables : {false, true}) {
+        platform::SetUdpOwnersFromTextTables(textTables);
+        EXPECT_EQ(platform::UdpSocketOwners(got->from, got->port), std::vector<unsigned>{testsupport::kOrdinaryUid})
+            << "text tables " << textTables;
+        EXPECT_FALSE(platform::IsOwnUserUdpSocket(got->from, got->port)) << "text tables " << textTables;
+    }
+    platform::SetUdpOwnersFromTextTables(false);
+}
+
+// The kernel's socket diagnostics, asked for the sockets at one port, and its text tables,
+// read where those are refused, tell the same owners.
+TEST_F(SocketTest, TheSocketDiagnosticsAndTheTextTablesTellTheSameOwners)
+{
+    // One port bound on two addresses, and a socket bound to every address.
+    ProbeSocket atA, atB;
+    CAsyncSocket everywhere, unused;
+    Open(atA, 0, 0);
+    CString name;
+    UINT shared = 0, everywherePort = 0, unusedPort = 0;
+    ASSERT_TRUE(atA.GetSockName(name, shared));
+    Open(atB, shared, 1);
+    ASSERT_TRUE(everywhere.Create(0, SOCK_DGRAM, FD_READ, nullptr));
+    ASSERT_TRUE(everywhere.GetSockName(name, everywherePort));
+    // A port that was just free: a socket that never sent lets it go as it closes.
+    Open(unused, 0, 2);
+    ASSERT_TRUE(unused.GetSockName(name, unusedPort));
+    unused.Close();
+    const std::string addrC = OwnLoopback(2);
+
+    struct Case {
+        const char* what;
+        std::string address;
+        UINT port;
+        size_t owners;
+    };
+    const Case cases[] = {
+        {"the port's socket at that address, not the one at another", addrA, shared, 1},
+        {"the other address's socket", addrB, shared, 1},
+        {"no socket at that address, though the port is bound elsewhere", addrC, shared, 0},
+        {"bound to every address", addrA, everywherePort, 1},
+        {"bound to every address, seen from another", addrC, everywherePort, 1},
+        {"a port nothing holds", addrA, unusedPort, 0},
+        {"port 0", addrA, 0, 0},
+        {"not an address", "nowhere", shared, 0},
+    };
+    std::vector<std::vector<unsigned>> told[2];
+    for (bool textTables : {false, true}) {
+        platform::SetUdpOwnersFromTextTables(textTables);
+        for (const Case& c : cases) {
+            std::vector<unsigned> owners = platform::UdpSocketOwners(c.address.c_str(), c.port);
+            EXPECT_EQ(owners.size(), c.owners) << c.what << ", text tables " << textTables;
+            EXPECT_EQ(platform::IsOwnUserUdpSocket(c.address.c_str(), c.port), c.owners > 0)
+                << c.what << ", text tables " << textTables;
+            told[textTables].push_back(owners);
+        }
+    }
+    platform::SetUdpOwnersFromTextTables(false);
+    EXPECT_EQ(told[0], told[1]);
 }
 
 TEST(SocketLibrary, StartGrantsTheVersionAskedForUpToTwoTwo)

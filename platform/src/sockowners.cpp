@@ -1,0 +1,234 @@
+// Whose program sent a datagram from this machine: the users that own the local UDP sockets
+// at an address and port, asked of the kernel's socket diagnostics (a netlink dump of the
+// sockets at that port), or read from its text tables (/proc/net/udp and udp6) where it
+// refuses them. The text tables list every UDP socket of the machine and are formatted
+// afresh for each read, which cost a relaying program more than the datagram it checked.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <string>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "afxsockuser.h"
+
+namespace {
+
+// The local addresses a socket of one family may be bound to and still send from an IPv4
+// address: the address itself and the any address; for an IPv6 socket, the address mapped
+// into IPv6 and the any address.
+struct Bindings {
+    int family = AF_INET;
+    size_t length = 4;
+    unsigned char address[2][16] = {};
+};
+
+Bindings BindingsFor(int family, const in_addr& addr)
+{
+    Bindings b;
+    b.family = family;
+    if (family == AF_INET) {
+        b.length = sizeof addr;
+        std::memcpy(b.address[0], &addr, sizeof addr);
+    } else {
+        b.length = 16;
+        b.address[0][10] = 0xff;
+        b.address[0][11] = 0xff;
+        std::memcpy(&b.address[0][12], &addr, sizeof addr);
+    }
+    return b;
+}
+
+bool Matches(const Bindings& b, const void* local)
+{
+    for (const unsigned char* a : b.address)
+        if (std::memcmp(a, local, b.length) == 0)
+            return true;
+    return false;
+}
+
+// An address as the kernel's text tables write it: each 32-bit word in hex, as the machine
+// stores it.
+std::string TableText(const unsigned char* address, size_t length)
+{
+    std::string text;
+    for (size_t at = 0; at + 4 <= length; at += 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, address + at, 4);
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08X", word);
+        text += hex;
+    }
+    return text;
+}
+
+// Appends the owners of the sockets of one of the kernel's text tables bound at port to one
+// of b's addresses.
+void AddTableOwners(const char* table, const Bindings& b, UINT port, std::vector<unsigned>& owners)
+{
+    FILE* f = std::fopen(table, "re");
+    if (!f)
+        return;
+    const std::string addresses[2] = {TableText(b.address[0], b.length), TableText(b.address[1], b.length)};
+    char line[512];
+    // The first line names the columns.
+    bool header = true;
+    while (std::fgets(line, sizeof line, f)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        char local[64] = {};
+        unsigned localPort = 0, uid = 0;
+        //   sl  local_address rem_address   st tx_queue:rx_queue tr:tm->when retrnsmt   uid
+        if (std::sscanf(line, " %*u: %63[0-9A-Fa-f]:%X %*s %*s %*s %*s %*s %u", local, &localPort, &uid) != 3)
+            continue;
+        if (localPort != port)
+            continue;
+        for (const std::string& a : addresses)
+            if (strcasecmp(a.c_str(), local) == 0) {
+                owners.push_back(uid);
+                break;
+            }
+    }
+    std::fclose(f);
+}
+
+// The netlink socket to the kernel's socket diagnostics, kept open: opening one for every
+// look cost as much as the look itself. Everything below is used under g_diagMutex.
+std::mutex g_diagMutex;
+int g_diagFd = -1;
+unsigned g_diagSequence = 0;
+// The kernel refused the diagnostics once (no netlink, or no UDP diagnostics in it): the
+// text tables are read from then on.
+bool g_diagRefused = false;
+// Tests: the text tables only.
+bool g_textTablesOnly = false;
+
+int DiagSocket()
+{
+    if (g_diagFd < 0) {
+        g_diagFd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        // The kernel answers within the send; the limit is against an answer that never ends.
+        timeval limit{1, 0};
+        if (g_diagFd >= 0)
+            ::setsockopt(g_diagFd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+    return g_diagFd;
+}
+
+// Appends the owners of one family's UDP sockets bound at port to one of b's addresses, as
+// the kernel's socket diagnostics list them; false when it refused or its answer could not
+// be read whole.
+bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners)
+{
+    const int fd = DiagSocket();
+    if (fd < 0)
+        return false;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.header.nlmsg_seq = ++g_diagSequence;
+    ask.request.sdiag_family = (unsigned char)b.family;
+    ask.request.sdiag_protocol = IPPROTO_UDP;
+    // Bound and connected sockets alike, as the text tables list every state.
+    ask.request.idiag_states = ~0u;
+    // The dump holds only the sockets at this local port.
+    ask.request.id.idiag_sport = htons((uint16_t)port);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) != (ssize_t)sizeof ask)
+        return false;
+    alignas(nlmsghdr) static char answer[32768];
+    for (;;) {
+        ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        int left = (int)n;
+        for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            if (h->nlmsg_seq != ask.header.nlmsg_seq)
+                continue;
+            if (h->nlmsg_type == NLMSG_DONE)
+                return true;
+            if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                return false;
+            const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+            if (socket->idiag_family == b.family && ntohs(socket->id.idiag_sport) == port
+                && Matches(b, socket->id.idiag_src))
+                owners.push_back(socket->idiag_uid);
+        }
+    }
+}
+
+// The owners from the diagnostics of both families; false when the kernel refused them, and
+// owners is as it was.
+bool AddDiagOwners(const Bindings& v4, const Bindings& v6, UINT port, std::vector<unsigned>& owners)
+{
+    std::lock_guard<std::mutex> lock(g_diagMutex);
+    if (g_diagRefused || g_textTablesOnly)
+        return false;
+    const size_t before = owners.size();
+    if (AddDiagOwners(v4, port, owners) && AddDiagOwners(v6, port, owners))
+        return true;
+    owners.resize(before);
+    if (g_diagFd >= 0)
+        ::close(g_diagFd);
+    g_diagFd = -1;
+    g_diagRefused = true;
+    return false;
+}
+
+} // namespace
+
+namespace platform {
+
+std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port)
+{
+    std::vector<unsigned> owners;
+    in_addr addr{};
+    if (!dotted || inet_pton(AF_INET, dotted, &addr) != 1 || port == 0 || port > 0xffff)
+        return owners;
+    // A socket bound to every address sends from each of them; an IPv6 socket sends IPv4
+    // from the any address or from the IPv4 address mapped into IPv6.
+    const Bindings v4 = BindingsFor(AF_INET, addr), v6 = BindingsFor(AF_INET6, addr);
+    if (!AddDiagOwners(v4, v6, port, owners)) {
+        AddTableOwners("/proc/net/udp", v4, port, owners);
+        AddTableOwners("/proc/net/udp6", v6, port, owners);
+    }
+    return owners;
+}
+
+bool IsOwnUserUdpSocket(const char* dotted, UINT port)
+{
+    std::vector<unsigned> owners = UdpSocketOwners(dotted, port);
+    if (owners.empty())
+        return false;
+    const unsigned own = (unsigned)geteuid();
+    for (unsigned uid : owners)
+        if (uid != own)
+            return false;
+    return true;
+}
+
+void SetUdpOwnersFromTextTables(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_diagMutex);
+    g_textTablesOnly = on;
+}
+
+} // namespace platform
