@@ -543,12 +543,40 @@ void CloseLingeringFixed(UINT port)
 
 } // namespace
 
+// The read notifier. Its activation calls the socket's handler straight from the
+// notifier's event: the toolkit's notifier would emit two signals for it (the descriptor's
+// and the old integer one), and every datagram a program receives comes this way.
+class ReadNotifier final : public QSocketNotifier {
+public:
+    ReadNotifier(int fd, std::function<void(ReadNotifier*)> activated)
+        : QSocketNotifier((qintptr)fd, QSocketNotifier::Read), m_activated(std::move(activated))
+    {
+    }
+
+    // No call comes after this, even for an activation already on its way.
+    void Drop() { m_dropped = true; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::SockAct && e->type() != QEvent::SockClose)
+            return QSocketNotifier::event(e);
+        if (!m_dropped)
+            m_activated(this);
+        return true;
+    }
+
+private:
+    std::function<void(ReadNotifier*)> m_activated;
+    bool m_dropped = false;
+};
+
 struct CAsyncSocket::Impl {
     int fd = -1;
     bool systemPort = false; // bound to a port the system chose
     UINT fixedPort = 0;      // else the port asked for
     std::optional<std::chrono::steady_clock::time_point> lastSend;
-    QSocketNotifier* readNotifier = nullptr;
+    ReadNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
     // A datagram held for the next receive call: one handed in by InjectDatagram, or the
@@ -684,13 +712,17 @@ struct CAsyncSocket::Impl {
     // so they go from the event loop.
     void DropNotifiers()
     {
-        for (QSocketNotifier** n : {&readNotifier, &writeNotifier}) {
-            if (*n) {
-                (*n)->setEnabled(false);
-                QObject::disconnect(*n, nullptr, nullptr, nullptr);
-                (*n)->deleteLater();
-                *n = nullptr;
-            }
+        if (readNotifier) {
+            readNotifier->setEnabled(false);
+            readNotifier->Drop();
+            readNotifier->deleteLater();
+            readNotifier = nullptr;
+        }
+        if (writeNotifier) {
+            writeNotifier->setEnabled(false);
+            QObject::disconnect(writeNotifier, nullptr, nullptr, nullptr);
+            writeNotifier->deleteLater();
+            writeNotifier = nullptr;
         }
     }
 
@@ -842,12 +874,10 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     // The handlers touch nothing after calling the program unless the socket lives on,
     // open on the same notifier: the program may destroy, close or remake it.
     if (lEvent & FD_READ) {
-        auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
-        QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
+        m_impl->readNotifier = new ReadNotifier(fd, [this](ReadNotifier* n) {
             if (m_impl->TakeReadNotification())
                 Impl::Deliver(this, n);
         });
-        m_impl->readNotifier = n;
     }
     if (lEvent & FD_WRITE) {
         auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Write);
