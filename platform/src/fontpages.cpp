@@ -174,8 +174,15 @@ void NotePainted()
 {
     g_painted = true;
     g_lastPaint.start();
-    if (!LookPending())
+    if (!LookPending()) {
         Watch();
+        return;
+    }
+    // The look put off waits for painting to stop; a paint may have mapped megabytes,
+    // so while painting goes on it comes as soon as the least pause allows.
+    const qint64 due = g_lastLook.isValid() ? std::max<qint64>(kLeastPauseMs - g_lastLook.elapsed(), 1) : 1;
+    if (g_lookTimer->remainingTime() > due)
+        g_lookTimer->start((int)due);
 }
 
 } // namespace platform
