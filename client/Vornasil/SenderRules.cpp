@@ -1,18 +1,31 @@
 // The check of a datagram's sender against its code's rule.
 #include "SenderRules.h"
 
+#include <cstring>
+
 #include "CommandDatagram.h"
 #include "Routes.h"
 
 namespace {
 
-// Field n (from 1) of a "~@" list; empty when the list has fewer fields.
-CString FieldOf(const CString& payload, int n)
+// Whether field n (from 1) of a "~@" list is text; field n of a list with fewer fields is
+// empty. Read in place: an envelope from the server carries a block of a file behind the
+// addressee's ID, and the hub looks at every one.
+bool FieldIs(const CString& payload, int n, const CString& text)
 {
-    CString rest = payload, field;
-    for (int i = 0; i < n; i++)
-        field = TakeField(rest, kFieldMark);
-    return field;
+    const int markLength = (int)std::strlen(kFieldMark);
+    int start = 0;
+    for (int i = 1; i < n; i++) {
+        int at = payload.Find(kFieldMark, start);
+        if (at < 0)
+            return text.IsEmpty();
+        start = at + markLength;
+    }
+    int end = payload.Find(kFieldMark, start);
+    if (end < 0)
+        return text.IsEmpty();
+    return end - start == text.GetLength()
+        && std::memcmp(static_cast<LPCTSTR>(payload) + start, static_cast<LPCTSTR>(text), (size_t)(end - start)) == 0;
 }
 
 } // namespace
@@ -42,5 +55,5 @@ bool SenderAllowed(const SenderRule& rule, const CString& payload, const CString
     if (!fromSender)
         return false;
     // A member without an ID yet is no addressee.
-    return rule.ownIdField == 0 || (!facts.ownId.IsEmpty() && FieldOf(payload, rule.ownIdField) == facts.ownId);
+    return rule.ownIdField == 0 || (!facts.ownId.IsEmpty() && FieldIs(payload, rule.ownIdField, facts.ownId));
 }

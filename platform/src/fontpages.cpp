@@ -10,11 +10,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 
 #include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,9 +29,9 @@ namespace {
 
 // At most one look at the program's pages in this many milliseconds: a window that
 // paints on every tick of a timer keeps what it reads again mapped in between. A look
-// comes only when the loop is about to wait, at a later turn of the loop (a timer's
-// tick, any event) after a paint too soon after the last, so the release never wakes the
-// program by itself.
+// comes only when the loop is about to wait; one due later than the turn after a paint
+// waits for a later turn (a timer of the look's own wakes the loop for it, once, should
+// nothing else come first).
 constexpr int kLeastPauseMs = 200;
 // A paint that drew only glyphs the toolkit keeps (a blinking cursor, a list redrawn)
 // maps no new page of a font file: the files are looked through only once the program's
@@ -45,14 +48,55 @@ bool g_painted = false;
 QElapsedTimer g_lastLook;
 QElapsedTimer g_lastPaint;
 long g_filePagesAfterRelease = -1;
-// The loop is watched only from a paint to the release after it, so that a program busy
-// with datagrams and not painting pays nothing on each turn of its loop.
+// The loop is watched only for the first turn after a paint, and again once a look put
+// off is due, so that a program busy with datagrams pays nothing on the turns between
+// its paints: a look put off does not keep the watch on meanwhile.
 QMetaObject::Connection g_watch;
+QPointer<QTimer> g_lookTimer;
+
+void AboutToBlock();
+
+void Watch()
+{
+    if (g_watch)
+        return;
+    // A connection ends with the loop's dispatcher, as the application object goes.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        g_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToBlock);
+}
 
 void StopWatching()
 {
     g_painted = false;
     QObject::disconnect(g_watch);
+}
+
+// Whether a look put off is waiting for its time (its timer goes with the loop's
+// dispatcher, as the application object goes).
+bool LookPending()
+{
+    return g_lookTimer && g_lookTimer->isActive();
+}
+
+// Watches the loop again in ms milliseconds, when the look put off is due.
+void LookLater(qint64 ms)
+{
+    QObject::disconnect(g_watch);
+    if (LookPending())
+        return;
+    if (!g_lookTimer) {
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher)
+            return;
+        g_lookTimer = new QTimer(dispatcher);
+        g_lookTimer->setSingleShot(true);
+        g_lookTimer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(g_lookTimer, &QTimer::timeout, g_lookTimer, [] {
+            if (g_painted)
+                Watch();
+        });
+    }
+    g_lookTimer->start((int)std::max<qint64>(ms, 1));
 }
 
 bool IsFontFile(const std::string& path)
@@ -79,8 +123,14 @@ long FilePagesKiB()
 
 void AboutToBlock()
 {
-    if (!g_painted || (g_lastLook.isValid() && g_lastLook.elapsed() < kLeastPauseMs))
+    if (!g_painted) {
+        StopWatching();
         return;
+    }
+    if (g_lastLook.isValid() && g_lastLook.elapsed() < kLeastPauseMs) {
+        LookLater(kLeastPauseMs - g_lastLook.elapsed());
+        return;
+    }
     g_lastLook.start();
     const long now = FilePagesKiB();
     const bool known = now >= 0 && g_filePagesAfterRelease >= 0;
@@ -90,8 +140,10 @@ void AboutToBlock()
         StopWatching();
         return;
     }
-    if (known && now < g_filePagesAfterRelease + kLeastGrowthKiB && g_lastPaint.elapsed() < kStoppedPaintingMs)
+    if (known && now < g_filePagesAfterRelease + kLeastGrowthKiB && g_lastPaint.elapsed() < kStoppedPaintingMs) {
+        LookLater(std::max<qint64>(kLeastPauseMs, kStoppedPaintingMs - g_lastPaint.elapsed()));
         return;
+    }
     StopWatching();
     ReleaseFontPages();
     g_filePagesAfterRelease = FilePagesKiB();
@@ -122,11 +174,15 @@ void NotePainted()
 {
     g_painted = true;
     g_lastPaint.start();
-    // A connection ends with the loop's dispatcher, as the application object goes.
-    if (g_watch)
+    if (!LookPending()) {
+        Watch();
         return;
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        g_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToBlock);
+    }
+    // The look put off waits for painting to stop; a paint may have mapped megabytes,
+    // so while painting goes on it comes as soon as the least pause allows.
+    const qint64 due = g_lastLook.isValid() ? std::max<qint64>(kLeastPauseMs - g_lastLook.elapsed(), 1) : 1;
+    if (g_lookTimer->remainingTime() > due)
+        g_lookTimer->start((int)due);
 }
 
 } // namespace platform

@@ -17,10 +17,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <optional>
+#include <string>
 #include <strings.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -167,86 +169,52 @@ CString DottedText(const in_addr& addr)
     return text;
 }
 
-// The value of one environment variable, as getenv gives it, found without comparing the
-// name with every entry before it each time: a hub looks its server's name up in the hosts
-// variable for every datagram it relays. The entry found last is looked at first, at its
-// place in the same array: setenv, putenv and unsetenv replace an entry by another, or move
-// the entries behind a removed one, and never write into an entry's text nor give the array
-// back (clearenv does, which no program here calls), so the same entry at the same place
-// still holds the same text.
-class EnvironmentEntry {
-public:
-    explicit EnvironmentEntry(const char* name) : m_name(name), m_length(std::strlen(name)) {}
-
-    const char* Value()
-    {
-        char** entries = environ;
-        if (m_entry && entries == m_entries && entries[m_index] == m_entry)
-            return m_entry + m_length + 1;
-        m_entries = entries;
-        m_entry = nullptr;
-        for (size_t i = 0; entries && entries[i]; i++) {
-            if (std::strncmp(entries[i], m_name, m_length) == 0 && entries[i][m_length] == '=') {
-                m_index = i;
-                m_entry = entries[i];
-                return m_entry + m_length + 1;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    const char* m_name;
-    size_t m_length;
-    char** m_entries = nullptr;
-    size_t m_index = 0;
-    char* m_entry = nullptr;
-};
-
-// The address named for name in VORNASIL_HOSTS, if any.
-bool LookUpHostsVariable(const char* name, std::string& address)
+// The names and addresses of a VORNASIL_HOSTS text ("name=address, name=address"), in
+// its order, trimmed.
+std::vector<std::pair<std::string, std::string>> ParseHostsVariable(const std::string& list)
 {
-    thread_local EnvironmentEntry hostsVariable("VORNASIL_HOSTS");
-    const char* hosts = hostsVariable.Value();
-    if (!hosts || !*hosts)
-        return false;
-    // A program sends to the same name over and over (the hub to the server's host): the
-    // list is read again only when it or the name asked changes.
-    struct LastAnswer {
-        std::string hosts, name, address;
-        bool found = false;
-    };
-    thread_local std::optional<LastAnswer> last;
-    if (last && last->hosts == hosts && last->name == name) {
-        if (last->found)
-            address = last->address;
-        return last->found;
-    }
-    LastAnswer answer{hosts, name, std::string(), false};
-    const std::string& list = answer.hosts;
+    std::vector<std::pair<std::string, std::string>> mapping;
     size_t start = 0;
-    while (!answer.found && start <= list.size()) {
+    while (start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos)
             end = list.size();
         std::string entry = list.substr(start, end - start);
         size_t eq = entry.find('=');
-        if (eq != std::string::npos && SameNameNoCase(Trimmed(entry.substr(0, eq)), name)) {
-            answer.address = Trimmed(entry.substr(eq + 1));
-            answer.found = true;
-        }
+        if (eq != std::string::npos)
+            mapping.emplace_back(Trimmed(entry.substr(0, eq)), Trimmed(entry.substr(eq + 1)));
         start = end + 1;
     }
-    last = answer;
-    if (answer.found)
-        address = answer.address;
-    return answer.found;
+    return mapping;
+}
+
+// The address named for name in VORNASIL_HOSTS, if any; the first entry of the name counts.
+bool LookUpHostsVariable(const char* name, std::string& address)
+{
+    const char* hosts = std::getenv("VORNASIL_HOSTS");
+    if (!hosts || !*hosts)
+        return false;
+    // A hub looks its server's name up for every datagram it relays: the list is parsed
+    // again only when its text changes.
+    struct Parsed {
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> mapping;
+    };
+    thread_local std::optional<Parsed> parsed;
+    if (!parsed || parsed->text != hosts)
+        parsed = Parsed{hosts, ParseHostsVariable(hosts)};
+    for (const auto& [entryName, entryAddress] : parsed->mapping) {
+        if (SameNameNoCase(entryName, name)) {
+            address = entryAddress;
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* OwnAddressVariable()
 {
-    thread_local EnvironmentEntry addressVariable("VORNASIL_ADDRESS");
-    const char* a = addressVariable.Value();
+    const char* a = std::getenv("VORNASIL_ADDRESS");
     return a && *a ? a : nullptr;
 }
 
@@ -528,12 +496,40 @@ void CloseLingeringFixed(UINT port)
 
 } // namespace
 
+// The read notifier. Its activation calls the socket's handler straight from the
+// notifier's event: the toolkit's notifier would emit two signals for it (the descriptor's
+// and the old integer one), and every datagram a program receives comes this way.
+class ReadNotifier final : public QSocketNotifier {
+public:
+    ReadNotifier(int fd, std::function<void(ReadNotifier*)> activated)
+        : QSocketNotifier((qintptr)fd, QSocketNotifier::Read), m_activated(std::move(activated))
+    {
+    }
+
+    // No call comes after this, even for an activation already on its way.
+    void Drop() { m_dropped = true; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::SockAct && e->type() != QEvent::SockClose)
+            return QSocketNotifier::event(e);
+        if (!m_dropped)
+            m_activated(this);
+        return true;
+    }
+
+private:
+    std::function<void(ReadNotifier*)> m_activated;
+    bool m_dropped = false;
+};
+
 struct CAsyncSocket::Impl {
     int fd = -1;
     bool systemPort = false; // bound to a port the system chose
     UINT fixedPort = 0;      // else the port asked for
     std::optional<std::chrono::steady_clock::time_point> lastSend;
-    QSocketNotifier* readNotifier = nullptr;
+    ReadNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
     // A datagram held for the next receive call: one handed in by InjectDatagram, or the
@@ -669,13 +665,17 @@ struct CAsyncSocket::Impl {
     // so they go from the event loop.
     void DropNotifiers()
     {
-        for (QSocketNotifier** n : {&readNotifier, &writeNotifier}) {
-            if (*n) {
-                (*n)->setEnabled(false);
-                QObject::disconnect(*n, nullptr, nullptr, nullptr);
-                (*n)->deleteLater();
-                *n = nullptr;
-            }
+        if (readNotifier) {
+            readNotifier->setEnabled(false);
+            readNotifier->Drop();
+            readNotifier->deleteLater();
+            readNotifier = nullptr;
+        }
+        if (writeNotifier) {
+            writeNotifier->setEnabled(false);
+            QObject::disconnect(writeNotifier, nullptr, nullptr, nullptr);
+            writeNotifier->deleteLater();
+            writeNotifier = nullptr;
         }
     }
 
@@ -827,12 +827,10 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
     // The handlers touch nothing after calling the program unless the socket lives on,
     // open on the same notifier: the program may destroy, close or remake it.
     if (lEvent & FD_READ) {
-        auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
-        QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
+        m_impl->readNotifier = new ReadNotifier(fd, [this](ReadNotifier* n) {
             if (m_impl->TakeReadNotification())
                 Impl::Deliver(this, n);
         });
-        m_impl->readNotifier = n;
     }
     if (lEvent & FD_WRITE) {
         auto* n = new QSocketNotifier((qintptr)fd, QSocketNotifier::Write);

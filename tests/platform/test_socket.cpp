@@ -416,6 +416,8 @@ TEST_F(SocketTest, AChangedHostsVariableTakesEffectAtTheNextLookup)
         {"server=127.0.0.6", true, "127.0.0.6"},
         {"other=127.0.0.6", false, ""},
         {"other=127.0.0.6,SERVER=127.0.0.7", true, "127.0.0.7"},
+        {"server=127.0.0.8, server=127.0.0.9", true, "127.0.0.8"},
+        {"server, server=127.0.0.9", true, "127.0.0.9"},
     };
     for (const auto& setting : settings) {
         ScopedEnv hosts("VORNASIL_HOSTS", std::string(setting.hosts));

@@ -61,6 +61,9 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
         {"search_good_i_am_ok_", "0001234~@100001~@90~@", kServer, false},
         {"search_good_get_mem_", "100001~@000123~@90~@", kServer, true},
         {"search_good_get_mem_", "000123~@100001~@90~@", kServer, false},
+        {"search_good_get_mem_", "100001~@000123", kServer, false},
+        {"search_good_get_mem_", "100001~@00012~@3~@", kServer, false},
+        {"search_good_get_mem_", "100001000123~@90~@", kServer, false},
         {"file_command_data_ok", "000123~@inner", kServer, true},
         {"file_command_data_ok", "000123", kServer, false},
         // A chat window's activity notice, or the server's acknowledgement: the member's
