@@ -356,9 +356,16 @@ bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& b
     }
     case QEvent::WindowStateChange: {
         bool r = base(e);
-        if (IsLiveRecord(rec) && rec->widget->isMinimized()) {
+        if (!IsLiveRecord(rec))
+            return r;
+        // The desktop minimised the window (the member's press on its frame) or brought it
+        // back; a minimise the program asked for has told the window already.
+        if (rec->widget->isMinimized() && !rec->iconic) {
+            rec->iconic = true;
             QSize s = rec->widget->size();
             AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
+        } else if (!rec->widget->isMinimized() && e->spontaneous() && !rec->iconicPending) {
+            rec->iconic = false;
         }
         return r;
     }
@@ -808,12 +815,42 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
     return TRUE;
 }
 
+namespace {
+
+// Hands the toolkit the minimise a turn asked for, once the turn is over, unless a later
+// request of the turn undid it or hid the window.
+void HandOverIconic(HWND__* rec)
+{
+    rec->iconicPending = false;
+    QWidget* w = rec->widget;
+    if (!w || !rec->iconic || !w->isVisible() || w->isMinimized())
+        return;
+    w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
+
+// A window manager handles a window's requests in its own time, and may handle a minimise
+// after the restore that followed it in the same turn, leaving the window on its icon. So
+// a minimise waits until the program has returned to the event loop, and what the turn
+// asked last is all the window manager hears.
+void HandOverIconicAtTurnEnd(HWND__* rec)
+{
+    if (rec->iconicPending)
+        return;
+    rec->iconicPending = true;
+    QTimer::singleShot(0, rec->widget, [rec] {
+        if (IsLiveRecord(rec))
+            HandOverIconic(rec);
+    });
+}
+
+} // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     HWND__* rec = m_hWnd;
     if (!IsLiveRecord(rec) || !rec->widget)
         return FALSE;
-    QWidget* w = rec->widget;
+    QPointer<QWidget> w = rec->widget;
     BOOL wasVisible = w->isVisible();
     if (rec->inInit)
         rec->visibilitySetInInit = true;
@@ -821,15 +858,25 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINNOACTIVE: {
         // As on Windows, the window is shown before it reports being minimised (WM_SIZE),
         // so a handler that hides it then (a program that lives in the tray) keeps it
-        // hidden; the toolkit's showMinimized would show it again after the report.
+        // hidden.
         if (!w->isVisible())
             ShowByForegroundRule(w);
-        w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        const bool wasIconic = rec->iconic;
+        rec->iconic = true;
+        HandOverIconicAtTurnEnd(rec);
+        if (!wasIconic) {
+            QSize s = w->size();
+            AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
+            if (!IsLiveRecord(rec) || !w)
+                return wasVisible;
+        }
         break;
+    }
     case SW_SHOWMAXIMIZED:
+        rec->iconic = false;
         PrepareShowByForegroundRule(w);
         w->showMaximized();
         break;
@@ -837,10 +884,16 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_SHOWNORMAL:
         // A window manager gives the keyboard to a window brought back from its icon,
         // whoever asked: one that may not take it is marked before it comes back.
+        rec->iconic = false;
         PrepareShowByForegroundRule(w);
         w->showNormal();
         break;
-    default: ShowByForegroundRule(w); break;
+    default:
+        ShowByForegroundRule(w);
+        // A minimised window shown comes back minimised.
+        if (rec->iconic)
+            HandOverIconicAtTurnEnd(rec);
+        break;
     }
     if (w->isWindow() && (bool)wasVisible != w->isVisible())
         trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
@@ -855,7 +908,7 @@ BOOL CWnd::IsWindowVisible() const
 
 BOOL CWnd::IsIconic() const
 {
-    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isMinimized();
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->iconic;
 }
 
 BOOL CWnd::IsZoomed() const
