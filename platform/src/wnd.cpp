@@ -817,29 +817,45 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 
 namespace {
 
-// Hands the toolkit the minimise a turn asked for, once the turn is over, unless a later
-// request of the turn undid it or hid the window.
-void HandOverIconic(HWND__* rec)
+// Hands the toolkit what the turn asked last, once the turn is over: a hide no later
+// show undid, and a minimise no later request undid.
+void HandOverAtTurnEnd(HWND__* rec)
 {
-    rec->iconicPending = false;
+    rec->turnEndQueued = false;
     QWidget* w = rec->widget;
-    if (!w || !rec->iconic || !w->isVisible() || w->isMinimized())
+    if (!w)
+        return;
+    if (rec->hidePending) {
+        rec->hidePending = false;
+        rec->iconicPending = false;
+        if (w->isVisible()) {
+            w->hide();
+            trace::Write("window_hidden", {{"template", (long long)rec->templateId},
+                                           {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
+        }
+        return;
+    }
+    if (!rec->iconicPending)
+        return;
+    rec->iconicPending = false;
+    if (!rec->iconic || !w->isVisible() || w->isMinimized())
         return;
     w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
 
-// A window manager handles a window's requests in its own time, and may handle a minimise
-// after the restore that followed it in the same turn, leaving the window on its icon. So
-// a minimise waits until the program has returned to the event loop, and what the turn
-// asked last is all the window manager hears.
-void HandOverIconicAtTurnEnd(HWND__* rec)
+// A window manager handles a window's requests in its own time: it may handle a minimise
+// after the restore that followed it in the same turn, leaving the window on its icon, or
+// a hide after the show that followed it, leaving it off the screen. So a top-level
+// window's hide and minimise wait until the program has returned to the event loop, and
+// what the turn asked last is all the window manager hears.
+void QueueTurnEnd(HWND__* rec)
 {
-    if (rec->iconicPending)
+    if (rec->turnEndQueued)
         return;
-    rec->iconicPending = true;
+    rec->turnEndQueued = true;
     QTimer::singleShot(0, rec->widget, [rec] {
         if (IsLiveRecord(rec))
-            HandOverIconic(rec);
+            HandOverAtTurnEnd(rec);
     });
 }
 
@@ -851,11 +867,22 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!IsLiveRecord(rec) || !rec->widget)
         return FALSE;
     QPointer<QWidget> w = rec->widget;
-    BOOL wasVisible = w->isVisible();
+    BOOL wasVisible = w->isVisible() && !rec->hidePending;
     if (rec->inInit)
         rec->visibilitySetInInit = true;
+    if (nCmdShow == SW_HIDE) {
+        if (w->isWindow() && w->isVisible()) {
+            rec->hidePending = true;
+            QueueTurnEnd(rec);
+        } else {
+            w->hide();
+        }
+        return wasVisible;
+    }
+    // Shown again in the turn it was hidden in: it never left the screen.
+    rec->hidePending = false;
+    const bool onScreen = w->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: {
@@ -866,7 +893,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
             ShowByForegroundRule(w);
         const bool wasIconic = rec->iconic;
         rec->iconic = true;
-        HandOverIconicAtTurnEnd(rec);
+        rec->iconicPending = true;
+        QueueTurnEnd(rec);
         if (!wasIconic) {
             QSize s = w->size();
             AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
@@ -891,11 +919,13 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     default:
         ShowByForegroundRule(w);
         // A minimised window shown comes back minimised.
-        if (rec->iconic)
-            HandOverIconicAtTurnEnd(rec);
+        if (rec->iconic) {
+            rec->iconicPending = true;
+            QueueTurnEnd(rec);
+        }
         break;
     }
-    if (w->isWindow() && (bool)wasVisible != w->isVisible())
+    if (w->isWindow() && onScreen != w->isVisible())
         trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
                      {{"template", (long long)rec->templateId}, {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
     return wasVisible;
@@ -903,7 +933,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 
 BOOL CWnd::IsWindowVisible() const
 {
-    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible();
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible() && !m_hWnd->hidePending;
 }
 
 BOOL CWnd::IsIconic() const

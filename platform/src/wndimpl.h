@@ -76,6 +76,10 @@ struct HWND__ {
     bool iconic = false;
     // A minimise asked this turn waits for its end before it reaches the toolkit.
     bool iconicPending = false;
+    // A top-level window hidden this turn stays on the screen until its end, so that a
+    // show later in the turn leaves it there.
+    bool hidePending = false;
+    bool turnEndQueued = false;
     HICON icons[2] = {nullptr, nullptr};
     std::map<UINT_PTR, QTimer*> timers;
     std::vector<platform::CurrentEvent> current;
