@@ -356,9 +356,16 @@ bool DispatchEvent(HWND__* rec, QEvent* e, const std::function<bool(QEvent*)>& b
     }
     case QEvent::WindowStateChange: {
         bool r = base(e);
-        if (IsLiveRecord(rec) && rec->widget->isMinimized()) {
+        if (!IsLiveRecord(rec))
+            return r;
+        // The desktop minimised the window (the member's press on its frame) or brought it
+        // back; a minimise the program asked for has told the window already.
+        if (rec->widget->isMinimized() && !rec->iconic) {
+            rec->iconic = true;
             QSize s = rec->widget->size();
             AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
+        } else if (!rec->widget->isMinimized() && e->spontaneous() && !rec->iconicPending) {
+            rec->iconic = false;
         }
         return r;
     }
@@ -808,28 +815,96 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
     return TRUE;
 }
 
+namespace {
+
+// Hands the toolkit what the turn asked last, once the turn is over: a hide no later
+// show undid, and a minimise no later request undid.
+void HandOverAtTurnEnd(HWND__* rec)
+{
+    rec->turnEndQueued = false;
+    QWidget* w = rec->widget;
+    if (!w)
+        return;
+    if (rec->hidePending) {
+        rec->hidePending = false;
+        rec->iconicPending = false;
+        if (w->isVisible()) {
+            w->hide();
+            trace::Write("window_hidden", {{"template", (long long)rec->templateId},
+                                           {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
+        }
+        return;
+    }
+    if (!rec->iconicPending)
+        return;
+    rec->iconicPending = false;
+    if (!rec->iconic || !w->isVisible() || w->isMinimized())
+        return;
+    w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
+
+// A window manager handles a window's requests in its own time: it may handle a minimise
+// after the restore that followed it in the same turn, leaving the window on its icon, or
+// a hide after the show that followed it, leaving it off the screen. So a top-level
+// window's hide and minimise wait until the program has returned to the event loop, and
+// what the turn asked last is all the window manager hears.
+void QueueTurnEnd(HWND__* rec)
+{
+    if (rec->turnEndQueued)
+        return;
+    rec->turnEndQueued = true;
+    QTimer::singleShot(0, rec->widget, [rec] {
+        if (IsLiveRecord(rec))
+            HandOverAtTurnEnd(rec);
+    });
+}
+
+} // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     HWND__* rec = m_hWnd;
     if (!IsLiveRecord(rec) || !rec->widget)
         return FALSE;
-    QWidget* w = rec->widget;
-    BOOL wasVisible = w->isVisible();
+    QPointer<QWidget> w = rec->widget;
+    BOOL wasVisible = w->isVisible() && !rec->hidePending;
     if (rec->inInit)
         rec->visibilitySetInInit = true;
+    if (nCmdShow == SW_HIDE) {
+        if (w->isWindow() && w->isVisible()) {
+            rec->hidePending = true;
+            QueueTurnEnd(rec);
+        } else {
+            w->hide();
+        }
+        return wasVisible;
+    }
+    // Shown again in the turn it was hidden in: it never left the screen.
+    rec->hidePending = false;
+    const bool onScreen = w->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINNOACTIVE: {
         // As on Windows, the window is shown before it reports being minimised (WM_SIZE),
         // so a handler that hides it then (a program that lives in the tray) keeps it
-        // hidden; the toolkit's showMinimized would show it again after the report.
+        // hidden.
         if (!w->isVisible())
             ShowByForegroundRule(w);
-        w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        const bool wasIconic = rec->iconic;
+        rec->iconic = true;
+        rec->iconicPending = true;
+        QueueTurnEnd(rec);
+        if (!wasIconic) {
+            QSize s = w->size();
+            AfterEvent(rec, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(s.width(), s.height()));
+            if (!IsLiveRecord(rec) || !w)
+                return wasVisible;
+        }
         break;
+    }
     case SW_SHOWMAXIMIZED:
+        rec->iconic = false;
         PrepareShowByForegroundRule(w);
         w->showMaximized();
         break;
@@ -837,12 +912,20 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_SHOWNORMAL:
         // A window manager gives the keyboard to a window brought back from its icon,
         // whoever asked: one that may not take it is marked before it comes back.
+        rec->iconic = false;
         PrepareShowByForegroundRule(w);
         w->showNormal();
         break;
-    default: ShowByForegroundRule(w); break;
+    default:
+        ShowByForegroundRule(w);
+        // A minimised window shown comes back minimised.
+        if (rec->iconic) {
+            rec->iconicPending = true;
+            QueueTurnEnd(rec);
+        }
+        break;
     }
-    if (w->isWindow() && (bool)wasVisible != w->isVisible())
+    if (w->isWindow() && onScreen != w->isVisible())
         trace::Write(w->isVisible() ? "window_shown" : "window_hidden",
                      {{"template", (long long)rec->templateId}, {"title", AfxGbkToUtf8(rec->ops->GetText().str())}});
     return wasVisible;
@@ -850,12 +933,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 
 BOOL CWnd::IsWindowVisible() const
 {
-    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible();
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isVisible() && !m_hWnd->hidePending;
 }
 
 BOOL CWnd::IsIconic() const
 {
-    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->widget->isMinimized();
+    return IsLiveRecord(m_hWnd) && m_hWnd->widget && m_hWnd->iconic;
 }
 
 BOOL CWnd::IsZoomed() const

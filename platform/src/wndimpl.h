@@ -71,6 +71,15 @@ struct HWND__ {
     bool destroying = false;
     bool visibilitySetInInit = false;    // a dialog's code chose its visibility in OnInitDialog
     bool inInit = false;
+    // Minimised as the program last asked or the desktop last reported: what IsIconic
+    // answers, at once, whatever the toolkit has been handed so far.
+    bool iconic = false;
+    // A minimise asked this turn waits for its end before it reaches the toolkit.
+    bool iconicPending = false;
+    // A top-level window hidden this turn stays on the screen until its end, so that a
+    // show later in the turn leaves it there.
+    bool hidePending = false;
+    bool turnEndQueued = false;
     HICON icons[2] = {nullptr, nullptr};
     std::map<UINT_PTR, QTimer*> timers;
     std::vector<platform::CurrentEvent> current;

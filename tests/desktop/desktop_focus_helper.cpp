@@ -4,11 +4,15 @@
 // is shown, restored, maximised, made topmost and moved, or a box or a file dialog opens
 // over it, as a timer or a datagram would have it. "captions" opens short boxes under
 // captions of several kinds, one after the other, for a person to see their title bars.
+// "oneturn" waits until the file DESKTOP_UNASKED_GO names is there, then minimises, hides,
+// shows and restores its window in one turn, as the new-message notifier does, moves it
+// and makes it topmost, and then writes that file's name with ".done" after it.
 #include <cstring>
 
 #include "afxdlg.h"
 #include "afxdlgs.h"
 #include "afxenv.h"
+#include "afxfile.h"
 #include "afxmsgbox.h"
 #include "afxres.h"
 
@@ -21,6 +25,7 @@ AFX_RESOURCE(platform::DialogResource{IDD_UNASKED, WS_POPUP | WS_CAPTION | WS_SY
 namespace {
 
 char g_way[32] = {};
+char g_go[1024] = {};
 
 bool Is(const char* way)
 {
@@ -47,6 +52,22 @@ protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnTimer(UINT_PTR nIDEvent)
     {
+        if (nIDEvent == kTimer && Is("oneturn")) {
+            CFile go;
+            if (!go.Open(g_go, CFile::modeRead))
+                return;
+            go.Close();
+            KillTimer(kTimer);
+            ShowWindow(SW_MINIMIZE);
+            ShowWindow(SW_HIDE);
+            ShowWindow(SW_SHOW);
+            ShowWindow(SW_RESTORE);
+            SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            SetWindowPos((const CWnd*)HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            CFile done;
+            done.Open(CString(g_go) + ".done", CFile::modeCreate | CFile::modeWrite);
+            return;
+        }
         if (nIDEvent != kTimer || ++m_nTicks != 3)
             return;
         KillTimer(kTimer);
@@ -89,6 +110,9 @@ public:
         DWORD n = GetEnvironmentVariable("DESKTOP_UNASKED_WAY", g_way, sizeof g_way);
         if (n >= sizeof g_way)
             g_way[0] = 0;
+        n = GetEnvironmentVariable("DESKTOP_UNASKED_GO", g_go, sizeof g_go);
+        if (n >= sizeof g_go)
+            g_go[0] = 0;
         CUnaskedDlg dlg;
         m_pMainWnd = &dlg;
         dlg.DoModal();

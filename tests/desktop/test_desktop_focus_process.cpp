@@ -46,6 +46,13 @@ std::string Trimmed(std::string s)
 class Desktop {
 public:
     explicit Desktop(const std::string& dir) : m_dir(dir) {}
+    ~Desktop()
+    {
+        if (m_wmPaused)
+            PauseWindowManager(false);
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
 
     // Starts the desktop; false with the reason when it could not.
     bool Start(std::string& why)
@@ -128,6 +135,14 @@ public:
         return rects;
     }
 
+    // Stops the window manager, or lets it go on: what programs ask of it meanwhile waits
+    // and is handled late, all at once, as by a window manager on a machine under load.
+    void PauseWindowManager(bool paused)
+    {
+        Tool(std::string(paused ? "kill -STOP " : "kill -CONT ") + std::to_string(m_wm.Pid()));
+        m_wmPaused = paused;
+    }
+
     // A picture of the whole screen, for a person to look at.
     void SaveScreen(const std::string& png) { Tool("import -window root " + png); }
 
@@ -158,6 +173,7 @@ private:
     }
 
     std::string m_dir, m_display, m_typingWindow;
+    bool m_wmPaused = false;
     // Declared so that the member's window goes first and the server last.
     platform::Process m_xvfb, m_wm, m_typing;
 };
@@ -237,8 +253,43 @@ TEST_F(DesktopFocusProcess, AWindowOpenedUnaskedLeavesTheKeyboardWhereItIs)
             desktop->SaveScreen(h.Root() + std::string("focus-") + c.program + c.way + ".png");
         EXPECT_TRUE(moved.empty()) << "the keyboard went from the member's window " << typing << " to " << moved[0];
         h.Terminate(pid);
-        EXPECT_TRUE(h.WaitExit(pid, 5000).has_value());
+        EXPECT_TRUE(h.WaitExit(pid, Stretched(5000)).has_value());
     }
+}
+
+// A window manager handles a program's requests in its own time: one slow under load
+// hears a whole turn's requests after the turn is over. A window minimised, hidden, shown
+// and restored in one turn (as the new-message notifier shows itself) still ends on the
+// screen, not on its icon.
+TEST_F(DesktopFocusProcess, AWindowRestoredInTheTurnItWasMinimisedEndsOnTheScreen)
+{
+    const std::string go = h.Root() + "go";
+    std::map<std::string, std::string> env = desktop->Env();
+    env["VORNASIL_FOREGROUND"] = "0";
+    env["DESKTOP_UNASKED_WAY"] = "oneturn";
+    env["DESKTOP_UNASKED_GO"] = go;
+    int pid = h.Start("desktop_focus_helper", h.NewMachineAddress(), {}, env);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return desktop->WindowsOnScreen(pid) >= 1; },
+                                 testsupport::kProgramStartMs + 2000));
+    desktop->PauseWindowManager(true);
+    std::ofstream(go).close();
+    const bool turnDone = harness::WaitFor([&] { return fs::exists(go + ".done"); }, 5000);
+    desktop->PauseWindowManager(false);
+    ASSERT_TRUE(turnDone);
+    EXPECT_TRUE(harness::WaitFor([&] { return desktop->WindowsOnScreen(pid) >= 1; }, 5000))
+        << "the window did not come back";
+    // Once there, it stays: nothing the window manager still had to handle takes it away.
+    bool gone = false;
+    PollUntil(
+        [&] {
+            gone = gone || desktop->WindowsOnScreen(pid) == 0;
+            return gone;
+        },
+        1500);
+    if (gone)
+        desktop->SaveScreen(h.Root() + "oneturn.png");
+    EXPECT_FALSE(gone) << "the window went to its icon";
 }
 
 // The notice is on top of every window; a box the member is answering when it comes stays
