@@ -286,9 +286,7 @@ void CRenduskoDlg::OnSocketReceive()
 {
     if (!m_pSocket)
         return;
-    // One buffer for every read, kept: a block comes for every request, and datagrams are
-    // read on the one user-interface thread.
-    static char buffer[kReceiveBufferSize];
+    char buffer[kReceiveBufferSize];
     CString address;
     UINT port = 0;
     int length = m_pSocket->ReceiveFrom(buffer, kReceiveBufferSize, address, port);
