@@ -68,7 +68,7 @@ TEST_F(CardSlotStoreTest, EmptyOrMissingFileGivesEighteenEmptySlots)
         EXPECT_TRUE(table.loaded);
         EXPECT_EQ(table.ownerId, "");
         for (int n = 0; n < kCardSlotCount; ++n) {
-            EXPECT_EQ(table.slots[n].psID, CString(("-" + std::to_string(n)).c_str()));
+            EXPECT_EQ(table.slots[n].psID, CString("-") + std::to_string(n).c_str());
             EXPECT_EQ(table.slots[n].attributes, kEmptySlotAttributes);
             EXPECT_EQ(table.slots[n].subject, "");
         }
