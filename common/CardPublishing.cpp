@@ -76,14 +76,14 @@ void FillPublishedSlot(CardSlot& slot, const PublishedCard& card)
         subject += kLinkMark;
     content += "（网页：" + card.webPage + "）";
 
-    AccessSlotAttribute(slot, "psstreet", 1, card.categoryKey);
-    AccessSlotAttribute(slot, "psname", 1, card.tradeway);
+    AccessSlotAttribute(slot, "psstreet", SlotAccess::Write, card.categoryKey);
+    AccessSlotAttribute(slot, "psname", SlotAccess::Write, card.tradeway);
     slot.subject = subject;
     slot.content = content;
-    AccessSlotAttribute(slot, "price", 1, Decimal(card.price));
-    AccessSlotAttribute(slot, "classify", 1, card.categoryKey);
-    AccessSlotAttribute(slot, "tradeway", 1, card.tradeway);
-    AccessSlotAttribute(slot, "deletedate", 1, Decimal(card.validity));
+    AccessSlotAttribute(slot, "price", SlotAccess::Write, Decimal(card.price));
+    AccessSlotAttribute(slot, "classify", SlotAccess::Write, card.categoryKey);
+    AccessSlotAttribute(slot, "tradeway", SlotAccess::Write, card.tradeway);
+    AccessSlotAttribute(slot, "deletedate", SlotAccess::Write, Decimal(card.validity));
 }
 
 int FindCardSlot(const CardSlotTable& table, const CString& cardId)

@@ -468,12 +468,12 @@ SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId
     return SlotFileStatus::Ok;
 }
 
-CString AccessSlotAttribute(CardSlot& slot, const CString& name, int mode, const CString& value)
+CString AccessSlotAttribute(CardSlot& slot, const CString& name, SlotAccess mode, const CString& value)
 {
     if (slot.attributes.Find("]]") < 0)
         slot.attributes = kEmptySlotAttributes;
     const int index = AttributeIndex(name);
-    if (index < 0 || (mode != 0 && mode != 1))
+    if (index < 0 || (mode != SlotAccess::Read && mode != SlotAccess::Write))
         return "error";
     int start = 0;
     for (int i = 0; i < index; ++i) {
@@ -485,7 +485,7 @@ CString AccessSlotAttribute(CardSlot& slot, const CString& name, int mode, const
     int end = slot.attributes.Find("]]", start);
     if (end < 0)
         return "error";
-    if (mode == 0)
+    if (mode == SlotAccess::Read)
         return slot.attributes.Mid(start, end - start);
     slot.attributes = slot.attributes.Left(start) + value + slot.attributes.Mid(end);
     return "write ok";

@@ -93,7 +93,10 @@ SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId
 // The named attribute of an own slot. Names: coname 0, deletedate 1, mail 2, name 3,
 // netadd 4, psname 5, price 6, resetdate 7, pstel 8, psaddress 9, psusersay (also
 // "psnamesay") 10, classify 11, tradeway 12, city 13, psstreet 14. An attribute string
-// without "]]" is first made the empty one (in the slot). Mode 0 returns the field, mode
-// 1 replaces it with value and returns "write ok"; another mode, or a name outside the
-// table, changes nothing and returns "error".
-CString AccessSlotAttribute(CardSlot& slot, const CString& name, int mode, const CString& value);
+// without "]]" is first made the empty one (in the slot). A name outside the table (or a
+// mode that is neither Read nor Write) changes nothing and returns "error".
+enum class SlotAccess {
+    Read,  // returns the field; value is not used
+    Write, // replaces the field with value and returns "write ok"
+};
+CString AccessSlotAttribute(CardSlot& slot, const CString& name, SlotAccess mode, const CString& value);

@@ -27,8 +27,7 @@ bool CarriesBinary(const CString& code)
 
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)
 {
-    // One buffer for every read: datagrams are read on the one user-interface thread.
-    static char buffer[kDatagramBufferSize];
+    char buffer[kDatagramBufferSize];
     int n = socket.ReceiveFrom(buffer, kDatagramBufferSize, address, port);
     if (n == SOCKET_ERROR || n < kCommandCodeLength)
         return false;

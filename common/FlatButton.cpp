@@ -82,10 +82,6 @@ void CFlatButton::SetNormalBackColor(COLORREF cr, int nRepaint) { Store(this, m_
 void CFlatButton::SetNormalTextColor(COLORREF cr, int nRepaint) { Store(this, m_crNormalText, cr, nRepaint); }
 void CFlatButton::SetHoverBackColor(COLORREF cr, int nRepaint) { Store(this, m_crHoverBack, cr, nRepaint); }
 void CFlatButton::SetHoverTextColor(COLORREF cr, int nRepaint) { Store(this, m_crHoverText, cr, nRepaint); }
-void CFlatButton::ResetNormalBackColor(int nRepaint) { SetNormalBackColor(GetSysColor(COLOR_BTNFACE), nRepaint); }
-void CFlatButton::ResetNormalTextColor(int nRepaint) { SetNormalTextColor(GetSysColor(COLOR_BTNTEXT), nRepaint); }
-void CFlatButton::ResetHoverBackColor(int nRepaint) { SetHoverBackColor(GetSysColor(COLOR_BTNFACE), nRepaint); }
-void CFlatButton::ResetHoverTextColor(int nRepaint) { SetHoverTextColor(GetSysColor(COLOR_BTNTEXT), nRepaint); }
 
 void CFlatButton::SetTooltipText(const CString* text, BOOL bActivate)
 {

@@ -16,7 +16,6 @@ public:
 
     // Stores the page that receives the click positions and the context-menu clicks.
     void SetOwnerPage(COwnerPage* page) { m_pOwnerPage = page; }
-    COwnerPage* GetOwnerPage() const { return m_pOwnerPage; }
     // The switch the button's hover look follows: it starts tracking the mouse only while
     // *armed is true. A button given none tracks it always.
     void SetHoverSwitch(const bool* armed) { m_pHoverArmed = armed; }
@@ -30,15 +29,8 @@ public:
     void SetNormalTextColor(COLORREF cr, int nRepaint);
     void SetHoverBackColor(COLORREF cr, int nRepaint);
     void SetHoverTextColor(COLORREF cr, int nRepaint);
-    COLORREF GetNormalBackColor() const { return m_crNormalBack; }
     COLORREF GetNormalTextColor() const { return m_crNormalText; }
-    COLORREF GetHoverBackColor() const { return m_crHoverBack; }
     COLORREF GetHoverTextColor() const { return m_crHoverText; }
-    // Back to the system's button face (backgrounds) or button text (captions).
-    void ResetNormalBackColor(int nRepaint);
-    void ResetNormalTextColor(int nRepaint);
-    void ResetHoverBackColor(int nRepaint);
-    void ResetHoverTextColor(int nRepaint);
 
     // Sets the text of the button's one tool and (de)activates the tooltip; null does nothing.
     void SetTooltipText(const CString* text, BOOL bActivate = TRUE);
@@ -49,7 +41,6 @@ public:
 
     // State for those who look at the button (tests, the page).
     BOOL IsHover() const { return m_bHover; }
-    BOOL IsFlat() const { return m_bFlat; }
     HICON GetHoverIcon() const { return m_hHoverIcon; }
     HICON GetNormalIcon() const { return m_hNormalIcon; }
     int GetIconWidth() const;

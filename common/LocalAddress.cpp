@@ -6,46 +6,44 @@
 #include "afxsockuser.h"
 
 namespace {
-// Whether StartWinsock holds a start of the library that StopWinsock must release.
-bool g_bWinsockHeld = false;
 // How long the first lookup of the server's name may hold the caller; later lookups
 // never wait.
 const int kFirstLookUpWaitMs = 2000;
-} // namespace
 
-BOOL StartWinsock()
+// Starts the sockets library asking for 2.0; true when exactly 2.0 was granted (the
+// library is then held until StopWinsock), otherwise it is released again at once.
+bool StartWinsock()
 {
     WSADATA data;
     WORD wanted = MAKEWORD(2, 0);
     if (WSAStartup(wanted, &data) != 0)
-        return FALSE;
+        return false;
     if (data.wVersion != wanted) {
         WSACleanup();
-        return FALSE;
+        return false;
     }
-    g_bWinsockHeld = true;
-    return TRUE;
+    return true;
 }
 
+// Releases a start StartWinsock holds: only that one, as the framework keeps its own.
 void StopWinsock()
 {
-    // Only the start this routine made is released: the framework keeps its own.
-    if (g_bWinsockHeld) {
-        g_bWinsockHeld = false;
-        WSACleanup();
-    }
+    WSACleanup();
 }
+
+} // namespace
 
 void LookUpLocalAddress(CString& address)
 {
-    StartWinsock();
+    const bool held = StartWinsock();
     // Not the host name's address: a stock system lists the host name under 127.0.1.1,
     // yet answers to what is sent there come back from 127.0.0.1, and a check against
     // the looked-up address would take them for a stranger's. The address the machine
     // sends from towards the service's server is the one the server, the local sign-in
     // service and the child programs see. The server's name takes its one wait here.
     address = platform::OwnAddressTowards(kServerHost, kFirstLookUpWaitMs);
-    StopWinsock();
+    if (held)
+        StopWinsock();
 }
 
 BOOL IsOwnMachineAddress(const CString& address)

@@ -19,10 +19,3 @@ BOOL IsOwnMachineAddress(const CString& address);
 // as this program's own user: on a machine several people use, the others' programs send
 // from the same addresses, but their sockets are theirs.
 BOOL IsOwnUserProgram(const CString& address, UINT port);
-
-// The sockets library's start and stop around the lookup.
-// Starts the sockets library asking for 2.0; TRUE when exactly 2.0 was granted (the
-// library is then held until StopWinsock), otherwise it is released again at once.
-BOOL StartWinsock();
-// Releases the sockets library once.
-void StopWinsock();

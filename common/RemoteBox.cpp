@@ -19,12 +19,6 @@ std::set<std::string>& OpenKinds()
     return kinds;
 }
 
-std::map<std::string, int>& Dropped()
-{
-    static std::map<std::string, int> counts;
-    return counts;
-}
-
 struct QueuedBox {
     std::weak_ptr<void> owner;
     HWND hWnd = nullptr;
@@ -53,10 +47,8 @@ void ShowQueued(const QueuedBox& box)
 
 int MessageBoxOnce(const char* kind, HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
 {
-    if (!OpenKinds().insert(kind).second) {
-        Dropped()[kind]++;
+    if (!OpenKinds().insert(kind).second)
         return 0;
-    }
     int answer = MessageBox(hWnd, text, caption, type);
     OpenKinds().erase(kind);
     return answer;
@@ -70,11 +62,8 @@ void MessageBoxQueued(const char* kind, CWnd* owner, const CString& text, const 
     QueuedBox box{owner->LifeToken(), owner->m_hWnd, text, caption, type, std::move(answered)};
     if (!OpenKinds().insert(kind).second) {
         std::deque<QueuedBox>& queue = Queues()[kind];
-        if ((int)queue.size() >= kQueuedBoxesPerKind) {
-            Dropped()[kind]++;
-            return;
-        }
-        queue.push_back(std::move(box));
+        if ((int)queue.size() < kQueuedBoxesPerKind)
+            queue.push_back(std::move(box));
         return;
     }
     // The box that opened the kind shows the ones that came meanwhile, in their order.
@@ -91,15 +80,8 @@ void MessageBoxQueued(const char* kind, CWnd* owner, const CString& text, const 
     OpenKinds().erase(kind);
 }
 
-int DroppedBoxes(const char* kind)
-{
-    auto it = Dropped().find(kind);
-    return it == Dropped().end() ? 0 : it->second;
-}
-
 void ResetRemoteBoxes()
 {
     OpenKinds().clear();
-    Dropped().clear();
     Queues().clear();
 }

@@ -1,7 +1,7 @@
 // Message boxes that a remote datagram raises. Datagrams keep arriving while a box is
 // open, so a box of one kind is open at most once at a time; the same kind raised again
-// meanwhile is dropped (and counted), never nested, or, where each box matters, waits
-// its turn behind the open one.
+// meanwhile is dropped, never nested, or, where each box matters, waits its turn behind
+// the open one.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ class CWnd;
 // nothing and returns 0. kind is any fixed text naming the box (for example its code).
 int MessageBoxOnce(const char* kind, HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type);
 
-// Boxes of one kind that wait behind an open one at most; more are dropped and counted.
+// Boxes of one kind that wait behind an open one at most; more are dropped.
 constexpr int kQueuedBoxesPerKind = 16;
 
 // Shows the box on owner as MessageBox does and then calls answered with the answer;
@@ -25,8 +25,5 @@ constexpr int kQueuedBoxesPerKind = 16;
 void MessageBoxQueued(const char* kind, CWnd* owner, const CString& text, const CString& caption, UINT type,
                       std::function<void(int)> answered);
 
-// How many boxes of kind were dropped because one was open (or the queue was full).
-int DroppedBoxes(const char* kind);
-
-// Forgets every open kind, queued box and count (for tests that start afresh).
+// Forgets every open kind and queued box (for tests that start afresh).
 void ResetRemoteBoxes();

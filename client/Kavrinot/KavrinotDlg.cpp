@@ -208,7 +208,7 @@ void CKavrinotDlg::OnSocketReceive()
 {
     if (!m_pSocket)
         return;
-    static char buffer[kReceiveBufferSize];
+    char buffer[kReceiveBufferSize];
     CString address;
     UINT port = 0;
     int n = m_pSocket->ReceiveFrom(buffer, kReceiveBufferSize, address, port);

@@ -192,7 +192,7 @@ void CMorvekDlg::OnSocketReceive()
 {
     if (!m_pSocket)
         return;
-    static char buffer[kDatagramBufferSize];
+    char buffer[kDatagramBufferSize];
     CString address;
     UINT port = 0;
     int n = m_pSocket->ReceiveFrom(buffer, kDatagramBufferSize, address, port);

@@ -9,8 +9,6 @@
 #include "WireCodes.h"
 #include "afxmsgbox.h"
 
-int g_nBrenkPort = 0;
-
 namespace {
 
 // The flat buttons' colours: the same light blue idle and under the mouse, the caption
@@ -52,7 +50,7 @@ BOOL CPlimbDlg::OnInitDialog()
     CDialog::OnInitDialog();
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
     m_bCompact = 1;
-    g_nBrenkPort = 0;
+    m_nBrenkPort = 0;
     m_bChatMode = 0;
     m_bProbing = 0;
     m_nProbeTicks = 0;

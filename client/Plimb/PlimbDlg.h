@@ -33,9 +33,6 @@ constexpr int kProbeTicks = 10;
 inline constexpr const char* kCardBlock = "plimb";
 inline constexpr const char* kLeaveWordBlock = "glemwik";
 
-// Brenk's port, learnt from its first report; 0 until then.
-extern int g_nBrenkPort;
-
 class CPlimbDlg : public CProgramDialog {
 public:
     explicit CPlimbDlg(CWnd* pParent = nullptr);
@@ -65,6 +62,8 @@ public:
     // True while the centre probes for Brenk, and the probes sent so far.
     bool Probing() const { return m_bProbing != 0; }
     int ProbeTries() const { return m_nProbeTries; }
+    // Brenk's port, learnt from its first report; 0 until then.
+    int BrenkPort() const { return m_nBrenkPort; }
     // True once the window has closed.
     bool Closed() const { return m_bClosed != 0; }
 
@@ -95,6 +94,7 @@ private:
     int m_bLifting = 0;
     // Set while the automatic talk waits for the window to show.
     int m_bAutoTalkPending = 0;
+    int m_nBrenkPort = 0;
 
     CFlatButton m_btnDetails, m_btnTalkNow, m_btnSendFile, m_btnLeaveMessage, m_btnOpenWebPage, m_btnAddFriend,
         m_btnShowChat, m_btnChatMode;

@@ -24,14 +24,14 @@ bool CPlimbDlg::FromBrenk(const ReceivedDatagram& got) const
     // own port counts.
     if (!IsOwnUserProgram(got.address, got.port))
         return false;
-    return g_nBrenkPort == 0 || got.port == (UINT)g_nBrenkPort;
+    return m_nBrenkPort == 0 || got.port == (UINT)m_nBrenkPort;
 }
 
 void CPlimbDlg::SendToChatPeer(const CString& text)
 {
     // Until Brenk has reported nobody listens; the send would fail and is not made.
-    if (m_pSocket && g_nBrenkPort != 0)
-        SendText(*m_pSocket, text, (UINT)g_nBrenkPort, m_card.hubAddress);
+    if (m_pSocket && m_nBrenkPort != 0)
+        SendText(*m_pSocket, text, (UINT)m_nBrenkPort, m_card.hubAddress);
 }
 
 void CPlimbDlg::UpdateLeftDown()
@@ -55,7 +55,7 @@ void CPlimbDlg::SendPosition()
 void CPlimbDlg::OnMove(int x, int y)
 {
     CDialog::OnMove(x, y);
-    if (g_nBrenkPort == 0 || m_bClosed || m_bLifting)
+    if (m_nBrenkPort == 0 || m_bClosed || m_bLifting)
         return;
     // Only a corner Brenk does not know yet is news to it.
     int lastX = m_nLeftDownX, lastY = m_nLeftDownY;
@@ -69,7 +69,7 @@ void CPlimbDlg::OnBrenkReport(const ReceivedDatagram& got)
     // The centre keeps what the member sees: a card opened to talk shows its card text,
     // with Brenk under it carrying the conversation, and "对话模式" brings the panel. Only
     // a member who asked for the panel ("立即对话") keeps it.
-    g_nBrenkPort = (int)got.port;
+    m_nBrenkPort = (int)got.port;
     if (CWnd* show = GetDlgItem(IDC_SHOW_CHAT))
         show->EnableWindow(TRUE);
     if (CWnd* mode = GetDlgItem(IDC_CHAT_MODE))

@@ -236,7 +236,8 @@ bool CPravintDlg::MayReplaceSlots(const std::vector<int>& slots, CardSlotTable& 
     CString held;
     for (int n : slots) {
         CardSlot& slot = now.slots[n];
-        if (slot.subject.IsEmpty() || AccessSlotAttribute(slot, "classify", 0, "read") == SiteCategory(m_strUserId))
+        if (slot.subject.IsEmpty()
+            || AccessSlotAttribute(slot, "classify", SlotAccess::Read, "read") == SiteCategory(m_strUserId))
             continue;
         CString line;
         line.Format("%s%d号卡“%s”", held.IsEmpty() ? "" : "、", n, (const char*)slot.subject);
@@ -255,15 +256,15 @@ void CPravintDlg::BuildSiteCard(int n)
     slot.psID = m_strCardId;
     slot.subject = site.description;
     slot.content = "无（网页：" + site.url + "）";
-    AccessSlotAttribute(slot, "psstreet", 1, SiteCategory(m_strUserId));
-    AccessSlotAttribute(slot, "classify", 1, SiteCategory(m_strUserId));
-    AccessSlotAttribute(slot, "psname", 1, "答疑");
-    AccessSlotAttribute(slot, "tradeway", 1, "答疑");
-    AccessSlotAttribute(slot, "price", 1, "1");
-    AccessSlotAttribute(slot, "deletedate", 1, "7200");
-    AccessSlotAttribute(slot, "netadd", 1, kServiceSiteAddress);
-    AccessSlotAttribute(slot, "mail", 1, "n");
-    AccessSlotAttribute(slot, "name", 1, "n");
+    AccessSlotAttribute(slot, "psstreet", SlotAccess::Write, SiteCategory(m_strUserId));
+    AccessSlotAttribute(slot, "classify", SlotAccess::Write, SiteCategory(m_strUserId));
+    AccessSlotAttribute(slot, "psname", SlotAccess::Write, "答疑");
+    AccessSlotAttribute(slot, "tradeway", SlotAccess::Write, "答疑");
+    AccessSlotAttribute(slot, "price", SlotAccess::Write, "1");
+    AccessSlotAttribute(slot, "deletedate", SlotAccess::Write, "7200");
+    AccessSlotAttribute(slot, "netadd", SlotAccess::Write, kServiceSiteAddress);
+    AccessSlotAttribute(slot, "mail", SlotAccess::Write, "n");
+    AccessSlotAttribute(slot, "name", SlotAccess::Write, "n");
 }
 
 void CPravintDlg::OnSocketReceive()

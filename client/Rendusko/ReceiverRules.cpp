@@ -5,6 +5,7 @@
 
 #include "BlockTransfer.h"
 #include "CommandDatagram.h"
+#include "FileOfferNotice.h"
 
 namespace {
 
@@ -47,20 +48,20 @@ std::string LanPrefix(const std::string& address)
 
 IncomingFileRecord ParseIncomingFileRecord(const CString& text)
 {
+    const FileOfferRecord fields = ParseFileOfferRecord(text);
     IncomingFileRecord r;
-    CString rest = text;
-    r.peerAddress = TakeField(rest, kItemMark);
-    unsigned port = LeadingNumber(TakeField(rest, kItemMark));
+    r.peerAddress = fields.senderAddress;
+    unsigned port = LeadingNumber(fields.senderPortText);
     r.peerPort = port > 0xffff ? 0 : (int)port;
-    r.fileName = TakeField(rest, kItemMark);
-    unsigned size = LeadingNumber(TakeField(rest, kItemMark));
+    r.fileName = fields.fileName;
+    unsigned size = LeadingNumber(fields.sizeText);
     // No sender offers more; a larger number is not a file this program takes.
     r.fileSize = size > kLargestSendableFile ? 0 : size;
-    r.peerName = TakeField(rest, kItemMark);
-    r.senderLanAddress = TakeField(rest, kItemMark);
-    r.hubAddress = TakeField(rest, kItemMark);
-    r.publicAddress = TakeField(rest, kItemMark);
-    r.peerId = TakeField(rest, kItemMark);
+    r.peerName = fields.senderName;
+    r.senderLanAddress = fields.senderLanAddress;
+    r.hubAddress = fields.hubAddress;
+    r.publicAddress = fields.publicAddress;
+    r.peerId = fields.senderId;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "BlockTransfer.h"
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
+#include "FileOfferNotice.h"
 #include "HandOverMapping.h"
 #include "ServiceHost.h"
 #include "WireCodes.h"
@@ -75,7 +76,7 @@ void CRenduskoDlg::ReadIncomingFileMapping()
     }
     // An offer for the notifier is no record: the fields stay empty and the block is left
     // to the notifier that is about to read it.
-    if (text.Find(kOfferNoticeMark) == 0)
+    if (IsFileOfferNotice(text))
         return;
     // Taken: the block is emptied at once, unless something was written over the record
     // since it was read.
@@ -285,9 +286,7 @@ void CRenduskoDlg::OnSocketReceive()
 {
     if (!m_pSocket)
         return;
-    // One buffer for every read, kept: a block comes for every request, and datagrams are
-    // read on the one user-interface thread.
-    static char buffer[kReceiveBufferSize];
+    char buffer[kReceiveBufferSize];
     CString address;
     UINT port = 0;
     int length = m_pSocket->ReceiveFrom(buffer, kReceiveBufferSize, address, port);

@@ -26,8 +26,6 @@
 // came in. The window empties it once it has taken a record from it, which tells the main
 // client that the next offer may go there (until then it keeps offers out of the block).
 inline constexpr const char* kIncomingRecordBlock = "PondreloFile";
-// How the main client's offer for the notifier begins; a block holding it holds no record.
-inline constexpr const char* kOfferNoticeMark = "(sd:";
 // What the part file's name adds to the chosen name.
 inline constexpr const char* kPartFileSuffix = ".part";
 // The setting that names the service network's addresses (see ParseServerAddresses).

@@ -18,7 +18,7 @@ int OwnCardSlots::SlotOf(const CString& psId) const
     return -1;
 }
 
-CString OwnCardSlots::AccessAttribute(const CString& name, int mode, const CString& value, int slot)
+CString OwnCardSlots::AccessAttribute(const CString& name, SlotAccess mode, const CString& value, int slot)
 {
     if (!IsSlot(slot))
         return "error";

@@ -19,9 +19,9 @@ public:
     static bool IsSlot(int n) { return n >= 0 && n < kCardSlotCount; }
     // The slot 0-17 whose card ID is psId, or -1.
     int SlotOf(const CString& psId) const;
-    // The named attribute of slot 0-17: mode 0 reads, mode 1 writes value ("error" for
-    // a slot outside 0-17).
-    CString AccessAttribute(const CString& name, int mode, const CString& value, int slot);
+    // The named attribute of slot 0-17: reads it, or writes value ("error" for a slot
+    // outside 0-17).
+    CString AccessAttribute(const CString& name, SlotAccess mode, const CString& value, int slot);
 
     // The file. Reads folder's ps_data.ini for the member ownerId. After a failed read
     // no card is kept as the file's: every slot keeps only its card ID ownerId-n and

@@ -291,8 +291,8 @@ public:
     // over a card another program put there. False, the member told why, when the slot
     // was not written; told hears it first.
     bool WriteCardSlots(int slot, const KeptReply& told = nullptr);
-    // The named attribute of own slot 0-17: mode 0 reads, mode 1 writes value.
-    CString AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot);
+    // The named attribute of own slot 0-17: reads it, or writes value.
+    CString AccessSlotAttribute(const CString& name, SlotAccess mode, const CString& value, int slot);
     // Fills slot 17 with a system card and publishes it quietly; false when the card could
     // not be written, and nothing went out. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,

@@ -251,17 +251,17 @@ void CPropPageSearch::ApplyPrivateReader()
     CardSlot& card = m_ownCards.Slot(n);
     card.psID.Format("%s-%d", (const char*)Member().id, n);
     card.attributes = "";
-    AccessSlotAttribute("psname", 1, "咨询", n);
+    AccessSlotAttribute("psname", SlotAccess::Write, "咨询", n);
     card.subject = Member().name + "申请只读会员：" + key;
-    AccessSlotAttribute("price", 1, "0", n);
-    AccessSlotAttribute("deletedate", 1, "48", n);
+    AccessSlotAttribute("price", SlotAccess::Write, "0", n);
+    AccessSlotAttribute("deletedate", SlotAccess::Write, "48", n);
     card.content = "(申请k:" + key + ")r";
-    AccessSlotAttribute("classify", 1, "Viz000002", n);
-    AccessSlotAttribute("tradeway", 1, "咨询", n);
-    AccessSlotAttribute("psstreet", 1, "Viz000002", n);
-    AccessSlotAttribute("netadd", 1, Member().web, n);
-    AccessSlotAttribute("mail", 1, Member().mail, n);
-    AccessSlotAttribute("name", 1, Member().name, n);
+    AccessSlotAttribute("classify", SlotAccess::Write, "Viz000002", n);
+    AccessSlotAttribute("tradeway", SlotAccess::Write, "咨询", n);
+    AccessSlotAttribute("psstreet", SlotAccess::Write, "Viz000002", n);
+    AccessSlotAttribute("netadd", SlotAccess::Write, Member().web, n);
+    AccessSlotAttribute("mail", SlotAccess::Write, Member().mail, n);
+    AccessSlotAttribute("name", SlotAccess::Write, Member().name, n);
     if (!WriteCardSlots(n))
         return;
     m_ownCards.SetPublishQuiet(true);

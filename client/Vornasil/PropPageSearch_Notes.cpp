@@ -38,15 +38,15 @@ bool CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     card.psID = NewCardKey(Member().id);
     card.subject = CloseFieldText(title);
     card.content = CloseFieldText(body);
-    AccessSlotAttribute("classify", 1, cls, 17);
-    AccessSlotAttribute("psstreet", 1, cls, 17);
-    AccessSlotAttribute("psname", 1, "咨询", 17);
-    AccessSlotAttribute("tradeway", 1, "咨询", 17);
-    AccessSlotAttribute("price", 1, "0", 17);
-    AccessSlotAttribute("deletedate", 1, kPrivateValidity, 17);
-    AccessSlotAttribute("netadd", 1, netAdd, 17);
-    AccessSlotAttribute("mail", 1, mail, 17);
-    AccessSlotAttribute("name", 1, name, 17);
+    AccessSlotAttribute("classify", SlotAccess::Write, cls, 17);
+    AccessSlotAttribute("psstreet", SlotAccess::Write, cls, 17);
+    AccessSlotAttribute("psname", SlotAccess::Write, "咨询", 17);
+    AccessSlotAttribute("tradeway", SlotAccess::Write, "咨询", 17);
+    AccessSlotAttribute("price", SlotAccess::Write, "0", 17);
+    AccessSlotAttribute("deletedate", SlotAccess::Write, kPrivateValidity, 17);
+    AccessSlotAttribute("netadd", SlotAccess::Write, netAdd, 17);
+    AccessSlotAttribute("mail", SlotAccess::Write, mail, 17);
+    AccessSlotAttribute("name", SlotAccess::Write, name, 17);
     if (!WriteCardSlots(17, told))
         return false;
     m_ownCards.SetPublishQuiet(true);

@@ -100,7 +100,7 @@ bool CPropPageSearch::WriteCardSlots(int slot, const KeptReply& told)
     return status == SlotFileStatus::Ok;
 }
 
-CString CPropPageSearch::AccessSlotAttribute(const CString& name, int mode, const CString& value, int slot)
+CString CPropPageSearch::AccessSlotAttribute(const CString& name, SlotAccess mode, const CString& value, int slot)
 {
     return m_ownCards.AccessAttribute(name, mode, value, slot);
 }
@@ -109,20 +109,20 @@ void CPropPageSearch::PublishMemberCardAtStart()
 {
     m_ownCards.SetListAfterPublish(true);
     // Read for its side effect: a slot without a line gets its seventeen empty fields.
-    AccessSlotAttribute("classify", 0, "read", 0);
+    AccessSlotAttribute("classify", SlotAccess::Read, "read", 0);
     if (Member().publishMemberCardAtStart == '1') {
         CardSlot& card = m_ownCards.Slot(0);
         card.psID = OwnCardId(Member().id, 0);
-        AccessSlotAttribute("psname", 1, "答疑", 0);
+        AccessSlotAttribute("psname", SlotAccess::Write, "答疑", 0);
         card.subject = CloseFieldText("团队成员——我是" + Member().name);
-        AccessSlotAttribute("price", 1, "0", 0);
-        AccessSlotAttribute("deletedate", 1, "720", 0);
+        AccessSlotAttribute("price", SlotAccess::Write, "0", 0);
+        AccessSlotAttribute("deletedate", SlotAccess::Write, "720", 0);
         card.content = "系统信息，不可编辑。";
-        AccessSlotAttribute("classify", 1, m_groups.ChosenGroupKey(), 0);
-        AccessSlotAttribute("tradeway", 1, "答疑", 0);
-        AccessSlotAttribute("psstreet", 1, Member().titleText, 0);
-        AccessSlotAttribute("netadd", 1, Member().web, 0);
-        AccessSlotAttribute("mail", 1, Member().mail, 0);
+        AccessSlotAttribute("classify", SlotAccess::Write, m_groups.ChosenGroupKey(), 0);
+        AccessSlotAttribute("tradeway", SlotAccess::Write, "答疑", 0);
+        AccessSlotAttribute("psstreet", SlotAccess::Write, Member().titleText, 0);
+        AccessSlotAttribute("netadd", SlotAccess::Write, Member().web, 0);
+        AccessSlotAttribute("mail", SlotAccess::Write, Member().mail, 0);
         // A card the file could not take is not published (the box has said why); the
         // member's cards are listed as without a member card.
         std::weak_ptr<void> alive = LifeToken();
@@ -153,16 +153,16 @@ void CPropPageSearch::OnMenuSetGroupMember()
         return;
     CardSlot& card = m_ownCards.Slot(0);
     card.psID = OwnCardId(Member().id, 0);
-    AccessSlotAttribute("psname", 1, "答疑", 0);
+    AccessSlotAttribute("psname", SlotAccess::Write, "答疑", 0);
     card.subject = CloseFieldText("团队成员——我是" + Member().name);
-    AccessSlotAttribute("price", 1, "0", 0);
-    AccessSlotAttribute("deletedate", 1, "720", 0);
+    AccessSlotAttribute("price", SlotAccess::Write, "0", 0);
+    AccessSlotAttribute("deletedate", SlotAccess::Write, "720", 0);
     card.content = "系统信息，不可编辑。";
-    AccessSlotAttribute("classify", 1, m_groups.ChosenGroupKey(), 0);
-    AccessSlotAttribute("tradeway", 1, "答疑", 0);
-    AccessSlotAttribute("psstreet", 1, key, 0);
-    AccessSlotAttribute("netadd", 1, CardWebAddress(Member()), 0);
-    AccessSlotAttribute("mail", 1, Member().mail, 0);
+    AccessSlotAttribute("classify", SlotAccess::Write, m_groups.ChosenGroupKey(), 0);
+    AccessSlotAttribute("tradeway", SlotAccess::Write, "答疑", 0);
+    AccessSlotAttribute("psstreet", SlotAccess::Write, key, 0);
+    AccessSlotAttribute("netadd", SlotAccess::Write, CardWebAddress(Member()), 0);
+    AccessSlotAttribute("mail", SlotAccess::Write, Member().mail, 0);
     if (!WriteCardSlots(0))
         return;
     m_ownCards.SetPublishQuiet(true);
@@ -174,18 +174,18 @@ bool CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
 {
     CardSlot& card = m_ownCards.Slot(17);
     card.psID = OwnCardId(Member().id, 17);
-    AccessSlotAttribute("psname", 1, "咨询", 17);
+    AccessSlotAttribute("psname", SlotAccess::Write, "咨询", 17);
     card.subject = CloseFieldText(title);
-    AccessSlotAttribute("price", 1, "0", 17);
-    AccessSlotAttribute("deletedate", 1, validity, 17);
+    AccessSlotAttribute("price", SlotAccess::Write, "0", 17);
+    AccessSlotAttribute("deletedate", SlotAccess::Write, validity, 17);
     // A body ends with its sender block's "]", which a field may not end with.
     card.content = CloseFieldText(body);
-    AccessSlotAttribute("classify", 1, prefix + suffix, 17);
-    AccessSlotAttribute("tradeway", 1, "咨询", 17);
-    AccessSlotAttribute("psstreet", 1, prefix + suffix, 17);
-    AccessSlotAttribute("netadd", 1, "n", 17);
-    AccessSlotAttribute("mail", 1, "n", 17);
-    AccessSlotAttribute("name", 1, "n", 17);
+    AccessSlotAttribute("classify", SlotAccess::Write, prefix + suffix, 17);
+    AccessSlotAttribute("tradeway", SlotAccess::Write, "咨询", 17);
+    AccessSlotAttribute("psstreet", SlotAccess::Write, prefix + suffix, 17);
+    AccessSlotAttribute("netadd", SlotAccess::Write, "n", 17);
+    AccessSlotAttribute("mail", SlotAccess::Write, "n", 17);
+    AccessSlotAttribute("name", SlotAccess::Write, "n", 17);
     if (!WriteCardSlots(17, told))
         return false;
     m_ownCards.SetPublishQuiet(true);

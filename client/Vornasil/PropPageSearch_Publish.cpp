@@ -59,7 +59,7 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
     text += card.subject + kFieldMark;
     // The server lists the member's first d cards at the top: their price goes out negative.
     int d = Member().memberAttributes[kAttrTopListLow] - '0';
-    CString price = AccessSlotAttribute("price", 0, "read", slot);
+    CString price = AccessSlotAttribute("price", SlotAccess::Read, "read", slot);
     if (slot >= 1 && slot <= d)
         price = "-" + price;
     text += price + kFieldMark;
@@ -198,15 +198,15 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
         ShowCardNotFound();
         return;
     }
-    AccessSlotAttribute("netadd", 1,
+    AccessSlotAttribute("netadd", SlotAccess::Write,
                         attrs[kAttrStarLevel] > '4' || attrs[kAttrKeepOwnWeb] == '1' ? Member().web
                                                                                      : ServicePage("/zub_help"),
                         slot);
-    AccessSlotAttribute("mail", 1, Member().mail, slot);
-    AccessSlotAttribute("psaddress", 1, Member().address, slot);
-    AccessSlotAttribute("name", 1, Member().name, slot);
-    AccessSlotAttribute("pstel", 1, Member().phone, slot);
-    AccessSlotAttribute("coname", 1, Member().company, slot);
+    AccessSlotAttribute("mail", SlotAccess::Write, Member().mail, slot);
+    AccessSlotAttribute("psaddress", SlotAccess::Write, Member().address, slot);
+    AccessSlotAttribute("name", SlotAccess::Write, Member().name, slot);
+    AccessSlotAttribute("pstel", SlotAccess::Write, Member().phone, slot);
+    AccessSlotAttribute("coname", SlotAccess::Write, Member().company, slot);
     if (Member().onlineText != "在线") {
         if (m_pHost)
             m_pHost->AnnounceLogin();
@@ -252,7 +252,7 @@ void CPropPageSearch::OnPublishConfirmation(const CString& payload, UINT port)
     // Completed: nothing is under way any more, so a late repeat finds nothing to finish.
     CString published = m_ownCards.FinishPublish();
     CString date = TakeField(rest, kFieldMark);
-    AccessSlotAttribute("resetdate", 1, date, slot);
+    AccessSlotAttribute("resetdate", SlotAccess::Write, date, slot);
     WriteCardSlots(slot);
     AppendPublishBackup(published);
 

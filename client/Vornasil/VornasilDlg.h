@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <random>
 
 #include "Globals.h"
 #include "MemberSession.h"
@@ -227,6 +228,8 @@ private:
     // of the launch each slot last gave up on.
     CString m_chatLaunches[kChatSlotCount];
     CString m_givenUpLaunchNumbers[kChatSlotCount];
+    // Draws the launch numbers.
+    std::mt19937 m_launchNumbers{std::random_device{}()};
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
 public:

@@ -41,9 +41,8 @@ BOOL WriteLaunchRecord(const CString& record)
 // A launch's number, which its window repeats when it registers: only the window of a
 // slot's own launch takes the slot. Drawn at random, so that a window left from an earlier
 // run of the main client does not repeat a number of this run's.
-CString NewLaunchNumber()
+CString NewLaunchNumber(std::mt19937& draw)
 {
-    static std::mt19937 draw(std::random_device{}());
     CString number;
     number.Format("%u", (unsigned)(100000000u + draw() % 900000000u));
     return number;
@@ -103,7 +102,7 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
         return false;
     }
 
-    m_chatLaunches[index] = NewLaunchNumber();
+    m_chatLaunches[index] = NewLaunchNumber(m_launchNumbers);
     m_nSlotWaitTicks[index] = 0;
     m_givenUpLaunches[index] = ChatSlot{};
     m_givenUpLaunchNumbers[index].Empty();

@@ -8,6 +8,7 @@
 #include "ChatText.h"
 #include "ChatTranscript.h"
 #include "CommandDatagram.h"
+#include "FileOfferNotice.h"
 #include "Globals.h"
 #include "LocalAddress.h"
 #include "OwnUser.h"
@@ -93,27 +94,32 @@ CString Acknowledgement(const ChatMessage& m, const CString& text)
            + FormatChatAcknowledgement(ChatAcknowledgement{m.senderId, m.receiverId, false, m.tag, text});
 }
 
-// The notice's fields end with "]" and its record with ":fl)": an offer's field that
-// holds one would shift what the notifier and the file receiver read.
-bool OfferFitsNotice(const DeliveredFileOffer& offer)
+// The notice in the block "PondreloFile" the notifier reads: its sound, the offer's record
+// and the question put to the member.
+FileOfferNotice OfferNotice(const DeliveredFileOffer& offer, const OwnUserRecord& member)
 {
-    for (const CString* value : {&offer.senderAddress, &offer.senderPortText, &offer.senderId, &offer.fileName,
-                                 &offer.sizeText, &offer.senderName, &offer.senderLanAddress})
-        if (value->Find(kItemMark) >= 0 || value->Find(":fl)") >= 0)
-            return false;
-    return true;
+    FileOfferNotice notice;
+    notice.sound = "playjvx.exe";
+    notice.hubAddress = member.ownIp;
+    notice.record = FileOfferRecord{.senderAddress = offer.senderAddress,
+                                    .senderPortText = offer.senderPortText,
+                                    .fileName = offer.fileName,
+                                    .sizeText = offer.sizeText,
+                                    .senderName = offer.senderName,
+                                    .senderLanAddress = offer.senderLanAddress,
+                                    .hubAddress = member.ownIp,
+                                    .publicAddress = member.publicAddress,
+                                    .senderId = offer.senderId};
+    notice.prompt = "提示：〖" + offer.senderName + "〗发送来文件（" + offer.fileName + "），是否接收？";
+    return notice;
 }
 
-// The block "PondreloFile" the notifier reads: its sound, the offer's record and the
-// question put to the member.
-CString OfferNotice(const DeliveredFileOffer& offer, const OwnUserRecord& member)
+// An offer's field that holds a field's or the record's end would shift what the notifier
+// and the file receiver read. Only the offer's fields come from a peer: the member's own
+// addresses are left out.
+bool OfferFitsNotice(const DeliveredFileOffer& offer)
 {
-    CString notice = "(sd:playjvx.exe)(fl:" + member.ownIp + kItemMark;
-    for (const CString& value : {offer.senderAddress, offer.senderPortText, offer.fileName, offer.sizeText,
-                                 offer.senderName, offer.senderLanAddress, member.ownIp, member.publicAddress,
-                                 offer.senderId})
-        notice += value + kItemMark;
-    return notice + ":fl)提示：〖" + offer.senderName + "〗发送来文件（" + offer.fileName + "），是否接收？";
+    return FileOfferNoticeFits(OfferNotice(offer, OwnUserRecord()));
 }
 
 // Whether an accepted offer's notifier has written the file receiver's record into the
@@ -123,7 +129,7 @@ bool ReceiverRecordWaiting()
     CString held;
     HANDLE heldBlock = nullptr;
     bool waiting = ReadHandOverMapping("PondreloFile", held, heldBlock) == HandOverResult::Done && !held.IsEmpty()
-                   && held.Find("(sd:") != 0;
+                   && !IsFileOfferNotice(held);
     if (heldBlock)
         CloseHandle(heldBlock);
     return waiting;
@@ -277,7 +283,7 @@ void CVornasilDlg::OnFileOffer(const DeliveredFileOffer& offer)
     if (m_nOfferNotifiers > 0 && ReceiverRecordWaiting())
         return;
     std::weak_ptr<void> alive = LifeToken();
-    m_page.WriteHandOverMapping("PondreloFile", OfferNotice(offer, Member()), 'w');
+    m_page.WriteHandOverMapping("PondreloFile", FormatFileOfferNotice(OfferNotice(offer, Member())), 'w');
     // A failed write's box ran the event loop: offers that came meanwhile may have
     // taken every place.
     if (alive.expired() || m_nOfferNotifiers >= kOfferNotifiersMax)

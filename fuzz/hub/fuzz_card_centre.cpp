@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 != HandOverResult::Done)
                 std::abort();
             SetProgramFolder(hubfuzz::Folder().c_str());
-            g_nBrenkPort = 0;
         },
         [](CPlimbDlg& made) { made.KillTimer(kPlimbTimerId); });
     for (const fuzzsupport::Datagram& d : datagrams) {

@@ -36,7 +36,7 @@ CString OwnCardLine(int n, const char* subject)
     c.subject = subject;
     c.content = "内容";
     c.attributes = kEmptySlotAttributes;
-    AccessSlotAttribute(c, "price", 1, "5");
+    AccessSlotAttribute(c, "price", SlotAccess::Write, "5");
     return FormatCardSlotLine(c);
 }
 

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!table.loaded)
         return 0;
     const int slot = (int)(size % kCardSlotCount);
-    AccessSlotAttribute(table.slots[slot], "psname", 0, "");
-    AccessSlotAttribute(table.slots[slot], "city", 1, ownerId);
+    AccessSlotAttribute(table.slots[slot], "psname", SlotAccess::Read, "");
+    AccessSlotAttribute(table.slots[slot], "city", SlotAccess::Write, ownerId);
     FormatCardSlotLine(table.slots[slot]);
     if (WriteCardSlotFile(folder, table, {slot}) == SlotFileStatus::Ok) {
         std::error_code ec;

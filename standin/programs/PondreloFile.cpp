@@ -14,10 +14,9 @@
 //   {"event":"standin_offer","decision":"accepted"|"refused"|"no offer","asked":"box"|"setting",...}
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "FileOfferNotice.h"
 #include "ProgramStandin.h"
-#include "StandinText.h"
 #include "WireCodes.h"
 #include "afxfile.h"
 #include "afxloop.h"
@@ -28,17 +27,6 @@
 #include "afxwnd.h"
 
 namespace {
-
-// The text between open and close in text; empty when either is missing.
-CString Between(const CString& text, const char* open, const char* close)
-{
-    int a = text.Find(open);
-    if (a < 0)
-        return CString();
-    a += (int)std::string(open).size();
-    int b = text.Find(close, a);
-    return b < 0 ? CString() : text.Mid(a, b - a);
-}
 
 // How long the notifier keeps the receiver's block after starting it.
 const int kKeepBlockMs = 10000;
@@ -62,26 +50,19 @@ public:
     BOOL InitInstance() override
     {
         CString notice = standin::TraceStartWithBlock("PondreloFile", "PondreloFile");
-        CString sound = Between(notice, "(sd:", ")");
-        CString offer = Between(notice, "(fl:", ":fl)");
-        int cut = notice.Find(":fl)");
-        CString prompt = cut < 0 ? CString() : notice.Mid(cut + 4);
-        if (offer.IsEmpty()) {
+        FileOfferNotice offer;
+        if (!ParseFileOfferNotice(notice, offer)) {
             platform::TraceEvent("standin_offer", {{"decision", "no offer"}});
             return FALSE;
         }
-        // The offer: own LAN address "]" then the nine fields of the incoming file.
-        int bracket = offer.Find(']');
-        CString hub = offer.Left(bracket);
-        CString record = offer.Mid(bracket + 1);
-        std::vector<CString> fields = standin::SplitText(record, "]");
+        CString record = FormatFileOfferRecord(offer.record);
 
-        if (!sound.IsEmpty())
-            ShellExecute(nullptr, "open", AfxGetProgramFolder() + sound, nullptr, nullptr, SW_SHOWNORMAL);
+        if (!offer.sound.IsEmpty())
+            ShellExecute(nullptr, "open", AfxGetProgramFolder() + offer.sound, nullptr, nullptr, SW_SHOWNORMAL);
         int answer = PresetAnswer();
         const char* asked = answer ? "setting" : "box";
         if (!answer)
-            answer = MessageBox(nullptr, prompt, "提示信息", MB_YESNO | MB_ICONQUESTION);
+            answer = MessageBox(nullptr, offer.prompt, "提示信息", MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             bool written = standin::WriteHandOverBlock("PondreloFile", record);
             HINSTANCE started =
@@ -95,13 +76,15 @@ public:
             // has surely read it.
             platform::PumpEvents(kKeepBlockMs);
         } else {
-            CString text = CString(kCodePondreloNoReceive) + (fields.size() > 0 ? fields[0] : CString()) + "]"
-                + (fields.size() > 1 ? fields[1] : CString());
+            CString text =
+                CString(kCodePondreloNoReceive) + offer.record.senderAddress + "]" + offer.record.senderPortText;
             CAsyncSocket socket;
             if (socket.Create(0, SOCK_DGRAM, FD_READ))
-                socket.SendTo((LPCTSTR)text, text.GetLength(), 80, hub);
-            platform::TraceEvent("standin_offer",
-                                 {{"decision", "refused"}, {"asked", asked}, {"sent", text}, {"to", hub}});
+                socket.SendTo((LPCTSTR)text, text.GetLength(), 80, offer.hubAddress);
+            platform::TraceEvent("standin_offer", {{"decision", "refused"},
+                                                   {"asked", asked},
+                                                   {"sent", text},
+                                                   {"to", offer.hubAddress}});
         }
         return FALSE;
     }

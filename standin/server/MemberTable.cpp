@@ -7,12 +7,6 @@
 
 namespace standin {
 
-char Member::StarDigit() const
-{
-    char c = attributes.GetAt(38);
-    return c >= '0' && c <= '9' ? c : '0';
-}
-
 bool Member::SaveLists(const CString& text)
 {
     int cut = text.Find("]]]]");

@@ -59,9 +59,6 @@ struct Member {
     // password, which the next sign-in answer then carries.
     void ApplyProfile(const ProfileUpdate& update);
 
-    // The star level digit (attribute position 38), '0' when the attributes are shorter.
-    char StarDigit() const;
-
     // Takes the lists a client saved: its group-list text and its friend-list text in
     // one, split at the first "]]]]" as the main client splits the sign-in answer (the
     // groups keep the first two of the four brackets), so that the next sign-in answer

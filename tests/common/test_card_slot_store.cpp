@@ -68,7 +68,7 @@ TEST_F(CardSlotStoreTest, EmptyOrMissingFileGivesEighteenEmptySlots)
         EXPECT_TRUE(table.loaded);
         EXPECT_EQ(table.ownerId, "");
         for (int n = 0; n < kCardSlotCount; ++n) {
-            EXPECT_EQ(table.slots[n].psID, CString(("-" + std::to_string(n)).c_str()));
+            EXPECT_EQ(table.slots[n].psID, CString("-") + std::to_string(n).c_str());
             EXPECT_EQ(table.slots[n].attributes, kEmptySlotAttributes);
             EXPECT_EQ(table.slots[n].subject, "");
         }
@@ -132,7 +132,7 @@ TEST_F(CardSlotStoreTest, LinesArePlacedByTheirCardId)
     WriteBytes(m_file, Line("1234-9", "九", "\r\n甲\r\n乙", "25"));
     ASSERT_EQ(Read(table), SlotFileStatus::Ok);
     EXPECT_EQ(table.slots[9].content, "\r\n甲\r\n乙");
-    EXPECT_EQ(AccessSlotAttribute(table.slots[9], "price", 0, "read"), "25");
+    EXPECT_EQ(AccessSlotAttribute(table.slots[9], "price", SlotAccess::Read, "read"), "25");
 }
 
 // Any text the reader cannot give a slot (or leave to another member) fails the read with
@@ -217,7 +217,7 @@ TEST_F(CardSlotStoreTest, LineRefusesAFieldTheReaderWouldEndElsewhere)
     CardSlotTable again;
     ASSERT_EQ(Read(again), SlotFileStatus::Ok);
     EXPECT_EQ(again.slots[17].content, "正文(lw:000456]李四]home] ");
-    EXPECT_EQ(AccessSlotAttribute(again.slots[17], "resetdate", 0, "read"), "");
+    EXPECT_EQ(AccessSlotAttribute(again.slots[17], "resetdate", SlotAccess::Read, "read"), "");
 }
 
 TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)
@@ -229,9 +229,9 @@ TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)
     CardSlot& slot = table.slots[1];
     slot.subject = "新卡片";
     slot.content = "正文";
-    AccessSlotAttribute(slot, "deletedate", 1, "720");
-    AccessSlotAttribute(slot, "classify", 1, "企业100012");
-    AccessSlotAttribute(slot, "psstreet", 1, "企业100012");
+    AccessSlotAttribute(slot, "deletedate", SlotAccess::Write, "720");
+    AccessSlotAttribute(slot, "classify", SlotAccess::Write, "企业100012");
+    AccessSlotAttribute(slot, "psstreet", SlotAccess::Write, "企业100012");
     ASSERT_EQ(WriteCardSlotFile(m_folder, table, {1}), SlotFileStatus::Ok);
 
     std::string want;
@@ -252,20 +252,20 @@ TEST_F(CardSlotStoreTest, WrittenFileHoldsEighteenLinesByteForByte)
 TEST_F(CardSlotStoreTest, AttributeAccessReadsWritesAndRefusesUnknownNames)
 {
     CardSlot slot;
-    EXPECT_EQ(AccessSlotAttribute(slot, "price", 0, "read"), "");
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", SlotAccess::Read, "read"), "");
     EXPECT_EQ(slot.attributes, kEmptySlotAttributes);
-    EXPECT_EQ(AccessSlotAttribute(slot, "price", 1, "25"), "write ok");
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", SlotAccess::Write, "25"), "write ok");
     EXPECT_EQ(slot.attributes, CString(']', 12) + "25" + CString(']', 22));
-    EXPECT_EQ(AccessSlotAttribute(slot, "price", 0, "read"), "25");
-    EXPECT_EQ(AccessSlotAttribute(slot, "psnamesay", 1, "说明"), "write ok");
-    EXPECT_EQ(AccessSlotAttribute(slot, "psusersay", 0, "read"), "说明");
+    EXPECT_EQ(AccessSlotAttribute(slot, "price", SlotAccess::Read, "read"), "25");
+    EXPECT_EQ(AccessSlotAttribute(slot, "psnamesay", SlotAccess::Write, "说明"), "write ok");
+    EXPECT_EQ(AccessSlotAttribute(slot, "psusersay", SlotAccess::Read, "read"), "说明");
 
     const CString before = slot.attributes;
     for (const char* name : {"publish", "Price", ""}) {
-        EXPECT_EQ(AccessSlotAttribute(slot, name, 1, "已提交"), "error") << name;
-        EXPECT_EQ(AccessSlotAttribute(slot, name, 0, "read"), "error") << name;
+        EXPECT_EQ(AccessSlotAttribute(slot, name, SlotAccess::Write, "已提交"), "error") << name;
+        EXPECT_EQ(AccessSlotAttribute(slot, name, SlotAccess::Read, "read"), "error") << name;
     }
-    EXPECT_EQ(AccessSlotAttribute(slot, "coname", 2, "x"), "error");
+    EXPECT_EQ(AccessSlotAttribute(slot, "coname", static_cast<SlotAccess>(2), "x"), "error");
     EXPECT_EQ(slot.attributes, before);
 }
 

@@ -121,12 +121,9 @@ TEST(OsterbalkRules, PageListsOnlyTheWholeRecordsItHolds)
 TEST(OsterbalkRules, LongFieldsAreCutWithoutSplittingACharacter)
 {
     // One ASCII byte, then two-byte characters: byte 511 would be a first byte.
-    std::string content = "x" + [] {
-        std::string s;
-        for (int i = 0; i < 400; ++i)
-            s += "货";
-        return s;
-    }();
+    std::string content = "x";
+    for (int i = 0; i < 400; ++i)
+        content += "货";
     StatementPage page = ParseStatementPage(CString("0~@1~@a~@b~@1~@" + content + "~@t~@"));
     ASSERT_EQ(page.rows.size(), 1u);
     EXPECT_EQ(page.rows[0].content.GetLength(), 511);

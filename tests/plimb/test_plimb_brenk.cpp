@@ -51,7 +51,7 @@ TEST_F(PlimbBrenkTest, ReportOfZeroKeepsTheCardReadableLiftsTheCentreAndDocksBre
 {
     int top = WindowTop();
     Deliver(brenk, "auto_talk_good_ok___0");
-    EXPECT_EQ(g_nBrenkPort, (int)brenkPort);
+    EXPECT_EQ(dlg->BrenkPort(), (int)brenkPort);
     EXPECT_TRUE(Enabled(IDC_SHOW_CHAT));
     EXPECT_TRUE(Enabled(IDC_CHAT_MODE));
     // The card text stays in view; the panel waits for "对话模式".
@@ -94,7 +94,7 @@ TEST_F(PlimbBrenkTest, ReportsFromAnywhereButBrenkAreDropped)
     // Another machine: nothing changes and the centre stays open.
     DeliverFrom(foreign, 0, "auto_talk_good_ok___1");
     DeliverFrom(foreign, 0, "Brenk_send_data_to__x]外来\r\n\r\n");
-    EXPECT_EQ(g_nBrenkPort, 0);
+    EXPECT_EQ(dlg->BrenkPort(), 0);
     EXPECT_FALSE(dlg->ChatMode());
     EXPECT_FALSE(dlg->Closed());
     EXPECT_EQ(Line(16), "");
@@ -103,7 +103,7 @@ TEST_F(PlimbBrenkTest, ReportsFromAnywhereButBrenkAreDropped)
     Deliver(brenk, "auto_talk_good_ok___1");
     DeliverFrom(own, 0, "auto_talk_good_ok___1");
     DeliverFrom(own, 0, "Brenk_send_data_to__x]冒充\r\n\r\n");
-    EXPECT_EQ(g_nBrenkPort, (int)brenkPort);
+    EXPECT_EQ(dlg->BrenkPort(), (int)brenkPort);
     EXPECT_EQ(Line(16), "");
     Deliver(brenk, "Brenk_send_data_to__x]真的\r\n\r\n");
     EXPECT_EQ(Line(16), "真的");

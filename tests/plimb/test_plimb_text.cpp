@@ -20,7 +20,7 @@ TEST(PlimbRecord, FieldsAndBodyAreSplitAndShortRecordsLeaveTheRestEmpty)
 {
     std::string full;
     for (int i = 1; i <= 21; ++i)
-        full += "f" + std::to_string(i) + "]]";
+        full.append("f").append(std::to_string(i)).append("]]");
     CardDetail c = ParseCardDetailRecord(CString("1]]000123-2]]王五]]" + full.substr(full.find("f4")) + "内容]]还是内容"));
     EXPECT_EQ(c.autoTalk, "1");
     EXPECT_EQ(c.psId, "000123-2");
@@ -223,7 +223,7 @@ TEST(PlimbPanel, MessagesBecomeDisplayLines)
     // Twelve messages: the first ten of the text.
     std::string twelve;
     for (int i = 1; i <= 12; ++i)
-        twelve += "m" + std::to_string(i) + "\r\n\r\n";
+        twelve.append("m").append(std::to_string(i)).append("\r\n\r\n");
     std::vector<std::string> ten = Texts(ConversationLines(CString(twelve), "x"));
     ASSERT_EQ(ten.size(), 20u);
     EXPECT_EQ(ten.back(), "m10");

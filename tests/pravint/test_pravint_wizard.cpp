@@ -169,7 +169,7 @@ TEST_F(PravintTest, AsksBeforeReplacingTheMembersOwnCards)
     CardSlotTable other;
     ASSERT_EQ(ReadCardSlotFile(dir.Folder(), kMember.c_str(), other), SlotFileStatus::Ok);
     other.slots[1].subject = "后来的卡";
-    AccessSlotAttribute(other.slots[1], "classify", 1, "企业100013");
+    AccessSlotAttribute(other.slots[1], "classify", SlotAccess::Write, "企业100013");
     ASSERT_EQ(WriteCardSlotFile(dir.Folder(), other, {1}), SlotFileStatus::Ok);
     const std::string before = dir.Read("ps_data.ini");
 

@@ -182,9 +182,9 @@ TEST_F(QuillomertPublishTest, TheCardTakesItsSubjectContentAndValidityByTheRules
         CardSlot& slot = table.slots[10];
         EXPECT_EQ(slot.subject, c.subject.c_str());
         EXPECT_EQ(slot.content, c.content.c_str());
-        EXPECT_EQ(AccessSlotAttribute(slot, "deletedate", 0, ""), c.hours.c_str());
-        EXPECT_EQ(AccessSlotAttribute(slot, "classify", 0, ""), c.key);
-        EXPECT_EQ(AccessSlotAttribute(slot, "psstreet", 0, ""), c.key);
+        EXPECT_EQ(AccessSlotAttribute(slot, "deletedate", SlotAccess::Read, ""), c.hours.c_str());
+        EXPECT_EQ(AccessSlotAttribute(slot, "classify", SlotAccess::Read, ""), c.key);
+        EXPECT_EQ(AccessSlotAttribute(slot, "psstreet", SlotAccess::Read, ""), c.key);
     }
 }
 

@@ -19,7 +19,7 @@ TEST_F(TalkTest, ALongChatKeepsTheWindowsMemoryBounded)
     const int messages = (int)kSeenMessagesKept + 50;
     auto idOf = [](int n) { return "[2603051" + std::to_string(10000 + n) + "]"; };
     for (int n = 0; n < messages; n++)
-        Incoming(idOf(n), "m" + std::to_string(n));
+        Incoming(idOf(n), std::string("m").append(std::to_string(n)));
     EXPECT_EQ(dlg->Display().size(), (size_t)kDrawnEntries + 1);
     EXPECT_TRUE(dlg->Display().back().sending);
     Ack("[260305102030]");

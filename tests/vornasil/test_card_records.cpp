@@ -21,7 +21,7 @@ CardSlot OwnCard(int n, const char* subject)
     c.subject = subject;
     c.content = "内容";
     c.attributes = kEmptySlotAttributes;
-    AccessSlotAttribute(c, "price", 1, "5");
+    AccessSlotAttribute(c, "price", SlotAccess::Write, "5");
     return c;
 }
 

@@ -45,7 +45,7 @@ protected:
             sel.tradeway = "咨询";
         });
     }
-    CString Attr(int slot, const char* name) { return page->AccessSlotAttribute(name, 0, "read", slot); }
+    CString Attr(int slot, const char* name) { return page->AccessSlotAttribute(name, SlotAccess::Read, "read", slot); }
 };
 
 TEST_F(ApplicationTest, PublisherApplicationsGoToTheLeaderOrTheSeniorAdministrator)

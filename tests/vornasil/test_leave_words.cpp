@@ -158,8 +158,8 @@ TEST_F(LeaveWordPageTest, PublishedMessageCarriesOnlyTheHubsSenderBlock)
     const CardSlot& card = page->OwnSlots().Slot(17);
     EXPECT_EQ(card.content, CString("留  言：假的999999]冒名]x]真话]完(lw:000123]王五]home.host] "));
     EXPECT_EQ(card.subject, CString("000123/假的999999]冒名]x]真话]完...(王五)"));
-    EXPECT_EQ(page->AccessSlotAttribute("classify", 0, "", 17), CString("E卡通100001"));
-    EXPECT_EQ(page->AccessSlotAttribute("deletedate", 0, "", 17), CString("168"));
+    EXPECT_EQ(page->AccessSlotAttribute("classify", SlotAccess::Read, "", 17), CString("E卡通100001"));
+    EXPECT_EQ(page->AccessSlotAttribute("deletedate", SlotAccess::Read, "", 17), CString("168"));
     sender::Block block = sender::ReadSenderBlock(card.content);
     EXPECT_EQ(block.id, CString("000123"));
 }

@@ -26,12 +26,12 @@ CardSlot OwnCard(int n, const char* subject, const char* price = "50")
     c.subject = subject;
     c.content = "九成新";
     c.attributes = kEmptySlotAttributes;
-    AccessSlotAttribute(c, "price", 1, price);
-    AccessSlotAttribute(c, "classify", 1, "二手市场100013");
-    AccessSlotAttribute(c, "psstreet", 1, "二手市场100013");
-    AccessSlotAttribute(c, "psname", 1, "答疑");
-    AccessSlotAttribute(c, "tradeway", 1, "答疑");
-    AccessSlotAttribute(c, "deletedate", 1, "720");
+    AccessSlotAttribute(c, "price", SlotAccess::Write, price);
+    AccessSlotAttribute(c, "classify", SlotAccess::Write, "二手市场100013");
+    AccessSlotAttribute(c, "psstreet", SlotAccess::Write, "二手市场100013");
+    AccessSlotAttribute(c, "psname", SlotAccess::Write, "答疑");
+    AccessSlotAttribute(c, "tradeway", SlotAccess::Write, "答疑");
+    AccessSlotAttribute(c, "deletedate", SlotAccess::Write, "720");
     return c;
 }
 
@@ -51,8 +51,8 @@ TEST_F(PublishMessageTest, NineteenFieldsOfASlotAndThePriceMarkOfTheTopSlots)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         CardSlot card = OwnCard(c.slot, "卖手机");
-        AccessSlotAttribute(card, "coname", 1, "公司甲");
-        AccessSlotAttribute(card, "city", 1, "不发送");
+        AccessSlotAttribute(card, "coname", SlotAccess::Write, "公司甲");
+        AccessSlotAttribute(card, "city", SlotAccess::Write, "不发送");
         vtest::StoreOwnCards(*page, {card});
         std::string id = "000123-" + std::to_string(c.slot);
         std::vector<std::string> expected = {"000123", id, "二手市场100013", "杭州", "答疑", "答疑", "二手市场100013",
@@ -220,8 +220,8 @@ TEST_F(PublishTest, RequestContinuationAndCompletion)
     desk.QueueAnswer(IDOK);
     Confirm(server83, "000123-3", "2026-12-15");
     EXPECT_EQ(desk.messageBoxes.back().text, Utf8("恭喜，提交成功！"));
-    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 3), "2026-12-15");
-    EXPECT_EQ(Page().AccessSlotAttribute("coname", 0, "read", 3), "公司甲");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", SlotAccess::Read, "read", 3), "2026-12-15");
+    EXPECT_EQ(Page().AccessSlotAttribute("coname", SlotAccess::Read, "read", 3), "公司甲");
     EXPECT_EQ(dir.Read("ps_databak.ini"), FormatCardSlotLine(Page().OwnSlots().Slot(3)).str());
     EXPECT_NE(dir.Read("ps_data.ini").find("2026-12-15"), std::string::npos);
     EXPECT_EQ(Page().OwnSlots().PublishStep(), 0);
@@ -261,7 +261,7 @@ TEST_F(PublishTest, TwoCardsCompletedCloseTogetherEachGetTheirBoxAndOffer)
     ASSERT_TRUE(WaitGot(server83, "user_record_manage__", 2));
     EXPECT_EQ(Got(server83, "user_record_manage__"),
               (std::vector<std::string>{"user_record_manage__000123-3~@0~@", "user_record_manage__000123-4~@0~@"}));
-    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 4), "d4");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", SlotAccess::Read, "read", 4), "d4");
 }
 
 TEST_F(PublishTest, ABackupLineTheDiskDoesNotTakeWholeIsCutOffAndTheMemberTold)
@@ -400,7 +400,7 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     // A message left for a member is such a card, with the notice of its own.
     EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     CardSlot stored = vtest::StoredCard(17, "");
-    AccessSlotAttribute(stored, "pstel", 1, "0571-1");
+    AccessSlotAttribute(stored, "pstel", SlotAccess::Write, "0571-1");
     vtest::StoreOwnCards(Page(), {stored});
     Page().PublishLeaveWord("留言正文", "", "000456");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
@@ -417,7 +417,7 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     Confirm(server83, "a77", "d2");
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Pondrelo.exe");
-    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "d2");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", SlotAccess::Read, "read", 17), "d2");
 }
 
 TEST_F(PublishTest, ACardTheServerWouldNeverGetEndsItsSubmissionAndTheMemberIsTold)
@@ -448,7 +448,7 @@ TEST_F(PublishTest, ASlot17BodyKeepsItsClosingBracketAcrossAReRead)
     std::vector<std::string> repeat = vtest::DatagramFields(Got(server83, "psm_data_publish_all")[0]);
     ASSERT_EQ(repeat.size(), 20u);
     EXPECT_EQ(repeat[12], "留言(lw:000123]王五]home.host] ");
-    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", 0, "read", 17), "");
+    EXPECT_EQ(Page().AccessSlotAttribute("resetdate", SlotAccess::Read, "read", 17), "");
 }
 
 // The message window waits for the hub's word. A read that failed earlier keeps no message
@@ -470,7 +470,7 @@ TEST_F(PublishTest, ALeaveWordIsKeptAfterAFailedReadAndItsWindowHearsWhether)
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     CardSlotTable now;
     ASSERT_EQ(ReadCardSlotFile(dir.Folder(), "000123", now), SlotFileStatus::Ok);
-    EXPECT_EQ(AccessSlotAttribute(now.slots[17], "classify", 0, ""), "E卡通100001");
+    EXPECT_EQ(AccessSlotAttribute(now.slots[17], "classify", SlotAccess::Read, ""), "E卡通100001");
     EXPECT_EQ(now.slots[3].subject, "卖手机");
 
     const std::string damaged = "x]]" + good;
