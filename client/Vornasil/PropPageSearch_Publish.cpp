@@ -42,7 +42,7 @@ CString CPropPageSearch::BuildPublishMessage(int slot, const CString& head, cons
 {
     if (slot < 0 || slot >= kCardSlotCount)
         return kNoTextResult;
-    auto attr = [&](const char* name) { return AccessSlotAttribute(name, 0, "read", slot) + kFieldMark; };
+    auto attr = [&](const char* name) { return AccessSlotAttribute(name, SlotAccess::Read, "read", slot) + kFieldMark; };
     const CardSlot& card = m_ownCards.Slot(slot);
     CString text = kCodePsmDataPublishAll + Member().id + kFieldMark;
     if (head != "0")

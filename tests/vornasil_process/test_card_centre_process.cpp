@@ -43,11 +43,12 @@ protected:
         // rows show their owner online.
         std::string cards = SampleCards({std::string(kA) + "-", std::string(kB) + "-0]]"});
         const std::string name = "]]明达电脑服务部]]";
-        for (size_t at = 0; markOrdinary && (at = cards.find(name, at)) != std::string::npos; at += name.size() + 1)
-            cards.insert(at + 2, "*");
+        const std::string marked = "]]*明达电脑服务部]]";
+        for (size_t at = 0; markOrdinary && (at = cards.find(name, at)) != std::string::npos; at += marked.size())
+            cards.replace(at, name.size(), marked);
         h.WriteCards(cards);
         // A's tray blinks for a waiting message.
-        h.WriteMachineFile(a, "hoskandel.ini", "01" + std::string(18, '0'));
+        h.WriteMachineFile(a, "hoskandel.ini", std::string("01").append(18, '0'));
         ASSERT_TRUE(h.StartStandin({a + "=" + kA, b + "=" + kB}));
         pidA = StartMember(a, false);
         pidB = StartMember(b, true);

@@ -243,7 +243,7 @@ TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
     // B's window shows a message delivered once its header has lost the sending marker.
     auto delivered = [&](const char* text) {
         const std::string lines = Lines(talkB);
-        const size_t at = lines.find("\n" + Utf8(text) + "\n");
+        const size_t at = lines.find(std::string("\n").append(Utf8(text)).append("\n"));
         if (at == std::string::npos)
             return false;
         const size_t header = lines.rfind('\n', at - 1);

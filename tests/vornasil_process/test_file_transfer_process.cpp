@@ -28,7 +28,7 @@ std::string TestFileBytes(size_t size)
     bytes.reserve(size);
     const std::string text = "文件传送测试：中文与零字节。";
     for (size_t i = 0; bytes.size() < size; i++) {
-        bytes += std::string(1, (char)(i % 256)) + std::string(i % 7, '\0');
+        bytes.append(1, (char)(i % 256)).append(i % 7, '\0');
         if (i % 100 == 0)
             bytes += text;
     }
