@@ -20,6 +20,9 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "benchsupport.h"
 
 namespace bench {
 
@@ -137,6 +140,44 @@ inline std::pair<double, double> RatesInTurns(const RateSide& first, const RateS
     }
     auto rate = [&](int i) { return answered[i] > 0 && spent[i] > 0 ? answered[i] / spent[i] : -1.0; };
     return {rate(0), rate(1)};
+}
+
+// Rounds of a program's rate against a plain program's, in turns (RatesInTurns): as each
+// round begins, both answering programs go on the idlest processor and the bench on the
+// next, as the machine's other work moves between processors from round to round; the side
+// MeasureInRounds asks first goes first. One warm-up round comes first, not counted, so
+// that neither's first round pays for pages and caches the other found warm. `pinned` ends
+// false if a pin failed.
+inline Rounds RateRoundsInTurns(int systemPid, const RateSide& system, int referencePid, const RateSide& reference,
+                                int total, int turn, int inFlight, double seconds, const RoundRule& rule, bool& pinned)
+{
+    AllowedProcessors();
+    pinned = true;
+    int sides = 0;
+    std::pair<double, double> round; // the system's rate and the reference's
+    auto measure = [&](bool systemFirst) {
+        if (sides++ % 2 != 0)
+            return;
+        const std::vector<int> idlest = ProcessorsByIdleness();
+        pinned = idlest.size() >= 2 && PinAllThreads(systemPid, idlest[0]) && PinAllThreads(referencePid, idlest[0])
+            && PinAllThreads(getpid(), idlest[1]) && pinned;
+        round = RatesInTurns(systemFirst ? system : reference, systemFirst ? reference : system, total, turn, inFlight,
+                             seconds);
+        if (!systemFirst)
+            std::swap(round.first, round.second);
+    };
+    measure(true);
+    sides = 0;
+    return MeasureInRounds(
+        [&] {
+            measure(true);
+            return round.first;
+        },
+        [&] {
+            measure(false);
+            return round.second;
+        },
+        rule);
 }
 
 // The largest datagram the baseline programs take (a file block and its head fit, with

@@ -259,38 +259,13 @@ int main()
     // rounds, so that neither's first round pays for pages and caches the other found warm.
     const bench::RateSide hubSide{window, server, m.a, 80, envelope, "jxx_data_out_to_ser_"};
     const bench::RateSide plainSide{window, relaySink, relayAddress, 7200, envelope, "jxx_data_out_to_ser_"};
-    bench::AllowedProcessors();
-    bool pinned = true;
-    int sides = 0;
-    std::pair<double, double> round; // the hub's rate and the plain relay's
-    auto measure = [&](bool hubFirst) {
-        if (sides++ % 2 != 0)
-            return;
-        std::vector<int> idlest = bench::ProcessorsByIdleness();
-        pinned = idlest.size() >= 2 && bench::PinAllThreads(m.pidA, idlest[0]) && bench::PinAllThreads(relay, idlest[0])
-            && bench::PinAllThreads(getpid(), idlest[1]) && pinned;
-        round = bench::RatesInTurns(hubFirst ? hubSide : plainSide, hubFirst ? plainSide : hubSide, kEnvelopes, kTurn,
-                                    kInFlight, kRelaySeconds);
-        if (!hubFirst)
-            std::swap(round.first, round.second);
-    };
-    // The warm-up round, not counted.
-    measure(true);
-    sides = 0;
     bench::RoundRule relayRule;
     relayRule.least = 9;
     relayRule.most = 21;
     relayRule.seconds = 25;
-    bench::Rounds relayed = bench::MeasureInRounds(
-        [&] {
-            measure(true);
-            return round.first;
-        },
-        [&] {
-            measure(false);
-            return round.second;
-        },
-        relayRule);
+    bool pinned = true;
+    const bench::Rounds relayed = bench::RateRoundsInTurns(m.pidA, hubSide, relay, plainSide, kEnvelopes, kTurn,
+                                                           kInFlight, kRelaySeconds, relayRule, pinned);
     for (int pid : {m.pidA, relay, (int)getpid()})
         bench::PinAllThreads(pid, -1);
 

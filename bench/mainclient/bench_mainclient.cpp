@@ -409,33 +409,10 @@ int main(int argc, char** argv)
     // every other round. A warm-up round comes first, not counted.
     const bench::RateSide clientSide{fd, fd, machine, 80, question, "CS_is_Online__Tel1__"};
     const bench::RateSide echoSide{fd, fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"};
-    bench::AllowedProcessors();
     bool pinned = true;
-    int sides = 0;
-    std::pair<double, double> round; // the client's rate and the echo's
-    auto measure = [&](bool clientFirst) {
-        if (sides++ % 2 != 0)
-            return;
-        std::vector<int> idlest = bench::ProcessorsByIdleness();
-        pinned = idlest.size() >= 2 && bench::PinAllThreads(client, idlest[0]) && bench::PinAllThreads(echo, idlest[0])
-            && bench::PinAllThreads(getpid(), idlest[1]) && pinned;
-        round = bench::RatesInTurns(clientFirst ? clientSide : echoSide, clientFirst ? echoSide : clientSide, kPolls,
-                                    kTurn, kInFlight, kPollSeconds);
-        if (!clientFirst)
-            std::swap(round.first, round.second);
-    };
-    measure(true);
-    sides = 0;
-    const bench::Rounds presence = bench::MeasureInRounds(
-        [&] {
-            measure(true);
-            return round.first;
-        },
-        [&] {
-            measure(false);
-            return round.second;
-        },
-        {.least = 9, .most = 19, .seconds = 30});
+    const bench::Rounds presence = bench::RateRoundsInTurns(client, clientSide, echo, echoSide, kPolls, kTurn, kInFlight,
+                                                            kPollSeconds, {.least = 9, .most = 19, .seconds = 30},
+                                                            pinned);
     close(fd);
     for (int pid : {client, echo, (int)getpid()})
         bench::PinAllThreads(pid, -1);

@@ -79,35 +79,6 @@ constexpr int kRepeatMs = 200;
 int g_exchangeProcessor = 1;
 int g_watchProcessor = 0;
 
-// The allowed processors (their place among the allowed, as bench::PinAllThreads counts)
-// from the idlest to the busiest over a third of a second.
-std::vector<int> ProcessorsByIdleness()
-{
-    auto idleTimes = [] {
-        std::vector<long long> idle;
-        std::ifstream in("/proc/stat");
-        std::string line;
-        const cpu_set_t allowed = bench::AllowedProcessors();
-        while (std::getline(in, line)) {
-            int cpu = -1;
-            long long user, nice, system, idleTicks;
-            if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTicks) == 5
-                && cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
-                idle.push_back(idleTicks);
-        }
-        return idle;
-    };
-    std::vector<long long> before = idleTimes();
-    usleep(330000);
-    std::vector<long long> after = idleTimes();
-    std::vector<int> order;
-    for (size_t i = 0; i < before.size() && i < after.size(); i++)
-        order.push_back((int)i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int x, int y) { return after[x] - before[x] > after[y] - before[y]; });
-    return order;
-}
-
 // Places the process's threads on the exchange's processor; false when that failed.
 bool OnExchangeProcessor(int pid)
 {
@@ -464,7 +435,7 @@ public:
             return false;
         m_loop = std::make_unique<PlainLoop>();
         m_loopStarted = m_loop->Start(m_members->h, m_relays);
-        std::vector<int> processors = ProcessorsByIdleness();
+        std::vector<int> processors = bench::ProcessorsByIdleness(0.33);
         if (processors.size() >= 2) {
             g_exchangeProcessor = processors[0];
             g_watchProcessor = processors[1];
