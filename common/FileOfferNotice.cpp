@@ -1,24 +1,31 @@
 #include "FileOfferNotice.h"
 
+#include <array>
 #include <cstring>
-#include <initializer_list>
 
 #include "CommandDatagram.h"
 
 namespace {
 
-const char* const kSoundOpen = "(sd:";
+const char* const kSoundOpen = kFileOfferNoticeMark;
 const char* const kSoundClose = ")";
 const char* const kOfferOpen = "(fl:";
 const char* const kOfferClose = ":fl)";
+
+// The record's fields in their order on the wire.
+template <class Record>
+auto Fields(Record& r)
+{
+    return std::array{&r.senderAddress,    &r.senderPortText, &r.fileName,      &r.sizeText, &r.senderName,
+                      &r.senderLanAddress, &r.hubAddress,     &r.publicAddress, &r.senderId};
+}
 
 } // namespace
 
 CString FormatFileOfferRecord(const FileOfferRecord& r)
 {
     CString text;
-    for (const CString* value : {&r.senderAddress, &r.senderPortText, &r.fileName, &r.sizeText, &r.senderName,
-                                 &r.senderLanAddress, &r.hubAddress, &r.publicAddress, &r.senderId})
+    for (const CString* value : Fields(r))
         text += *value + kItemMark;
     return text;
 }
@@ -27,8 +34,7 @@ FileOfferRecord ParseFileOfferRecord(const CString& text)
 {
     FileOfferRecord r;
     CString rest = text;
-    for (CString* value : {&r.senderAddress, &r.senderPortText, &r.fileName, &r.sizeText, &r.senderName,
-                           &r.senderLanAddress, &r.hubAddress, &r.publicAddress, &r.senderId})
+    for (CString* value : Fields(r))
         *value = TakeField(rest, kItemMark);
     return r;
 }
@@ -71,10 +77,11 @@ bool IsFileOfferNotice(const CString& text)
 
 bool FileOfferNoticeFits(const FileOfferNotice& n)
 {
-    const FileOfferRecord& r = n.record;
-    for (const CString* value : {&n.hubAddress, &r.senderAddress, &r.senderPortText, &r.fileName, &r.sizeText,
-                                 &r.senderName, &r.senderLanAddress, &r.hubAddress, &r.publicAddress, &r.senderId})
-        if (value->Find(kItemMark) >= 0 || value->Find(kOfferClose) >= 0)
+    auto fits = [](const CString& value) { return value.Find(kItemMark) < 0 && value.Find(kOfferClose) < 0; };
+    if (!fits(n.hubAddress))
+        return false;
+    for (const CString* value : Fields(n.record))
+        if (!fits(*value))
             return false;
     return true;
 }
