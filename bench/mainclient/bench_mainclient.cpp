@@ -471,7 +471,8 @@ int main(int argc, char** argv)
 
     // One double-click against one start of the bare dialog a round. A round's ratio moves
     // with whatever else wakes during two starts of a program, on a busy machine from half
-    // to one and a half: at least 21 rounds, so that the median holds still from run to run.
+    // to one and a half: at least 41 rounds (21 left medians 0.15 apart from run to run),
+    // so that the median holds still from run to run.
     // The centre has not run before its first round and the bare dialog has: warm-up
     // starts of each, alternately and not counted, so that neither pays alone for a cold
     // file cache, as in the start-up benchmark.
@@ -487,7 +488,7 @@ int main(int argc, char** argv)
         else
             centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
                                             [&] { return StartBare(h, false, centreStart.BareArgs()).shownS * 1000; },
-                                            {.least = 21, .most = 41, .seconds = 60});
+                                            {.least = 41, .most = 81, .seconds = 60});
     }
 
     // The memory after sign-in: one start of the client against one start of the bare dialog
