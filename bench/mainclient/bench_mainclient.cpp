@@ -16,7 +16,9 @@
 //    share of the minute, wake-ups per second (voluntary and involuntary context switches
 //    of all threads) and resident memory at its end. No goal: rows to follow.
 //  - a double-click on a search result to the card centre's window shown, against a bare
-//    dialog's start to its window shown, a round being one of each (goal: at most 1.2).
+//    dialog's start to its window shown, the bare dialog showing the centre's card and
+//    contact texts in the same face, sizes and places, a round being one of each (goal: at
+//    most 1.2).
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 83).
 //
 // The system's socket headers come first: afxsock.h leaves their definitions alone.
@@ -221,13 +223,13 @@ struct BareRun {
     long residentKiB = -1;
 };
 
-BareRun StartBare(harness::Harness& h, bool memory)
+BareRun StartBare(harness::Harness& h, bool memory, const std::vector<std::string>& args = {})
 {
     BareRun run;
     const std::string trace = h.Root() + "bare-start.jsonl";
     std::filesystem::remove(trace);
     auto start = Clock::now();
-    int pid = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", trace}});
+    int pid = h.Start("bench_bare_qt", h.NewMachineAddress(), args, {{"VORNASIL_TRACE", trace}});
     if (!pid)
         return run;
     run.shownS = SecondsUntil(start, [&] { return TraceHas(trace, "window_shown"); });
@@ -261,12 +263,31 @@ double ClientResidentAfterSignIn(harness::Harness& h, const std::string& machine
 
 // The card centre's start: the member lists the 个人名片 cards and finds another member's
 // card; then each round clicks it and double-clicks it, timed from the double-click to the
-// centre's window shown (the programs' shared trace), and ends the centre.
+// centre's window shown (the programs' shared trace), and ends the centre. Its reference,
+// the bare dialog, shows the centre's two card texts as the centre shows them: in the same
+// face, at the same sizes and wrapping (BareArgs).
 constexpr int kCatNameCards = 1318;
 constexpr int kCardList = 1001;
 constexpr int kPage = 103;
 constexpr size_t kPsIdColumn = 8;
 constexpr int kCentreWarmUps = 3;
+constexpr int kCentreDialog = 102;
+// The centre's window as it first shows (pixels), and its card text (wrapped at the edit's
+// width) and contact text (not wrapped) where its template puts them, a dialog unit being
+// 1.5 pixels each way in its face.
+constexpr const char* kCentreSize = "448,273";
+constexpr struct {
+    int id;
+    const char* place;
+} kCentreTexts[] = {{1002, "0,35,326,239,1"}, {1010, "0,276,446,152,0"}};
+
+// The text as a multi-line edit holds it: one character for each line break.
+std::string EditLines(std::string text)
+{
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
 
 class CardCentreStart {
 public:
@@ -315,15 +336,44 @@ public:
             std::fprintf(stderr, "the card centre did not show its window\n");
             return -1;
         }
+        if (m_bareArgs.empty())
+            LearnTexts(shown);
         kill(shown, SIGTERM);
         harness::WaitFor([&] { return m_h.DrivePids("Plimb", m_machine).empty(); }, 10000);
         return s * 1000;
     }
 
+    // The bare dialog's arguments that show the centre's texts as the centre shows them
+    // (empty until a centre has shown them).
+    const std::vector<std::string>& BareArgs() const { return m_bareArgs; }
+    // The sizes of the texts it shows, in UTF-8 bytes.
+    const std::vector<size_t>& TextBytes() const { return m_textBytes; }
+
 private:
     bool Page(std::initializer_list<std::pair<const char*, platform::json::Value>> request)
     {
         return m_h.Drive("Vornasil", m_client, harness::Request(request))["ok"].AsBool();
+    }
+
+    // Reads the centre's two texts into files beside the trace, and makes the bare
+    // dialog's arguments that show them.
+    void LearnTexts(int centre)
+    {
+        const platform::json::Value dump = m_h.Dump("Plimb", centre);
+        std::vector<std::string> args{"--size", kCentreSize};
+        m_textBytes.clear();
+        for (const auto& text : kCentreTexts) {
+            const platform::json::Value c = harness::ControlOf(dump, text.id, kCentreDialog);
+            if (!c.IsObject())
+                return;
+            const std::string file = m_h.Root() + "centre-text-" + std::to_string(text.id) + ".txt";
+            const std::string lines = EditLines(c["text"].AsString());
+            WriteFile(file, lines);
+            m_textBytes.push_back(lines.size());
+            args.push_back("--edit");
+            args.push_back(std::string(text.place) + "," + file);
+        }
+        m_bareArgs = args;
     }
 
     // The menu a click opens a few ticks later, closed and gone before the next step.
@@ -338,6 +388,8 @@ private:
     int m_client;
     std::string m_machine;
     int m_row = -1;
+    std::vector<std::string> m_bareArgs;
+    std::vector<size_t> m_textBytes;
 };
 
 } // namespace
@@ -419,7 +471,8 @@ int main(int argc, char** argv)
 
     // One double-click against one start of the bare dialog a round. A round's ratio moves
     // with whatever else wakes during two starts of a program, on a busy machine from half
-    // to one and a half: at least 21 rounds, so that the median holds still from run to run.
+    // to one and a half: at least 41 rounds (21 left medians 0.15 apart from run to run),
+    // so that the median holds still from run to run.
     // The centre has not run before its first round and the bare dialog has: warm-up
     // starts of each, alternately and not counted, so that neither pays alone for a cold
     // file cache, as in the start-up benchmark.
@@ -428,11 +481,14 @@ int main(int argc, char** argv)
     if (centreStart.Prepare()) {
         for (int i = 0; i < kCentreWarmUps; i++) {
             centreStart.Round();
-            StartBare(h, false);
+            StartBare(h, false, centreStart.BareArgs());
         }
-        centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
-                                        [&] { return StartBare(h, false).shownS * 1000; },
-                                        {.least = 21, .most = 41, .seconds = 60});
+        if (centreStart.BareArgs().empty())
+            std::fprintf(stderr, "the card centre's texts could not be read\n");
+        else
+            centre = bench::MeasureInRounds([&] { return centreStart.Round(); },
+                                            [&] { return StartBare(h, false, centreStart.BareArgs()).shownS * 1000; },
+                                            {.least = 41, .most = 81, .seconds = 60});
     }
 
     // The memory after sign-in: one start of the client against one start of the bare dialog
@@ -466,12 +522,15 @@ int main(int argc, char** argv)
     std::printf("double-click on a search result to the card centre's window shown, %zu rounds\n",
                 centre.ratios.size());
     std::printf("  card centre       %8.1f ms (median)\n", centre.System());
-    std::printf("  bare Qt dialog    %8.1f ms (median, start to window shown)\n", centre.Reference());
+    const std::vector<size_t>& texts = centreStart.TextBytes();
+    std::printf("  bare Qt dialog    %8.1f ms (median, start to window shown, with the centre's card and contact "
+                "texts, %zu and %zu bytes)\n",
+                centre.Reference(), texts.size() > 0 ? texts[0] : 0, texts.size() > 1 ? texts[1] : 0);
     std::printf("  ratio             %8.2f, %s (goal: at most 1.2)\n", centre.Ratio(), centre.Spread().c_str());
     bench::Row("presence polls answered per second, main client", presence, 0, "/s", "plain UDP echo", ">= 0.5");
     bench::Row("resident memory after sign-in, main client", memory, 0, "KiB", "bare Qt dialog", "<= 1.5");
     bench::Row("double-click on a search result to the card centre shown, main client", centre, 1, "ms",
-               "bare Qt dialog's start", "<= 1.2");
+               "bare Qt dialog's start, same texts", "<= 1.2");
     if (timers) {
         bench::Row("idle 60 s after sign-in: processor, main client", bench::Value(clientIdle.cpuPercent, 3, "%"),
                    bench::Value(bareIdle.cpuPercent, 3, "%"), "bare Qt dialog",
