@@ -118,10 +118,13 @@ inline bool PinThisThread(int nth)
 // side; a bench that sent and counted on one processor spent about what a plain echo
 // spends per datagram, and the plain side's rate then followed whichever of the two
 // processors was the slower at the moment. The seconds from the first sending to the last
-// answer, and the answers; a turn that loses answers ends once none came for a second.
+// answer, and the answers; a turn that loses answers ends once none came for a second,
+// and that second counts.
 inline std::pair<double, int> Turn(const RateSide& s, const sockaddr_in& to, int n, int inFlight, int counter)
 {
     using Clock = std::chrono::steady_clock;
+    if (n <= 0)
+        return {0, 0};
     constexpr int kBatch = 64;
     std::atomic<int> arrived{0};
     std::atomic<bool> over{false};
@@ -150,8 +153,11 @@ inline std::pair<double, int> Turn(const RateSide& s, const sockaddr_in& to, int
             int got = recvmmsg(s.sink, msgs, kBatch, MSG_DONTWAIT, nullptr);
             if (got <= 0) {
                 pollfd p{s.sink, POLLIN, 0};
-                if (poll(&p, 1, 1000) <= 0)
+                if (poll(&p, 1, 1000) <= 0) {
+                    // Answers were lost: the turn's time runs to here, as the asker waited.
+                    last = Clock::now();
                     break;
+                }
                 continue;
             }
             int matched = 0;
@@ -194,8 +200,7 @@ inline std::pair<double, int> Turn(const RateSide& s, const sockaddr_in& to, int
         }
     }
     count.join();
-    const int answered = arrived.load();
-    return {answered > 0 ? std::chrono::duration<double>(last - from).count() : 0, answered};
+    return {std::chrono::duration<double>(last - from).count(), arrived.load()};
 }
 
 // The rates per second of two sides measured in turns (Turn): `turn` datagrams to one side,
