@@ -50,9 +50,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPolls = 100000;
 // A presence round: kPolls to each side in turns of kTurn, kInFlight at most unanswered, over
-// kPollSeconds at most.
+// kPollSeconds at most. The echo answers a poll in about 6 us: 64 unanswered keep it busy
+// for some 400 us, longer than the bench's counting takes to wake its sending on a busy
+// machine, so that neither answering program waits for the next poll.
 constexpr int kTurn = 2000;
-constexpr int kInFlight = 32;
+constexpr int kInFlight = 64;
 constexpr double kPollSeconds = 5;
 constexpr int kEchoPort = 7000;
 // How long a program is left after its milestone (signed in, window shown) before its
@@ -454,11 +456,13 @@ int main(int argc, char** argv)
     }
     std::string question = std::string("Are_You_Online_uID?1") + kMember + "~@200001~@200001~@";
     // The answering program, the client or the echo, runs on one processor and the asking
-    // peer on another, the same for both: where the scheduler puts them otherwise changes
-    // the rate by half from one round to the next. The idlest two as each round begins, as
-    // the machine's other work moves between processors from round to round and run to run;
-    // within a round the two answer in turns (bench::RatesInTurns), the client first in
-    // every other round. A warm-up round comes first, not counted.
+    // peer's sending and counting on two others, the same for both: where the scheduler
+    // puts them otherwise changes the rate by half from one round to the next, and a peer
+    // that sent and counted on one processor set the echo's pace rather than the echo. The
+    // idlest three as each round begins, as the machine's other work moves between
+    // processors from round to round and run to run; within a round the two answer in turns
+    // (bench::RatesInTurns), the client first in every other round. A warm-up round comes
+    // first, not counted.
     const bench::RateSide clientSide{fd, fd, machine, 80, question, "CS_is_Online__Tel1__"};
     const bench::RateSide echoSide{fd, fd, echoAddress, kEchoPort, question, "Are_You_Online_uID?1"};
     bool pinned = true;
@@ -501,7 +505,8 @@ int main(int argc, char** argv)
         {.least = 5, .most = 9, .seconds = 30});
 
     std::printf("presence polls answered per second, %zu rounds of %d in turns of %d (%d in flight)%s\n",
-                presence.ratios.size(), kPolls, kTurn, kInFlight, pinned ? ", answering on the idlest processor and asking on the next" : "");
+                presence.ratios.size(), kPolls, kTurn, kInFlight,
+                pinned ? ", answering on the idlest processor, asking on the next and counting on the third" : "");
     std::printf("  main client     %10.0f /s (median)\n", presence.System());
     std::printf("  plain UDP echo  %10.0f /s (median)\n", presence.Reference());
     std::printf("  ratio           %10.2f, %s (goal: at least 0.5)\n", presence.Ratio(), presence.Spread().c_str());
