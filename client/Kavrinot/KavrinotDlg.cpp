@@ -1,6 +1,7 @@
 // The file sender's window.
 #include "KavrinotDlg.h"
 
+#include <cstring>
 #include <new>
 
 #include "BlockTransfer.h"
@@ -186,12 +187,23 @@ bool CKavrinotDlg::LoadBlockWindow(int window, const CString& path)
     WindowContents contents = WindowContentsFor(BlockLayout{m_nBlockCount, m_nLastBlockSize}, window);
     if (ok)
         ok = file.Seek((LONG)contents.fileOffset, CFile::begin) == (LONG)contents.fileOffset;
-    for (int i = 0; ok && i < contents.Records(); ++i) {
+    // The window's data comes in one read, put as far into the buffer as the records' heads
+    // take room before it, and each block then moves down into its record: a read for
+    // every block made ten thousand system calls in the middle of a transfer. Every block
+    // moves to where its own data or an earlier block's lay, so none is overwritten before
+    // it has moved.
+    const int records = contents.Records();
+    const UINT dataBytes = (UINT)contents.fullBlocks * kBlockDataSize
+        + (contents.holdsLastBlock ? (UINT)m_nLastBlockSize : 0u);
+    char* data = m_pBlocks + (size_t)records * kBlockHeadLength;
+    // A file cut short since it was chosen can no longer give what was offered.
+    if (ok && dataBytes > 0)
+        ok = file.Read(data, dataBytes) == dataBytes;
+    for (int i = 0; ok && i < records; ++i) {
         char* record = m_pBlocks + (size_t)i * kBlockRecordSize;
+        UINT length = i < contents.fullBlocks ? kBlockDataSize : (UINT)m_nLastBlockSize;
+        std::memmove(record + kBlockHeadLength, data + (size_t)i * kBlockDataSize, length);
         WriteBlockHead(record, i);
-        UINT wanted = i < contents.fullBlocks ? kBlockDataSize : (UINT)m_nLastBlockSize;
-        // A file cut short since it was chosen can no longer give what was offered.
-        ok = wanted == 0 || file.Read(record + kBlockHeadLength, wanted) == wanted;
     }
     file.Close();
     if (ok)

@@ -97,6 +97,36 @@ TEST_F(KavrinotTest, LoadsTheNextWindowOfBlocksOnItsFirstRequest)
     EXPECT_EQ(receiver.got.size(), 4u);
 }
 
+TEST_F(KavrinotTest, ServesALaterWindowWholeAndBreaksOffWhenItsFileWasCutShort)
+{
+    // 10,002,500 bytes: window 1 holds two full blocks and a last one of 500 bytes, each
+    // in its own record, whichever is asked first.
+    ASSERT_TRUE(Start(FileBytes(10002500)));
+    Ask(0);
+    Ask(10002);
+    Ask(10000);
+    Ask(10001);
+    ASSERT_TRUE(receiver.WaitFor(4));
+    EXPECT_EQ(receiver.got[0].text, ExpectedBlock(file, 0));
+    EXPECT_EQ(receiver.got[1].text, ExpectedBlock(file, 10002));
+    EXPECT_EQ(receiver.got[1].text.size(), 526u);
+    EXPECT_EQ(receiver.got[2].text, ExpectedBlock(file, 10000));
+    EXPECT_EQ(receiver.got[3].text, ExpectedBlock(file, 10001));
+
+    // Cut short after the offer, by less than a block: window 1 cannot be read whole, so
+    // the receiver hears of a break instead of getting what was not offered.
+    dlg.reset();
+    ASSERT_TRUE(Start(FileBytes(10002500)));
+    std::filesystem::resize_file(dir.OnDisk(kFileName), 10002100);
+    Ask(0);
+    desk.QueueAnswer(IDOK);
+    Ask(10000);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(LastBox(), Utf8((path + "文件无法读取！").c_str()));
+    ASSERT_TRUE(receiver.WaitFor(2));
+    EXPECT_EQ(receiver.got[1].text, "file_Send_break_____");
+}
+
 TEST_F(KavrinotTest, DatagramsFromOutsideTheTransferAreRefused)
 {
     const std::string bytes = FileBytes(3000);
