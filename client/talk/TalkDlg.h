@@ -108,6 +108,9 @@ public:
     void CreateSocket();
     // Sends a whole datagram to the hub; nothing when the window has no socket.
     void SendToHub(const CString& text);
+    // Sends two datagrams to the hub, in this order, in one call: the hub, woken by the
+    // first, finds the second waiting and passes the message on in the same turn.
+    void SendBothToHub(const CString& first, const CString& second);
     // Tells the hub the window of the launch record's slot, peer and launch is open.
     void RegisterWithHub();
     // One tick of the registration: it is sent again every kRegisterRepeatTicks until

@@ -177,13 +177,16 @@ void CTalkDlg::SendChatText(CString text)
         return;
     }
 
-    SendToHub(kCodeJxxDataOutAllOk
-              + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text}));
+    // The typing notice goes first and the message right behind it, in one call: sent one
+    // by one, the notice woke the hub, which often took this window's processor for it and
+    // then slept, and the message waited until this window had drawn its line and yielded.
+    CString typed = kCodeJxxDataOutAllOk
+                    + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text});
     CString inner = kCodeJxxDataOutToSer
                     + FormatChatMessage(ChatMessage{m_strMode, m_strPeerId, m_strMyId, m_strMyName, m_strMyServer,
                                                     messageId, text});
     CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + kItemMark + inner;
-    SendToHub(envelope);
+    SendBothToHub(typed, envelope);
 
     slot->datagram = envelope;
     slot->messageId = messageId;
