@@ -27,8 +27,8 @@ constexpr size_t kRecentKeysMax = 32;
 constexpr LONGLONG kOfferNotifierLifeSeconds = 60;
 
 // What an own activity puts do-not-disturb back to: a moment long past. Made once: every
-// message the member sends comes after his window's typing notice, which sets it, and a
-// local time is made through the time zone's file.
+// message the member sends brings his window's typing notice, which sets it, and a local
+// time is made through the time zone's file.
 const CTime& DndOff()
 {
     static const CTime off(1973, 10, 29, 18, 18, 18);

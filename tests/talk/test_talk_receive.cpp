@@ -346,12 +346,15 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
             break;
         case Send:
             // The member's own line waits for no disk either; both records follow in order,
-            // and his entry goes into the box at once, after the peer's.
+            // and his entry goes into the box on the next turn, after the peer's, which the
+            // send's exchange put in.
             ASSERT_TRUE(Click(IDC_OK_TEXT));
             EXPECT_EQ(Lines()[13], "OK");
-            EXPECT_EQ(Text(IDC_HISTORY), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
+            EXPECT_EQ(dlg->History().str(), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
+            EXPECT_EQ(Text(IDC_HISTORY), peerEntry);
             EXPECT_EQ(dir.Read("000123_000456.txt"), "");
-            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
+            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting() && !dlg->HistoryWaiting(); }, 4000));
+            EXPECT_EQ(Text(IDC_HISTORY), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
             break;
         case Close: dlg->OnCancel(); break;
         case Leave: dlg->DispatchDatagram("plimb_change_Cancel_", ""); break;
