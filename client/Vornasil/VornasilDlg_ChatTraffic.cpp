@@ -26,10 +26,13 @@ constexpr size_t kRecentKeysMax = 32;
 // the member answers, about as long as the message notifier's notice.
 constexpr LONGLONG kOfferNotifierLifeSeconds = 60;
 
-// What an own activity puts do-not-disturb back to: a moment long past.
-CTime DndOff()
+// What an own activity puts do-not-disturb back to: a moment long past. Made once: every
+// message the member sends brings his window's typing notice, which sets it, and a local
+// time is made through the time zone's file.
+const CTime& DndOff()
 {
-    return CTime(1973, 10, 29, 18, 18, 18);
+    static const CTime off(1973, 10, 29, 18, 18, 18);
+    return off;
 }
 
 // Puts the message in front of its sender's transcript; false when the file could not

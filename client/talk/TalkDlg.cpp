@@ -313,6 +313,15 @@ void CTalkDlg::SendToHub(const CString& text)
         SendText(*m_pSocket, text, kHubPort, m_strHubAddress);
 }
 
+void CTalkDlg::SendBothToHub(const CString& first, const CString& second)
+{
+    if (!m_pSocket || m_bClosed)
+        return;
+    const void* datagrams[2] = {(LPCTSTR)first, (LPCTSTR)second};
+    const int lengths[2] = {first.GetLength(), second.GetLength()};
+    m_pSocket->SendEachTo(datagrams, lengths, 2, kHubPort, m_strHubAddress);
+}
+
 void CTalkDlg::RegisterWithHub()
 {
     CString registration = kCodeShortCentIniStart + JoinFields({m_strSlot, m_strPeerId});

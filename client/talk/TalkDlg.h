@@ -108,6 +108,9 @@ public:
     void CreateSocket();
     // Sends a whole datagram to the hub; nothing when the window has no socket.
     void SendToHub(const CString& text);
+    // Sends two datagrams to the hub, in this order, in one call: a hub woken by the first
+    // on another processor finds the second waiting, and reads both in one turn.
+    void SendBothToHub(const CString& first, const CString& second);
     // Tells the hub the window of the launch record's slot, peer and launch is open.
     void RegisterWithHub();
     // One tick of the registration: it is sent again every kRegisterRepeatTicks until
@@ -151,9 +154,9 @@ public:
     // Ends the title flashing and puts the program icon back.
     void StopTitleFlashing();
     // Puts a history entry in front of the history text, cut to 600 bytes, and the members
-    // into the controls; the entry goes into the history box at once, or (later) on the
-    // next turn of the event loop, once what is due is drawn.
-    void AddHistoryEntry(const CString& name, const CString& date, const CString& text, bool later = false);
+    // into the controls; the entry goes into the history box on the next turn of the event
+    // loop, once what is due is drawn.
+    void AddHistoryEntry(const CString& name, const CString& date, const CString& text);
     // The entries waiting for the history box put in as they came, then the box's exchange.
     void PutWaitingHistoryInBox();
 

@@ -116,7 +116,7 @@ void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
     entry.own = false;
     m_display.push_front(entry);
     ShowChatLines();
-    AddHistoryEntry(m_strPeerName, date, text, true);
+    AddHistoryEntry(m_strPeerName, date, text);
 
     // The line is drawn before the record is written: the file is rewritten and synced
     // to the disk, which may take longer than everything else here, so it waits for the
@@ -132,19 +132,21 @@ void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
     }
 }
 
-void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text, bool later)
+void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text)
 {
     CString entry = name + " （" + date + "）\r\n" + text + "\r\n\r\n";
     CString grown = entry + m_strHistory;
     bool cut = grown.GetLength() > kHistoryBytes;
     m_strHistory = cut ? GbkLeft(grown, kHistoryBytes) : grown;
     m_unshownHistory.emplace_back(entry, cut ? m_strHistory.GetLength() : -1);
-    // Editing the box takes longer than drawing the line: a peer's entry waits for the
-    // next turn of the event loop, as his record does, and the exchange leaves the box
-    // alone meanwhile. An exchange that reads the controls puts it in first.
-    if (later && !m_bHistoryArmed && m_hWnd && SetTimer(kShowHistoryTimer, kKeepTranscriptMs))
+    // Editing the box takes longer than drawing the line: the entry waits for the next
+    // turn of the event loop, as its record does, and the exchange leaves the box alone
+    // meanwhile. An exchange that reads the controls puts it in first. The member's own
+    // entry waits too: the hub that passes his message on is often woken on this
+    // window's processor, and runs only once the window has done its part and yielded.
+    if (!m_bHistoryArmed && m_hWnd && SetTimer(kShowHistoryTimer, kKeepTranscriptMs))
         m_bHistoryArmed = 1;
-    if (!later || !m_bHistoryArmed)
+    if (!m_bHistoryArmed)
         PutWaitingHistoryInBox();
     UpdateData(FALSE);
 }

@@ -120,6 +120,11 @@ public:
 
     // Sends one datagram to a dotted address or a host name; bytes sent or SOCKET_ERROR.
     int SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR lpszHostAddress = nullptr, int nFlags = 0);
+    // Sends count datagrams, in their order, to one address in one system call: a program
+    // there that the first one wakes finds the others already waiting, where with one call
+    // each it may run before they are sent and sleep again. Each goes or fails as SendTo's
+    // would; how many went, or SOCKET_ERROR when none did.
+    int SendEachTo(const void* const* lpBufs, const int* nBufLens, int count, UINT nHostPort, LPCTSTR lpszHostAddress);
     // Reads one datagram with its sender's dotted address and port; bytes read or
     // SOCKET_ERROR (WSAEWOULDBLOCK: nothing waiting; WSAEMSGSIZE: the datagram was longer
     // than nBufLen and has been dropped).

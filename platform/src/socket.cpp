@@ -20,6 +20,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -877,6 +878,61 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
     }
     m_impl->lastSend = std::chrono::steady_clock::now();
     return (int)n;
+}
+
+int CAsyncSocket::SendEachTo(const void* const* lpBufs, const int* nBufLens, int count, UINT nHostPort,
+                             LPCTSTR lpszHostAddress)
+{
+    if (m_impl->fd < 0)
+        return Fail(WSAENOTSOCK);
+    if (count <= 0 || !lpBufs || !nBufLens)
+        return Fail(WSAEFAULT);
+    for (int i = 0; i < count; i++)
+        if (nBufLens[i] < 0 || (!lpBufs[i] && nBufLens[i] > 0))
+            return Fail(WSAEFAULT);
+    if (!lpszHostAddress || !*lpszHostAddress)
+        return Fail(WSAEACCES);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((uint16_t)nHostPort);
+    if (nHostPort > 0xffff || !Resolve(lpszHostAddress, to.sin_addr))
+        return Fail(WSAEINVAL);
+    if (g_sendsSwallowed)
+        return count;
+    std::vector<iovec> parts((size_t)count);
+    std::vector<mmsghdr> messages((size_t)count);
+    for (int i = 0; i < count; i++) {
+        parts[(size_t)i] = {const_cast<void*>(lpBufs[i]), (size_t)nBufLens[i]};
+        msghdr& h = messages[(size_t)i].msg_hdr;
+        h.msg_name = &to;
+        h.msg_namelen = sizeof to;
+        h.msg_iov = &parts[(size_t)i];
+        h.msg_iovlen = 1;
+    }
+    // A datagram the kernel refuses is left behind as SendTo would leave it, and the rest
+    // still go.
+    int sent = 0, err = 0;
+    for (int at = 0; at < count;) {
+        int n = ::sendmmsg(m_impl->fd, &messages[(size_t)at], (unsigned)(count - at), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            at += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        err = n < 0 ? errno : EIO;
+        if (err == EAGAIN)
+            m_impl->ArmWrite();
+        at++;
+    }
+    if (sent > 0)
+        m_impl->lastSend = std::chrono::steady_clock::now();
+    if (sent == 0)
+        return Fail(WsaError(err));
+    if (err != 0)
+        WSASetLastError(WsaError(err));
+    return sent;
 }
 
 int CAsyncSocket::ReceiveFrom(void* lpBuf, int nBufLen, CString& rSocketAddress, UINT& rSocketPort, int nFlags)

@@ -176,6 +176,52 @@ TEST_F(SocketTest, InjectedDatagramIsReadOnceFromItsSenderAndSendsCanBeSwallowed
     EXPECT_EQ(ReadArrived(b).text, "arrives");
 }
 
+// Datagrams sent in one call leave whole, in their order, and are all waiting once the
+// call returns; a call that cannot send refuses as SendTo does.
+TEST_F(SocketTest, DatagramsSentInOneCallArriveWholeInTheirOrder)
+{
+    CAsyncSocket a, b;
+    Open(a, 21041, 0);
+    Open(b, 21042, 1);
+    const char withNul[] = {'x', '\0', 'y'};
+    const std::string typed = "jxx_data_out_all_ok_100001~@100002~@1~@[261216120000]hi";
+    const void* datagrams[3] = {typed.data(), withNul, ""};
+    const int lengths[3] = {(int)typed.size(), 3, 0};
+    ASSERT_EQ(a.SendEachTo(datagrams, lengths, 3, 21042, addrB.c_str()), 3);
+    Datagram first = Read(b), second = Read(b), third = Read(b);
+    EXPECT_EQ(first.text, typed);
+    EXPECT_EQ(first.from, addrA.c_str());
+    EXPECT_EQ(first.port, 21041u);
+    EXPECT_EQ(second.text, std::string(withNul, 3));
+    EXPECT_EQ(third.result, 0);
+    EXPECT_EQ(Read(b).error, WSAEWOULDBLOCK);
+
+    struct Refusal {
+        const char* what;
+        CAsyncSocket* socket;
+        const char* address;
+        int count;
+        int error;
+    };
+    CAsyncSocket closed;
+    const Refusal refusals[] = {
+        {"no socket", &closed, addrB.c_str(), 1, WSAENOTSOCK},
+        {"no address", &a, "", 1, WSAEACCES},
+        {"nothing to send", &a, addrB.c_str(), 0, WSAEFAULT},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.socket->SendEachTo(datagrams, lengths, r.count, 21042, r.address), SOCKET_ERROR);
+        EXPECT_EQ(CAsyncSocket::GetLastError(), r.error);
+    }
+    EXPECT_EQ(Read(b).error, WSAEWOULDBLOCK);
+
+    platform::SetSendsSwallowed(true);
+    EXPECT_EQ(a.SendEachTo(datagrams, lengths, 2, 21042, addrB.c_str()), 2);
+    platform::SetSendsSwallowed(false);
+    EXPECT_EQ(Read(b).error, WSAEWOULDBLOCK);
+}
+
 TEST_F(SocketTest, ReadWithNothingWaitingWouldBlock)
 {
     CAsyncSocket s;

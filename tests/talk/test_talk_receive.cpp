@@ -27,8 +27,8 @@ TEST_F(TalkTest, TheWindowClosesOnlyWhenItsHubOrTheMemberSays)
 {
     const std::string notice = "》对方已经退出！";
     const std::vector<std::string> leaving{
-        "jxx_data_out_all_ok_000123~@000456~@m[260305102030]" + notice,
         "jxx_data_out_transmthome.b]jxx_data_out_to_ser_4~@000456~@000123~@甲方~@home.a~@[260305102030]" + notice,
+        "jxx_data_out_all_ok_000123~@000456~@m[260305102030]" + notice,
         "short_cent_Cancel___0~@000456"};
     const Closing cases[] = {
         {"the member closes it", -1, "", true, leaving},
@@ -346,12 +346,14 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
             break;
         case Send:
             // The member's own line waits for no disk either; both records follow in order,
-            // and his entry goes into the box at once, after the peer's.
+            // and his entry goes into the box on the next turn too, after the peer's.
             ASSERT_TRUE(Click(IDC_OK_TEXT));
             EXPECT_EQ(Lines()[13], "OK");
-            EXPECT_EQ(Text(IDC_HISTORY), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
+            EXPECT_EQ(dlg->History().str(), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
+            EXPECT_EQ(Text(IDC_HISTORY), "");
             EXPECT_EQ(dir.Read("000123_000456.txt"), "");
-            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
+            EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting() && !dlg->HistoryWaiting(); }, 4000));
+            EXPECT_EQ(Text(IDC_HISTORY), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);
             break;
         case Close: dlg->OnCancel(); break;
         case Leave: dlg->DispatchDatagram("plimb_change_Cancel_", ""); break;
