@@ -307,7 +307,8 @@ int main()
     std::printf("  ratio                                             %8.2f, rounds %s (goal: at most 1.2)\n", way.Ratio(),
                 way.Spread().c_str());
     std::printf("chat envelopes relayed per second, median of %zu rounds of %d in turns of %d (%d in flight)%s\n",
-                relayed.ratios.size(), kEnvelopes, kTurn, kInFlight, pinned ? ", relaying on the idlest processor and sending on the next" : "");
+                relayed.ratios.size(), kEnvelopes, kTurn, kInFlight,
+                pinned ? ", relaying on the idlest processor, sending on the next and counting on the third" : "");
     std::printf("  main client's hub   %10.0f /s\n", relayed.System());
     std::printf("  plain UDP relay     %10.0f /s\n", relayed.Reference());
     std::printf("  ratio               %10.2f, rounds %s (goal: at least 0.5)\n", relayed.Ratio(),

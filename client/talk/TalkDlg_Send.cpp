@@ -177,18 +177,16 @@ void CTalkDlg::SendChatText(CString text)
         return;
     }
 
-    // The message goes first and the typing notice right behind it, in one call. The hub
-    // the first datagram wakes is often put on this window's processor and runs at once;
-    // woken again right after, it waits until this window has drawn its line and yielded.
-    // The notice only ends the member's do-not-disturb at the hub, which nothing on the
-    // message's way reads, so it is the one that may wait.
+    // The typing notice goes first and the message right behind it, in one call: the hub
+    // the notice wakes then mostly finds the message waiting too and reads both in one
+    // turn, where woken again for a second call it would wait for this window to yield.
     CString typed = kCodeJxxDataOutAllOk
                     + FormatChatAcknowledgement(ChatAcknowledgement{m_strMyId, m_strPeerId, true, messageId, text});
     CString inner = kCodeJxxDataOutToSer
                     + FormatChatMessage(ChatMessage{m_strMode, m_strPeerId, m_strMyId, m_strMyName, m_strMyServer,
                                                     messageId, text});
     CString envelope = kCodeJxxDataOutTransmt + m_strPeerServer + kItemMark + inner;
-    SendBothToHub(envelope, typed);
+    SendBothToHub(typed, envelope);
 
     slot->datagram = envelope;
     slot->messageId = messageId;

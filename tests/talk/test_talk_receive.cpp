@@ -27,8 +27,8 @@ TEST_F(TalkTest, TheWindowClosesOnlyWhenItsHubOrTheMemberSays)
 {
     const std::string notice = "》对方已经退出！";
     const std::vector<std::string> leaving{
-        "jxx_data_out_transmthome.b]jxx_data_out_to_ser_4~@000456~@000123~@甲方~@home.a~@[260305102030]" + notice,
         "jxx_data_out_all_ok_000123~@000456~@m[260305102030]" + notice,
+        "jxx_data_out_transmthome.b]jxx_data_out_to_ser_4~@000456~@000123~@甲方~@home.a~@[260305102030]" + notice,
         "short_cent_Cancel___0~@000456"};
     const Closing cases[] = {
         {"the member closes it", -1, "", true, leaving},

@@ -119,10 +119,10 @@ TEST_F(TalkTest, AThirdMessageInOneSecondIsRefused)
     for (const auto& s : SentMessages())
         ids.push_back(s.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"[260305102030]", "[1260305102030]", "[260305102031]"}));
-    // Each message goes first in its envelope, then as the activity notice.
-    EXPECT_EQ(hub.got[0].text,
+    // Each message goes first as the activity notice, then in its envelope.
+    EXPECT_EQ(hub.got[0].text, "jxx_data_out_all_ok_000123~@000456~@m[260305102030]OK");
+    EXPECT_EQ(hub.got[1].text,
               "jxx_data_out_transmthome.b]jxx_data_out_to_ser_4~@000456~@000123~@甲方~@home.a~@[260305102030]OK");
-    EXPECT_EQ(hub.got[1].text, "jxx_data_out_all_ok_000123~@000456~@m[260305102030]OK");
     EXPECT_EQ(Text(IDC_STATUS), "请等待2-5秒后再发送！");
 }
 
@@ -131,7 +131,7 @@ TEST_F(TalkTest, AMessageIsResentAt150And250And350TicksAndDroppedAt400)
     Open();
     ASSERT_TRUE(Click(IDC_OK_TEXT));
     ASSERT_TRUE(hub.WaitFor(2));
-    std::string envelope = hub.got[0].text;
+    std::string envelope = hub.got[1].text;
     hub.got.clear();
     struct Step {
         int ticks;

@@ -168,12 +168,12 @@ TEST_F(TalkTest, The31stAcknowledgementRenewsTheTalkOrEndsItBelow10Coins)
     const Case cases[] = {
         {10, {"search_good_talk____000123~@000456~@b~@"}},
         {9,
-         {"jxx_data_out_transmthome.b]jxx_data_out_to_ser_1~@000456~@000123~@甲方~@home.a~@[260305102101]"
+         {"jxx_data_out_all_ok_000123~@000456~@m[260305102101]》对方因K币不足，自动退出对话！",
+          "jxx_data_out_transmthome.b]jxx_data_out_to_ser_1~@000456~@000123~@甲方~@home.a~@[260305102101]"
           "》对方因K币不足，自动退出对话！",
-          "jxx_data_out_all_ok_000123~@000456~@m[260305102101]》对方因K币不足，自动退出对话！",
+          "jxx_data_out_all_ok_000123~@000456~@m[1260305102101]》对方已经退出！",
           "jxx_data_out_transmthome.b]jxx_data_out_to_ser_1~@000456~@000123~@甲方~@home.a~@[1260305102101]"
           "》对方已经退出！",
-          "jxx_data_out_all_ok_000123~@000456~@m[1260305102101]》对方已经退出！",
           "short_cent_Cancel___0~@000456"}},
     };
     for (const Case& c : cases) {
