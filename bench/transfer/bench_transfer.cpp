@@ -11,10 +11,15 @@
 //    standing for the hubs and the server. Goal: at least 0.9 of it. The relayed way also carries the stand-in
 //    server's own cost, its log of every datagram included; the plain relay standing for the
 //    server keeps a plain log of its own, a line for every datagram in and out.
-//  - the sender's memory: its resident size while its file dialog is open (the window's
-//    buffer is allocated then but not yet touched), its peak while it sends a 10 MB and a
-//    100 MB file, against the 10,000-block window it holds (10,000 whole block datagrams of
-//    1026 bytes): the window bounds its growth, whatever the file's size.
+//  - the sender's memory: its anonymous resident size (RssAnon) while its file dialog is
+//    open (the window's buffer is allocated then but not yet touched), its highest while it
+//    sends a 10 MB and a 100 MB file, against the 10,000-block window it holds (10,000 whole
+//    block datagrams of 1026 bytes): the window bounds its growth, whatever the file's size.
+//    Pages of files (the fonts' among them, which a program maps when it paints and gives
+//    back a little after) are left out on both readings, and the reading at the dialog waits
+//    until the sender's size has held still for a second: read at once, it held the fonts'
+//    pages or not, and the dialog's own filling in or not, and the growth moved by a fifth
+//    of a window between runs.
 // The real programs run as separate processes through the process harness of the tests,
 // driven as the file-transfer process test drives them: A chooses "文件传送" on B in his
 // friend list, picks the file in the sender's file dialog, B's file-offer notifier (stood
@@ -94,6 +99,22 @@ long StatusKiB(int pid, const char* field)
         if (line.rfind(field, 0) == 0)
             return std::atol(line.c_str() + std::strlen(field));
     return 0;
+}
+
+// The field of /proc/<pid>/status once it has held still for a second (looked at every
+// 100 ms, for at most 10 s): a window just shown still fills in what it shows for a
+// moment after.
+long SettledKiB(int pid, const char* field)
+{
+    long last = StatusKiB(pid, field);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int still = 0; still < 10 && std::chrono::steady_clock::now() < deadline;) {
+        usleep(100000);
+        long now = StatusKiB(pid, field);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
 }
 
 // Bytes of every value, zero bytes included, different in every block.
@@ -212,8 +233,8 @@ struct Transfer {
     std::string failure;
     double bytesPerSecond = 0;
     bool identical = false;
-    long senderBaseKiB = 0; // resident while the sender's file dialog is open
-    long senderPeakKiB = 0; // its peak resident size at the end of the transfer
+    long senderBaseKiB = 0; // anonymous resident while the sender's file dialog is open
+    long senderPeakKiB = 0; // the highest anonymous resident size seen while it sent
 };
 
 // Two members, A and B, on machines of their own, with the stand-in; B's receiver takes
@@ -301,7 +322,7 @@ public:
         if (!sender || !WaitFileDialog("Kavrinot", sender))
             return Fail(t, "the file sender did not start or asked for no file");
         pinned = OnExchangeProcessor(sender) && pinned;
-        t.senderBaseKiB = StatusKiB(sender, "VmRSS:");
+        t.senderBaseKiB = SettledKiB(sender, "RssAnon:");
         Drive("Kavrinot", sender, harness::Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + "offer.bin"}}));
         int receiver = WaitProgram("Rendusko", b, 15000);
         if (!receiver || !WaitFileDialog("Rendusko", receiver))
@@ -323,6 +344,7 @@ public:
                 auto s = std::filesystem::file_size(kept + ".part", ec);
                 now = ec ? now : std::min((long long)s, size - 1);
             }
+            t.senderPeakKiB = std::max(t.senderPeakKiB, StatusKiB(sender, "RssAnon:"));
             if (now > 0 && firstSize == 0) {
                 firstSize = now;
                 first = Clock::now();
@@ -339,7 +361,7 @@ public:
             return Fail(t, "the receiver did not say it was done");
         if (!WaitBoxHolding("Kavrinot", sender, "传送完成！"))
             return Fail(t, "the sender did not say it was done");
-        t.senderPeakKiB = StatusKiB(sender, "VmHWM:");
+        t.senderPeakKiB = std::max(t.senderPeakKiB, StatusKiB(sender, "RssAnon:"));
         AnswerBoxHolding("Kavrinot", sender, "传送完成！");
         t.identical = harness::ReadFile(kept) == bytes;
         std::filesystem::remove(kept);
@@ -620,8 +642,8 @@ int main(int argc, char** argv)
             return;
         }
         long growth = t.senderPeakKiB - t.senderBaseKiB;
-        std::printf("  %-34s peak %7ld KiB, %7ld KiB over its %ld KiB at the file dialog: %.2f windows\n", what,
-                    t.senderPeakKiB, growth, t.senderBaseKiB, growth * 1024.0 / kWindowBytes);
+        std::printf("  %-34s anonymous peak %7ld KiB, %7ld KiB over its %ld KiB at the file dialog: %.2f windows\n",
+                    what, t.senderPeakKiB, growth, t.senderBaseKiB, growth * 1024.0 / kWindowBytes);
     };
     memory("a 10 MB file (direct)", direct.first);
     memory("a 10 MB file (relayed)", relayed.first);
