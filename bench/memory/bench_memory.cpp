@@ -1,9 +1,10 @@
 // Measures whether memory stays flat under steady traffic: the workspace page, shown and
 // painted, handles a stream of datagrams (search answers through its dispatcher, each
 // refilling the card list, and presence acknowledgements for a friend, each refilling the
-// friend list). The process's resident memory is read after a warm-up and again after
-// kDatagrams more, and set against a bare list control on the page, with the card list's
-// images, doing the same inserts. Prints both growths and their ratios; asserts nothing.
+// friend list). The process's resident memory (its anonymous pages: what it allocated) is
+// read after a warm-up and again after kDatagrams more, and set against a bare list control
+// on the page, with the card list's images, doing the same inserts. Prints both growths and
+// their ratios; asserts nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,14 +34,17 @@ constexpr int kRecordsPerAnswer = 2;
 constexpr UINT kBareListId = 4000;
 const char* const kServer = "127.0.0.1";
 
-// The resident set of this process in KiB (0 when it cannot be read).
+// The anonymous resident pages of this process in KiB (0 when they cannot be read): the
+// heap and what the program made itself. Pages of files are left out: after the settling
+// above, the fonts' pages still moved a reading by up to 1.3 MB from run to run, on either
+// side, against growths of a few KiB.
 long ResidentKiB()
 {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::atol(line.c_str() + 8);
     return 0;
 }
 
