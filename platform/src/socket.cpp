@@ -280,6 +280,20 @@ bool Resolve(const char* name, in_addr& addr)
     return ResolveBySystem(name, addr);
 }
 
+// Where a datagram to host and port goes; 0, or the error a send reports.
+int Destination(LPCTSTR host, UINT port, sockaddr_in& to)
+{
+    // No address means the broadcast address, which a socket here may not use.
+    if (!host || !*host)
+        return WSAEACCES;
+    to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((uint16_t)port);
+    if (port > 0xffff || !Resolve(host, to.sin_addr))
+        return WSAEINVAL;
+    return 0;
+}
+
 // The answers of the system's resolver for the names asked through ResolveHostCached.
 // Lookups run on threads of their own and touch nothing but this cache, so the thread
 // that asks never waits on the network longer than it chose to.
@@ -856,14 +870,9 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
         return Fail(WSAENOTSOCK);
     if (nBufLen < 0 || (!lpBuf && nBufLen > 0))
         return Fail(WSAEFAULT);
-    // No address means the broadcast address, which this socket may not use.
-    if (!lpszHostAddress || !*lpszHostAddress)
-        return Fail(WSAEACCES);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)nHostPort);
-    if (nHostPort > 0xffff || !Resolve(lpszHostAddress, to.sin_addr))
-        return Fail(WSAEINVAL);
+    sockaddr_in to;
+    if (int err = Destination(lpszHostAddress, nHostPort, to))
+        return Fail(err);
     if (g_sendsSwallowed)
         return nBufLen;
     int sysFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
@@ -890,13 +899,9 @@ int CAsyncSocket::SendEachTo(const void* const* lpBufs, const int* nBufLens, int
     for (int i = 0; i < count; i++)
         if (nBufLens[i] < 0 || (!lpBufs[i] && nBufLens[i] > 0))
             return Fail(WSAEFAULT);
-    if (!lpszHostAddress || !*lpszHostAddress)
-        return Fail(WSAEACCES);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)nHostPort);
-    if (nHostPort > 0xffff || !Resolve(lpszHostAddress, to.sin_addr))
-        return Fail(WSAEINVAL);
+    sockaddr_in to;
+    if (int err = Destination(lpszHostAddress, nHostPort, to))
+        return Fail(err);
     if (g_sendsSwallowed)
         return count;
     std::vector<iovec> parts((size_t)count);
