@@ -226,10 +226,12 @@ int main()
     }
     int chatSent = 0, bareSent = 0;
     Clock::time_point chatLast = Clock::now(), bareLast = Clock::now();
+    // A round's ratio lies anywhere from about 1.2 to 2.6 on a machine doing other work: the
+    // median of 9 rounds moved by a fifth from run to run.
     bench::RoundRule wayRule;
-    wayRule.least = 9;
-    wayRule.most = 21;
-    wayRule.seconds = 50;
+    wayRule.least = 21;
+    wayRule.most = 31;
+    wayRule.seconds = 130;
     bench::Rounds way = bench::MeasureInRounds(
         [&] { return WayRound(m, talkA, talkB, kChatLastLine, "talk", chatSent, chatLast); },
         [&] { return WayRound(m, bareFrom, bareTo, kBareLine, kBare, bareSent, bareLast); }, wayRule);
