@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,18 @@
 #include <vector>
 
 namespace bench {
+
+// A field of a process's /proc status in KiB ("VmRSS:", "RssAnon:"; pid 0: this process),
+// 0 when it cannot be read.
+inline long StatusKiB(int pid, const char* field)
+{
+    std::ifstream in(pid > 0 ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
 
 // Seconds on a monotonic clock.
 inline double Now()

@@ -65,12 +65,7 @@ const char kMember[] = "100001";
 // The resident set of a process in KiB (0 when it cannot be read).
 long ResidentKiB(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
+    return bench::StatusKiB(pid, "VmRSS:");
 }
 
 size_t Count(harness::Harness& h, const std::string& code)

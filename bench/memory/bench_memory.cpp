@@ -7,7 +7,6 @@
 // their ratios; asserts nothing.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,7 @@ const char* const kServer = "127.0.0.1";
 // side, against growths of a few KiB.
 long ResidentKiB()
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return 0;
+    return bench::StatusKiB(0, "RssAnon:");
 }
 
 // A search answer's payload: count records from record number from.

@@ -49,7 +49,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,27 +89,16 @@ bool OnExchangeProcessor(int pid)
     return pid > 0 && bench::PinAllThreads(pid, g_exchangeProcessor);
 }
 
-// A field of /proc/<pid>/status in KiB (0 when it cannot be read).
-long StatusKiB(int pid, const char* field)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(field));
-    return 0;
-}
-
 // The field of /proc/<pid>/status once it has held still for a second (looked at every
 // 100 ms, for at most 10 s): a window just shown still fills in what it shows for a
 // moment after.
 long SettledKiB(int pid, const char* field)
 {
-    long last = StatusKiB(pid, field);
+    long last = bench::StatusKiB(pid, field);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int still = 0; still < 10 && std::chrono::steady_clock::now() < deadline;) {
         usleep(100000);
-        long now = StatusKiB(pid, field);
+        long now = bench::StatusKiB(pid, field);
         still = now == last ? still + 1 : 0;
         last = now;
     }
@@ -344,7 +332,7 @@ public:
                 auto s = std::filesystem::file_size(kept + ".part", ec);
                 now = ec ? now : std::min((long long)s, size - 1);
             }
-            t.senderPeakKiB = std::max(t.senderPeakKiB, StatusKiB(sender, "RssAnon:"));
+            t.senderPeakKiB = std::max(t.senderPeakKiB, bench::StatusKiB(sender, "RssAnon:"));
             if (now > 0 && firstSize == 0) {
                 firstSize = now;
                 first = Clock::now();
@@ -361,7 +349,7 @@ public:
             return Fail(t, "the receiver did not say it was done");
         if (!WaitBoxHolding("Kavrinot", sender, "传送完成！"))
             return Fail(t, "the sender did not say it was done");
-        t.senderPeakKiB = std::max(t.senderPeakKiB, StatusKiB(sender, "RssAnon:"));
+        t.senderPeakKiB = std::max(t.senderPeakKiB, bench::StatusKiB(sender, "RssAnon:"));
         AnswerBoxHolding("Kavrinot", sender, "传送完成！");
         t.identical = harness::ReadFile(kept) == bytes;
         std::filesystem::remove(kept);
