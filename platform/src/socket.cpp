@@ -17,7 +17,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <strings.h>
 #include <sys/socket.h>
@@ -455,20 +454,6 @@ BOOL AfxSocketInit(WSADATA* lpwsaData)
 constexpr int kReceivesPerTurn = 16;
 constexpr auto kReceiveTurn = std::chrono::milliseconds(2);
 
-// A request and answer exchange: when the program answers a datagram (sends from its
-// OnReceive to a peer in another process) and the peer's next datagram has come within
-// kQuickAnswer of that answer, kExchangeAnswers times in a row, the socket waits right
-// after the handler for the next one, on itself alone, and hands it on within the same turn:
-// a turn of the event loop (its wait over every notifier with the next timer's time-out,
-// the posted events, the display's queue) costs more than a program's own work on a
-// datagram. A wait lasts at most twice the longest recent round trip, never longer than
-// kLongestExchangeWait nor past the turn's limits; the first wait that times out ends the
-// exchange. A datagram answered to a socket of this process is never waited on: that peer
-// runs only when this thread does.
-constexpr auto kQuickAnswer = std::chrono::milliseconds(1);
-constexpr int kExchangeAnswers = 3;
-constexpr auto kLongestExchangeWait = std::chrono::microseconds(1000);
-
 // The system socket and its two notifiers.
 //
 // A read notification is answered by the program's next receive call. Until then no
@@ -524,41 +509,6 @@ void CloseLingeringFixed(UINT port)
     }
 }
 
-// The addresses the open sockets of this process are bound to, so that a send can tell
-// whether its peer is one of them; the generation moves with every change.
-std::mutex g_ownMutex;
-std::vector<sockaddr_in> g_ownBound;
-std::atomic<unsigned> g_ownGeneration{0};
-
-void AddOwnBound(const sockaddr_in& bound)
-{
-    std::lock_guard<std::mutex> lock(g_ownMutex);
-    g_ownBound.push_back(bound);
-    g_ownGeneration++;
-}
-
-void RemoveOwnBound(const sockaddr_in& bound)
-{
-    std::lock_guard<std::mutex> lock(g_ownMutex);
-    for (auto it = g_ownBound.begin(); it != g_ownBound.end(); ++it)
-        if (it->sin_port == bound.sin_port && it->sin_addr.s_addr == bound.sin_addr.s_addr) {
-            g_ownBound.erase(it);
-            break;
-        }
-    g_ownGeneration++;
-}
-
-// Whether a datagram to `to` reaches a socket of this process.
-bool ToOwnSocket(const sockaddr_in& to)
-{
-    std::lock_guard<std::mutex> lock(g_ownMutex);
-    for (const sockaddr_in& b : g_ownBound)
-        if (b.sin_port == to.sin_port
-            && (b.sin_addr.s_addr == htonl(INADDR_ANY) || b.sin_addr.s_addr == to.sin_addr.s_addr))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The read notifier. Its activation calls the socket's handler straight from the
@@ -594,7 +544,6 @@ struct CAsyncSocket::Impl {
     bool systemPort = false; // bound to a port the system chose
     UINT fixedPort = 0;      // else the port asked for
     std::optional<std::chrono::steady_clock::time_point> lastSend;
-    sockaddr_in bound{}; // the address and port bound, while open
     ReadNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
@@ -610,86 +559,6 @@ struct CAsyncSocket::Impl {
     bool emptyBehind = false;
     // A delivery of the held datagram from the event loop is on its way.
     bool heldDeliveryPosted = false;
-
-    // The exchange with a peer (kQuickAnswer). Sends to a peer in another process are
-    // counted; whether the last destination is one of this process's sockets is kept with
-    // the generation of the own sockets it was read under.
-    unsigned answersSent = 0;
-    sockaddr_in ownCheckedTo{};
-    unsigned ownCheckedGeneration = ~0u;
-    bool ownCheckedResult = false;
-    bool answerPending = false; // the last OnReceive answered, at answeredAt
-    std::chrono::steady_clock::time_point answeredAt;
-    int quickAnswers = 0; // answers in a row the peer followed within kQuickAnswer
-    std::chrono::nanoseconds roundTrip{0}; // the longest recent one, slowly forgotten
-    platform::SocketExchangeCounts exchange;
-
-    // Counts a datagram sent to `to`, when it went to a peer in another process.
-    void NoteSent(const sockaddr_in& to)
-    {
-        const unsigned generation = g_ownGeneration.load(std::memory_order_relaxed);
-        if (generation != ownCheckedGeneration || to.sin_port != ownCheckedTo.sin_port
-            || to.sin_addr.s_addr != ownCheckedTo.sin_addr.s_addr) {
-            ownCheckedTo = to;
-            ownCheckedGeneration = generation;
-            ownCheckedResult = ToOwnSocket(to);
-        }
-        if (!ownCheckedResult)
-            answersSent++;
-    }
-
-    // A datagram has come at `now`: the round trip of the answer before it, if any.
-    void NoteArrival(std::chrono::steady_clock::time_point now)
-    {
-        if (!answerPending)
-            return;
-        answerPending = false;
-        const auto trip = now - answeredAt;
-        if (trip > kQuickAnswer) {
-            LeaveExchange();
-            return;
-        }
-        // The longest recent trip, forgotten by an eighth an answer: the trips of a relay
-        // alternate between its two sides.
-        roundTrip = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(trip), roundTrip - roundTrip / 8);
-        if (++quickAnswers >= kExchangeAnswers)
-            exchange.inExchange = true;
-    }
-
-    void LeaveExchange()
-    {
-        quickAnswers = 0;
-        roundTrip = std::chrono::nanoseconds(0);
-        exchange.inExchange = false;
-    }
-
-    // After an OnReceive that answered and found nothing waiting: in an exchange, waits on
-    // this socket alone for the peer's next datagram, until `until` at the latest, and
-    // takes it as TakeWaitingDatagram does; false when none came (which ends the
-    // exchange) or none was waited for.
-    bool AwaitExchange(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point until)
-    {
-        if (!answerPending || !exchange.inExchange || readNotified || hasHeld || fd < 0)
-            return false;
-        auto wait = std::min({std::chrono::duration_cast<std::chrono::nanoseconds>(2 * roundTrip),
-                              std::chrono::duration_cast<std::chrono::nanoseconds>(kLongestExchangeWait),
-                              std::chrono::duration_cast<std::chrono::nanoseconds>(until - now)});
-        if (wait.count() <= 0)
-            return false;
-        timespec limit{0, (long)wait.count()};
-        pollfd readable{fd, POLLIN, 0};
-        exchange.waits++;
-        int got = ppoll(&readable, 1, &limit, nullptr);
-        if (got == 0) {
-            exchange.timedOut++;
-            LeaveExchange();
-            return false;
-        }
-        if (got < 0)
-            return false;
-        emptyBehind = false;
-        return TakeWaitingDatagram();
-    }
 
     static constexpr size_t kLongest = 65536;
 
@@ -759,29 +628,18 @@ struct CAsyncSocket::Impl {
     static void Deliver(CAsyncSocket* socket, QSocketNotifier* n)
     {
         std::weak_ptr<void> life = socket->m_life;
-        auto now = std::chrono::steady_clock::now();
-        const auto until = now + kReceiveTurn;
+        auto until = std::chrono::steady_clock::now() + kReceiveTurn;
         for (int handed = 1;; ++handed) {
-            socket->m_impl->NoteArrival(now);
-            const unsigned answersBefore = socket->m_impl->answersSent;
             socket->OnReceive(0);
             if (life.expired())
                 return;
             Impl& impl = *socket->m_impl;
-            if (impl.answersSent != answersBefore && impl.lastSend) {
-                impl.answerPending = true;
-                impl.answeredAt = *impl.lastSend;
-            }
-            now = std::chrono::steady_clock::now();
-            if (impl.readNotifier != n || handed >= kReceivesPerTurn || now >= until) {
+            if (impl.readNotifier != n || handed >= kReceivesPerTurn || std::chrono::steady_clock::now() >= until) {
                 impl.PostHeldDelivery(socket);
                 return;
             }
-            if (impl.TakeWaitingDatagram())
-                continue;
-            if (!impl.AwaitExchange(now, until))
+            if (!impl.TakeWaitingDatagram())
                 return;
-            now = std::chrono::steady_clock::now();
         }
     }
 
@@ -843,11 +701,8 @@ struct CAsyncSocket::Impl {
         hasHeld = false;
         heldLength = 0;
         emptyBehind = false;
-        answerPending = false;
-        LeaveExchange();
         CloseLingering(false);
         if (fd >= 0) {
-            RemoveOwnBound(bound);
             const auto now = std::chrono::steady_clock::now();
             if (lastSend && now - *lastSend < kLinger) {
                 std::lock_guard<std::mutex> lock(g_lingerMutex);
@@ -978,16 +833,6 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
         return Refuse(WsaError(err));
     }
 
-    // The port the system chose is read back: a datagram to it goes to this process.
-    sockaddr_in bound = local;
-    socklen_t boundLength = sizeof bound;
-    if (nSocketPort == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength) != 0) {
-        int err = errno;
-        ::close(fd);
-        return Refuse(WsaError(err));
-    }
-    m_impl->bound = bound;
-    AddOwnBound(bound);
     m_impl->fd = fd;
     m_impl->systemPort = nSocketPort == 0;
     m_impl->fixedPort = nSocketPort;
@@ -1041,7 +886,6 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
         return Fail(WsaError(err));
     }
     m_impl->lastSend = std::chrono::steady_clock::now();
-    m_impl->NoteSent(to);
     return (int)n;
 }
 
@@ -1087,10 +931,8 @@ int CAsyncSocket::SendEachTo(const void* const* lpBufs, const int* nBufLens, int
             m_impl->ArmWrite();
         at++;
     }
-    if (sent > 0) {
+    if (sent > 0)
         m_impl->lastSend = std::chrono::steady_clock::now();
-        m_impl->NoteSent(to);
-    }
     if (sent == 0)
         return Fail(WsaError(err));
     if (err != 0)
@@ -1166,11 +1008,6 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
     impl.hasHeld = true;
     socket->OnReceive(0);
     return true;
-}
-
-SocketExchangeCounts ExchangeCounts(const CAsyncSocket* socket)
-{
-    return socket ? socket->m_impl->exchange : SocketExchangeCounts{};
 }
 
 void SetSendsSwallowed(bool swallowed)
