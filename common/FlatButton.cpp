@@ -1,6 +1,10 @@
 // CFlatButton and CBtnMemDC.
 #include "FlatButton.h"
 
+#include <algorithm>
+#include <cstring>
+#include <list>
+
 BEGIN_MESSAGE_MAP(CFlatButton, CButton)
     ON_WM_CAPTURECHANGED()
     ON_WM_KILLFOCUS()
@@ -195,13 +199,127 @@ void CFlatButton::OnRButtonUp(UINT nFlags, CPoint point)
         m_pOwnerPage->OnButtonRightClick(this);
 }
 
+namespace {
+
+// What a look's pixels depend on besides the drawing code: the item's size, the state
+// drawn, the caption and its font, the colours and the icon.
+struct LookKey {
+    int width = 0;
+    int height = 0;
+    BOOL pressed = FALSE;
+    BOOL disabled = FALSE;
+    BOOL lit = FALSE;
+    CString caption;
+    HGDIOBJ font = nullptr;
+    LOGFONT logFont;
+    COLORREF back = 0;
+    COLORREF text = 0;
+    HICON icon = nullptr;
+    bool hasIcon = false;
+    int iconWidth = 0;
+    int iconHeight = 0;
+
+    bool operator==(const LookKey& o) const
+    {
+        return width == o.width && height == o.height && pressed == o.pressed && disabled == o.disabled
+               && lit == o.lit && caption == o.caption && font == o.font
+               && std::memcmp(&logFont, &o.logFont, sizeof logFont) == 0 && back == o.back && text == o.text
+               && icon == o.icon && hasIcon == o.hasIcon && iconWidth == o.iconWidth && iconHeight == o.iconHeight;
+    }
+};
+
+struct Look {
+    LookKey key;
+    CBitmap bitmap;
+};
+
+// The looks drawn last, newest first. A click repaints the button pressed and then
+// released, and every click after brings the same two looks: each is drawn once and
+// copied after. Only a few are kept, so that a window of many buttons does not hold a
+// picture of every one.
+constexpr size_t kLooksKept = 8;
+// Larger items are drawn each time rather than kept.
+constexpr int kLookMostPixels = 128 * 64;
+
+std::list<Look>& KeptLooks()
+{
+    // Never destroyed: the layer's drawing records may be gone before static objects are.
+    static auto* looks = new std::list<Look>;
+    return *looks;
+}
+
+} // namespace
+
 void CFlatButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    CBtnMemDC memDC(CDC::FromHandle(lpDrawItemStruct->hDC));
-    CDC* pDC = memDC.Target();
-    BOOL bPressed = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
-    BOOL bDisabled = (lpDrawItemStruct->itemState & ODS_DISABLED) != 0;
-    CRect rcItem = lpDrawItemStruct->rcItem;
+    CDC* target = CDC::FromHandle(lpDrawItemStruct->hDC);
+    const CRect rcItem = lpDrawItemStruct->rcItem;
+    const BOOL bPressed = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
+    const BOOL bDisabled = (lpDrawItemStruct->itemState & ODS_DISABLED) != 0;
+    CString caption;
+    GetWindowText(caption);
+
+    // A look painted whole (the context shows just the item, and is not a printer's) may be
+    // kept, or come from the kept ones.
+    const BOOL bLit = m_bHover || bPressed;
+    LookKey key;
+    bool keep = false;
+    if (target && !target->IsPrinting() && rcItem.Width() > 0 && rcItem.Height() > 0
+        && rcItem.Width() * rcItem.Height() <= kLookMostPixels) {
+        CRect clip;
+        target->GetClipBox(clip);
+        CFont* font = GetFont();
+        if (clip == rcItem && font && font->m_hObject && font->GetLogFont(&key.logFont)) {
+            keep = true;
+            key.width = rcItem.Width();
+            key.height = rcItem.Height();
+            key.pressed = bPressed;
+            key.disabled = bDisabled;
+            key.lit = bLit;
+            key.caption = caption;
+            key.font = font->m_hObject;
+            key.back = bLit ? m_crHoverBack : m_crNormalBack;
+            key.text = bLit ? m_crHoverText : m_crNormalText;
+            key.hasIcon = m_hHoverIcon || m_hNormalIcon;
+            key.icon = bLit ? m_hHoverIcon : m_hNormalIcon;
+            key.iconWidth = key.hasIcon ? GetIconWidth() : 0;
+            key.iconHeight = key.hasIcon ? GetIconHeight() : 0;
+        }
+    }
+    std::list<Look>& looks = KeptLooks();
+    if (keep) {
+        auto it = std::find_if(looks.begin(), looks.end(), [&](const Look& l) { return l.key == key; });
+        if (it != looks.end()) {
+            looks.splice(looks.begin(), looks, it);
+            CDC mem;
+            mem.CreateCompatibleDC(target);
+            CBitmap* old = mem.SelectObject(&it->bitmap);
+            target->BitBlt(rcItem.left, rcItem.top, key.width, key.height, &mem, 0, 0, SRCCOPY);
+            mem.SelectObject(old);
+            return;
+        }
+    }
+
+    CBtnMemDC memDC(target);
+    PaintLook(memDC.Target(), caption, rcItem, bPressed, bDisabled);
+    if (!keep)
+        return;
+    // The off-screen context covers exactly the item: its picture is the look.
+    looks.emplace_front();
+    Look& look = looks.front();
+    look.key = key;
+    look.bitmap.CreateCompatibleBitmap(target, key.width, key.height);
+    CDC mem;
+    mem.CreateCompatibleDC(target);
+    CBitmap* old = mem.SelectObject(&look.bitmap);
+    mem.BitBlt(0, 0, key.width, key.height, memDC.Target(), rcItem.left, rcItem.top, SRCCOPY);
+    mem.SelectObject(old);
+    if (looks.size() > kLooksKept)
+        looks.pop_back();
+}
+
+void CFlatButton::PaintLook(CDC* pDC, const CString& caption, const CRect& rcItem, BOOL bPressed, BOOL bDisabled)
+{
     BOOL bLit = m_bHover || bPressed;
 
     pDC->FillSolidRect(rcItem, bLit ? m_crHoverBack : m_crNormalBack);
@@ -223,8 +341,6 @@ void CFlatButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->SelectObject(old);
     }
 
-    CString caption;
-    GetWindowText(caption);
     CRect rcCaption = rcItem;
     if (m_hHoverIcon || m_hNormalIcon)
         PaintIcon(pDC, caption, rcItem, rcCaption, bPressed, bDisabled);

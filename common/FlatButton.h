@@ -53,10 +53,13 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // A double click is passed on as a second press.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Paints background, border, icon and caption through a CBtnMemDC.
+    // Paints background, border, icon and caption through a CBtnMemDC; a look drawn
+    // before is copied instead.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:
+    // Draws the look of the state on pDC: background, border, icon and caption.
+    void PaintLook(CDC* pDC, const CString& caption, const CRect& rcItem, BOOL bPressed, BOOL bDisabled);
     // Places and draws the icon, moving the caption rectangle right of it.
     void PaintIcon(CDC* pDC, const CString& caption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
                    BOOL bDisabled);

@@ -417,6 +417,10 @@ struct WindowFont {
 };
 std::map<const HWND__*, WindowFont>& WindowFonts()
 {
+    // The entries' fonts delete their records from the live set when the map goes at exit:
+    // made first, the set is gone last. A window's font may be asked for before any
+    // drawing object is made.
+    LiveRecords();
     static std::map<const HWND__*, WindowFont> fonts;
     return fonts;
 }

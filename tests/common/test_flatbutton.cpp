@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "FlatButton.h"
 #include "afxdlg.h"
@@ -86,16 +87,28 @@ protected:
                 dc.SelectObject(old);
         }
     };
-    std::unique_ptr<Painted> Paint(CFlatButton& b, UINT state)
+    // The bitmap may be larger than the item (bitmap, e.g. 70 x 30).
+    std::unique_ptr<Painted> Paint(CFlatButton& b, UINT state, CSize bitmap = CSize(60, 20))
     {
         auto p = std::make_unique<Painted>();
         p->dc.CreateCompatibleDC(nullptr);
-        p->bitmap.CreateCompatibleBitmap(&p->dc, 60, 20);
+        p->bitmap.CreateCompatibleBitmap(&p->dc, bitmap.cx, bitmap.cy);
         p->old = p->dc.SelectObject(&p->bitmap);
         DRAWITEMSTRUCT dis{ODT_BUTTON, (UINT)b.GetDlgCtrlID(), 0, ODA_DRAWENTIRE, state, b.m_hWnd, p->dc.m_hDC,
                            RECT{0, 0, 60, 20}, 0};
         b.DrawItem(&dis);
         return p;
+    }
+    // The item's pixels painted in state, row by row: onto a bitmap of just the item, where
+    // a look drawn before may be copied, or (afresh) onto a larger one, always drawn.
+    std::vector<COLORREF> Pixels(CFlatButton& b, UINT state, bool afresh = false)
+    {
+        auto p = Paint(b, state, afresh ? CSize(70, 30) : CSize(60, 20));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 60; x++)
+                pixels.push_back(p->dc.GetPixel(x, y));
+        return pixels;
     }
     void Move(CFlatButton& b, CPoint client, UINT flags = 0) { b.SendMessage(WM_MOUSEMOVE, flags, MAKELPARAM(client.x, client.y)); }
 
@@ -251,6 +264,43 @@ TEST_F(FlatButtonTest, PaintsColoursBorderAndIconPlace)
     auto down = Paint(bare, ODS_SELECTED);
     EXPECT_NE(down->dc.GetPixel(22, 10), kIconBack);
     EXPECT_EQ(down->dc.GetPixel(23, 10), kIconBack);
+}
+
+// A look is drawn once and copied after: whatever it shows (caption, font, colours,
+// icon, state) must show anew once it changes, exactly as a drawn one would.
+TEST_F(FlatButtonTest, APaintedLookFollowsEveryChangeOfWhatItShows)
+{
+    button.SetIcon(kIconId, 0);
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(160, "宋体"));
+    struct Case {
+        const char* what;
+        UINT before;
+        std::function<void()> change;
+        UINT after;
+    };
+    const Case cases[] = {
+        {"caption", 0, [this] { button.SetWindowText("取消"); }, 0},
+        {"font", 0, [&] { button.SetFont(&large, FALSE); }, 0},
+        {"idle background", 0, [this] { button.SetNormalBackColor(RGB(200, 0, 0), 0); }, 0},
+        {"idle text", 0, [this] { button.SetNormalTextColor(RGB(0, 0, 255), 0); }, 0},
+        {"pressed background", ODS_SELECTED, [this] { button.SetHoverBackColor(RGB(0, 200, 0), 0); }, ODS_SELECTED},
+        {"pressed text", ODS_SELECTED, [this] { button.SetHoverTextColor(RGB(255, 0, 255), 0); }, ODS_SELECTED},
+        {"icon", 0, [this] { button.SetIcon(kLargeIconId, 0); }, 0},
+        {"pressed", 0, [] {}, ODS_SELECTED},
+        {"released", ODS_SELECTED, [] {}, 0},
+        {"disabled", 0, [] {}, ODS_DISABLED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<COLORREF> before = Pixels(button, c.before);
+        EXPECT_EQ(Pixels(button, c.before), before);
+        c.change();
+        std::vector<COLORREF> after = Pixels(button, c.after);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, Pixels(button, c.after, true));
+        EXPECT_EQ(Pixels(button, c.after), after);
+    }
 }
 
 } // namespace

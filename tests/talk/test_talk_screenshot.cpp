@@ -3,12 +3,50 @@
 // VORNASIL_TEST_OUTPUT) for people to review.
 #include <gtest/gtest.h>
 
-#include "talk_fixture.h"
+#include <functional>
+#include <vector>
+
+#include "FlatButton.h"
+#include "afxgrab.h"
+#include "resource.h"
 #include "screenshot.h"
+#include "talk_fixture.h"
+#include "testdesktop.h"
+#include "testpointer.h"
 
 namespace {
 
 using ttest::TalkTest;
+
+// The button as the window shows it now.
+std::vector<COLORREF> Shown(CFlatButton& button)
+{
+    platform::WindowPixels grab;
+    EXPECT_TRUE(platform::GrabWindowPixels(&button, grab));
+    return grab.pixels;
+}
+
+// The button's look in its present state, drawn afresh onto a bitmap larger than it.
+std::vector<COLORREF> Drawn(CFlatButton& button)
+{
+    CRect rc;
+    button.GetClientRect(rc);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, rc.Width() + 10, rc.Height() + 10);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    UINT state = (button.GetState() & BST_PUSHED ? ODS_SELECTED : 0) | (button.IsWindowEnabled() ? 0 : ODS_DISABLED);
+    DRAWITEMSTRUCT dis{ODT_BUTTON, (UINT)button.GetDlgCtrlID(), 0, ODA_DRAWENTIRE, state, button.m_hWnd, dc.m_hDC,
+                       RECT{0, 0, rc.Width(), rc.Height()}, 0};
+    button.DrawItem(&dis);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < rc.Height(); y++)
+        for (int x = 0; x < rc.Width(); x++)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+}
 
 TEST_F(TalkTest, PictureOfAnExchangeIsKept)
 {
@@ -26,6 +64,40 @@ TEST_F(TalkTest, PictureOfAnExchangeIsKept)
     ASSERT_TRUE(hub.WaitFor(4));
     platform::PumpEvents(50);
     testsupport::KeepScreenshot(dlg.get(), "talk_window.png");
+}
+
+// The send button idle, under the mouse, pressed and let go: each look the window shows,
+// shown again, is the one drawn for that state, and the looks differ as they should.
+TEST_F(TalkTest, TheSendButtonShowsItsHoveredAndPressedLooks)
+{
+    Open();
+    auto* send = dynamic_cast<CFlatButton*>(dlg->GetDlgItem(IDC_SEND));
+    ASSERT_NE(send, nullptr);
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+    };
+    const Step steps[] = {
+        {"idle", [&] { return platform::MovePointerAway(send); }},
+        {"hovered", [&] { return platform::MovePointerTo(send); }},
+        {"pressed", [&] { return platform::ClickControl(send, "press"); }},
+        {"let go", [&] { return platform::ClickControl(send, "release"); }},
+    };
+    std::vector<std::vector<COLORREF>> looks;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.act());
+        platform::PumpEvents(20);
+        std::vector<COLORREF> shown = Shown(*send);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown, Drawn(*send));
+        EXPECT_EQ(Shown(*send), shown);
+        looks.push_back(shown);
+    }
+    EXPECT_TRUE(send->IsHover());
+    EXPECT_NE(looks[1], looks[0]);
+    EXPECT_NE(looks[2], looks[1]);
+    EXPECT_EQ(looks[3], looks[1]);
 }
 
 } // namespace
