@@ -69,21 +69,42 @@ public:
         return t;
     }
 
+    static bool AsNewlySet(const QLineEdit* l)
+    {
+        return l->cursorPosition() == (int)l->text().size() && !l->hasSelectedText() && !l->isUndoAvailable()
+            && !l->isRedoAvailable() && !l->isModified();
+    }
+
+    static bool AtStart(const QPlainTextEdit* m)
+    {
+        const QTextCursor c = m->textCursor();
+        return c.position() == 0 && !c.hasSelection() && m->verticalScrollBar()->value() == 0
+            && m->horizontalScrollBar()->value() == 0;
+    }
+
     void SetQuietly(const QString& t, int cursor = -1)
     {
         internal = true;
         if (line) {
-            line->setText(t);
+            // The same text again on an edit that shows it as a new text leaves it (caret
+            // at the end, nothing selected, nothing to undo, not modified): a window that
+            // puts all its members back into its controls pays nothing for the ones that
+            // stand as they were.
+            if (!(line->text() == t && AsNewlySet(line)))
+                line->setText(t);
             if (cursor >= 0)
                 line->setCursorPosition(cursor);
         } else if (multi) {
             // The same text again (a window putting all its members back into its
             // controls) is not laid out again: the caret goes back to the start, as a new
-            // text puts it.
-            if (multi->toPlainText() == t)
-                multi->moveCursor(QTextCursor::Start);
-            else
+            // text puts it, unless it stands there already with the text in view from its
+            // start.
+            if (multi->toPlainText() == t) {
+                if (!AtStart(multi))
+                    multi->moveCursor(QTextCursor::Start);
+            } else {
                 multi->setPlainText(t);
+            }
             if (cursor >= 0) {
                 QTextCursor c = multi->textCursor();
                 c.setPosition(std::min<int>(cursor, (int)t.size()));

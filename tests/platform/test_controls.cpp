@@ -184,6 +184,36 @@ TEST_F(ControlsTest, EditReportsChangesAlsoWhenCodeSetsTheText)
     EXPECT_EQ(to, 0);
     EXPECT_EQ(Text(IDC_MEMO), "一\r\n二");
 
+    // The same text again puts each edit as a new text would, whatever stood otherwise:
+    // a selection from the start, a view scrolled down with the caret at the start; on a
+    // one-line edit the caret at the end, nothing selected and the text unmodified.
+    memo->SetSel(0, 2);
+    memo->SetWindowText("一\r\n二");
+    memo->GetSel(from, to);
+    EXPECT_EQ(to, 0);
+    CString many;
+    for (int i = 0; i < 40; i++)
+        many += "行\r\n";
+    memo->SetWindowText(many);
+    memo->LineScroll(10);
+    ASSERT_GT(memo->GetFirstVisibleLine(), 0);
+    memo->SetWindowText(many);
+    EXPECT_EQ(memo->GetFirstVisibleLine(), 0);
+    for (int state = 0; state < 3; state++) {
+        edit->SetWindowText("中文abc");
+        if (state == 0)
+            edit->SetSel(1, 3);
+        if (state == 1)
+            edit->SetSel(2, 2);
+        if (state == 2)
+            edit->SetModify(TRUE);
+        edit->SetWindowText("中文abc");
+        edit->GetSel(from, to);
+        EXPECT_EQ(from, 7) << state;
+        EXPECT_EQ(to, 7) << state;
+        EXPECT_FALSE(edit->GetModify()) << state;
+    }
+
     // Focus moving between edits.
     memo->SetFocus();
     dlg.notes.clear();
