@@ -75,16 +75,12 @@ inline void SendTo(int fd, const std::string& text, const std::string& address, 
         SendTo(fd, text.data(), text.size(), to);
 }
 
-// Takes every datagram waiting on fd without waiting for more; how many of them begin
-// with code (every one for an empty code).
-inline int TakeWaiting(int fd, const std::string& code = "")
+// Takes every datagram waiting on fd without waiting for more.
+inline void TakeWaiting(int fd)
 {
     char buf[10100];
-    int matched = 0;
-    ssize_t n;
-    while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
-        matched += (size_t)n >= code.size() && std::memcmp(buf, code.data(), code.size()) == 0;
-    return matched;
+    while (recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
 }
 
 // One side of a rate of answered (or relayed) datagrams: `datagram` sent from the socket
