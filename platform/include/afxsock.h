@@ -91,6 +91,14 @@ BOOL AfxSocketInit(WSADATA* lpwsaData = nullptr);
 class CAsyncSocket;
 namespace platform {
 bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const char* fromAddress, UINT fromPort);
+
+// What a socket's request and answer exchange with its peer did (see CAsyncSocket).
+struct SocketExchangeCounts {
+    bool inExchange = false; // its peer's next datagram is waited for after an answer
+    int waits = 0;           // waits for the peer's next datagram
+    int timedOut = 0;        // ... of them that timed out
+};
+SocketExchangeCounts ExchangeCounts(const CAsyncSocket* socket);
 } // namespace platform
 
 // A nonblocking socket whose events arrive as calls of its virtual handlers on the
@@ -101,6 +109,9 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
 // waiting after that call, OnReceive comes again. When the call was made inside OnReceive,
 // the next OnReceive follows at once, in the same turn of the event loop (a few datagrams a
 // turn, so timers and windows keep theirs); otherwise it comes from the event loop.
+// A socket whose program answers each datagram in its OnReceive, to a peer in another
+// process that answers back at once, waits briefly after the handler for that peer's next
+// datagram and hands it on in the same turn too, within the same limits.
 class CAsyncSocket {
 public:
     CAsyncSocket();
@@ -156,6 +167,7 @@ private:
     struct Impl;
     friend struct Impl;
     friend bool platform::InjectDatagram(CAsyncSocket*, const void*, int, const char*, UINT);
+    friend platform::SocketExchangeCounts platform::ExchangeCounts(const CAsyncSocket*);
     std::unique_ptr<Impl> m_impl;
     std::shared_ptr<void> m_life;
 };

@@ -454,6 +454,22 @@ BOOL AfxSocketInit(WSADATA* lpwsaData)
 constexpr int kReceivesPerTurn = 16;
 constexpr auto kReceiveTurn = std::chrono::milliseconds(2);
 
+// A request and answer exchange: when the program answers a datagram (sends from its
+// OnReceive to a peer in another process) and the peer's next datagram has come within
+// kQuickAnswer of that answer, kExchangeAnswers times in a row, the socket reads its next
+// datagram after the handler with a read that waits for it, and hands it on within the same
+// turn: a turn of the event loop (its wait over every notifier with the next timer's
+// time-out, the posted events, the display's queue) and a wait followed by a read cost more
+// than a program's own work on a datagram, where one read that waits is what a plain
+// blocking loop makes. The read waits at most kExchangeWait, which the kernel counts in its
+// ticks (rounded up to one: 4 ms at 250 a second), and only within the turn's limits, so a
+// turn that ends an exchange lasts at most kReceiveTurn and one tick; the first read that
+// times out ends the exchange. A datagram answered to a socket of this process is never
+// waited on: that peer runs only when this thread does.
+constexpr auto kQuickAnswer = std::chrono::milliseconds(1);
+constexpr int kExchangeAnswers = 3;
+constexpr long kExchangeWaitMicroseconds = 1000;
+
 // The system socket and its two notifiers.
 //
 // A read notification is answered by the program's next receive call. Until then no
@@ -509,6 +525,41 @@ void CloseLingeringFixed(UINT port)
     }
 }
 
+// The addresses the open sockets of this process are bound to, so that a send can tell
+// whether its peer is one of them; the generation moves with every change.
+std::mutex g_ownMutex;
+std::vector<sockaddr_in> g_ownBound;
+std::atomic<unsigned> g_ownGeneration{0};
+
+void AddOwnBound(const sockaddr_in& bound)
+{
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    g_ownBound.push_back(bound);
+    g_ownGeneration++;
+}
+
+void RemoveOwnBound(const sockaddr_in& bound)
+{
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    for (auto it = g_ownBound.begin(); it != g_ownBound.end(); ++it)
+        if (it->sin_port == bound.sin_port && it->sin_addr.s_addr == bound.sin_addr.s_addr) {
+            g_ownBound.erase(it);
+            break;
+        }
+    g_ownGeneration++;
+}
+
+// Whether a datagram to `to` reaches a socket of this process.
+bool ToOwnSocket(const sockaddr_in& to)
+{
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    for (const sockaddr_in& b : g_ownBound)
+        if (b.sin_port == to.sin_port
+            && (b.sin_addr.s_addr == htonl(INADDR_ANY) || b.sin_addr.s_addr == to.sin_addr.s_addr))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The read notifier. Its activation calls the socket's handler straight from the
@@ -544,6 +595,7 @@ struct CAsyncSocket::Impl {
     bool systemPort = false; // bound to a port the system chose
     UINT fixedPort = 0;      // else the port asked for
     std::optional<std::chrono::steady_clock::time_point> lastSend;
+    sockaddr_in bound{}; // the address and port bound, while open
     ReadNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
     bool readNotified = false; // OnReceive was called and no receive call followed yet
@@ -559,6 +611,101 @@ struct CAsyncSocket::Impl {
     bool emptyBehind = false;
     // A delivery of the held datagram from the event loop is on its way.
     bool heldDeliveryPosted = false;
+
+    // The exchange with a peer (kQuickAnswer). Sends to a peer in another process are
+    // counted; whether the last destination is one of this process's sockets is kept with
+    // the generation of the own sockets it was read under.
+    unsigned answersSent = 0;
+    sockaddr_in ownCheckedTo{};
+    unsigned ownCheckedGeneration = ~0u;
+    bool ownCheckedResult = false;
+    bool answerPending = false; // the last OnReceive answered, at answeredAt
+    std::chrono::steady_clock::time_point answeredAt;
+    int quickAnswers = 0; // answers in a row the peer followed within kQuickAnswer
+    bool waitTimeoutSet = false; // the system socket's receive time-out is the exchange's
+    platform::SocketExchangeCounts exchange;
+
+    // Counts a datagram sent to `to`, when it went to a peer in another process.
+    void NoteSent(const sockaddr_in& to)
+    {
+        const unsigned generation = g_ownGeneration.load(std::memory_order_relaxed);
+        if (generation != ownCheckedGeneration || to.sin_port != ownCheckedTo.sin_port
+            || to.sin_addr.s_addr != ownCheckedTo.sin_addr.s_addr) {
+            ownCheckedTo = to;
+            ownCheckedGeneration = generation;
+            ownCheckedResult = ToOwnSocket(to);
+        }
+        if (!ownCheckedResult)
+            answersSent++;
+    }
+
+    // A datagram has come at `now`: the round trip of the answer before it, if any.
+    void NoteArrival(std::chrono::steady_clock::time_point now)
+    {
+        if (!answerPending)
+            return;
+        answerPending = false;
+        const auto trip = now - answeredAt;
+        if (trip > kQuickAnswer) {
+            LeaveExchange();
+            return;
+        }
+        if (++quickAnswers >= kExchangeAnswers && !exchange.inExchange) {
+            exchange.inExchange = true;
+            SetWaitTimeout(kExchangeWaitMicroseconds);
+        }
+    }
+
+    void LeaveExchange()
+    {
+        quickAnswers = 0;
+        exchange.inExchange = false;
+        if (waitTimeoutSet)
+            SetWaitTimeout(0);
+    }
+
+    // The time-out of a read that waits (0: none). Every other call on the system socket
+    // passes MSG_DONTWAIT, so the time-out only ever bounds the exchange's wait.
+    void SetWaitTimeout(long microseconds)
+    {
+        if (fd < 0)
+            return;
+        timeval limit{0, microseconds};
+        waitTimeoutSet = ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0 && microseconds > 0;
+    }
+
+    // Whether the next datagram is to be read with a wait: the last OnReceive answered, in
+    // an exchange, and no datagram is held or announced.
+    bool ExchangeReadDue() const
+    {
+        return answerPending && exchange.inExchange && waitTimeoutSet && !readNotified && !hasHeld && fd >= 0;
+    }
+
+    // Reads the peer's next datagram, waiting for it up to the socket's time-out, and holds
+    // it as TakeWaitingDatagram does; false when none came (a time-out ends the exchange).
+    bool AwaitExchange()
+    {
+        iovec iov{HeldRoom(), kLongest};
+        msghdr msg{};
+        msg.msg_name = &heldFrom;
+        msg.msg_namelen = sizeof heldFrom;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        exchange.waits++;
+        ssize_t n = recvmsg(fd, &msg, 0);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                exchange.timedOut++;
+                LeaveExchange();
+            }
+            return false;
+        }
+        heldLength = (size_t)n;
+        hasHeld = true;
+        readNotified = true;
+        emptyBehind = false;
+        return true;
+    }
 
     static constexpr size_t kLongest = 65536;
 
@@ -628,18 +775,27 @@ struct CAsyncSocket::Impl {
     static void Deliver(CAsyncSocket* socket, QSocketNotifier* n)
     {
         std::weak_ptr<void> life = socket->m_life;
-        auto until = std::chrono::steady_clock::now() + kReceiveTurn;
+        auto now = std::chrono::steady_clock::now();
+        const auto until = now + kReceiveTurn;
         for (int handed = 1;; ++handed) {
+            socket->m_impl->NoteArrival(now);
+            const unsigned answersBefore = socket->m_impl->answersSent;
             socket->OnReceive(0);
             if (life.expired())
                 return;
             Impl& impl = *socket->m_impl;
-            if (impl.readNotifier != n || handed >= kReceivesPerTurn || std::chrono::steady_clock::now() >= until) {
+            if (impl.answersSent != answersBefore && impl.lastSend) {
+                impl.answerPending = true;
+                impl.answeredAt = *impl.lastSend;
+            }
+            now = std::chrono::steady_clock::now();
+            if (impl.readNotifier != n || handed >= kReceivesPerTurn || now >= until) {
                 impl.PostHeldDelivery(socket);
                 return;
             }
-            if (!impl.TakeWaitingDatagram())
+            if (!(impl.ExchangeReadDue() ? impl.AwaitExchange() : impl.TakeWaitingDatagram()))
                 return;
+            now = std::chrono::steady_clock::now();
         }
     }
 
@@ -701,8 +857,11 @@ struct CAsyncSocket::Impl {
         hasHeld = false;
         heldLength = 0;
         emptyBehind = false;
+        answerPending = false;
+        LeaveExchange();
         CloseLingering(false);
         if (fd >= 0) {
+            RemoveOwnBound(bound);
             const auto now = std::chrono::steady_clock::now();
             if (lastSend && now - *lastSend < kLinger) {
                 std::lock_guard<std::mutex> lock(g_lingerMutex);
@@ -824,7 +983,9 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
 
     if (nSocketPort != 0)
         CloseLingeringFixed(nSocketPort);
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // The descriptor itself may block: every call passes MSG_DONTWAIT but the read of an
+    // exchange, which waits (kQuickAnswer).
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Refuse(WsaError(errno));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
@@ -833,6 +994,16 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTST
         return Refuse(WsaError(err));
     }
 
+    // The port the system chose is read back: a datagram to it goes to this process.
+    sockaddr_in bound = local;
+    socklen_t boundLength = sizeof bound;
+    if (nSocketPort == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength) != 0) {
+        int err = errno;
+        ::close(fd);
+        return Refuse(WsaError(err));
+    }
+    m_impl->bound = bound;
+    AddOwnBound(bound);
     m_impl->fd = fd;
     m_impl->systemPort = nSocketPort == 0;
     m_impl->fixedPort = nSocketPort;
@@ -886,6 +1057,7 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
         return Fail(WsaError(err));
     }
     m_impl->lastSend = std::chrono::steady_clock::now();
+    m_impl->NoteSent(to);
     return (int)n;
 }
 
@@ -931,8 +1103,10 @@ int CAsyncSocket::SendEachTo(const void* const* lpBufs, const int* nBufLens, int
             m_impl->ArmWrite();
         at++;
     }
-    if (sent > 0)
+    if (sent > 0) {
         m_impl->lastSend = std::chrono::steady_clock::now();
+        m_impl->NoteSent(to);
+    }
     if (sent == 0)
         return Fail(WsaError(err));
     if (err != 0)
@@ -1008,6 +1182,11 @@ bool InjectDatagram(CAsyncSocket* socket, const void* data, int length, const ch
     impl.hasHeld = true;
     socket->OnReceive(0);
     return true;
+}
+
+SocketExchangeCounts ExchangeCounts(const CAsyncSocket* socket)
+{
+    return socket ? socket->m_impl->exchange : SocketExchangeCounts{};
 }
 
 void SetSendsSwallowed(bool swallowed)

@@ -407,6 +407,170 @@ TEST_F(SocketTest, TimersKeepTickingWhileDatagramsKeepComing)
     ticker.DestroyWindow();
 }
 
+// A socket in an exchange with a peer in another process: the helper's echo, which
+// answers every datagram at once with its text, and nothing to one that begins "quiet".
+class SocketExchangeTest : public SocketTest {
+protected:
+    static constexpr UINT kEchoPort = 21030;
+
+    // Starts the echo on the test's address 2 and waits until it answers s.
+    void StartEcho(ProbeSocket& s)
+    {
+        const std::string helper = std::string(AfxGetProgramFolder()) + "platform_test_helper";
+        ASSERT_TRUE(echo.Start(helper, {"udp-echo", OwnLoopback(2), std::to_string(kEchoPort)}));
+        bool answered = false;
+        s.onReceive = [&](ProbeSocket& r) {
+            Read(r);
+            answered = true;
+        };
+        ASSERT_TRUE(testsupport::PollUntil([&] {
+            Send(s, "hello", kEchoPort, 2);
+            return platform::PumpUntil([&] { return answered; }, 100);
+        }, testsupport::Stretched(10000))) << "the echo never answered";
+        // Echoes of repeated greetings still on their way are read and dropped.
+        s.onReceive = [](ProbeSocket& r) { Read(r); };
+        platform::PumpEvents(50);
+    }
+
+    platform::Process echo;
+};
+
+// Tells an OnReceive handed on within the turn of the one before from one that came with a
+// turn of the event loop: a call posted at the first runs at the next turn. The flag is
+// shared with that call, which may still be on its way when the test ends.
+struct TurnWatch {
+    std::shared_ptr<bool> pending = std::make_shared<bool>(false);
+
+    bool SameTurn()
+    {
+        if (*pending)
+            return true;
+        *pending = true;
+        platform::PostCall([p = pending] { *p = false; });
+        return false;
+    }
+};
+
+TEST_F(SocketExchangeTest, AnswersToAPeerThatAnswersAtOnceAreServedWithinTheTurnAndTimersKeepTheirs)
+{
+    ProbeSocket s;
+    Open(s, 21031, 0);
+    StartEcho(s);
+    CTickingDialog ticker(IDD_SOCKET_TICKER);
+    ASSERT_TRUE(ticker.Create(IDD_SOCKET_TICKER));
+    // A call posted from an OnReceive runs at the next turn of the event loop: one that has
+    // not run by the next OnReceive shows that datagram handed on within the same turn.
+    TurnWatch turns;
+    int withinTheTurn = 0;
+    const int kGiveUp = 100000;
+    const int before = s.receives;
+    s.onReceive = [&](ProbeSocket& r) {
+        Read(r);
+        if (turns.SameTurn())
+            ++withinTheTurn;
+        if ((ticker.ticks < 3 || r.receives - before < 300) && r.receives < kGiveUp)
+            Send(r, "ping", kEchoPort, 2);
+    };
+    Send(s, "ping", kEchoPort, 2);
+    ticker.SetTimer(1, 10);
+    ASSERT_TRUE(platform::PumpUntil([&] { return ticker.ticks >= 3 && s.receives - before >= 300; },
+                                    testsupport::Stretched(20000)));
+    EXPECT_LT(s.receives, kGiveUp) << "the timer ticked only once the exchange had stopped";
+    EXPECT_GT(platform::ExchangeCounts(&s).waits, 0);
+    EXPECT_GT(withinTheTurn, (s.receives - before) / 4) << "a turn of the event loop for every answer";
+    ticker.DestroyWindow();
+}
+
+// Sockets that answer but whose peer does not answer back at once, or cannot: no wait.
+TEST_F(SocketExchangeTest, NoWaitWhereThePeerDoesNotAnswerAtOnceOrRunsInThisProcess)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProbeSocket& s, ProbeSocket& own)> run;
+    };
+    const Case cases[] = {
+        {"a peer that stays silent, asked again by a timer",
+         [&](ProbeSocket& s, ProbeSocket&) {
+             // As a chat window acknowledges each message of a member who writes now and
+             // then: each echo of a timer's ping is answered, and the answer is not.
+             CTickingDialog ticker(IDD_SOCKET_TICKER);
+             ASSERT_TRUE(ticker.Create(IDD_SOCKET_TICKER));
+             ticker.onTick = [&](int) { Send(s, "ping", kEchoPort, 2); };
+             s.onReceive = [&](ProbeSocket& r) {
+                 Read(r);
+                 Send(r, "quiet: acknowledged", kEchoPort, 2);
+             };
+             const int before = s.receives;
+             ticker.SetTimer(1, 10);
+             ASSERT_TRUE(platform::PumpUntil([&] { return s.receives - before >= 12; }, testsupport::Stretched(10000)));
+             ticker.DestroyWindow();
+         }},
+        {"a peer in this process",
+         [&](ProbeSocket& s, ProbeSocket& own) {
+             // Its answer can only come once this thread has left the handler.
+             auto answer = [&](ProbeSocket& r) {
+                 Read(r);
+                 if (s.receives + own.receives < 300)
+                     Send(r, "ping", &r == &s ? 21033 : 21032, &r == &s ? 1 : 0);
+             };
+             s.onReceive = answer;
+             own.onReceive = answer;
+             Send(own, "ping", 21032, 0);
+             ASSERT_TRUE(platform::PumpUntil([&] { return s.receives + own.receives >= 300; },
+                                             testsupport::Stretched(10000)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeSocket s, own;
+        Open(s, 21032, 0);
+        Open(own, 21033, 1);
+        if (echo.Pid() == 0)
+            StartEcho(s);
+        c.run(s, own);
+        platform::PumpEvents(20);
+        for (ProbeSocket* socket : {&s, &own}) {
+            EXPECT_EQ(platform::ExchangeCounts(socket).waits, 0);
+            EXPECT_FALSE(platform::ExchangeCounts(socket).inExchange);
+        }
+    }
+}
+
+TEST_F(SocketExchangeTest, TheFirstWaitThatTimesOutEndsTheExchange)
+{
+    ProbeSocket s;
+    Open(s, 21034, 0);
+    StartEcho(s);
+    // Pings until the exchange holds, then one answer the echo leaves unanswered, given
+    // in the first OnReceive of a turn (the last one a turn allows is not waited after):
+    // a call posted from it has not run yet at the turn's next OnReceive.
+    bool hushed = false;
+    TurnWatch turns;
+    platform::SocketExchangeCounts atHush;
+    s.onReceive = [&](ProbeSocket& r) {
+        Read(r);
+        const bool firstOfTurn = !turns.SameTurn();
+        if (!hushed && firstOfTurn && platform::ExchangeCounts(&r).inExchange) {
+            hushed = true;
+            atHush = platform::ExchangeCounts(&r);
+        }
+        if (r.receives < 10000)
+            Send(r, hushed ? "quiet" : "ping", kEchoPort, 2);
+    };
+    Send(s, "ping", kEchoPort, 2);
+    ASSERT_TRUE(platform::PumpUntil([&] { return platform::ExchangeCounts(&s).timedOut > atHush.timedOut; },
+                                    testsupport::Stretched(10000)));
+    EXPECT_FALSE(platform::ExchangeCounts(&s).inExchange);
+    EXPECT_EQ(platform::ExchangeCounts(&s).waits, atHush.waits + 1);
+    // The echo of a ping sent from outside the handler, answered again: no wait follows.
+    const int before = s.receives;
+    Send(s, "ping", kEchoPort, 2);
+    ASSERT_TRUE(platform::PumpUntil([&] { return s.receives > before; }, testsupport::Stretched(5000)));
+    platform::PumpEvents(20);
+    EXPECT_EQ(platform::ExchangeCounts(&s).waits, atHush.waits + 1);
+    EXPECT_FALSE(platform::ExchangeCounts(&s).inExchange);
+}
+
 TEST_F(SocketTest, WriteNotificationComesOnceWhenAskedFor)
 {
     ProbeSocket writing, silent;

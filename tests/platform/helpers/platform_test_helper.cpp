@@ -1,6 +1,7 @@
 // A second process for the platform tests and the process tests: opens files and
-// shared-memory blocks and sends datagrams as another program would (started as another
-// user, as another user's program). Exit codes say what happened.
+// shared-memory blocks and sends and answers datagrams as another program would (started
+// as another user, as another user's program). Exit codes say what happened.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "afxerr.h"
 #include "afxfile.h"
+#include "afxloop.h"
 #include "afxshm.h"
 #include "afxsock.h"
 
@@ -68,6 +70,31 @@ int UdpSend(const char* from, const char* to, const char* port, const char* text
     return 0;
 }
 
+// udp-echo AT PORT: answers every datagram that comes to AT:PORT at once with the same
+// text, from its event loop, except one that begins with "quiet"; for a minute or until it
+// is stopped. 6 when the socket could not be made.
+int UdpEcho(const char* at, const char* port)
+{
+    class Echo : public CAsyncSocket {
+    public:
+        void OnReceive(int) override
+        {
+            char buf[2048];
+            CString from;
+            UINT fromPort = 0;
+            int n = ReceiveFrom(buf, sizeof buf, from, fromPort);
+            if (n >= 0 && std::strncmp(buf, "quiet", std::min(n, 5)) != 0)
+                SendTo(buf, n, fromPort, from);
+        }
+    };
+    platform::EnsureApplication();
+    Echo echo;
+    if (!echo.Create((UINT)std::strtoul(port, nullptr, 10), SOCK_DGRAM, FD_READ, at))
+        return 6;
+    platform::PumpEvents(60000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +108,9 @@ int main(int argc, char** argv)
         return OpenFile(argv[2], argv[3]);
     if (cmd == "udp-send" && argc == 6)
         return UdpSend(argv[2], argv[3], argv[4], argv[5]);
+    if (cmd == "udp-echo" && argc == 4)
+        return UdpEcho(argv[2], argv[3]);
     std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write NAME TEXT | open PATH FLAGS"
-                         " | udp-send FROM TO PORT TEXT\n");
+                         " | udp-send FROM TO PORT TEXT | udp-echo AT PORT\n");
     return 2;
 }
