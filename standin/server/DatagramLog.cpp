@@ -126,17 +126,29 @@ void DatagramLog::Append(const std::string& line)
 {
     if (m_path.IsEmpty())
         return;
+    m_pending += line;
+    m_pending += '\n';
+    if (m_batches == 0)
+        Flush();
+}
+
+void DatagramLog::Flush()
+{
+    if (m_pending.empty())
+        return;
     if (!m_file) {
         auto file = std::make_shared<CFile>();
-        if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone))
+        if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone)) {
+            m_pending.clear();
             return;
+        }
         m_file = std::move(file);
     }
     // Every line goes to the end, and at once (the file's writes are unbuffered), so
     // that a reader sees each line as soon as the service has acted on it.
-    std::string out = line + "\n";
     m_file->SeekToEnd();
-    m_file->Write(out.data(), (UINT)out.size());
+    m_file->Write(m_pending.data(), (UINT)m_pending.size());
+    m_pending.clear();
 }
 
 } // namespace standin

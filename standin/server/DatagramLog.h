@@ -38,15 +38,36 @@ public:
     // The datagram with the password field of the codes that carry one replaced by "***".
     static CString MaskSecrets(const CString& text);
 
+    // While one lives, the lines go to the file together when it ends, in their order: a
+    // service's handling of a datagram (its line in, its answer's line out, its notes) is one
+    // write where a write each cost a relayed block several system calls.
+    class Batch {
+    public:
+        explicit Batch(DatagramLog& log) : m_log(log) { ++m_log.m_batches; }
+        ~Batch()
+        {
+            if (--m_log.m_batches == 0)
+                m_log.Flush();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        DatagramLog& m_log;
+    };
+
 private:
     void Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
                   const CString& text, int nth = 0);
     void Append(const std::string& line);
+    void Flush();
 
     CString m_path;
     // The log file, opened at the first line and kept open: a relayed file transfer logs
     // several lines per block.
     std::shared_ptr<CFile> m_file;
+    int m_batches = 0;
+    std::string m_pending; // the lines of the open batches
 };
 
 } // namespace standin

@@ -29,6 +29,8 @@ void ServiceSocket::OnReceive(int nErrorCode)
     int n = ReceiveFrom(m_buffer.data(), (int)m_buffer.size(), address, port);
     if (n == SOCKET_ERROR)
         return;
+    // The datagram's line and those of what the handler does about it go out together.
+    DatagramLog::Batch batch(m_log);
     CString text(m_buffer.data(), n);
     size_t nul = text.str().find('\0');
     if (!m_readsBytes && nul != std::string::npos)

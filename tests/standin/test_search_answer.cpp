@@ -1,11 +1,17 @@
 // How the stand-in splits a search page into answer datagrams, checked against the main
 // client's reading of them; and what its log writes in place of a password.
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CardStore.h"
 #include "DatagramLog.h"
 #include "DirectoryServer.h"
 #include "StandinText.h"
+#include "json.h"
+#include "tempfolder.h"
 
 using namespace standin;
 
@@ -161,6 +167,40 @@ TEST(DatagramLogMask, PasswordsNeverReachTheLog)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatagramLog::MaskSecrets(c.text), c.masked) << c.text;
+}
+
+// A service's lines for one datagram go out together at the end of the outermost batch, in
+// the order logged; a line outside a batch goes out at once.
+TEST(DatagramLogBatch, LinesReachTheFileInTheirOrderWhenTheBatchEnds)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder / "server.log";
+    DatagramLog log(CString(path.c_str()));
+    auto lines = [&] {
+        std::vector<std::string> out;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            platform::json::Value v;
+            EXPECT_TRUE(platform::json::Value::Parse(line, v)) << line;
+            out.push_back(v["dir"].AsString());
+        }
+        return out;
+    };
+    log.Note("s", "first", "alone");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"note"}));
+    {
+        DatagramLog::Batch outer(log);
+        log.Received("s", 80, "127.0.0.2", 83, "Get_member_attrib2__100001");
+        {
+            DatagramLog::Batch inner(log);
+            log.Note("s", "why", "detail");
+        }
+        log.Sent("s", 80, "127.0.0.2", 83, "Get_member_attrib2_ok100001");
+        EXPECT_EQ(lines().size(), 1u) << "a line went out before its datagram was handled";
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"note", "in", "note", "out"}));
+    log.Dropped("s", 80, "127.0.0.2", 83, "Get_member_attrib2_ok100001", 1);
+    EXPECT_EQ(lines().back(), "drop");
 }
 
 } // namespace
