@@ -795,7 +795,9 @@ struct CAsyncSocket::Impl {
             }
             if (!(impl.ExchangeReadDue() ? impl.AwaitExchange() : impl.TakeWaitingDatagram()))
                 return;
-            now = std::chrono::steady_clock::now();
+            // The arrival's time matters only to an answer's round trip.
+            if (impl.answerPending)
+                now = std::chrono::steady_clock::now();
         }
     }
 
