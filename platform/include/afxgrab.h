@@ -25,7 +25,8 @@ struct WindowPixels {
         return x >= 0 && y >= 0 && x < width && y < height ? pixels[(size_t)y * width + x] : 0;
     }
 };
-// Renders the window into out; false when the window does not exist.
-bool GrabWindowPixels(CWnd* window, WindowPixels& out);
+// Renders the window into out; false when the window does not exist. Afresh: every
+// control is painted anew, none copies a picture it kept of an earlier paint.
+bool GrabWindowPixels(CWnd* window, WindowPixels& out, bool afresh = false);
 
 } // namespace platform

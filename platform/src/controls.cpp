@@ -135,25 +135,25 @@ bool AskCtlColors(HWND__* rec, UINT message, CtlColors& colors)
     return brush != nullptr;
 }
 
-void ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole, QPalette::ColorRole backRole)
+bool ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole, QPalette::ColorRole backRole)
 {
     HWND__* rec = RecordOf(widget);
     if (!rec)
-        return;
+        return false;
     CtlColors c;
     bool got = AskCtlColors(rec, message, c);
     if (!IsLiveRecord(rec))
-        return;
+        return false;
     // Only a change touches the palette, so painting does not start painting again.
     qulonglong key = got ? ((qulonglong)c.text | ((qulonglong)c.back << 24) | ((qulonglong)(c.transparent ? 1 : 2) << 48)) : 0;
     QVariant last = widget->property(kColorKey);
     if ((last.isValid() ? last.toULongLong() : 0) == key)
-        return;
+        return false;
     widget->setProperty(kColorKey, key);
     if (!got) {
         widget->setPalette(QPalette());
         widget->setAutoFillBackground(false);
-        return;
+        return true;
     }
     QPalette pal = widget->palette();
     pal.setColor(textRole, ToQColor(c.text));
@@ -161,6 +161,7 @@ void ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole,
         pal.setColor(backRole, ToQColor(c.back));
     widget->setPalette(pal);
     widget->setAutoFillBackground(!c.transparent && backRole == QPalette::Window);
+    return true;
 }
 
 QMouseEvent* CurrentMouseEvent(HWND__* rec, UINT msg)

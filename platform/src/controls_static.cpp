@@ -2,8 +2,15 @@
 // Text statics ask their parent, or themselves, for their colours before painting.
 #include "controlsimpl.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <list>
 
 namespace platform {
 
@@ -36,6 +43,56 @@ public:
     HICON icon = nullptr;
 };
 
+// What the pixels of a text static on its own opaque background depend on: its text and
+// how it is laid out, the font, the colours of the group it is drawn in, its size, and the
+// device's resolution.
+struct StaticLookKey {
+    QSize size;
+    QRgb text = 0;
+    QRgb back = 0;
+    QRgb light = 0;
+    int group = 0;
+    bool enabled = false;
+    int alignment = 0;
+    bool wordWrap = false;
+    int indent = 0;
+    int margin = 0;
+    QMargins contents;
+    int direction = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+    const QStyle* style = nullptr;
+    QString shown;
+    QFont font;
+
+    bool operator==(const StaticLookKey& o) const = default;
+};
+
+// A look and the part of it that was painted: a static partly under a sibling is never
+// painted there, and its look serves paints of no more than that part.
+struct StaticLook {
+    StaticLookKey key;
+    QImage picture;
+    QRegion painted;
+};
+
+// The looks painted last, newest first, shared by every static. A chat's display lines
+// move their texts up a line with each message, so a line mostly shows what another line
+// showed a moment ago: a look laid out once is copied after. A few dozen lines' worth at
+// most, and larger statics are painted each time.
+constexpr size_t kStaticLooksKept = 24;
+constexpr qsizetype kStaticLookMostBytes = 32 * 1024;
+
+std::list<StaticLook>& KeptStaticLooks()
+{
+    // Never destroyed: statics may still paint while static objects go.
+    static auto* looks = new std::list<StaticLook>;
+    return *looks;
+}
+
+// Set while a picture is taken that must be painted afresh.
+bool g_paintStaticsAfresh = false;
+
 class StaticWidget : public QLabel {
 public:
     using QLabel::QLabel;
@@ -43,8 +100,44 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        ApplyCtlColors(this, WM_CTLCOLORSTATIC, QPalette::WindowText, QPalette::Window);
+        // New colours come after the toolkit filled the background in the old ones: the
+        // paint that follows them (they ask for it) is the one to keep.
+        bool recoloured = ApplyCtlColors(this, WM_CTLCOLORSTATIC, QPalette::WindowText, QPalette::Window);
+        StaticLookKey key;
+        bool keep = !recoloured && KeyOfLook(key);
+        std::list<StaticLook>& looks = KeptStaticLooks();
+        auto it = keep ? std::find_if(looks.begin(), looks.end(), [&](const StaticLook& l) { return l.key == key; })
+                       : looks.end();
+        if (it != looks.end() && !g_paintStaticsAfresh) {
+            if ((e->region() - it->painted).isEmpty()) {
+                looks.splice(looks.begin(), looks, it);
+                QPainter p(this);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.drawImage(0, 0, it->picture);
+                return;
+            }
+        }
         QLabel::paintEvent(e);
+        // A look painted one pixel to a pixel is taken from where it was painted, in place of
+        // one kept of less of it.
+        QRegion painted = e->region() & rect();
+        if (!keep || painted.isEmpty() || (it != looks.end() && (painted - it->painted).isEmpty()))
+            return;
+        QPainter p(this);
+        QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        QTransform at = p.deviceTransform();
+        if (!device || device->devType() != QInternal::Image || at.type() > QTransform::TxTranslate
+            || at.dx() != (int)at.dx() || at.dy() != (int)at.dy())
+            return;
+        const QImage* image = static_cast<const QImage*>(device);
+        QRect from(QPoint((int)at.dx(), (int)at.dy()), size());
+        if (image->devicePixelRatio() != 1.0 || !image->rect().contains(from))
+            return;
+        if (it != looks.end())
+            looks.erase(it);
+        looks.push_front(StaticLook{std::move(key), image->copy(from), std::move(painted)});
+        if (looks.size() > kStaticLooksKept)
+            looks.pop_back();
     }
     // Only an SS_NOTIFY static takes the mouse; it reports the press as a click.
     void mousePressEvent(QMouseEvent* e) override
@@ -56,7 +149,43 @@ protected:
             NotifyParentCommand(rec, STN_CLICKED);
         }
     }
+
+private:
+    bool KeyOfLook(StaticLookKey& key) const;
 };
+
+// A static whose pixels are its own alone: a text on a solid opaque background, without
+// frame or picture. One painted over its parent's background is painted each time.
+bool StaticWidget::KeyOfLook(StaticLookKey& key) const
+{
+    if (!autoFillBackground() || frameShape() != QFrame::NoFrame || textFormat() != Qt::PlainText
+        || !pixmap().isNull() || devicePixelRatio() != 1.0
+        || (qsizetype)width() * height() * 4 > kStaticLookMostBytes || width() <= 0 || height() <= 0)
+        return false;
+    const QPalette& pal = palette();
+    QPalette::ColorGroup group = pal.currentColorGroup();
+    const QBrush& back = pal.brush(group, backgroundRole());
+    if (back.style() != Qt::SolidPattern || back.color().alpha() != 255)
+        return false;
+    key.size = size();
+    key.text = pal.brush(group, foregroundRole()).color().rgba();
+    key.back = back.color().rgba();
+    key.light = pal.color(group, QPalette::Light).rgba();
+    key.group = group;
+    key.enabled = isEnabled();
+    key.alignment = (int)alignment();
+    key.wordWrap = wordWrap();
+    key.indent = indent();
+    key.margin = margin();
+    key.contents = contentsMargins();
+    key.direction = layoutDirection();
+    key.dpiX = logicalDpiX();
+    key.dpiY = logicalDpiY();
+    key.style = style();
+    key.shown = text();
+    key.font = font();
+    return true;
+}
 
 StaticOps* OpsOfStatic(const CWnd* w)
 {
@@ -70,6 +199,16 @@ void ShowPixmap(QLabel* label, const QPixmap& pm, bool scaled)
 }
 
 } // namespace
+
+PaintStaticsAfresh::PaintStaticsAfresh() : before(g_paintStaticsAfresh)
+{
+    g_paintStaticsAfresh = true;
+}
+
+PaintStaticsAfresh::~PaintStaticsAfresh()
+{
+    g_paintStaticsAfresh = before;
+}
 
 ControlParts MakeStatic(const DlgItem& item, QWidget* parent)
 {

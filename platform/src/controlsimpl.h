@@ -23,6 +23,17 @@ struct ControlParts {
 ControlParts MakeButton(const DlgItem& item, QWidget* parent);
 ControlParts MakeEdit(const DlgItem& item, QWidget* parent);
 ControlParts MakeStatic(const DlgItem& item, QWidget* parent);
+// While one lives, statics paint afresh rather than copy a look they kept.
+class PaintStaticsAfresh {
+public:
+    PaintStaticsAfresh();
+    ~PaintStaticsAfresh();
+    PaintStaticsAfresh(const PaintStaticsAfresh&) = delete;
+    PaintStaticsAfresh& operator=(const PaintStaticsAfresh&) = delete;
+
+private:
+    bool before;
+};
 ControlParts MakeComboBox(const DlgItem& item, QWidget* parent);
 ControlParts MakeListView(const DlgItem& item, QWidget* parent);
 // The maker of Flash items, set by the library that hosts the control when a program
@@ -48,8 +59,9 @@ struct CtlColors {
     bool transparent = false; // a null brush: the parent shows through
 };
 bool AskCtlColors(HWND__* rec, UINT message, CtlColors& colors);
-// Asks and puts the answer into the widget's palette (text and background roles).
-void ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole, QPalette::ColorRole backRole);
+// Asks and puts the answer into the widget's palette (text and background roles); true
+// when the palette changed, after the background of the paint under way was filled.
+bool ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole, QPalette::ColorRole backRole);
 
 // The mouse event that is being turned into msg for the window now, its default not run
 // yet; null when the message did not come from one.

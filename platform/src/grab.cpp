@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <optional>
+
+#include "controlsimpl.h"
 #include "wndimpl.h"
 
 namespace platform {
@@ -16,11 +19,14 @@ bool SaveWindowImage(CWnd* window, const char* path)
     return !picture.isNull() && picture.save(QString::fromLocal8Bit(path), "PNG");
 }
 
-bool GrabWindowPixels(CWnd* window, WindowPixels& out)
+bool GrabWindowPixels(CWnd* window, WindowPixels& out, bool afresh)
 {
     out = WindowPixels();
     if (!window || !IsLiveRecord(window->m_hWnd) || !window->m_hWnd->widget)
         return false;
+    std::optional<PaintStaticsAfresh> fresh;
+    if (afresh)
+        fresh.emplace();
     QPixmap picture = window->m_hWnd->widget->grab();
     if (picture.isNull())
         return false;

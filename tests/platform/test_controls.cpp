@@ -3,6 +3,7 @@
 // lists, control colours and tooltips.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ using platform::Ctl;
 #define IDC_COLORED 1012
 #define IDC_PLAIN 1013
 #define IDC_FLAT 1014
+#define IDC_CENTRED 1015
 
 const DWORD kShown = WS_VISIBLE | WS_TABSTOP;
 
@@ -54,6 +56,7 @@ AFX_RESOURCE(platform::DialogResource{
         {Ctl::Static, IDC_COLORED, "彩色", 60, 134, 40, 12, WS_VISIBLE | SS_LEFT},
         {Ctl::Button, IDC_PLAIN, "&Go", 60, 150, 40, 14, kShown | BS_PUSHBUTTON},
         {Ctl::Button, IDC_FLAT, "平", 110, 150, 40, 14, kShown | BS_PUSHBUTTON},
+        {Ctl::Static, IDC_CENTRED, "彩色", 160, 170, 40, 12, WS_VISIBLE | SS_CENTER},
     }});
 
 // Three 16-pixel cells on white: red, green and blue squares.
@@ -550,12 +553,13 @@ TEST_F(ControlsTest, CheckBoxesAndRadioGroups)
 class CColorLabel : public CStatic {
 public:
     CBrush back{RGB(112, 23, 234)};
+    COLORREF ink = RGB(123, 34, 12);
 
 protected:
     DECLARE_MESSAGE_MAP()
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT)
     {
-        pDC->SetTextColor(RGB(123, 34, 12));
+        pDC->SetTextColor(ink);
         pDC->SetBkColor(RGB(112, 23, 234));
         return back;
     }
@@ -583,6 +587,57 @@ TEST_F(ControlsTest, StaticsTakeTheParentsColoursElseTheirOwn)
     EXPECT_EQ(back, RGB(4, 5, 6));
     coloured.UnsubclassWindow();
     label.UnsubclassWindow();
+}
+
+// A static on its own background keeps the looks it painted and copies one when it shows
+// the same again, here or on another static: whatever it shows must show anew once it
+// changes, exactly as painting afresh would show it.
+TEST_F(ControlsTest, AStaticsKeptLookFollowsEveryChangeOfWhatItShows)
+{
+    CColorLabel label, centred;
+    ASSERT_TRUE(label.SubclassDlgItem(IDC_COLORED, &dlg));
+    ASSERT_TRUE(centred.SubclassDlgItem(IDC_CENTRED, &dlg));
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(120, "宋体"));
+    CRect place;
+    label.GetWindowRect(place);
+    dlg.ScreenToClient(place);
+    auto shown = [](CWnd* w, bool afresh = false) {
+        platform::WindowPixels px;
+        EXPECT_TRUE(platform::GrabWindowPixels(w, px, afresh));
+        return px.pixels;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        CWnd* after;
+    };
+    shown(&label);
+    shown(&centred);
+    const Case cases[] = {
+        // A twin that differs from the label only in its alignment.
+        {"alignment", [] {}, &centred},
+        {"text", [&] { label.SetWindowText("另一个标签"); }, &label},
+        {"font", [&] { label.SetFont(&large, FALSE); }, &label},
+        {"text colour", [&] { label.ink = RGB(0, 128, 0); }, &label},
+        {"background", [&] { label.back.DeleteObject(); label.back.CreateSolidBrush(RGB(250, 250, 200)); }, &label},
+        // Narrower, the text wraps onto a second line.
+        {"size", [&] { label.MoveWindow(place.left, place.top, place.Width() / 2, place.Height() * 2); }, &label},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<COLORREF> before = shown(&label);
+        EXPECT_EQ(shown(&label), before);
+        c.change();
+        // New colours fill the background from the paint after the one that takes them.
+        shown(c.after);
+        std::vector<COLORREF> after = shown(c.after);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, shown(c.after, true));
+        EXPECT_EQ(shown(c.after), after);
+    }
+    label.UnsubclassWindow();
+    centred.UnsubclassWindow();
 }
 
 TEST_F(ControlsTest, ListRowsStayOneLineHighWhateverTheirText)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "FlatButton.h"
@@ -64,6 +65,31 @@ TEST_F(TalkTest, PictureOfAnExchangeIsKept)
     ASSERT_TRUE(hub.WaitFor(4));
     platform::PumpEvents(50);
     testsupport::KeepScreenshot(dlg.get(), "talk_window.png");
+}
+
+// Each message moves the display's texts up a line, and a line mostly shows a look that
+// another line painted before: the window shows exactly what painting it afresh shows,
+// message after message, both ways, with lines that wrap.
+TEST_F(TalkTest, TheDisplayShowsWhatPaintingItAfreshShows)
+{
+    Open();
+    const std::string texts[] = {"你好！请问茶叶还有货吗?", "有的，今年的新茶。", "好的，我要两斤。\r\n能送到公司吗?",
+                                 std::string(70, 'a') + "中文", "可以，下午送到。", "谢谢"};
+    int n = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        platform::AdvanceTestClock(10);
+        if (n % 2 == 0)
+            Incoming("[2603051021" + std::to_string(10 + n) + "]", text);
+        else
+            Type(text);
+        ++n;
+        platform::PumpEvents(20);
+        platform::WindowPixels shown, afresh;
+        ASSERT_TRUE(platform::GrabWindowPixels(dlg.get(), shown));
+        ASSERT_TRUE(platform::GrabWindowPixels(dlg.get(), afresh, true));
+        EXPECT_TRUE(shown.pixels == afresh.pixels);
+    }
 }
 
 // The send button idle, under the mouse, pressed and let go: each look the window shows,
