@@ -685,21 +685,29 @@ struct CAsyncSocket::Impl {
     // it as TakeWaitingDatagram does; false when none came (a time-out ends the exchange).
     bool AwaitExchange()
     {
+        exchange.waits++;
+        if (ReadIntoHeld(0))
+            return true;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            exchange.timedOut++;
+            LeaveExchange();
+        }
+        return false;
+    }
+
+    // Reads one datagram from the system socket into the held room, announced as taken;
+    // false (errno set) when the read gave none.
+    bool ReadIntoHeld(int flags)
+    {
         iovec iov{HeldRoom(), kLongest};
         msghdr msg{};
         msg.msg_name = &heldFrom;
         msg.msg_namelen = sizeof heldFrom;
         msg.msg_iov = &iov;
         msg.msg_iovlen = 1;
-        exchange.waits++;
-        ssize_t n = recvmsg(fd, &msg, 0);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                exchange.timedOut++;
-                LeaveExchange();
-            }
+        ssize_t n = recvmsg(fd, &msg, flags);
+        if (n < 0)
             return false;
-        }
         heldLength = (size_t)n;
         hasHeld = true;
         readNotified = true;
@@ -754,19 +762,7 @@ struct CAsyncSocket::Impl {
         }
         if (emptyBehind)
             return false;
-        iovec iov{HeldRoom(), kLongest};
-        msghdr msg{};
-        msg.msg_name = &heldFrom;
-        msg.msg_namelen = sizeof heldFrom;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        ssize_t n = recvmsg(fd, &msg, MSG_DONTWAIT);
-        if (n < 0)
-            return false;
-        heldLength = (size_t)n;
-        hasHeld = true;
-        readNotified = true;
-        return true;
+        return ReadIntoHeld(MSG_DONTWAIT);
     }
 
     // Hands the waiting datagrams on, one OnReceive each, for as long as the program reads
