@@ -564,7 +564,8 @@ TEST_F(SocketExchangeTest, TheFirstWaitThatTimesOutEndsTheExchange)
             Send(r, hushed ? "quiet" : "ping", kEchoPort, 2);
     };
     Send(s, "ping", kEchoPort, 2);
-    ASSERT_TRUE(platform::PumpUntil([&] { return platform::ExchangeCounts(&s).timedOut > atHush.timedOut; },
+    // An exchange a slow answer ended before the hush is not the one looked at.
+    ASSERT_TRUE(platform::PumpUntil([&] { return hushed && platform::ExchangeCounts(&s).timedOut > atHush.timedOut; },
                                     testsupport::Stretched(10000)));
     EXPECT_FALSE(platform::ExchangeCounts(&s).inExchange);
     EXPECT_EQ(platform::ExchangeCounts(&s).waits, atHush.waits + 1);
