@@ -7,7 +7,9 @@
 //    the text through four plain relay programs to a second bare dialog, which shows it on
 //    its line. On both sides the bench looks at the one line that shows the newest text,
 //    nothing else of the window. Measured in rounds, a few chat messages and then as many
-//    bare ones (or the other way round), so both see the machine alike. Goal: at most 1.2.
+//    bare ones (or the other way round), so both see the machine alike. A look is answered
+//    once the window has painted what it was asked to (the drive paints first), so the way
+//    ends at the drawn line on both sides. Goal: at most 1.2.
 //  - chat envelopes one hub relays per second from a window to the server, against a plain
 //    relay program doing the same cut and send, in rounds too. Goal: at least 0.5.
 //  - the chat window's resends of a message nobody acknowledges, as they reach the server
@@ -117,8 +119,9 @@ public:
         return m_h.Drive(program, talk, harness::Request({{"cmd", "settext"}, {"control", 1019}, {"text", utf8}}))["ok"]
             .AsBool();
     }
-    // True when the window's line `line` holds the text. Only that control is read, and
-    // through a connection kept to the window, as a watcher that looks without pause would.
+    // True when the window's line `line` shows the text, drawn: the drive paints what the
+    // window asked for before it reads. Only that control is read, and through a connection
+    // kept to the window, as a watcher that looks without pause would.
     bool Shows(int talk, int line, const std::string& utf8, const char* program = "talk")
     {
         std::unique_ptr<platform::DriveClient>& client = m_watch[talk];

@@ -79,10 +79,22 @@ struct Result {
     double Rate() const { return seconds > 0 ? (received - 1) / seconds : 0; }
 };
 
-// The sender program, started on port's receiver; the count starts at zero.
+// Where a run's two parties go: the receiving thread on the idlest processor of the moment
+// and the sender program on the next, the same for the layer and the plain loop. Left to the
+// scheduler, the two met on one processor in some runs and not in others, and a round's ratio
+// lay anywhere from 0.76 to 1.62 in one run of the benchmark. Pins the calling thread and
+// answers the sender's processor (-1: anywhere).
+int PlaceThisRun()
+{
+    const std::vector<int> idlest = bench::ProcessorsByIdleness(0.1);
+    return idlest.size() >= 2 && bench::PinThisThread(idlest[0]) ? idlest[1] : -1;
+}
+
+// The sender program, started on port's receiver on the processor `at` (-1: anywhere); the
+// count starts at zero.
 class Sender {
 public:
-    Sender(SharedCount& count, UINT port)
+    Sender(SharedCount& count, UINT port, int at)
     {
         count.Received().store(0);
         count.Stop().store(0);
@@ -92,6 +104,8 @@ public:
             std::fprintf(stderr, "%s did not start\n", program.c_str());
             std::exit(1);
         }
+        if (at >= 0)
+            bench::PinAllThreads(m_process.Pid(), at);
         m_count = &count;
     }
     ~Sender()
@@ -138,7 +152,7 @@ Result RunLayer(SharedCount& count)
     CString name;
     UINT port = 0;
     s.GetSockName(name, port);
-    Sender sender(count, port);
+    Sender sender(count, port, PlaceThisRun());
     platform::PumpUntil([&] { return count.Received().load() >= kDatagrams; }, 60000);
     return Result{count.Received().load(), s.last - s.first};
 }
@@ -153,7 +167,7 @@ Result RunPlain(SharedCount& count)
     timeval tv{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
-    Sender sender(count, (UINT)bench::PortOf(fd));
+    Sender sender(count, (UINT)bench::PortOf(fd), PlaceThisRun());
     std::vector<char> buf(10000);
     double first = 0, last = 0;
     while (count.Received().load(std::memory_order_relaxed) < kDatagrams) {
@@ -205,6 +219,7 @@ int main()
             return v;
         },
         kRule);
+    bench::PinAllThreads(getpid(), -1);
     std::printf("CAsyncSocket + event loop: %.0f datagrams/s (median)\n", r.System());
     std::printf("plain recvfrom loop:       %.0f datagrams/s (median)\n", r.Reference());
     std::printf("ratio layer/plain: %.2f, rounds %s (goal >= 0.50)\n", r.Ratio(), r.Spread().c_str());

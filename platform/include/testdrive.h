@@ -138,6 +138,13 @@ private:
 // system menu or it has no enabled item with that id.
 bool ChooseSystemMenuItem(CWnd* wnd, UINT id);
 
+// Looks.
+
+// Paints now what the program's windows have asked to have painted, as the event loop
+// would on its way back to waiting, so that what a look reads is what the screen shows.
+// The drive does this before every look (a dump or a read).
+void FinishAskedPaints();
+
 // Tray icons.
 
 struct TrayIconView {

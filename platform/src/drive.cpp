@@ -222,6 +222,7 @@ Value WindowValue(HWND__* w)
 
 Value Dump()
 {
+    FinishAskedPaints();
     Value v = Ok();
     Value windows = Value::MakeArray();
     for (HWND__* r : AllRecords())
@@ -339,6 +340,7 @@ void Later(HWND__* c, std::function<void(CWnd*)> fn)
 // one line again and again pays for that line only.
 Value Read(const Value& req)
 {
+    FinishAskedPaints();
     std::string error;
     HWND__* c = FindControl(req, error);
     if (!c)

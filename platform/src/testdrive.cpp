@@ -2,6 +2,9 @@
 // the menus and the tray).
 #include "testdrive.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "msgbox.h"
 
 namespace platform {
@@ -24,6 +27,13 @@ bool AnswerOpenMessageBox(const std::string& button)
 bool SaveOpenMessageBoxImage(const std::string& path)
 {
     return SaveMessageBoxImage(path);
+}
+
+void FinishAskedPaints()
+{
+    // A change of a window asks its top-level window for a repaint with a posted update
+    // request, which the loop sends after the events before it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "afxloop.h"
 #include "afxres.h"
 #include "testdesktop.h"
+#include "testdrive.h"
 
 namespace {
 
@@ -568,6 +569,44 @@ protected:
 BEGIN_MESSAGE_MAP(CColorLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
+
+// A static that counts its paints: it is asked for its colours at each.
+class CCountingLabel : public CColorLabel {
+public:
+    int paints = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT how)
+    {
+        paints++;
+        return CColorLabel::CtlColor(pDC, how);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CCountingLabel, CColorLabel)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(ControlsTest, ALookFindsTheChangeAskedForBeforeItDrawn)
+{
+    CCountingLabel label;
+    ASSERT_TRUE(label.SubclassDlgItem(IDC_COLORED, &dlg));
+    label.Invalidate();
+    ASSERT_TRUE(platform::RunUntil([&] { return label.paints > 0; }, 5000));
+    for (const char* text : {"新的文字", "again"}) {
+        SCOPED_TRACE(text);
+        int before = label.paints;
+        label.SetWindowText(text);
+        // The change only asks for a paint: the loop would paint on its way back to waiting.
+        EXPECT_EQ(label.paints, before);
+        platform::FinishAskedPaints();
+        EXPECT_EQ(label.paints, before + 1);
+        // Nothing is left asked for: a second look paints nothing.
+        platform::FinishAskedPaints();
+        EXPECT_EQ(label.paints, before + 1);
+    }
+}
 
 TEST_F(ControlsTest, StaticsTakeTheParentsColoursElseTheirOwn)
 {
