@@ -1,6 +1,8 @@
 // The datagram log.
 #include "DatagramLog.h"
 
+#include <algorithm>
+
 #include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
@@ -27,28 +29,41 @@ const SecretField kSecretFields[] = {
 
 // A payload as the log shows it: a block's number, not its data, which is binary and may
 // be ten thousand bytes long; a file envelope's member ID, "~@" and the inner datagram's
-// head (for a block its code and number); other payloads whole.
-CString ShownPayload(const CString& code, const CString& payload)
+// head (for a block its code and number); other payloads whole. The payload is what
+// follows the code in text; it is cut out of text once, as shown, without copying a
+// block's data first.
+CString ShownPayload(const CString& code, const std::string& text)
 {
     static const char* const kEnvelopes[4] = {kCodeFileCommandData, kCodeReceiveFileComm,
                                               kCodeFileCommandDataOk, kCodeReceiveFileCommOk};
+    const size_t from = kCodeLength;
     bool envelope = false;
     for (const char* e : kEnvelopes)
         envelope = envelope || code == e;
     // A download server's block: its number, not its data.
     if (code == kCodeFileDataBlocksNum)
-        return payload.Left(6);
-    size_t mark = payload.str().find(kFieldMark);
+        return CString(text.substr(from, 6));
+    size_t mark = text.find(kFieldMark, from);
     if (!envelope || mark == std::string::npos)
-        return payload;
-    CString inner = payload.Mid((int)mark + 2);
-    const int blockHead = 26;
-    if (inner.Left(20) == kCodeFileDataBlocksNum)
-        inner = inner.Left(blockHead);
-    size_t nul = inner.str().find('\0');
-    if (nul != std::string::npos)
-        inner = inner.Left((int)nul);
-    return payload.Left((int)mark + 2) + inner;
+        return CString(text.substr(from));
+    const size_t inner = mark + 2;
+    size_t end = text.size();
+    const size_t blockHead = 26;
+    if (text.compare(inner, kCodeLength, kCodeFileDataBlocksNum) == 0)
+        end = std::min(end, inner + blockHead);
+    size_t nul = text.find('\0', inner);
+    if (nul < end)
+        end = nul;
+    return CString(text.substr(from, end - from));
+}
+
+// Whether the datagram is of a code whose payload carries a password.
+bool CarriesSecret(const CString& text)
+{
+    for (const SecretField& f : kSecretFields)
+        if (text.str().compare(0, kCodeLength, f.code) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -125,15 +140,20 @@ void DatagramLog::Write(const Entry& e, std::string& out)
         out += "}\n";
         return;
     }
-    CString masked = MaskSecrets(e.text);
-    CString code, payload;
-    if (!SplitDatagram(masked, code, payload))
-        code = masked;
+    // The datagram is copied only to mask a password.
+    CString masked;
+    const CString* shown = &e.text;
+    if (CarriesSecret(e.text)) {
+        masked = MaskSecrets(e.text);
+        shown = &masked;
+    }
+    const bool split = shown->GetLength() >= kCodeLength;
+    const CString code = split ? shown->Left(kCodeLength) : *shown;
     field("local_port", std::to_string(e.localPort));
     field("addr", Quote(e.address.str()));
     field("port", std::to_string(e.port));
     field("code", Quote(AfxGbkToUtf8(code)));
-    field("payload", Quote(AfxGbkToUtf8(ShownPayload(code, payload))));
+    field("payload", Quote(split ? AfxGbkToUtf8(ShownPayload(code, shown->str())) : std::string()));
     field("bytes", std::to_string(e.text.GetLength()));
     if (e.nth > 0)
         field("nth", std::to_string(e.nth));
