@@ -1,6 +1,8 @@
 // The datagram log.
 #include "DatagramLog.h"
 
+#include <algorithm>
+
 #include "CommandDatagram.h"
 #include "StandinText.h"
 #include "WireCodes.h"
@@ -27,28 +29,41 @@ const SecretField kSecretFields[] = {
 
 // A payload as the log shows it: a block's number, not its data, which is binary and may
 // be ten thousand bytes long; a file envelope's member ID, "~@" and the inner datagram's
-// head (for a block its code and number); other payloads whole.
-CString ShownPayload(const CString& code, const CString& payload)
+// head (for a block its code and number); other payloads whole. The payload is what
+// follows the code in text; it is cut out of text once, as shown, without copying a
+// block's data first.
+CString ShownPayload(const CString& code, const std::string& text)
 {
     static const char* const kEnvelopes[4] = {kCodeFileCommandData, kCodeReceiveFileComm,
                                               kCodeFileCommandDataOk, kCodeReceiveFileCommOk};
+    const size_t from = kCodeLength;
     bool envelope = false;
     for (const char* e : kEnvelopes)
         envelope = envelope || code == e;
     // A download server's block: its number, not its data.
     if (code == kCodeFileDataBlocksNum)
-        return payload.Left(6);
-    size_t mark = payload.str().find(kFieldMark);
+        return CString(text.substr(from, 6));
+    size_t mark = text.find(kFieldMark, from);
     if (!envelope || mark == std::string::npos)
-        return payload;
-    CString inner = payload.Mid((int)mark + 2);
-    const int blockHead = 26;
-    if (inner.Left(20) == kCodeFileDataBlocksNum)
-        inner = inner.Left(blockHead);
-    size_t nul = inner.str().find('\0');
-    if (nul != std::string::npos)
-        inner = inner.Left((int)nul);
-    return payload.Left((int)mark + 2) + inner;
+        return CString(text.substr(from));
+    const size_t inner = mark + 2;
+    size_t end = text.size();
+    const size_t blockHead = 26;
+    if (text.compare(inner, kCodeLength, kCodeFileDataBlocksNum) == 0)
+        end = std::min(end, inner + blockHead);
+    size_t nul = text.find('\0', inner);
+    if (nul < end)
+        end = nul;
+    return CString(text.substr(from, end - from));
+}
+
+// Whether the datagram is of a code whose payload carries a password.
+bool CarriesSecret(const CString& text)
+{
+    for (const SecretField& f : kSecretFields)
+        if (text.str().compare(0, kCodeLength, f.code) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -77,78 +92,92 @@ CString DatagramLog::MaskSecrets(const CString& text)
 void DatagramLog::Received(const char* service, UINT localPort, const CString& address, UINT port,
                            const CString& text)
 {
-    Datagram("in", service, localPort, address, port, text);
+    Log(Entry{"in", service, nullptr, localPort, address, port, text, 0});
 }
 
 void DatagramLog::Sent(const char* service, UINT localPort, const CString& address, UINT port, const CString& text)
 {
-    Datagram("out", service, localPort, address, port, text);
+    Log(Entry{"out", service, nullptr, localPort, address, port, text, 0});
 }
 
 void DatagramLog::Dropped(const char* service, UINT localPort, const CString& address, UINT port,
                           const CString& text, int nth)
 {
-    Datagram("drop", service, localPort, address, port, text, nth);
+    Log(Entry{"drop", service, nullptr, localPort, address, port, text, nth});
 }
 
 void DatagramLog::Note(const char* service, const char* note, const CString& detail)
 {
-    platform::json::Value line = platform::json::Value::MakeObject();
-    line.Set("dir", "note");
-    line.Set("service", service);
-    line.Set("note", note);
-    line.Set("detail", AfxGbkToUtf8(MaskSecrets(detail)));
-    Append(line.Dump());
+    Log(Entry{"note", service, note, 0, CString(), 0, detail, 0});
 }
 
-void DatagramLog::Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
-                           const CString& text, int nth)
-{
-    CString masked = MaskSecrets(text);
-    CString code, payload;
-    if (!SplitDatagram(masked, code, payload))
-        code = masked;
-    platform::json::Value line = platform::json::Value::MakeObject();
-    line.Set("dir", dir);
-    line.Set("service", service);
-    line.Set("local_port", (long long)localPort);
-    line.Set("addr", address.str());
-    line.Set("port", (long long)port);
-    line.Set("code", AfxGbkToUtf8(code));
-    line.Set("payload", AfxGbkToUtf8(ShownPayload(code, payload)));
-    line.Set("bytes", (long long)text.GetLength());
-    if (nth > 0)
-        line.Set("nth", (long long)nth);
-    Append(line.Dump());
-}
-
-void DatagramLog::Append(const std::string& line)
+void DatagramLog::Log(Entry entry)
 {
     if (m_path.IsEmpty())
         return;
-    m_pending += line;
-    m_pending += '\n';
+    m_pending.push_back(std::move(entry));
     if (m_batches == 0)
         Flush();
+}
+
+// The line is the JSON object of the fields in this order, as the log's readers have always
+// had it; the texts go through the masking and the shown payload first.
+void DatagramLog::Write(const Entry& e, std::string& out)
+{
+    using platform::json::Quote;
+    auto field = [&out](const char* key, const std::string& quoted) {
+        out += out.back() == '{' ? "\"" : ",\"";
+        out += key;
+        out += "\":";
+        out += quoted;
+    };
+    out += '{';
+    field("dir", Quote(e.dir));
+    field("service", Quote(e.service));
+    if (e.note) {
+        field("note", Quote(e.note));
+        field("detail", Quote(AfxGbkToUtf8(MaskSecrets(e.text))));
+        out += "}\n";
+        return;
+    }
+    // The datagram is copied only to mask a password.
+    CString masked;
+    const CString* shown = &e.text;
+    if (CarriesSecret(e.text)) {
+        masked = MaskSecrets(e.text);
+        shown = &masked;
+    }
+    const bool split = shown->GetLength() >= kCodeLength;
+    const CString code = split ? shown->Left(kCodeLength) : *shown;
+    field("local_port", std::to_string(e.localPort));
+    field("addr", Quote(e.address.str()));
+    field("port", std::to_string(e.port));
+    field("code", Quote(AfxGbkToUtf8(code)));
+    field("payload", Quote(split ? AfxGbkToUtf8(ShownPayload(code, shown->str())) : std::string()));
+    field("bytes", std::to_string(e.text.GetLength()));
+    if (e.nth > 0)
+        field("nth", std::to_string(e.nth));
+    out += "}\n";
 }
 
 void DatagramLog::Flush()
 {
     if (m_pending.empty())
         return;
+    m_lines.clear();
+    for (const Entry& e : m_pending)
+        Write(e, m_lines);
+    m_pending.clear();
     if (!m_file) {
         auto file = std::make_shared<CFile>();
-        if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone)) {
-            m_pending.clear();
+        if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone))
             return;
-        }
         m_file = std::move(file);
     }
     // Every line goes to the end, and at once (the file's writes are unbuffered), so
     // that a reader sees each line as soon as the service has acted on it.
     m_file->SeekToEnd();
-    m_file->Write(m_pending.data(), (UINT)m_pending.size());
-    m_pending.clear();
+    m_file->Write(m_lines.data(), (UINT)m_lines.size());
 }
 
 } // namespace standin

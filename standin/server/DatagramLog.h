@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afxfile.h"
 #include "afxstr.h"
@@ -40,7 +41,9 @@ public:
 
     // While one lives, the lines go to the file together when it ends, in their order: a
     // service's handling of a datagram (its line in, its answer's line out, its notes) is one
-    // write where a write each cost a relayed block several system calls.
+    // write where a write each cost a relayed block several system calls. The lines are
+    // also written out only then, from what was logged, so that a relayed datagram leaves
+    // before its lines are made.
     class Batch {
     public:
         explicit Batch(DatagramLog& log) : m_log(log) { ++m_log.m_batches; }
@@ -57,9 +60,21 @@ public:
     };
 
 private:
-    void Datagram(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
-                  const CString& text, int nth = 0);
-    void Append(const std::string& line);
+    // One line as it was logged. The service and note names are the callers' constants.
+    struct Entry {
+        const char* dir; // "in", "out", "drop" or "note"
+        const char* service;
+        const char* note;
+        UINT localPort;
+        CString address;
+        UINT port;
+        CString text; // the datagram, or the note's detail
+        int nth;
+    };
+
+    void Log(Entry entry);
+    // Appends the entry's line, with its newline, to out.
+    static void Write(const Entry& entry, std::string& out);
     void Flush();
 
     CString m_path;
@@ -67,7 +82,8 @@ private:
     // several lines per block.
     std::shared_ptr<CFile> m_file;
     int m_batches = 0;
-    std::string m_pending; // the lines of the open batches
+    std::vector<Entry> m_pending; // the lines of the open batches
+    std::string m_lines;          // their text, made at the end (kept for its room)
 };
 
 } // namespace standin

@@ -1,7 +1,6 @@
 // vornasil_standin: the service's server, its content and update servers and the local
 // sign-in services, in one process on the layer's event loop, without a window. See
 // StandinOptions.h for the command line.
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <tuple>
@@ -16,6 +15,7 @@
 #include "StandinOptions.h"
 #include "afxloop.h"
 #include "afxsock.h"
+#include "afxwnd.h"
 
 using namespace standin;
 
@@ -99,6 +99,9 @@ int main(int argc, char** argv)
     }
     log.Note("standin", "ready", CString(options.address));
     std::fprintf(stderr, "vornasil_standin: ready\n");
-    for (;;)
-        platform::PumpEvents(INT_MAX / 2);
+    // The services answer from the application's message loop, which waits on their
+    // sockets alone (a loop pumped in slices woke every few milliseconds): the stand-in
+    // runs until it is ended.
+    CWinApp app("vornasil_standin");
+    return app.Run();
 }

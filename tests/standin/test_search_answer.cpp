@@ -1,6 +1,8 @@
 // How the stand-in splits a search page into answer datagrams, checked against the main
 // client's reading of them; and what its log writes in place of a password.
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,43 @@ TEST(DatagramLogBatch, LinesReachTheFileInTheirOrderWhenTheBatchEnds)
     EXPECT_EQ(lines(), (std::vector<std::string>{"note", "in", "note", "out"}));
     log.Dropped("s", 80, "127.0.0.2", 83, "Get_member_attrib2_ok100001", 1);
     EXPECT_EQ(lines().back(), "drop");
+}
+
+// A batch writes its lines out when it ends, from what was logged: they read as the same
+// lines logged one by one, byte for byte, even when the caller's texts changed meanwhile.
+TEST(DatagramLogBatch, LinesWrittenAtTheEndReadAsLinesWrittenAtOnce)
+{
+    testsupport::TempFolder folder;
+    auto logAll = [](DatagramLog& log) {
+        CString text = "user_Refurbish_all__1~@名~@p~@a~@m~@w~@c~@pub~@priv~@secret~@";
+        CString address = "127.0.0.2";
+        log.Received("s", 80, address, 83, text);
+        log.Note("s", "profile", text);
+        log.Dropped("s", 80, address, 83, text, 2);
+        const char block[] = "file_command_data___100002~@file_data_blocks_num000017\0\x01\"\\";
+        text = CString(block, (int)sizeof block - 1);
+        address = "127.0.0.3";
+        log.Sent("s", 83, address, 4000, text);
+        text.Empty();
+        address.Empty();
+    };
+    const std::string once = folder / "once.log", batched = folder / "batched.log";
+    {
+        DatagramLog log(CString(once.c_str()));
+        logAll(log);
+    }
+    {
+        DatagramLog log(CString(batched.c_str()));
+        DatagramLog::Batch batch(log);
+        logAll(log);
+    }
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string expected = read(once);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4);
+    EXPECT_EQ(read(batched), expected);
 }
 
 } // namespace
