@@ -55,3 +55,38 @@ BOOL IsOwnUserProgram(const CString& address, UINT port)
 {
     return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port) ? TRUE : FALSE;
 }
+
+BOOL IsOwnUserProgram(const CString& address, UINT port, ULONGLONG* socket)
+{
+    if (socket)
+        *socket = 0;
+    return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port, socket) ? TRUE
+                                                                                                       : FALSE;
+}
+
+BOOL IsSameProgramSocket(const CString& address, UINT port, ULONGLONG socket)
+{
+    return socket != 0 && platform::IsOwnMachineAddress(address)
+                   && platform::HolderOfUdpPort(address, port, socket) == platform::UdpPortHolder::Held
+               ? TRUE
+               : FALSE;
+}
+
+BOOL IsLocalPortHeld(const CString& address, UINT port)
+{
+    switch (platform::HolderOfUdpPort(address, port)) {
+    case platform::UdpPortHolder::Held:
+        return TRUE;
+    case platform::UdpPortHolder::NotHeld:
+        return FALSE;
+    case platform::UdpPortHolder::CannotTell:
+        break;
+    }
+    // The port cannot be bound while a program holds it; one that ended, however it
+    // ended, has let it go.
+    CAsyncSocket probe;
+    if (!probe.Create(port, SOCK_DGRAM, 0, address.IsEmpty() ? nullptr : (LPCTSTR)address))
+        return TRUE;
+    probe.Close();
+    return FALSE;
+}

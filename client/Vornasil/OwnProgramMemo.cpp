@@ -8,18 +8,45 @@ bool COwnProgramMemo::IsOwnProgram(const CString& address, UINT port, DWORD now,
     auto known = std::find_if(m_programs.begin(), m_programs.end(),
                               [&](const Program& p) { return p.port == port && p.address == address; });
     // Tick differences, so that the count's wrap changes nothing.
-    if (known != m_programs.end() && now - known->lastSeen <= kPauseMs && now - known->lookedAt <= kLookAgainMs) {
-        known->lastSeen = now;
-        return true;
+    if (known != m_programs.end() && now - known->lookedAt <= kLookAgainMs) {
+        if (now - known->lastSeen <= kPauseMs
+            || (known->socket != 0 && lookUp.sameSocket(address, port, known->socket))) {
+            known->lastSeen = now;
+            return true;
+        }
     }
     if (known != m_programs.end())
         m_programs.erase(known);
-    if (!lookUp(address, port))
+    const Finding found = lookUp.whole(address, port);
+    if (!found.own)
         return false;
+    Remember(address, port, found.socket, now);
+    return true;
+}
+
+void COwnProgramMemo::Renew(DWORD now, const LookUp& lookUp)
+{
+    for (auto p = m_programs.begin(); p != m_programs.end();) {
+        if (p->socket == 0 || now - p->lookedAt < kRenewMs || now - p->lastSeen > kRenewWhileHeardMs) {
+            ++p;
+            continue;
+        }
+        const Finding found = lookUp.whole(p->address, p->port);
+        if (found.own && found.socket == p->socket) {
+            p->lookedAt = now;
+            ++p;
+        } else {
+            // Its next datagram is looked up whole.
+            p = m_programs.erase(p);
+        }
+    }
+}
+
+void COwnProgramMemo::Remember(const CString& address, UINT port, ULONGLONG socket, DWORD now)
+{
     if (m_programs.size() >= kPrograms)
         m_programs.erase(std::min_element(m_programs.begin(), m_programs.end(), [&](const Program& a, const Program& b) {
             return now - a.lastSeen > now - b.lastSeen;
         }));
-    m_programs.push_back({address, port, now, now});
-    return true;
+    m_programs.push_back({address, port, socket, now, now});
 }

@@ -7,6 +7,17 @@
 // taken as his again without a look while its datagrams keep coming close behind each
 // other; after a pause, or a second after the last look, it is looked up afresh, so that a
 // port its program has let go is checked again before anything from it is taken.
+//
+// A whole look lists every socket at the program's port and walks the kernel's whole table
+// to do so. Where it found one socket alone, the kernel's name for that socket is kept, and
+// after a pause it is enough to ask the kernel whether that same socket still holds the
+// address and port, a look-up of the one socket. That is as sound as the whole look: a UDP
+// port is shared only by sockets that all set SO_REUSEADDR, or that all set SO_REUSEPORT and
+// belong to one user (who is then the member). A socket of the member's that set
+// SO_REUSEADDR could be joined by another user's socket, which the look-up of the one socket
+// may not show; so the whole look is still taken within a second of a program's datagrams,
+// as before, but on the hub's timer while the program is heard from (Renew), not in the way
+// of its next datagram.
 #pragma once
 
 #include <functional>
@@ -17,26 +28,48 @@
 
 class COwnProgramMemo {
 public:
-    // A pause longer than this between two datagrams, or this long since the last look,
-    // and the table is read again.
+    // A pause longer than this between two datagrams, or this long since the last whole
+    // look, and the program is looked up again.
     static constexpr DWORD kPauseMs = 100;
     static constexpr DWORD kLookAgainMs = 1000;
+    // Renew takes the whole look again this long after the last, for a program heard from
+    // within kRenewWhileHeardMs: before kLookAgainMs runs out, with room for the timer's
+    // late ticks.
+    static constexpr DWORD kRenewMs = 700;
+    static constexpr DWORD kRenewWhileHeardMs = 30000;
     // The programs remembered at once (the chat windows, the file programs, the notices):
     // the one heard from least lately gives its place to a new one.
     static constexpr size_t kPrograms = 8;
 
-    using LookUp = std::function<bool(const CString& address, UINT port)>;
+    // What a whole look found of a program: whether it is the member's own, and the
+    // kernel's name of the one socket at its port (0 where several, or where it gave none).
+    struct Finding {
+        bool own = false;
+        ULONGLONG socket = 0;
+    };
+    struct LookUp {
+        // The whole look at the socket table.
+        std::function<Finding(const CString& address, UINT port)> whole;
+        // Whether the socket named still holds address:port.
+        std::function<bool(const CString& address, UINT port, ULONGLONG socket)> sameSocket;
+    };
 
     // Whether address:port is one of the member's own programs, at the tick count now:
     // from the memory while it holds, else from lookUp, whose yes is remembered.
     bool IsOwnProgram(const CString& address, UINT port, DWORD now, const LookUp& lookUp);
 
+    // Takes the whole look again for the programs with a named socket heard from lately,
+    // kRenewMs after their last, and forgets those no longer found as they were.
+    void Renew(DWORD now, const LookUp& lookUp);
+
 private:
     struct Program {
         CString address;
         UINT port = 0;
-        DWORD lookedAt = 0;
+        ULONGLONG socket = 0;
+        DWORD lookedAt = 0; // the last whole look
         DWORD lastSeen = 0;
     };
+    void Remember(const CString& address, UINT port, ULONGLONG socket, DWORD now);
     std::vector<Program> m_programs;
 };

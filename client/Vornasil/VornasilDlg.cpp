@@ -245,6 +245,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
 
     TickChatOpening();
     TickMorvekSlots();
+    RenewOwnPrograms();
 
     CDialog::OnTimer(nIDEvent);
 }

@@ -98,6 +98,9 @@ public:
     // Whether address:port is a program of the member's own on this machine, as the
     // memory of his programs or the kernel's socket list tells.
     bool IsOwnProgramSender(const CString& address, UINT port);
+    // Takes the whole look again for the member's programs heard from lately, on the
+    // timer, so that their next datagram after a pause needs only the look at its socket.
+    void RenewOwnPrograms();
 
     // The route handlers, each named in its code's row of the route table (Routes.cpp).
     // The file programs' envelopes on to the server, and the server's relay back to the

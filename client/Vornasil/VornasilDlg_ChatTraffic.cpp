@@ -209,12 +209,14 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
     // slot reads its port no more: the message is kept in the transcript as for a peer
     // without a window, rather than acknowledged and sent nowhere.
     int slot = m_session.Chats().Find(m.senderId);
-    if (slot >= 0 && ReleaseGoneChatWindow(slot))
-        slot = -1;
     bool starting = slot >= 0 && m_session.Chats().At(slot).port == 0;
     if (starting)
         slot = -1;
+    // Sent before the look at the window's port, which then costs the message nothing on
+    // its way: where the window turns out to be gone, it went to a port nobody reads.
     ForwardToWindow(m_session, slot, datagram);
+    if (slot >= 0 && ReleaseGoneChatWindow(slot))
+        slot = -1;
     m_strMsgSenderId = m.senderId;
     m_strMsgSenderName = m.senderName;
     m_strMsgSenderAddr = m.senderServer;

@@ -32,24 +32,41 @@ SenderFacts HubSenderFacts(const CString& ownId, CVornasilDlg& hub)
 
 } // namespace
 
+namespace {
+
+// The hub's looks at the kernel's socket table for its memory of the member's programs.
+const COwnProgramMemo::LookUp& OwnProgramLookUp()
+{
+    static const COwnProgramMemo::LookUp lookUp{
+        [](const CString& address, UINT port) {
+            COwnProgramMemo::Finding found;
+            found.own = IsOwnUserProgram(address, port, &found.socket) != FALSE;
+            return found;
+        },
+        [](const CString& address, UINT port, ULONGLONG socket) {
+            return IsSameProgramSocket(address, port, socket) != FALSE;
+        }};
+    return lookUp;
+}
+
+} // namespace
+
 bool CVornasilDlg::IsOwnProgramSender(const CString& address, UINT port)
 {
-    return m_ownPrograms.IsOwnProgram(address, port, GetTickCount(), [](const CString& a, UINT p) {
-        return IsOwnUserProgram(a, p) != FALSE;
-    });
+    return m_ownPrograms.IsOwnProgram(address, port, GetTickCount(), OwnProgramLookUp());
+}
+
+void CVornasilDlg::RenewOwnPrograms()
+{
+    m_ownPrograms.Renew(GetTickCount(), OwnProgramLookUp());
 }
 
 bool CVornasilDlg::LocalPortHeld(int port) const
 {
     if (port <= 0)
         return false;
-    // The port cannot be bound while a program holds it; one that ended, however it
-    // ended, has let it go.
-    CAsyncSocket probe;
-    if (!probe.Create((UINT)port, SOCK_DGRAM, 0, Member().ownIp.IsEmpty() ? nullptr : (LPCTSTR)Member().ownIp))
-        return true;
-    probe.Close();
-    return false;
+    // Where the hub sends the program's datagrams.
+    return IsLocalPortHeld(Member().ownIp, (UINT)port) != FALSE;
 }
 
 void CVornasilDlg::OnSocketReceive()

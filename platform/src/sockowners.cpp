@@ -3,6 +3,8 @@
 // sockets at that port), or read from its text tables (/proc/net/udp and udp6) where it
 // refuses them. The text tables list every UDP socket of the machine and are formatted
 // afresh for each read, which cost a relaying program more than the datagram it checked.
+// A dump still walks the kernel's whole UDP hash table; the one socket that holds an address
+// and port is asked for by name instead (HolderOfUdpPort), one look-up in the hash.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -113,6 +115,15 @@ unsigned g_diagSequence = 0;
 bool g_diagRefused = false;
 // Tests: the text tables only.
 bool g_textTablesOnly = false;
+// A dump was answered: the kernel has UDP diagnostics. Without them it answers a question
+// for one socket with ENOENT too, as it does where no socket holds the port.
+bool g_diagAnswered = false;
+
+// A socket's name as the diagnostics give it, in two halves.
+platform::UdpSocketId SocketId(const inet_diag_sockid& id)
+{
+    return (platform::UdpSocketId)id.idiag_cookie[0] | (platform::UdpSocketId)id.idiag_cookie[1] << 32;
+}
 
 int DiagSocket()
 {
@@ -127,9 +138,9 @@ int DiagSocket()
 }
 
 // Appends the owners of one family's UDP sockets bound at port to one of b's addresses, as
-// the kernel's socket diagnostics list them; false when it refused or its answer could not
-// be read whole.
-bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners)
+// the kernel's socket diagnostics list them, and their names to sockets; false when it
+// refused or its answer could not be read whole.
+bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners, std::vector<platform::UdpSocketId>& sockets)
 {
     const int fd = DiagSocket();
     if (fd < 0)
@@ -163,65 +174,178 @@ bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners)
         for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
             if (h->nlmsg_seq != ask.header.nlmsg_seq)
                 continue;
+            // A dump that failed (no UDP diagnostics in the kernel) ends with its error.
             if (h->nlmsg_type == NLMSG_DONE)
-                return true;
+                return h->nlmsg_len < NLMSG_LENGTH(sizeof(int)) || *static_cast<const int*>(NLMSG_DATA(h)) >= 0;
             if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
                 return false;
             const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
             if (socket->idiag_family == b.family && ntohs(socket->id.idiag_sport) == port
-                && Matches(b, socket->id.idiag_src))
+                && Matches(b, socket->id.idiag_src)) {
                 owners.push_back(socket->idiag_uid);
+                sockets.push_back(SocketId(socket->id));
+            }
         }
     }
 }
 
-// The owners from the diagnostics of both families; false when the kernel refused them, and
-// owners is as it was.
-bool AddDiagOwners(const Bindings& v4, const Bindings& v6, UINT port, std::vector<unsigned>& owners)
+// From now on the text tables: the kernel refused the diagnostics.
+void RefuseDiag()
+{
+    if (g_diagFd >= 0)
+        ::close(g_diagFd);
+    g_diagFd = -1;
+    g_diagRefused = true;
+}
+
+// The owners and the sockets' names from the diagnostics of both families; false when the
+// kernel refused them, and both are as they were.
+bool AddDiagOwners(const Bindings& v4, const Bindings& v6, UINT port, std::vector<unsigned>& owners,
+                   std::vector<platform::UdpSocketId>& sockets)
 {
     std::lock_guard<std::mutex> lock(g_diagMutex);
     if (g_diagRefused || g_textTablesOnly)
         return false;
     const size_t before = owners.size();
-    if (AddDiagOwners(v4, port, owners) && AddDiagOwners(v6, port, owners))
+    if (AddDiagOwners(v4, port, owners, sockets) && AddDiagOwners(v6, port, owners, sockets)) {
+        g_diagAnswered = true;
         return true;
+    }
     owners.resize(before);
-    if (g_diagFd >= 0)
-        ::close(g_diagFd);
-    g_diagFd = -1;
-    g_diagRefused = true;
+    sockets.clear();
+    RefuseDiag();
     return false;
+}
+
+// Asks for the socket a datagram to addr:port would reach, and where socket is not 0,
+// whether it is that one.
+platform::UdpPortHolder AskHolder(const in_addr& addr, UINT port, platform::UdpSocketId socket)
+{
+    std::lock_guard<std::mutex> lock(g_diagMutex);
+    if (g_diagRefused || g_textTablesOnly)
+        return platform::UdpPortHolder::CannotTell;
+    if (!g_diagAnswered) {
+        std::vector<unsigned> owners;
+        std::vector<platform::UdpSocketId> sockets;
+        if (!AddDiagOwners(BindingsFor(AF_INET, addr), port, owners, sockets)) {
+            RefuseDiag();
+            return platform::UdpPortHolder::CannotTell;
+        }
+        g_diagAnswered = true;
+    }
+    const int fd = DiagSocket();
+    if (fd < 0)
+        return platform::UdpPortHolder::CannotTell;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    // No dump: the kernel looks the one socket up as it would for a datagram, a socket
+    // bound to every address and an IPv6 one that takes IPv4 included, and answers with it
+    // or with an error.
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.header.nlmsg_seq = ++g_diagSequence;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_UDP;
+    ask.request.idiag_states = ~0u;
+    // The kernel reads the request's source as the datagram's destination and the other way
+    // round. The datagram's sender: any peer suits a socket that is not connected.
+    std::memcpy(ask.request.id.idiag_dst, &addr, sizeof addr);
+    ask.request.id.idiag_dport = htons((uint16_t)port);
+    std::memcpy(ask.request.id.idiag_src, &addr, sizeof addr);
+    // With a socket's name the kernel answers ESTALE when another socket is found.
+    ask.request.id.idiag_cookie[0] = socket ? (uint32_t)socket : INET_DIAG_NOCOOKIE;
+    ask.request.id.idiag_cookie[1] = socket ? (uint32_t)(socket >> 32) : INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) != (ssize_t)sizeof ask)
+        return platform::UdpPortHolder::CannotTell;
+    alignas(nlmsghdr) static char answer[8192];
+    for (;;) {
+        ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return platform::UdpPortHolder::CannotTell;
+        int left = (int)n;
+        for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            // An answer to an earlier question that was given up on.
+            if (h->nlmsg_seq != ask.header.nlmsg_seq)
+                continue;
+            if (h->nlmsg_type == NLMSG_ERROR) {
+                if (h->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr)))
+                    return platform::UdpPortHolder::CannotTell;
+                const int error = -static_cast<const nlmsgerr*>(NLMSG_DATA(h))->error;
+                if (error == ENOENT || error == ESTALE)
+                    return platform::UdpPortHolder::NotHeld;
+                return platform::UdpPortHolder::CannotTell;
+            }
+            if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                return platform::UdpPortHolder::CannotTell;
+            const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+            return !socket || SocketId(found->id) == socket ? platform::UdpPortHolder::Held
+                                                             : platform::UdpPortHolder::NotHeld;
+        }
+    }
 }
 
 } // namespace
 
 namespace platform {
 
-std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port)
+UdpPortLook LookAtUdpPort(const char* dotted, UINT port)
 {
-    std::vector<unsigned> owners;
+    UdpPortLook look;
     in_addr addr{};
     if (!dotted || inet_pton(AF_INET, dotted, &addr) != 1 || port == 0 || port > 0xffff)
-        return owners;
+        return look;
     // A socket bound to every address sends from each of them; an IPv6 socket sends IPv4
     // from the any address or from the IPv4 address mapped into IPv6.
     const Bindings v4 = BindingsFor(AF_INET, addr), v6 = BindingsFor(AF_INET6, addr);
-    if (!AddDiagOwners(v4, v6, port, owners)) {
-        AddTableOwners("/proc/net/udp", v4, port, owners);
-        AddTableOwners("/proc/net/udp6", v6, port, owners);
+    std::vector<UdpSocketId> sockets;
+    if (AddDiagOwners(v4, v6, port, look.owners, sockets)) {
+        if (sockets.size() == 1)
+            look.socket = sockets[0];
+    } else {
+        AddTableOwners("/proc/net/udp", v4, port, look.owners);
+        AddTableOwners("/proc/net/udp6", v6, port, look.owners);
     }
-    return owners;
+    return look;
+}
+
+std::vector<unsigned> UdpSocketOwners(const char* dotted, UINT port)
+{
+    return LookAtUdpPort(dotted, port).owners;
+}
+
+UdpPortHolder HolderOfUdpPort(const char* dotted, UINT port, UdpSocketId socket)
+{
+    in_addr addr{};
+    if (!dotted || inet_pton(AF_INET, dotted, &addr) != 1 || port == 0 || port > 0xffff)
+        return UdpPortHolder::CannotTell;
+    return AskHolder(addr, port, socket);
 }
 
 bool IsOwnUserUdpSocket(const char* dotted, UINT port)
 {
-    std::vector<unsigned> owners = UdpSocketOwners(dotted, port);
-    if (owners.empty())
+    return IsOwnUserUdpSocket(dotted, port, nullptr);
+}
+
+bool IsOwnUserUdpSocket(const char* dotted, UINT port, UdpSocketId* socket)
+{
+    UdpPortLook look = LookAtUdpPort(dotted, port);
+    if (socket)
+        *socket = 0;
+    if (look.owners.empty())
         return false;
     const unsigned own = (unsigned)geteuid();
-    for (unsigned uid : owners)
+    for (unsigned uid : look.owners)
         if (uid != own)
             return false;
+    if (socket)
+        *socket = look.socket;
     return true;
 }
 

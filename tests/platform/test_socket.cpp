@@ -817,6 +817,64 @@ TEST_F(SocketTest, TheSocketDiagnosticsAndTheTextTablesTellTheSameOwners)
     EXPECT_EQ(told[0], told[1]);
 }
 
+// The one socket that holds an address and port, asked for by the name the whole look gave
+// it: the same socket while it lives, and not once another has bound the port after it.
+TEST_F(SocketTest, TheSocketNamedByTheWholeLookIsConfirmedUntilAnotherHoldsItsPort)
+{
+    using platform::UdpPortHolder;
+    ProbeSocket first, everywhere;
+    Open(first, 0, 0);
+    ASSERT_TRUE(everywhere.Create(0, SOCK_DGRAM, FD_READ, nullptr));
+    CString name;
+    UINT port = 0, everywherePort = 0;
+    ASSERT_TRUE(first.GetSockName(name, port));
+    ASSERT_TRUE(everywhere.GetSockName(name, everywherePort));
+
+    platform::UdpSocketId named = 0, everywhereNamed = 0;
+    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &named));
+    ASSERT_NE(named, 0u);
+    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort, &everywhereNamed));
+    EXPECT_NE(everywhereNamed, named);
+    struct Case {
+        const char* what;
+        std::string address;
+        UINT port;
+        platform::UdpSocketId socket;
+        UdpPortHolder holder;
+    };
+    const Case alive[] = {
+        {"the socket named", addrA, port, named, UdpPortHolder::Held},
+        {"any socket", addrA, port, 0, UdpPortHolder::Held},
+        {"another socket's name", addrA, port, everywhereNamed, UdpPortHolder::NotHeld},
+        {"bound to every address", addrB, everywherePort, everywhereNamed, UdpPortHolder::Held},
+        {"the port at another address", addrB, port, 0, UdpPortHolder::NotHeld},
+        {"port 0", addrA, 0, 0, UdpPortHolder::CannotTell},
+        {"not an address", "nowhere", port, 0, UdpPortHolder::CannotTell},
+    };
+    for (const Case& c : alive)
+        EXPECT_EQ(platform::HolderOfUdpPort(c.address.c_str(), c.port, c.socket), c.holder) << c.what;
+
+    // It never sent, so the port is let go as it closes, and a new socket binds it.
+    first.Close();
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, named), UdpPortHolder::NotHeld);
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::NotHeld);
+    ProbeSocket second;
+    Open(second, port, 0);
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, named), UdpPortHolder::NotHeld);
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::Held);
+    platform::UdpSocketId renamed = 0;
+    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &renamed));
+    EXPECT_NE(renamed, named);
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, renamed), UdpPortHolder::Held);
+
+    // The text tables name no socket, and no one socket can be asked for.
+    platform::SetUdpOwnersFromTextTables(true);
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &renamed));
+    EXPECT_EQ(renamed, 0u);
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::CannotTell);
+    platform::SetUdpOwnersFromTextTables(false);
+}
+
 TEST(SocketLibrary, StartGrantsTheVersionAskedForUpToTwoTwo)
 {
     struct Case {

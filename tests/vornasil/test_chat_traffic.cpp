@@ -11,6 +11,7 @@
 #include "afxtime.h"
 #include "chat_fixture.h"
 #include "afxprocscan.h"
+#include "afxsockuser.h"
 
 namespace {
 
@@ -167,6 +168,32 @@ TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatO
     EXPECT_TRUE(desk.messageBoxes.empty());
     EXPECT_EQ(Session().Chats().At(0).peerId, "000777");
     EXPECT_EQ(Session().Chats().At(0).port, 0);
+}
+
+// Where the kernel's socket table can only be read as text, the hub tells a window that
+// ended from a living one by binding its port.
+TEST_F(ChatTrafficTest, WithTheSocketTableReadAsTextAWindowThatEndedIsStillToldFromALivingOne)
+{
+    struct TextTables {
+        TextTables() { platform::SetUdpOwnersFromTextTables(true); }
+        ~TextTables() { platform::SetUdpOwnersFromTextTables(false); }
+    } textTables;
+    UINT gonePort = 0;
+    {
+        PeerSocket gone;
+        ASSERT_TRUE(gone.Open(own, 0));
+        CString a;
+        gone.GetSockName(a, gonePort);
+    }
+    vtest::PutChat(Session(), 0, (int)gonePort, "000777");
+    Registered(1, "000888");
+    Deliver(server83, Message("000777", "[1]", "合同明天签"));
+    Deliver(server83, Message("000888", "[2]", "你好"));
+    ASSERT_TRUE(server83.WaitFor(2));
+    EXPECT_EQ(Session().Chats().At(0).inUse, 0);
+    EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
+    EXPECT_EQ(Session().Chats().At(1).inUse, 1);
+    EXPECT_EQ(window.Texts(), Texts{Message("000888", "[2]", "你好")});
 }
 
 // The tag is the sending time to the second: a message that shared it with the one before
