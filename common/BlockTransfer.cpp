@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "CommandDatagram.h"
 #include "WireCodes.h"
@@ -203,10 +205,14 @@ bool ParseCallBackRequest(const CString& payload, CString& address, int& port)
 
 CString RelayEnvelope(const char* code, const CString& memberId, const char* inner, int innerLength)
 {
-    CString envelope = CString(code) + memberId + kFieldMark;
-    if (inner && innerLength > 0)
-        envelope += CString(inner, innerLength);
-    return envelope;
+    // Made in one piece: a relayed transfer wraps every block and every request.
+    const size_t codeLength = std::strlen(code), markLength = std::strlen(kFieldMark);
+    const size_t innerBytes = inner && innerLength > 0 ? (size_t)innerLength : 0;
+    std::string envelope;
+    envelope.reserve(codeLength + (size_t)memberId.GetLength() + markLength + innerBytes);
+    envelope.append(code, codeLength).append(memberId.str()).append(kFieldMark, markLength);
+    envelope.append(inner ? inner : "", innerBytes);
+    return CString(std::move(envelope));
 }
 
 bool ParseRelayEnvelope(const char* bytes, int length, ReceivedEnvelope& out)

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 {
@@ -14,7 +15,7 @@ bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
     int textLength = nul ? (int)((const char*)nul - bytes) : length;
     if (textLength < kCommandCodeLength)
         return false;
-    out.code = code;
+    out.code = std::move(code);
     out.payload = CString(bytes + kCommandCodeLength, textLength - kCommandCodeLength);
     return true;
 }

@@ -223,6 +223,9 @@ struct Transfer {
     bool identical = false;
     long senderBaseKiB = 0; // anonymous resident while the sender's file dialog is open
     long senderPeakKiB = 0; // the highest anonymous resident size seen while it sent
+    // From the part file seen whole to the file seen under its name (the receiver's sync
+    // and rename), to the bench's 2 ms looks; 0 when both came within one look.
+    double keepSeconds = 0;
 };
 
 // Two members, A and B, on machines of their own, with the stand-in; B's receiver takes
@@ -321,7 +324,7 @@ public:
         // Timed from the first bytes on disk to the file whole under its name.
         const long long size = (long long)bytes.size();
         long long firstSize = 0, now = 0;
-        Clock::time_point first{};
+        Clock::time_point first{}, partWhole{};
         auto deadline = Clock::now() + std::chrono::seconds(120);
         while (now < size && Clock::now() < deadline) {
             std::error_code ec;
@@ -331,6 +334,8 @@ public:
             } else {
                 auto s = std::filesystem::file_size(kept + ".part", ec);
                 now = ec ? now : std::min((long long)s, size - 1);
+                if (!ec && (long long)s == size && partWhole == Clock::time_point{})
+                    partWhole = Clock::now();
             }
             t.senderPeakKiB = std::max(t.senderPeakKiB, bench::StatusKiB(sender, "RssAnon:"));
             if (now > 0 && firstSize == 0) {
@@ -344,6 +349,8 @@ public:
         if (now < size)
             return Fail(t, "the kept file stopped at " + std::to_string(now) + " bytes");
         t.bytesPerSecond = (size - firstSize) / Seconds(first);
+        if (partWhole != Clock::time_point{})
+            t.keepSeconds = Seconds(partWhole);
 
         if (!AnswerBoxHolding("Rendusko", receiver, "文件接收完成！"))
             return Fail(t, "the receiver did not say it was done");
@@ -523,6 +530,7 @@ struct Way {
     std::string failure; // why a transfer through the programs failed, if one did
     bool identical = true;
     int repeats = 0;
+    std::vector<double> keepSeconds; // each transfer's Transfer::keepSeconds
 };
 
 Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rule)
@@ -540,6 +548,7 @@ Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rul
             if (!w.first.ok)
                 w.first = t;
             w.identical = w.identical && t.identical;
+            w.keepSeconds.push_back(t.keepSeconds);
             return MB(t.bytesPerSecond);
         },
         [&]() -> double {
@@ -558,6 +567,9 @@ void PrintRates(const char* way, const Way& w, const char* plainWay)
     if (!w.rounds.system.empty())
         std::printf("    through the programs   %8.2f MB/s (median of %zu)%s\n", w.rounds.System(),
                     w.rounds.system.size(), w.identical ? "" : " (the kept file differs from the sent one!)");
+    if (!w.keepSeconds.empty())
+        std::printf("    of which the keeping   %8.1f ms (median: the part file whole to the file under its name)\n",
+                    bench::Median(w.keepSeconds) * 1e3);
     std::printf("    %-22s %8.2f MB/s (median of %zu)\n", plainWay, w.rounds.Reference(), w.rounds.reference.size());
     if (w.rounds.Ratio() > 0)
         std::printf("    ratio                  %8.2f, rounds %s (goal: at least 0.9, %s)\n", w.rounds.Ratio(),

@@ -28,6 +28,10 @@ inline constexpr const char* kPeerGoneText = "对方长时间没有响应，终�
 inline constexpr const char* kSystemFileText = "\n是本系统的程序或文件，不能被接收的文件替换，请另选文件名！";
 // The most a read takes: a server's block of 10,000 data bytes and its head.
 constexpr int kReceiveBufferSize = 10026;
+// Every this many blocks (a megabyte) what came so far starts on its way to the disk, so
+// that keeping the file whole at its end waits for its last stretch only, not for all of
+// it at once.
+constexpr int kSyncEveryBlocks = 1000;
 
 } // namespace
 
@@ -335,6 +339,8 @@ void CRenduskoDlg::OnBlock(const char* bytes, int length)
         return;
     }
     m_nBytesWritten += block.dataLength;
+    if ((t + 1) % kSyncEveryBlocks == 0)
+        m_file.SyncInBackground();
     if (t == m_nBlockCount) {
         Finish();
         return;

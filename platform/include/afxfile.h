@@ -14,6 +14,7 @@
 // reading or only writing is not enforced beyond that. The check never waits.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,15 @@ public:
     void SetLength(DWORD dwNewLen);
     // Pushes written bytes to the disk.
     void Flush();
+    // Starts pushing the bytes written so far to the disk on a thread of its own and
+    // returns at once; nothing is started while the last push still runs. A large file
+    // written bit by bit then waits only for its last stretch where it is made to reach
+    // the disk whole (Flush, ReplaceWith, ReplaceFileWith), and a push that failed fails
+    // those.
+    void SyncInBackground();
+    // Waits for the push SyncInBackground started last; FALSE, with the reason in
+    // GetLastError, when a push failed since the file was opened.
+    BOOL FinishBackgroundSync();
     // The path the file was opened with, and its last part.
     CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
@@ -121,8 +131,12 @@ public:
     BOOL ReplaceWith(CFile& replacement, ReplacedPermissions permissions = ReplacedPermissions::KeepAll);
 
 private:
+    struct BackgroundSync;
+
     int m_fd = -1;
     CString m_strFileName;
+    // The pushes of SyncInBackground, shared with the thread of the one that runs.
+    std::shared_ptr<BackgroundSync> m_sync;
 };
 
 class CFileFind {

@@ -30,6 +30,8 @@ public:
     CString(const char* s, int nLength) : m_s(s ? std::string(s, nLength < 0 ? 0 : nLength) : std::string()) {}
     CString(char ch, int nRepeat = 1) : m_s(nRepeat > 0 ? nRepeat : 0, ch) {}
     CString(const std::string& s) : m_s(s) {}
+    // Takes the text over: a joined string (operator+) is not copied again.
+    CString(std::string&& s) : m_s(std::move(s)) {}
 
     // Length in bytes.
     int GetLength() const { return (int)m_s.size(); }

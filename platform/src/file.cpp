@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -14,6 +15,8 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "afxerr.h"
@@ -291,6 +294,13 @@ void SetTestProgramFolder(const char* folder)
 
 // ---- CFile ----
 
+struct CFile::BackgroundSync {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool running = false;
+    int error = 0; // the system error of the first push that failed
+};
+
 CFile::~CFile()
 {
     Close();
@@ -354,6 +364,8 @@ void CFile::Close()
         m_fd = -1;
     }
     m_strFileName.Empty();
+    // A push still running keeps its own descriptor and its own hold on the state.
+    m_sync.reset();
 }
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
@@ -441,8 +453,58 @@ void CFile::SetLength(DWORD dwNewLen)
 
 void CFile::Flush()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && FinishBackgroundSync())
         fdatasync(m_fd);
+}
+
+void CFile::SyncInBackground()
+{
+    if (m_fd < 0)
+        return;
+    if (!m_sync)
+        m_sync = std::make_shared<BackgroundSync>();
+    {
+        std::lock_guard<std::mutex> lock(m_sync->mutex);
+        if (m_sync->running)
+            return;
+        m_sync->running = true;
+    }
+    // The thread syncs a descriptor of its own, so closing the file never cuts it short.
+    const int fd = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0) {
+        try {
+            std::thread([fd, sync = m_sync] {
+                const int err = fdatasync(fd) == 0 ? 0 : errno;
+                close(fd);
+                std::lock_guard<std::mutex> lock(sync->mutex);
+                if (err && !sync->error)
+                    sync->error = err;
+                sync->running = false;
+                sync->finished.notify_all();
+            }).detach();
+            return;
+        } catch (const std::system_error&) {
+            close(fd);
+        }
+    }
+    // Without a thread the bytes wait for the sync at the end, as they would without this.
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
+    m_sync->running = false;
+}
+
+BOOL CFile::FinishBackgroundSync()
+{
+    if (!m_sync)
+        return TRUE;
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
+    m_sync->finished.wait(lock, [&] { return !m_sync->running; });
+    // A failed push has told the kernel's error to its descriptor alone: a later sync, of
+    // this descriptor or of a fresh one, may no longer report it.
+    if (m_sync->error) {
+        SetLastError(platform::WinErrorFromErrno(m_sync->error));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CFile::ReplaceWith(CFile& replacement, ReplacedPermissions permissions)
@@ -468,6 +530,8 @@ BOOL CFile::ReplaceWith(CFile& replacement, ReplacedPermissions permissions)
     // its bytes are on the disk before its name is: else a crash after the rename could
     // leave an empty file where the old one was whole.
     const mode_t kept = permissions == ReplacedPermissions::KeepAll ? 07777 : 0666;
+    if (!replacement.FinishBackgroundSync())
+        return FALSE;
     if (fchmod(replacement.m_fd, held.st_mode & kept) != 0 || fsync(replacement.m_fd) != 0 ||
         rename(from.c_str(), to.c_str()) != 0) {
         platform::SetLastErrorFromErrno();
@@ -496,6 +560,8 @@ namespace {
 // gave a file meanwhile. The replacement stays open, now under path.
 BOOL MoveToMissingName(CFile& replacement, const CString& path)
 {
+    if (!replacement.FinishBackgroundSync())
+        return FALSE;
     const std::string from = platform::NativePath(replacement.GetFilePath());
     const std::string to = platform::NativePath(path);
     const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);

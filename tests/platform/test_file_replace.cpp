@@ -1,7 +1,7 @@
 // CFile::ReplaceWith: the replacing file takes the replaced one's permissions, so a
 // program replaced by a download still runs and a private file stays private.
 // ReplaceFileBytes, ReplaceFileWith and PatchFileBytes: a rewrite that cannot finish
-// leaves the file as it was.
+// leaves the file as it was. CFile::SyncInBackground: pushes waited for before the keeping.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -141,6 +141,38 @@ TEST(FileReplace, AMissingFileAppearsOnlyWhole)
     done = true;
     watcher.join();
     EXPECT_EQ(seenCut.load(), 0);
+}
+
+// A file pushed to the disk in the background while it is written takes its name whole,
+// once the pushes are done; a push that failed is reported when it is waited for, since
+// a later sync may no longer see the kernel's error.
+TEST(FileReplace, BackgroundPushesAreWaitedForAndTheirFailureIsKept)
+{
+    ptest::TempFolder dir;
+    const std::string kept = dir / "movie.swf";
+    const std::string part = dir / "movie.swf.part";
+    CFile file;
+    ASSERT_TRUE(file.Open(part.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    std::string bytes;
+    for (int i = 0; i < 40; i++) {
+        const std::string piece(1000, (char)('a' + i % 26));
+        file.Write(piece.data(), (UINT)piece.size());
+        bytes += piece;
+        file.SyncInBackground();
+    }
+    EXPECT_TRUE(ReplaceFileWith(kept.c_str(), file));
+    EXPECT_EQ(ptest::ReadFile(kept), bytes);
+    EXPECT_FALSE(fs::exists(part));
+
+    // A device takes no sync: the push fails, and so does every wait until the next open.
+    CFile device;
+    ASSERT_TRUE(device.Open("/dev/null", CFile::modeWrite | CFile::shareDenyNone));
+    EXPECT_TRUE(device.FinishBackgroundSync());
+    device.SyncInBackground();
+    EXPECT_FALSE(device.FinishBackgroundSync());
+    EXPECT_FALSE(device.FinishBackgroundSync());
+    ASSERT_TRUE(device.Open("/dev/null", CFile::modeWrite | CFile::shareDenyNone));
+    EXPECT_TRUE(device.FinishBackgroundSync());
 }
 
 TEST(FileReplace, PatchWritesFixedBytesOfAnExistingFileOnly)
