@@ -3,8 +3,9 @@
 // downstream. What comes from upstream goes to that last downstream sender; anything else
 // goes upstream, byte for byte, from one blocking receive loop.
 // The relay that stands for the server keeps a log as the stand-in server does, when given
-// one: a line for every datagram in and one for every datagram out, each written at the
-// log's end at once, so that the plain way does the server's bookkeeping too.
+// one: a line for every datagram in and one for every datagram out, the two made and
+// written at the log's end together once the datagram has gone on, so that the plain way
+// does the server's bookkeeping too.
 // Usage: bench_transfer_relay <address> <port> <up-address> <up-port> [<log>]
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,18 +18,27 @@
 
 namespace {
 
-// Appends one line for a datagram of n bytes to the log: its direction, its party's port
-// and length and the code it begins with.
-void LogLine(int log, const char* dir, const sockaddr_in& party, const char* buf, size_t n)
+// Adds one line for a datagram of n bytes to lines: its direction, its party's port and
+// length and the code it begins with.
+int AddLine(char* lines, size_t room, const char* dir, const sockaddr_in& party, const char* buf, size_t n)
+{
+    const int code = (int)(n < 20 ? n : 20);
+    int length = std::snprintf(lines, room, "{\"dir\":\"%s\",\"port\":%u,\"bytes\":%zu,\"code\":\"%.*s\"}\n", dir,
+                               (unsigned)ntohs(party.sin_port), n, code, buf);
+    return length > 0 && (size_t)length < room ? length : 0;
+}
+
+// Appends a datagram's lines, in and (where it went on) out, at the log's end in one write.
+void LogLines(int log, const sockaddr_in& from, const sockaddr_in* to, const char* buf, size_t n)
 {
     if (log < 0)
         return;
-    char line[128];
-    const int code = (int)(n < 20 ? n : 20);
-    int length = std::snprintf(line, sizeof line, "{\"dir\":\"%s\",\"port\":%u,\"bytes\":%zu,\"code\":\"%.*s\"}\n", dir,
-                               (unsigned)ntohs(party.sin_port), n, code, buf);
+    char lines[256];
+    int length = AddLine(lines, sizeof lines, "in", from, buf, n);
+    if (to)
+        length += AddLine(lines + length, sizeof lines - (size_t)length, "out", *to, buf, n);
     lseek(log, 0, SEEK_END);
-    if (write(log, line, (size_t)length) != length)
+    if (write(log, lines, (size_t)length) != length)
         return;
 }
 
@@ -56,10 +66,12 @@ int main(int argc, char** argv)
                                          && from.sin_port == up.sin_port;
                                      if (!fromUp)
                                          down = from;
-                                     LogLine(log, "in", from, buf, n);
-                                     if (fromUp && down.sin_family != AF_INET)
+                                     if (fromUp && down.sin_family != AF_INET) {
+                                         LogLines(log, from, nullptr, buf, n);
                                          return;
-                                     bench::SendTo(fd, buf, n, fromUp ? down : up);
-                                     LogLine(log, "out", fromUp ? down : up, buf, n);
+                                     }
+                                     const sockaddr_in& to = fromUp ? down : up;
+                                     bench::SendTo(fd, buf, n, to);
+                                     LogLines(log, from, &to, buf, n);
                                  });
 }

@@ -20,6 +20,8 @@
 #include "afxloop.h"
 #include "tempfolder.h"
 #include "testsupport.h"
+#include "afxprocscan.h"
+#include "afxshm.h"
 #include "afxsock.h"
 #include "afxstr.h"
 #include "testdesktop.h"
@@ -48,6 +50,22 @@ inline std::string Loopback(int idx)
 using testsupport::ScopedEnv;
 
 using testsupport::TempFolder;
+
+// A shared-memory scope of the test's own while it lives: the blocks its windows hand over
+// ("plimb", "Trellowen", ...) are never those of another test the test command runs at the
+// same time, and they go with the test.
+class OwnBlockScope {
+public:
+    OwnBlockScope() = default;
+    OwnBlockScope(const OwnBlockScope&) = delete;
+    OwnBlockScope& operator=(const OwnBlockScope&) = delete;
+    ~OwnBlockScope() { platform::RemoveNamedBlocksInScope(m_name); }
+
+private:
+    static inline int s_made = 0;
+    const std::string m_name = "vornasil" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(++s_made);
+    ScopedEnv m_env{"VORNASIL_SCOPE", m_name};
+};
 
 struct Received {
     std::string text;

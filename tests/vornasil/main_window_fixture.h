@@ -206,6 +206,8 @@ protected:
         return 0;
     }
 
+    // First, so that it goes last, after the window.
+    OwnBlockScope blocks;
     const std::string own = Loopback(0);
     const std::string serverAddress = Loopback(1);
     const std::string foreign = Loopback(2);

@@ -189,6 +189,8 @@ protected:
         return s;
     }
 
+    // First, so that it goes last, after the page.
+    OwnBlockScope blocks;
     // The server's address of every page test of this process (the hub looks it up
     // only every few seconds, so all of them name the same one).
     const std::string serverAddress = Loopback(1);
