@@ -137,6 +137,32 @@ int DiagSocket()
     return g_diagFd;
 }
 
+// Asks the diagnostics about the family's UDP sockets in every state, bound and connected
+// alike as the text tables list them: a dump of those id matches, or the one socket id
+// names. The question's sequence number, 0 when it could not be sent.
+unsigned AskDiag(int fd, int family, bool dump, const inet_diag_sockid& id)
+{
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    if (++g_diagSequence == 0)
+        ++g_diagSequence;
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+    ask.header.nlmsg_seq = g_diagSequence;
+    ask.request.sdiag_family = (unsigned char)family;
+    ask.request.sdiag_protocol = IPPROTO_UDP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id = id;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) != (ssize_t)sizeof ask)
+        return 0;
+    return ask.header.nlmsg_seq;
+}
+
 // Appends the owners of one family's UDP sockets bound at port to one of b's addresses, as
 // the kernel's socket diagnostics list them, and their names to sockets; false when it
 // refused or its answer could not be read whole.
@@ -145,23 +171,11 @@ bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners, 
     const int fd = DiagSocket();
     if (fd < 0)
         return false;
-    struct {
-        nlmsghdr header;
-        inet_diag_req_v2 request;
-    } ask{};
-    ask.header.nlmsg_len = sizeof ask;
-    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    ask.header.nlmsg_seq = ++g_diagSequence;
-    ask.request.sdiag_family = (unsigned char)b.family;
-    ask.request.sdiag_protocol = IPPROTO_UDP;
-    // Bound and connected sockets alike, as the text tables list every state.
-    ask.request.idiag_states = ~0u;
+    inet_diag_sockid id{};
     // The dump holds only the sockets at this local port.
-    ask.request.id.idiag_sport = htons((uint16_t)port);
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) != (ssize_t)sizeof ask)
+    id.idiag_sport = htons((uint16_t)port);
+    const unsigned sequence = AskDiag(fd, b.family, true, id);
+    if (!sequence)
         return false;
     alignas(nlmsghdr) static char answer[32768];
     for (;;) {
@@ -172,7 +186,7 @@ bool AddDiagOwners(const Bindings& b, UINT port, std::vector<unsigned>& owners, 
             return false;
         int left = (int)n;
         for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
-            if (h->nlmsg_seq != ask.header.nlmsg_seq)
+            if (h->nlmsg_seq != sequence)
                 continue;
             // A dump that failed (no UDP diagnostics in the kernel) ends with its error.
             if (h->nlmsg_type == NLMSG_DONE)
@@ -236,31 +250,20 @@ platform::UdpPortHolder AskHolder(const in_addr& addr, UINT port, platform::UdpS
     const int fd = DiagSocket();
     if (fd < 0)
         return platform::UdpPortHolder::CannotTell;
-    struct {
-        nlmsghdr header;
-        inet_diag_req_v2 request;
-    } ask{};
-    ask.header.nlmsg_len = sizeof ask;
-    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    // The kernel reads the request's source as the datagram's destination and the other way
+    // round. The datagram's sender: any peer suits a socket that is not connected.
+    inet_diag_sockid id{};
+    std::memcpy(id.idiag_dst, &addr, sizeof addr);
+    id.idiag_dport = htons((uint16_t)port);
+    std::memcpy(id.idiag_src, &addr, sizeof addr);
+    // With a socket's name the kernel answers ESTALE when another socket is found.
+    id.idiag_cookie[0] = socket ? (uint32_t)socket : INET_DIAG_NOCOOKIE;
+    id.idiag_cookie[1] = socket ? (uint32_t)(socket >> 32) : INET_DIAG_NOCOOKIE;
     // No dump: the kernel looks the one socket up as it would for a datagram, a socket
     // bound to every address and an IPv6 one that takes IPv4 included, and answers with it
     // or with an error.
-    ask.header.nlmsg_flags = NLM_F_REQUEST;
-    ask.header.nlmsg_seq = ++g_diagSequence;
-    ask.request.sdiag_family = AF_INET;
-    ask.request.sdiag_protocol = IPPROTO_UDP;
-    ask.request.idiag_states = ~0u;
-    // The kernel reads the request's source as the datagram's destination and the other way
-    // round. The datagram's sender: any peer suits a socket that is not connected.
-    std::memcpy(ask.request.id.idiag_dst, &addr, sizeof addr);
-    ask.request.id.idiag_dport = htons((uint16_t)port);
-    std::memcpy(ask.request.id.idiag_src, &addr, sizeof addr);
-    // With a socket's name the kernel answers ESTALE when another socket is found.
-    ask.request.id.idiag_cookie[0] = socket ? (uint32_t)socket : INET_DIAG_NOCOOKIE;
-    ask.request.id.idiag_cookie[1] = socket ? (uint32_t)(socket >> 32) : INET_DIAG_NOCOOKIE;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) != (ssize_t)sizeof ask)
+    const unsigned sequence = AskDiag(fd, AF_INET, false, id);
+    if (!sequence)
         return platform::UdpPortHolder::CannotTell;
     alignas(nlmsghdr) static char answer[8192];
     for (;;) {
@@ -272,7 +275,7 @@ platform::UdpPortHolder AskHolder(const in_addr& addr, UINT port, platform::UdpS
         int left = (int)n;
         for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
             // An answer to an earlier question that was given up on.
-            if (h->nlmsg_seq != ask.header.nlmsg_seq)
+            if (h->nlmsg_seq != sequence)
                 continue;
             if (h->nlmsg_type == NLMSG_ERROR) {
                 if (h->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr)))
