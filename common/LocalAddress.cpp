@@ -53,7 +53,7 @@ BOOL IsOwnMachineAddress(const CString& address)
 
 BOOL IsOwnUserProgram(const CString& address, UINT port)
 {
-    return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port) ? TRUE : FALSE;
+    return IsOwnUserProgram(address, port, nullptr);
 }
 
 BOOL IsOwnUserProgram(const CString& address, UINT port, ULONGLONG* socket)

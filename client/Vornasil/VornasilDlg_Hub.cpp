@@ -30,10 +30,6 @@ SenderFacts HubSenderFacts(const CString& ownId, CVornasilDlg& hub)
     return facts;
 }
 
-} // namespace
-
-namespace {
-
 // The hub's looks at the kernel's socket table for its memory of the member's programs.
 const COwnProgramMemo::LookUp& OwnProgramLookUp()
 {
