@@ -38,6 +38,18 @@ protected:
         EditMember([&](OwnUserRecord& u) { u.soundOn = '1'; });
     }
     std::string TranscriptOf(const std::string& peer) { return dir.Read("000123_" + peer + ".txt"); }
+    // A port of the member's address that a socket held and has let go, as a window's that
+    // ended without a word; 0 when none could be had.
+    UINT PortLetGo()
+    {
+        PeerSocket gone;
+        if (!gone.Open(own, 0))
+            return 0;
+        CString a;
+        UINT port = 0;
+        gone.GetSockName(a, port);
+        return port;
+    }
     size_t Sounds() const
     {
         size_t n = 0;
@@ -140,13 +152,8 @@ TEST_F(ChatTrafficTest, TranscriptsOfSendersWhoAreNoFriendsAreBounded)
 // port nobody read and acknowledged, and a new chat with him was refused.
 TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatOpensAgain)
 {
-    UINT gonePort = 0;
-    {
-        PeerSocket gone;
-        ASSERT_TRUE(gone.Open(own, 0));
-        CString a;
-        gone.GetSockName(a, gonePort);
-    }
+    const UINT gonePort = PortLetGo();
+    ASSERT_NE(gonePort, 0u);
     vtest::PutChat(Session(), 0, (int)gonePort, "000777");
     Registered(1, "000888");
     Deliver(server83, Message("000777", "[1]", "合同明天签"));
@@ -178,13 +185,8 @@ TEST_F(ChatTrafficTest, WithTheSocketTableReadAsTextAWindowThatEndedIsStillToldF
         TextTables() { platform::SetUdpOwnersFromTextTables(true); }
         ~TextTables() { platform::SetUdpOwnersFromTextTables(false); }
     } textTables;
-    UINT gonePort = 0;
-    {
-        PeerSocket gone;
-        ASSERT_TRUE(gone.Open(own, 0));
-        CString a;
-        gone.GetSockName(a, gonePort);
-    }
+    const UINT gonePort = PortLetGo();
+    ASSERT_NE(gonePort, 0u);
     vtest::PutChat(Session(), 0, (int)gonePort, "000777");
     Registered(1, "000888");
     Deliver(server83, Message("000777", "[1]", "合同明天签"));
