@@ -382,9 +382,12 @@ void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CStrin
         return;
     }
     // The acknowledgement of a greeting the server played is kept back: the member named
-    // as its sender never sent it.
+    // as its sender never sent it. A tag is only the second it was made in, so a message
+    // that member sent in the same second bears it too: an acknowledgement repeats its
+    // message's text, or carries an automatic reply in its place.
     for (const Greeting& g : m_greetings)
-        if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag) {
+        if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag
+            && (ack.text == g.text || ack.text.Left(3) == "@@~")) {
             m_log.Note(kService, "greeting",
                        "acknowledged by " + ack.receiverId + ", kept back: " + ack.tag + ack.text);
             return;

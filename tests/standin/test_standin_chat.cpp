@@ -248,6 +248,10 @@ TEST_F(StandinChat, GreetingArrivesOnceTheMemberHasSignedIn)
     // Its acknowledgement stays with the server: B never sent it.
     a.Send("jxx_data_to_ser__ok_100002~@100001~@" + tag + text, h.ServerAddress(), 83);
     ASSERT_TRUE(harness::WaitFor([&] { return LogLines("note", "greeting").size() == 2; }, 3000));
+    // A message B sent in the same second bears the same tag: its acknowledgement is his.
+    const std::string own = "jxx_data_to_ser__ok_100002~@100001~@" + tag + "合同明天签";
+    a.Send(own, h.ServerAddress(), 83);
+    EXPECT_EQ(Next(b), "jxx_data_out_all_ok_" + own.substr(20));
     // Once only.
     SignIn(a, "100001");
     ExpectSilence({&a, &b});
