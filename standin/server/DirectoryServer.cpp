@@ -2,6 +2,7 @@
 #include "DirectoryServer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
@@ -46,11 +47,19 @@ bool ParseBalance(const CString& s, long long& out)
 bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CString& rest)
 {
     fields.clear();
+    fields.reserve((size_t)n);
+    // The marks are found as CString::Find finds them, one after another: by whole GBK
+    // characters, up to the first NUL; here in one pass over the text.
+    const char* text = payload;
+    const int end = (int)std::strlen(text);
     int from = 0;
     for (int i = 0; i < n; ++i) {
-        int mark = payload.Find(kFieldMark, from);
-        if (mark < 0)
-            return false;
+        int mark = from;
+        while (!(mark + 1 < end && text[mark] == kFieldMark[0] && text[mark + 1] == kFieldMark[1])) {
+            if (mark >= end)
+                return false;
+            mark += AfxGbkCharWidth(text, end, mark);
+        }
         fields.push_back(payload.Mid(from, mark - from));
         from = mark + 2;
     }
@@ -145,7 +154,15 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
     CString code, payload;
     if (!SplitDatagram(text, code, payload))
         return;
-    if (code == kCodeGetMemberAttrib2)
+    // The codes are distinct: those that come most, a relayed block's and a chat's, are
+    // looked for first.
+    if (IsFileEnvelope(code))
+        OnFileEnvelope(code, payload, address);
+    else if (code == kCodeJxxDataOutToSer)
+        OnChatMessage(payload, address);
+    else if (code == kCodeJxxDataToSerOk)
+        OnChatAcknowledgement(payload, address);
+    else if (code == kCodeGetMemberAttrib2)
         OnMemberAttributes(socket, payload, address, port);
     else if (code == kCodeIpaddLoginChange)
         OnAnnounce(socket, payload, address, port);
@@ -159,10 +176,6 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnPresenceAnswer(payload);
     else if (code == kCodePSGetDataTelIp)
         OnCardQuery(socket, payload, address, port);
-    else if (code == kCodeJxxDataOutToSer)
-        OnChatMessage(payload, address);
-    else if (code == kCodeJxxDataToSerOk)
-        OnChatAcknowledgement(payload, address);
     else if (code == kCodeSearchGoodIAm)
         OnTransfer(payload, address, port);
     else if (code == kCodeUserRefurbishAll)
@@ -193,8 +206,6 @@ void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, con
         OnFileOffer(payload, address, port);
     else if (code == kCodePleaseSetStreet)
         OnCallBackRequest(payload, address, port);
-    else if (IsFileEnvelope(code))
-        OnFileEnvelope(code, payload, address);
 }
 
 void DirectoryServer::Greet(const CString& from, const CString& to, const CString& text)
@@ -357,42 +368,54 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
 
 void DirectoryServer::OnChatMessage(const CString& payload, const CString& address)
 {
-    ChatMessage message;
-    if (!ParseChatMessage(payload, message)) {
+    // mode ~@ receiver ~@ sender ~@ name ~@ server ~@ tag and text: only the two IDs are read
+    // here, so the message is cut in one pass, not parsed whole.
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 5, f, rest)) {
         m_log.Note(kService, "chat refused", "a message wants five fields before its text: " + payload);
         return;
     }
-    if (!SpeaksFrom(message.senderId, address)) {
-        m_log.Note(kService, "chat refused", "sender " + message.senderId + " is not signed in from " + address);
+    const CString &receiverId = f[1], &senderId = f[2];
+    if (!SpeaksFrom(senderId, address)) {
+        m_log.Note(kService, "chat refused", "sender " + senderId + " is not signed in from " + address);
         return;
     }
-    DeliverChat(message.receiverId, CString(kCodeJxxDataOutAll) + payload);
+    DeliverChat(receiverId, CString(kCodeJxxDataOutAll) + payload);
 }
 
 void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CString& address)
 {
-    // The receiver answers: the text after the tag is the message's or an automatic reply.
-    ChatAcknowledgement ack;
-    if (!ParseChatAcknowledgement(payload, ack)) {
+    // The receiver answers, sender ~@ receiver ~@ tag and text: the text after the tag is
+    // the message's or an automatic reply. The tag is read only when a greeting may be
+    // acknowledged.
+    std::vector<CString> f;
+    CString rest;
+    if (!CutFields(payload, 2, f, rest)) {
         m_log.Note(kService, "chat refused", "an acknowledgement wants two fields before its tag: " + payload);
         return;
     }
-    if (!SpeaksFrom(ack.receiverId, address)) {
-        m_log.Note(kService, "chat refused", "receiver " + ack.receiverId + " is not signed in from " + address);
+    const CString &senderId = f[0], &receiverId = f[1];
+    if (!SpeaksFrom(receiverId, address)) {
+        m_log.Note(kService, "chat refused", "receiver " + receiverId + " is not signed in from " + address);
         return;
     }
     // The acknowledgement of a greeting the server played is kept back: the member named
     // as its sender never sent it. A tag is only the second it was made in, so a message
     // that member sent in the same second bears it too: an acknowledgement repeats its
     // message's text, or carries an automatic reply in its place.
-    for (const Greeting& g : m_greetings)
-        if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag
-            && (ack.text == g.text || ack.text.Left(3) == "@@~")) {
-            m_log.Note(kService, "greeting",
-                       "acknowledged by " + ack.receiverId + ", kept back: " + ack.tag + ack.text);
-            return;
-        }
-    DeliverChat(ack.senderId, CString(kCodeJxxDataOutAllOk) + payload);
+    if (!m_greetings.empty()) {
+        ChatAcknowledgement ack;
+        ParseChatAcknowledgement(payload, ack);
+        for (const Greeting& g : m_greetings)
+            if (!g.tag.IsEmpty() && g.from == ack.senderId && g.to == ack.receiverId && !ack.typed && ack.tag == g.tag
+                && (ack.text == g.text || ack.text.Left(3) == "@@~")) {
+                m_log.Note(kService, "greeting",
+                           "acknowledged by " + ack.receiverId + ", kept back: " + ack.tag + ack.text);
+                return;
+            }
+    }
+    DeliverChat(senderId, CString(kCodeJxxDataOutAllOk) + payload);
 }
 
 void DirectoryServer::OnTransfer(const CString& payload, const CString& address, UINT port)
