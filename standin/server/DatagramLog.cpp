@@ -66,6 +66,16 @@ bool CarriesSecret(const CString& text)
     return false;
 }
 
+// The UTF-8 of GBK text. Text all in ASCII, every code and most payloads, is its own and
+// is not converted byte by byte.
+std::string Utf8(const CString& gbk)
+{
+    for (unsigned char c : gbk.str())
+        if (c >= 0x80)
+            return AfxGbkToUtf8(gbk);
+    return gbk.str();
+}
+
 } // namespace
 
 CString DatagramLog::MaskSecrets(const CString& text)
@@ -136,7 +146,7 @@ void DatagramLog::Write(const Entry& e, std::string& out)
     field("service", Quote(e.service));
     if (e.note) {
         field("note", Quote(e.note));
-        field("detail", Quote(AfxGbkToUtf8(MaskSecrets(e.text))));
+        field("detail", Quote(Utf8(MaskSecrets(e.text))));
         out += "}\n";
         return;
     }
@@ -152,8 +162,8 @@ void DatagramLog::Write(const Entry& e, std::string& out)
     field("local_port", std::to_string(e.localPort));
     field("addr", Quote(e.address.str()));
     field("port", std::to_string(e.port));
-    field("code", Quote(AfxGbkToUtf8(code)));
-    field("payload", Quote(split ? AfxGbkToUtf8(ShownPayload(code, shown->str())) : std::string()));
+    field("code", Quote(Utf8(code)));
+    field("payload", Quote(split ? Utf8(ShownPayload(code, shown->str())) : std::string()));
     field("bytes", std::to_string(e.text.GetLength()));
     if (e.nth > 0)
         field("nth", std::to_string(e.nth));
