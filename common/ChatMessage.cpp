@@ -1,37 +1,54 @@
 // The chat message and its acknowledgement.
 #include "ChatMessage.h"
 
+#include <cstring>
+
 #include "CommandDatagram.h"
 
 namespace {
 
-// Cuts "tag text" off the front of rest: the tag runs up to and including the first "]".
-void CutTagAndText(const CString& rest, CString& tag, CString& text)
+// The fields are read where they lie in the payload, each mark looked for once from the end
+// of the field before: a message passes the hub, the server and the chat window, and each
+// reads it before anything is shown.
+
+// Takes the "~@"-ended field that begins at at into field and moves at past its mark; false
+// when the mark is missing: then the field is empty and at stays, so every later field is
+// empty too.
+bool TakeClosedField(const CString& payload, int& at, CString& field)
 {
-    CString head;
-    if (SplitAtFirst(rest, kItemMark, head, text))
-        tag = head + kItemMark;
-    else
-        tag.Empty();
+    const int mark = payload.Find(kFieldMark, at);
+    if (mark < 0) {
+        field.Empty();
+        return false;
+    }
+    field = payload.Mid(at, mark - at);
+    at = mark + (int)std::strlen(kFieldMark);
+    return true;
 }
 
-// Takes the next "~@"-ended field into field; false when its mark is missing.
-bool TakeClosedField(CString& rest, CString& field)
+// Cuts "tag text" from at to the end: the tag runs up to and including the first "]".
+void CutTagAndText(const CString& payload, int at, CString& tag, CString& text)
 {
-    bool closed = rest.Find(kFieldMark) >= 0;
-    field = TakeField(rest, kFieldMark);
-    return closed;
+    const int mark = payload.Find(kItemMark, at);
+    if (mark < 0) {
+        tag.Empty();
+        text = payload.Mid(at);
+        return;
+    }
+    const int tagEnd = mark + (int)std::strlen(kItemMark);
+    tag = payload.Mid(at, tagEnd - at);
+    text = payload.Mid(tagEnd);
 }
 
 } // namespace
 
 bool ParseChatMessage(const CString& payload, ChatMessage& out)
 {
-    CString rest = payload;
+    int at = 0;
     bool whole = true;
     for (CString* field : {&out.mode, &out.receiverId, &out.senderId, &out.senderName, &out.senderServer})
-        whole = TakeClosedField(rest, *field) && whole;
-    CutTagAndText(rest, out.tag, out.text);
+        whole = TakeClosedField(payload, at, *field) && whole;
+    CutTagAndText(payload, at, out.tag, out.text);
     return whole;
 }
 
@@ -43,11 +60,11 @@ CString FormatChatMessage(const ChatMessage& message)
 
 bool ParseChatAcknowledgement(const CString& payload, ChatAcknowledgement& out)
 {
-    CString rest = payload;
-    bool whole = TakeClosedField(rest, out.senderId);
-    whole = TakeClosedField(rest, out.receiverId) && whole;
-    out.typed = rest.Left(1) == "m";
-    CutTagAndText(out.typed ? rest.Mid(1) : rest, out.tag, out.text);
+    int at = 0;
+    bool whole = TakeClosedField(payload, at, out.senderId);
+    whole = TakeClosedField(payload, at, out.receiverId) && whole;
+    out.typed = payload.GetAt(at) == 'm';
+    CutTagAndText(payload, out.typed ? at + 1 : at, out.tag, out.text);
     return whole;
 }
 

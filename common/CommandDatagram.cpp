@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
@@ -22,8 +23,13 @@ bool CommandDatagram::Parse(const char* bytes, int length, CommandDatagram& out)
 
 bool CarriesBinary(const CString& code)
 {
-    return code == kCodeFileCommandData || code == kCodeReceiveFileComm || code == kCodeFileCommandDataOk ||
-           code == kCodeReceiveFileCommOk;
+    // Asked of every datagram a program reads: the tunnel's codes begin with 'f' or 'r',
+    // and nearly every other code is told apart by its first byte.
+    const std::string_view c = code.str();
+    if (c.empty() || (c[0] != 'f' && c[0] != 'r'))
+        return false;
+    return c == kCodeFileCommandData || c == kCodeReceiveFileComm || c == kCodeFileCommandDataOk
+        || c == kCodeReceiveFileCommOk;
 }
 
 bool ReceiveCommandDatagram(CAsyncSocket& socket, CommandDatagram& out, CString& address, UINT& port)

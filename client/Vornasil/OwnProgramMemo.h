@@ -18,6 +18,13 @@
 // may not show; so the whole look is still taken within a second of a program's datagrams,
 // as before, but on the hub's timer while the program is heard from (Renew), not in the way
 // of its next datagram.
+//
+// The look at the one socket moves out of the way of the datagrams too: while a program is
+// heard from, each of the timer's ticks asks whether its socket still holds the address and
+// port, and a datagram within a pause of the last such answer is taken as one close behind
+// the last datagram is. A chat window's notice after a pause (every message the member
+// sends brings one) then costs the hub no question to the kernel on its way; the kernel's
+// answer is as good a sign that the program still holds the port as its last datagram was.
 #pragma once
 
 #include <functional>
@@ -34,9 +41,11 @@ public:
     static constexpr DWORD kLookAgainMs = 1000;
     // Renew takes the whole look again this long after the last, for a program heard from
     // within kRenewWhileHeardMs: before kLookAgainMs runs out, with room for the timer's
-    // late ticks.
+    // late ticks. Between whole looks it asks for the named socket once this long after the
+    // kernel last showed it: on every tick of the hub's 70 ms timer, within kPauseMs.
     static constexpr DWORD kRenewMs = 700;
     static constexpr DWORD kRenewWhileHeardMs = 30000;
+    static constexpr DWORD kHeldLookMs = 50;
     // The programs remembered at once (the chat windows, the file programs, the notices):
     // the one heard from least lately gives its place to a new one.
     static constexpr size_t kPrograms = 8;
@@ -59,7 +68,8 @@ public:
     bool IsOwnProgram(const CString& address, UINT port, DWORD now, const LookUp& lookUp);
 
     // Takes the whole look again for the programs with a named socket heard from lately,
-    // kRenewMs after their last, and forgets those no longer found as they were.
+    // kRenewMs after their last, and between whole looks the look at their socket; forgets
+    // those no longer found as they were.
     void Renew(DWORD now, const LookUp& lookUp);
 
 private:
@@ -68,6 +78,7 @@ private:
         UINT port = 0;
         ULONGLONG socket = 0;
         DWORD lookedAt = 0; // the last whole look
+        DWORD heldAt = 0;   // the kernel last showed the socket at the port (either look)
         DWORD lastSeen = 0;
     };
     void Remember(const CString& address, UINT port, ULONGLONG socket, DWORD now);

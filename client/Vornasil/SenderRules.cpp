@@ -49,7 +49,10 @@ bool SenderAllowed(const SenderRule& rule, const CString& payload, const CString
         fromSender = facts.isOwnProgram(address, port);
         break;
     case Sender::OwnMachineOrServer:
-        fromSender = facts.isServer(address) || facts.isOwnProgram(address, port);
+        if (!facts.ownAddress.IsEmpty() && address == facts.ownAddress)
+            fromSender = facts.isOwnProgram(address, port) || facts.isServer(address);
+        else
+            fromSender = facts.isServer(address) || facts.isOwnProgram(address, port);
         break;
     }
     if (!fromSender)

@@ -23,6 +23,10 @@ struct SenderRule {
 // What the check needs to know of this machine and the member.
 struct SenderFacts {
     CString ownId;
+    // This machine's address, where the member's programs send from: a datagram from it
+    // that either may send is asked about as a program's first, any other as the server's
+    // first, so that the answer seldom needs both questions. Empty: the server's first.
+    CString ownAddress;
     // True when a datagram from the address and port came from a program of this machine
     // that runs as the member's own user: another user's programs on the same machine
     // send from the same addresses.

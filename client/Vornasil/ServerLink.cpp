@@ -10,19 +10,27 @@
 namespace {
 // The words no datagram to the server may carry.
 const char* const kBannedWords[3] = {"赌博网", "卖毒品", "买枪支"};
+
+// Every datagram to the server is looked through, so the common case goes first: a text
+// that holds none of a word's bytes anywhere cannot hold the word. Only bytes found are
+// looked at character by character (as text, made from bytes where not given), where a word
+// that begins on a character's second byte is no word.
+bool HoldsBannedBytes(std::string_view bytes, const CString* text)
+{
+    for (const char* word : kBannedWords) {
+        if (bytes.find(word) == std::string_view::npos)
+            continue;
+        if (text ? text->Find(word) >= 0 : CString(bytes.data(), (int)bytes.size()).Find(word) >= 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 BOOL HoldsBannedWord(const CString& text)
 {
-    // Every datagram to the server is looked through, so the common case goes first: a
-    // text that holds none of a word's bytes anywhere cannot hold the word. Only bytes
-    // found are looked at character by character, where a word that begins on a
-    // character's second byte is no word.
-    const std::string_view bytes(text, (size_t)text.GetLength());
-    for (const char* word : kBannedWords)
-        if (bytes.find(word) != std::string_view::npos && text.Find(word) >= 0)
-            return TRUE;
-    return FALSE;
+    return HoldsBannedBytes(std::string_view(text, (size_t)text.GetLength()), &text) ? TRUE : FALSE;
 }
 
 CString ServerAddress()
@@ -73,6 +81,14 @@ bool ServerLink::SendToServer(const CString& text, int port, const CString& host
 {
     (void)host;
     return !HoldsBannedWord(text) && RelayToServer(text, port);
+}
+
+bool ServerLink::SendToServer(const char* datagram, int length, int port) const
+{
+    if (!m_pSocket || length < 0 || HoldsBannedBytes(std::string_view(datagram, (size_t)length), nullptr))
+        return false;
+    CString server = ServerAddress();
+    return !server.IsEmpty() && m_pSocket->SendTo(datagram, length, (UINT)port, server) != SOCKET_ERROR;
 }
 
 bool ServerLink::AnswerServer(const CString& text, int port, const CString& serverAddress) const

@@ -38,6 +38,9 @@ public:
     // text holding a banned word is dropped silently, and so is everything while there is
     // no socket. host is not used: every datagram goes to the server's host.
     bool SendToServer(const CString& text, int port, const CString& host = kServerHost) const;
+    // The same for a datagram of length bytes that lies inside another (a chat window's
+    // envelope), sent from where it lies rather than from a copy.
+    bool SendToServer(const char* datagram, int length, int port) const;
     // Sends an answer to a question the server asked back to serverAddress, the address
     // the question came from, which the hub's sender check has just found to be the
     // server's: the same datagram SendToServer sends there, without looking the server's

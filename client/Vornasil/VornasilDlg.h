@@ -13,6 +13,7 @@
 #include "MemberSession.h"
 #include "OwnProgramMemo.h"
 #include "PropPageSearch.h"
+#include "SenderRules.h"
 #include "TrayIcon.h"
 #include "afxdlg.h"
 #include "afxtime.h"
@@ -101,6 +102,8 @@ public:
     // Takes the whole look again for the member's programs heard from lately, on the
     // timer, so that their next datagram after a pause needs only the look at its socket.
     void RenewOwnPrograms();
+    // What the sender rules need to know of this machine and the member now.
+    const SenderFacts& HubSenderFacts();
 
     // The route handlers, each named in its code's row of the route table (Routes.cpp).
     // The file programs' envelopes on to the server, and the server's relay back to the
@@ -323,4 +326,6 @@ private:
     // The sockets of the machine's programs that the socket table last found to be the
     // member's own.
     COwnProgramMemo m_ownPrograms;
+    // The sender rules' questions to this window (HubSenderFacts).
+    SenderFacts m_senderFacts;
 };

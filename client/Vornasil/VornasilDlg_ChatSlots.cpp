@@ -293,6 +293,6 @@ bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
     }
     if (Member().id.IsEmpty() || ownId != std::string_view(Member().id, (size_t)Member().id.GetLength()))
         return false;
-    m_session.Link().SendToServer(CString(inner.data(), (int)inner.size()), kServerPortQuery, kServerHost);
+    m_session.Link().SendToServer(inner.data(), (int)inner.size(), kServerPortQuery);
     return true;
 }

@@ -20,16 +20,6 @@
 
 namespace {
 
-// What the sender rules need to know of this machine and the member now.
-SenderFacts HubSenderFacts(const CString& ownId, CVornasilDlg& hub)
-{
-    SenderFacts facts;
-    facts.ownId = ownId;
-    facts.isOwnProgram = [&hub](const CString& address, UINT port) { return hub.IsOwnProgramSender(address, port); };
-    facts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
-    return facts;
-}
-
 // The hub's looks at the kernel's socket table for its memory of the member's programs.
 const COwnProgramMemo::LookUp& OwnProgramLookUp()
 {
@@ -46,6 +36,22 @@ const COwnProgramMemo::LookUp& OwnProgramLookUp()
 }
 
 } // namespace
+
+const SenderFacts& CVornasilDlg::HubSenderFacts()
+{
+    // Made once; only the member's ID and address change, at sign-in.
+    if (!m_senderFacts.isServer) {
+        m_senderFacts.isOwnProgram = [this](const CString& address, UINT port) {
+            return IsOwnProgramSender(address, port);
+        };
+        m_senderFacts.isServer = [](const CString& address) { return IsServerAddress(address) != FALSE; };
+    }
+    if (m_senderFacts.ownId != Member().id)
+        m_senderFacts.ownId = Member().id;
+    if (m_senderFacts.ownAddress != Member().ownIp)
+        m_senderFacts.ownAddress = Member().ownIp;
+    return m_senderFacts;
+}
 
 bool CVornasilDlg::IsOwnProgramSender(const CString& address, UINT port)
 {
@@ -78,7 +84,7 @@ void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload,
     const Route* route = FindRoute(code);
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
-    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts(Member().id, *this)))
+    if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts()))
         return;
     RunRoute(route, code, payload, port, address);
 }

@@ -35,6 +35,26 @@ TEST(CommandDatagram, ParseSplitsCodeAndPayloadAndStopsAtNul)
     }
 }
 
+// Only the file tunnel's four codes carry bytes taken whole, zeros and all.
+TEST(CommandDatagram, OnlyTheTunnelsCodesCarryBinary)
+{
+    const struct {
+        const char* code;
+        bool binary;
+    } cases[] = {
+        {"file_command_data___", true},  {"file_command_data_ok", true},  {"receive_file_comm___", true},
+        {"receive_file_comm_ok", true},  {"file_command_data__", false},  {"file_command_data_o_", false},
+        {"receive_file_comm_OK", false}, {"find_use_member_____", false}, {"Are_You_Online_uID?1", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CarriesBinary(c.code), c.binary) << c.code;
+    const std::string block("receive_file_comm_ok000123~@a\0b", 31);
+    CommandDatagram d;
+    ASSERT_TRUE(CommandDatagram::Parse(block.data(), (int)block.size(), d));
+    EXPECT_EQ(d.payload.str(), block.substr(20));
+}
+
 TEST(CommandDatagram, SplitAtFirstAndTakeField)
 {
     struct Case {

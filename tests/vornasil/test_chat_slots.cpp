@@ -285,6 +285,12 @@ TEST_F(ChatHubTest, EnvelopesRelayOnlyTheMembersOwnMessages)
     platform::PumpEvents(100);
     EXPECT_EQ(server83.got.size(), 1u);
     EXPECT_TRUE(dlg->TrayBlinking());
+
+    // The member's own message goes out from the envelope as it lies, but not with a
+    // banned word in it.
+    Deliver(window, "jxx_data_out_transmt127.0.0.77]jxx_data_out_to_ser_4~@000777~@000123~@名字~@h~@[6]赌博网");
+    platform::PumpEvents(100);
+    EXPECT_EQ(server83.got.size(), 1u);
 }
 
 } // namespace

@@ -127,8 +127,9 @@ TEST_F(OwnProgramMemoTest, AfterAPauseTheNamedSocketIsAskedForAndAReplacedOneLoo
     }
 }
 
-// The timer's whole looks keep a program heard from lately within its second, so that its
-// datagrams after a pause, as a chat's messages are, need only the look at their socket.
+// The timer's looks keep a program heard from lately within its second, and its socket
+// asked for within a pause, so that its datagrams after a pause, as a chat's messages are,
+// need no look at all.
 TEST_F(OwnProgramMemoTest, RenewingKeepsTheWholeLookWithinASecondWhileTheProgramIsHeardFrom)
 {
     socket = 7;
@@ -147,23 +148,32 @@ TEST_F(OwnProgramMemoTest, RenewingKeepsTheWholeLookWithinASecondWhileTheProgram
     EXPECT_EQ(looks, 2) << "too soon";
     tickUntil(1770);
     EXPECT_EQ(looks, 3) << "one whole look, of the named socket's program";
-    // Messages half a second apart, with no whole look in their way.
-    const int before = looks;
+    // Messages half a second apart, with no look in their way.
+    const int before = looks, socketsBefore = socketLooks;
     for (DWORD message = 2300; message <= 5000; message += 550) {
         tickUntil(message);
-        const int renewed = looks;
+        const int renewed = looks, asked = socketLooks;
         EXPECT_TRUE(Ask("127.0.0.5", 90, message));
         EXPECT_EQ(looks, renewed) << message;
+        EXPECT_EQ(socketLooks, asked) << message;
     }
-    EXPECT_EQ(socketLooks, 5);
     EXPECT_GE(looks - before, 3);
     EXPECT_LE(looks - before, 6);
+    // The socket asked for on the ticks between the whole looks.
+    EXPECT_GE(socketLooks - socketsBefore, 25);
 
-    // Half a minute unheard: no more whole looks, and the next datagram is looked up whole.
+    // A tick that comes late leaves the datagram to ask for the socket itself.
+    tickUntil(5100);
+    const int lateTick = socketLooks;
+    EXPECT_TRUE(Ask("127.0.0.5", 90, at + 150));
+    EXPECT_EQ(socketLooks, lateTick + 1);
+
+    // Half a minute unheard: no more looks, and the next datagram is looked up whole.
     tickUntil(40000);
-    const int idle = looks;
+    const int idle = looks, idleSockets = socketLooks;
     tickUntil(45000);
     EXPECT_EQ(looks, idle);
+    EXPECT_EQ(socketLooks, idleSockets);
     EXPECT_TRUE(Ask("127.0.0.5", 90, 45000));
     EXPECT_EQ(looks, idle + 1);
 

@@ -84,6 +84,45 @@ TEST(SenderRules, EachCodeHasItsSenderRule)
     EXPECT_FALSE(SenderAllowed("search_good_i_am_ok_", "~@100001~@90~@", kServer, kPort, Facts("")));
 }
 
+// Where either the member's program or the server may send, a datagram from this machine's
+// address asks about a program first and one from elsewhere about the server first; the
+// other question only when the first says no, so the answer is the same either way.
+TEST(SenderRules, OwnMachineOrServerAsksTheLikelierFirst)
+{
+    struct Case {
+        CString ownAddress;
+        CString from;
+        UINT port;
+        bool allowed;
+        const char* asked; // in order: p program, s server
+    } cases[] = {
+        {kOwnMachine, kOwnMachine, kPort, true, "p"},
+        {kOwnMachine, kOwnMachine, kOtherUsersPort, false, "ps"},
+        {kOwnMachine, kServer, kPort, true, "s"},
+        {kOwnMachine, kForeign, kPort, false, "sp"},
+        {"", kOwnMachine, kPort, true, "sp"},
+        {"", kServer, kPort, true, "s"},
+    };
+    for (const Case& c : cases) {
+        std::string asked;
+        SenderFacts facts = Facts();
+        facts.ownAddress = c.ownAddress;
+        auto isOwnProgram = facts.isOwnProgram;
+        auto isServer = facts.isServer;
+        facts.isOwnProgram = [&](const CString& address, UINT port) {
+            asked += 'p';
+            return isOwnProgram(address, port);
+        };
+        facts.isServer = [&](const CString& address) {
+            asked += 's';
+            return isServer(address);
+        };
+        EXPECT_EQ(SenderAllowed("jxx_data_out_all_ok_", "000123~@000777~@m[1]x", c.from, c.port, facts), c.allowed)
+            << c.from.str() << ":" << c.port;
+        EXPECT_EQ(asked, c.asked) << c.from.str() << ":" << c.port;
+    }
+}
+
 // Who may send each code, written out apart from the table: a row changed there fails
 // here. "own" is a program of this machine, "server" the server's address; a stranger may
 // send none. ownIdField is the field that must hold the member's own ID.
