@@ -76,13 +76,12 @@ bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out)
     return true;
 }
 
-CString BlockRequest(int block)
+int WriteBlockRequest(char* out, int block)
 {
     // The receiver sends one for every block: the code and the number are put together in
-    // place, the text made once.
-    char text[kCommandCodeLength + 12];
-    std::memcpy(text, kCodeGiveMeFileDataOk, kCommandCodeLength);
-    char* at = text + kCommandCodeLength;
+    // place.
+    std::memcpy(out, kCodeGiveMeFileDataOk, kCommandCodeLength);
+    char* at = out + kCommandCodeLength;
     unsigned number = (unsigned)block;
     if (block < 0) {
         *at++ = '-';
@@ -96,13 +95,24 @@ CString BlockRequest(int block)
     } while (number);
     while (count)
         *at++ = digits[--count];
-    return CString(text, (int)(at - text));
+    return (int)(at - out);
+}
+
+CString BlockRequest(int block)
+{
+    char text[kBlockRequestMaxLength];
+    return CString(text, WriteBlockRequest(text, block));
 }
 
 int ParseBlockRequestNumber(const CString& payload)
 {
+    return ParseBlockRequestNumber(payload, payload.GetLength());
+}
+
+int ParseBlockRequestNumber(const char* payload, int length)
+{
     long long number = 0;
-    for (int i = 0; i < payload.GetLength(); ++i) {
+    for (int i = 0; i < length; ++i) {
         char c = payload[i];
         if (c < '0' || c > '9')
             break;

@@ -81,9 +81,15 @@ bool ParseBlockDatagram(const char* bytes, int length, ReceivedBlock& out);
 
 // "Give_me_file_data_ok" followed by the block's number in the whole file.
 CString BlockRequest(int block);
+// The longest request BlockRequest makes, and the same request written into out (at
+// least that long, not ended by a NUL); its length.
+constexpr int kBlockRequestMaxLength = 20 + 11; // the code, a sign and ten digits
+int WriteBlockRequest(char* out, int block);
 // The sender's reading of a request's payload: its leading decimal digits (none read
 // as 0); a number too large for an int reads as INT_MAX, which no file reaches.
 int ParseBlockRequestNumber(const CString& payload);
+// The same reading of length bytes of payload.
+int ParseBlockRequestNumber(const char* payload, int length);
 
 // The sender's progress after serving block t of a file whose last block is lastBlock:
 // t * 36 / lastBlock, in steps of 1/36 of the file (0 when lastBlock is 0).

@@ -227,6 +227,14 @@ void CKavrinotDlg::OnSocketReceive()
     // Until the offer is out no transfer is ours: whatever comes is someone else's.
     if (n == SOCKET_ERROR || n < kCommandCodeLength || m_bClosed || !m_bOffered)
         return;
+    // A block request of the transfer under way, the datagram of every block, is read
+    // where it lies: its number is the payload's leading digits, which end at the text's
+    // NUL as they would in the parsed payload.
+    if (!m_bAwaitFirst && std::memcmp(buffer, kCodeGiveMeFileDataOk, kCommandCodeLength) == 0) {
+        if (m_bRelay ? FromHub(address, port) : FromPeer(address, port))
+            ServeBlock(ParseBlockRequestNumber(buffer + kCommandCodeLength, n - kCommandCodeLength));
+        return;
+    }
     CommandDatagram got;
     if (!CommandDatagram::Parse(buffer, n, got))
         return;

@@ -163,6 +163,10 @@ TEST_F(KavrinotTest, DatagramsFromOutsideTheTransferAreRefused)
     Ask(1);
     ASSERT_TRUE(receiver.WaitFor(2));
     EXPECT_EQ(receiver.got[1].text, ExpectedBlock(bytes, 1));
+    // A request's number is its text's leading digits: a NUL ends the text.
+    Deliver(receiver, Request(2) + std::string("\0" "1", 2));
+    ASSERT_TRUE(receiver.WaitFor(3));
+    EXPECT_EQ(receiver.got[2].text, ExpectedBlock(bytes, 2));
 }
 
 TEST_F(KavrinotTest, OnlyARequestForBlockZeroFromTheReceiversPortOpensTheTransfer)
