@@ -122,7 +122,7 @@ void CRenduskoDlg::RefuseFromSparePort()
     // whatever address its first datagram comes from as its peer.
     CDgramSocket spare;
     if (spare.Create(0, SOCK_DGRAM, FD_READ | FD_WRITE | FD_OOB))
-        SendToPeer(spare, kCodePleaseNoReceive);
+        SendToPeer(spare, kCodePleaseNoReceive, (int)std::strlen(kCodePleaseNoReceive));
 }
 
 void CRenduskoDlg::ApplyTransport()
@@ -182,7 +182,7 @@ void CRenduskoDlg::OnTimer(UINT_PTR nIDEvent)
     }
     if (++m_nResendTicks >= kResendTicks) {
         m_nResendTicks = 0;
-        SendToPeer(m_strLastRequest);
+        SendToPeer(m_lastRequest, m_nLastRequestLength);
     }
 }
 
@@ -254,24 +254,29 @@ void CRenduskoDlg::SendRequest(int block)
     m_nIdleTicks = 0;
     // A request is repeated only after 200 ms without an answer.
     m_nResendTicks = 0;
-    m_strLastRequest = BlockRequest(block);
-    SendToPeer(m_strLastRequest);
+    m_nLastRequestLength = WriteBlockRequest(m_lastRequest, block);
+    SendToPeer(m_lastRequest, m_nLastRequestLength);
 }
 
 void CRenduskoDlg::SendToPeer(const CString& datagram)
 {
-    if (m_pSocket)
-        SendToPeer(*m_pSocket, datagram);
+    SendToPeer(datagram, datagram.GetLength());
 }
 
-void CRenduskoDlg::SendToPeer(CDgramSocket& socket, const CString& datagram)
+void CRenduskoDlg::SendToPeer(const char* datagram, int length)
+{
+    if (m_pSocket)
+        SendToPeer(*m_pSocket, datagram, length);
+}
+
+void CRenduskoDlg::SendToPeer(CDgramSocket& socket, const char* datagram, int length)
 {
     if (m_bRelay) {
-        CString envelope = RelayEnvelope(kCodeReceiveFileComm, m_strPeerId, datagram, datagram.GetLength());
+        CString envelope = RelayEnvelope(kCodeReceiveFileComm, m_strPeerId, datagram, length);
         socket.SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
         return;
     }
-    socket.SendTo((LPCTSTR)datagram, datagram.GetLength(), (UINT)m_nPeerPort, m_strPeerAddress);
+    socket.SendTo(datagram, length, (UINT)m_nPeerPort, m_strPeerAddress);
 }
 
 bool CRenduskoDlg::IsSystemFile(const CString& path) const

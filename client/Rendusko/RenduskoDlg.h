@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "BlockTransfer.h"
 #include "HandOverMapping.h"
 #include "ProgramDialog.h"
 #include "ProgramFolder.h"
@@ -99,7 +100,9 @@ private:
     int m_bAwaitingCallBack = 0;
 
     int m_nResendTicks = 0;
-    CString m_strLastRequest;
+    // The last block request, repeated until its block comes.
+    char m_lastRequest[kBlockRequestMaxLength] = {};
+    int m_nLastRequestLength = 0;
     int m_bFirstTick = 1;
     int m_nExpectedBlock = -1;
     int m_nShownProgress = 0;
@@ -142,7 +145,8 @@ private:
     void Finish();
     // Sends to the sender: through the own hub in relay mode, else straight to the peer.
     void SendToPeer(const CString& datagram);
-    void SendToPeer(CDgramSocket& socket, const CString& datagram);
+    void SendToPeer(const char* datagram, int length);
+    void SendToPeer(CDgramSocket& socket, const char* datagram, int length);
     void SendRequest(int block);
     // Whether a path chosen to save to is one of the system's own programs or files in
     // the program folder, which a received file never replaces.
