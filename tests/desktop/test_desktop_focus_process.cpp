@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "Harness.h"
@@ -72,7 +73,9 @@ public:
         if (!m_wm.Start(Which("openbox"), {"--sm-disable"}, env)
             || !harness::WaitFor([&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                                  10000)) {
-            why = "openbox did not start";
+            std::ifstream said(displayFile);
+            why = "openbox did not start on " + m_display + "; the X server said: "
+                  + std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
             return false;
         }
         // The window manager names itself a moment before it manages windows: a window
