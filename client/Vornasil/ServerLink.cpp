@@ -11,18 +11,14 @@ namespace {
 // The words no datagram to the server may carry.
 const char* const kBannedWords[3] = {"赌博网", "卖毒品", "买枪支"};
 
-// Every datagram to the server is looked through, so the common case goes first: a text
-// that holds none of a word's bytes anywhere cannot hold the word. Only bytes found are
-// looked at character by character (as text, made from bytes where not given), where a word
-// that begins on a character's second byte is no word.
-bool HoldsBannedBytes(std::string_view bytes, const CString* text)
+// Every datagram to the server is looked through, so the common case goes first: bytes that
+// hold none of a word's bytes anywhere cannot hold the word. Only bytes found are looked at
+// character by character, where a word that begins on a character's second byte is no word.
+bool HoldsBannedBytes(std::string_view bytes)
 {
-    for (const char* word : kBannedWords) {
-        if (bytes.find(word) == std::string_view::npos)
-            continue;
-        if (text ? text->Find(word) >= 0 : CString(bytes.data(), (int)bytes.size()).Find(word) >= 0)
+    for (const char* word : kBannedWords)
+        if (bytes.find(word) != std::string_view::npos && CString(bytes.data(), (int)bytes.size()).Find(word) >= 0)
             return true;
-    }
     return false;
 }
 
@@ -30,7 +26,7 @@ bool HoldsBannedBytes(std::string_view bytes, const CString* text)
 
 BOOL HoldsBannedWord(const CString& text)
 {
-    return HoldsBannedBytes(std::string_view(text, (size_t)text.GetLength()), &text) ? TRUE : FALSE;
+    return HoldsBannedBytes(std::string_view(text, (size_t)text.GetLength())) ? TRUE : FALSE;
 }
 
 CString ServerAddress()
@@ -85,10 +81,8 @@ bool ServerLink::SendToServer(const CString& text, int port, const CString& host
 
 bool ServerLink::SendToServer(const char* datagram, int length, int port) const
 {
-    if (!m_pSocket || length < 0 || HoldsBannedBytes(std::string_view(datagram, (size_t)length), nullptr))
-        return false;
-    CString server = ServerAddress();
-    return !server.IsEmpty() && m_pSocket->SendTo(datagram, length, (UINT)port, server) != SOCKET_ERROR;
+    return length >= 0 && !HoldsBannedBytes(std::string_view(datagram, (size_t)length))
+           && RelayToServer(datagram, length, port);
 }
 
 bool ServerLink::AnswerServer(const CString& text, int port, const CString& serverAddress) const
@@ -110,10 +104,15 @@ CString ServerLink::NotSentText(const CString& datagram) const
 
 bool ServerLink::RelayToServer(const CString& datagram, int port) const
 {
+    return RelayToServer(datagram, datagram.GetLength(), port);
+}
+
+bool ServerLink::RelayToServer(const char* datagram, int length, int port) const
+{
     if (!m_pSocket)
         return false;
     CString server = ServerAddress();
-    return !server.IsEmpty() && Send(datagram, (UINT)port, server);
+    return !server.IsEmpty() && m_pSocket->SendTo(datagram, length, (UINT)port, server) != SOCKET_ERROR;
 }
 
 BOOL IsServerAddress(const CString& address)

@@ -49,6 +49,7 @@ public:
     // Passes a datagram the hub relays for a file transfer on to the server as it is: its
     // bytes are file data, not the member's text, so no word is looked for in them.
     bool RelayToServer(const CString& datagram, int port) const;
+    bool RelayToServer(const char* datagram, int length, int port) const;
     // Stores the member's own data on the server (his friend and group lists): it is kept
     // for him, not published, so no word is looked for in it, and a name a peer chose can
     // never stop his lists from being saved. True when it went.

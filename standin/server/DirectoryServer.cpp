@@ -2,7 +2,6 @@
 #include "DirectoryServer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
@@ -48,18 +47,11 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
 {
     fields.clear();
     fields.reserve((size_t)n);
-    // The marks are found as CString::Find finds them, one after another: by whole GBK
-    // characters, up to the first NUL; here in one pass over the text.
-    const char* text = payload;
-    const int end = (int)std::strlen(text);
     int from = 0;
     for (int i = 0; i < n; ++i) {
-        int mark = from;
-        while (!(mark + 1 < end && text[mark] == kFieldMark[0] && text[mark + 1] == kFieldMark[1])) {
-            if (mark >= end)
-                return false;
-            mark += AfxGbkCharWidth(text, end, mark);
-        }
+        int mark = payload.Find(kFieldMark, from);
+        if (mark < 0)
+            return false;
         fields.push_back(payload.Mid(from, mark - from));
         from = mark + 2;
     }
