@@ -51,6 +51,28 @@ int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString
     return socket.SendTo((const char*)text, text.GetLength(), port, address);
 }
 
+int FindMark(std::string_view text, const char* mark, int start)
+{
+    if (!mark)
+        return -1;
+    const char* s = text.data();
+    const int length = (int)text.size();
+    const int n = (int)std::strlen(mark);
+    if (start < 0)
+        start = 0;
+    // The string's search ends at the text's first NUL, and finds nothing from beyond it.
+    if (start > length || (start > 0 && std::memchr(s, '\0', (size_t)start)))
+        return -1;
+    // A mark holds no NUL, so one that matches lies wholly before the first; and a NUL is
+    // never the second byte of a character, so the walk steps through the characters the
+    // string's search steps through.
+    int i = start;
+    for (; i < length && s[i] != '\0'; i += AfxGbkCharWidth(s, length, i))
+        if (length - i >= n && (n == 0 || s[i] == mark[0]) && std::memcmp(s + i, mark, (size_t)n) == 0)
+            return i;
+    return n == 0 ? i : -1;
+}
+
 bool SplitAtFirst(const CString& text, const char* mark, CString& head, CString& tail)
 {
     int at = text.Find(mark);

@@ -8,6 +8,7 @@
 #include "afxstr.h"
 
 #include <initializer_list>
+#include <string_view>
 
 // Length of a command code, and the read buffer of every receiver.
 constexpr int kCommandCodeLength = 20;
@@ -50,6 +51,11 @@ bool ReceiveCommandDatagram(CAsyncSocket* socket, ReceivedDatagram& out);
 
 // Sends a text as one datagram (its bytes, no terminator); the socket's result.
 int SendText(CAsyncSocket& socket, const CString& text, UINT port, const CString& address);
+
+// Where mark first occurs in text at or after start, as CString::Find finds it: at the start
+// of a character, in the text up to its first NUL; -1 when it does not. For bytes read
+// where they lie (a relayed file block), without making them a string first.
+int FindMark(std::string_view text, const char* mark, int start = 0);
 
 // Splits text at the first mark: head before it, tail after it. When the mark does not
 // occur: false, head empty and tail the whole text.

@@ -1,7 +1,9 @@
 // The one table of the codes the main client takes: who may send each, and its handler.
 #include "Routes.h"
 
-#include <string>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "PropPageSearch.h"
@@ -23,6 +25,12 @@ void Page(CPropPageSearch& page, const CString& code, const CString& payload, UI
     (page.*Handler)(code, payload, port, address);
 }
 
+template <auto Handler>
+void Bytes(CVornasilDlg& window, const char* datagram, int length, UINT port, const CString& address)
+{
+    (window.*Handler)(datagram, length, port, address);
+}
+
 void NoRecords(CPropPageSearch& page, const CString&, const CString&, UINT, const CString&)
 {
     page.OnNoRecords();
@@ -38,73 +46,73 @@ constexpr SenderRule ServerTo(int n)
 
 const std::vector<Route> kRoutes = {
     // File-transfer tunnel: the local file programs out, the server's relay in.
-    {kCodeFileCommandData, kFromOwnMachine, Window<&CVornasilDlg::RelayFileEnvelope>, nullptr},
-    {kCodeReceiveFileComm, kFromOwnMachine, Window<&CVornasilDlg::RelayFileEnvelope>, nullptr},
-    {kCodeFileCommandDataOk, ServerTo(1), Window<&CVornasilDlg::PassFileAnswer>, nullptr},
-    {kCodeReceiveFileCommOk, ServerTo(1), Window<&CVornasilDlg::PassFileAnswer>, nullptr},
+    {kCodeFileCommandData, kFromOwnMachine, nullptr, nullptr, Bytes<&CVornasilDlg::RelayFileEnvelope>},
+    {kCodeReceiveFileComm, kFromOwnMachine, nullptr, nullptr, Bytes<&CVornasilDlg::RelayFileEnvelope>},
+    {kCodeFileCommandDataOk, ServerTo(1), nullptr, nullptr, Bytes<&CVornasilDlg::PassFileAnswer>},
+    {kCodeReceiveFileCommOk, ServerTo(1), nullptr, nullptr, Bytes<&CVornasilDlg::PassFileAnswer>},
     // The card publisher's hand-over and the card notes' answer.
-    {kCodeWpsGetDataInit, kFromOwnMachine, Window<&CVornasilDlg::OnPublisherHandOver>, nullptr},
-    {kCodeVrmEditPsIDNeiok1, kFromServer, Window<&CVornasilDlg::OnNotesCardRecoded>, nullptr},
+    {kCodeWpsGetDataInit, kFromOwnMachine, Window<&CVornasilDlg::OnPublisherHandOver>, nullptr, nullptr},
+    {kCodeVrmEditPsIDNeiok1, kFromServer, Window<&CVornasilDlg::OnNotesCardRecoded>, nullptr, nullptr},
     // Flash-player windows.
-    {kCodeSetAttribIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
-    {kCodeSetAttribCancel, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
-    {kCodeSetAttrOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekMessage>, nullptr},
+    {kCodeSetAttribIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr, nullptr},
+    {kCodeSetAttribCancel, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr, nullptr},
+    {kCodeSetAttrOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekMessage>, nullptr, nullptr},
     // Account statement.
-    {kCodeMoneySearchInOut, kFromOwnMachine, Window<&CVornasilDlg::OnStatementQuery>, nullptr},
-    {kCodeMoneySearchInOutOk, kFromServer, Window<&CVornasilDlg::OnStatementAnswer>, nullptr},
+    {kCodeMoneySearchInOut, kFromOwnMachine, Window<&CVornasilDlg::OnStatementQuery>, nullptr, nullptr},
+    {kCodeMoneySearchInOutOk, kFromServer, Window<&CVornasilDlg::OnStatementAnswer>, nullptr, nullptr},
     // Chat windows.
-    {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
-    {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
-    {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr, nullptr},
+    {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr, nullptr},
+    {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr, nullptr},
     // Presence.
-    {kCodeIpaddLoginChangOk, kFromServer, Window<&CVornasilDlg::OnLoginAcknowledged>, nullptr},
-    {kCodeStopMyIpaddChang, kFromServer, Window<&CVornasilDlg::OnSignedInElsewhere>, nullptr},
-    {kCodeAreYouOnlineUID1, kFromServer, Window<&CVornasilDlg::OnAreYouOnline>, nullptr},
-    {kCodeHeIsOnlineOkID, kFromServer, Window<&CVornasilDlg::OnShownOnline>, nullptr},
+    {kCodeIpaddLoginChangOk, kFromServer, Window<&CVornasilDlg::OnLoginAcknowledged>, nullptr, nullptr},
+    {kCodeStopMyIpaddChang, kFromServer, Window<&CVornasilDlg::OnSignedInElsewhere>, nullptr, nullptr},
+    {kCodeAreYouOnlineUID1, kFromServer, Window<&CVornasilDlg::OnAreYouOnline>, nullptr, nullptr},
+    {kCodeHeIsOnlineOkID, kFromServer, Window<&CVornasilDlg::OnShownOnline>, nullptr, nullptr},
     // Chat traffic and file offers. A peer's message is not checked for the receiver: the
     // server delivers it to the member's machine. The handler tells a chat window's
     // activity notice (this machine) from the server's acknowledgement.
-    {kCodeJxxDataOutAll, kFromServer, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodeJxxDataOutAllOk, {Sender::OwnMachineOrServer, 1}, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePleaseReceiveFile, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePondreloNoReceive, kFromOwnMachine, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePleaseSetStreet, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodeJxxDataOutAll, kFromServer, Window<&CVornasilDlg::HandleChatDatagram>, nullptr, nullptr},
+    {kCodeJxxDataOutAllOk, {Sender::OwnMachineOrServer, 1}, Window<&CVornasilDlg::HandleChatDatagram>, nullptr, nullptr},
+    {kCodePleaseReceiveFile, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr, nullptr},
+    {kCodePondreloNoReceive, kFromOwnMachine, Window<&CVornasilDlg::HandleChatDatagram>, nullptr, nullptr},
+    {kCodePleaseSetStreet, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr, nullptr},
     // Profile and settings.
-    {kCodeSelvonyraSaveAll, kFromOwnMachine, Window<&CVornasilDlg::SaveProfile>, nullptr},
-    {kCodeSelvonyraAndCancel, kFromOwnMachine, Window<&CVornasilDlg::OnProfileProgramDone>, nullptr},
-    {kCodeUserRefurbishOk, kFromServer, Window<&CVornasilDlg::OnProfileUpdated>, nullptr},
-    {kCodeHoskandelChange, kFromOwnMachine, Window<&CVornasilDlg::OnSettingsChanged>, nullptr},
+    {kCodeSelvonyraSaveAll, kFromOwnMachine, Window<&CVornasilDlg::SaveProfile>, nullptr, nullptr},
+    {kCodeSelvonyraAndCancel, kFromOwnMachine, Window<&CVornasilDlg::OnProfileProgramDone>, nullptr, nullptr},
+    {kCodeUserRefurbishOk, kFromServer, Window<&CVornasilDlg::OnProfileUpdated>, nullptr, nullptr},
+    {kCodeHoskandelChange, kFromOwnMachine, Window<&CVornasilDlg::OnSettingsChanged>, nullptr, nullptr},
     // The workspace page: the server's answers and notices. The transfer notices name
     // the paying member first and the paid one second.
-    {kCodePSHadGetDataOk, kFromServer, nullptr, Page<&CPropPageSearch::OnSearchResults>},
-    {kCodeGetPsToOnlineOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPushedCard>},
-    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodeDataBaseEndFind, kFromServer, nullptr, NoRecords},
-    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeLeaveWordsDaError, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
-    {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodePSHadGetDataOk, kFromServer, nullptr, Page<&CPropPageSearch::OnSearchResults>, nullptr},
+    {kCodeGetPsToOnlineOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPushedCard>, nullptr},
+    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::HandleTransferRelay>, nullptr},
+    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::HandleTransferRelay>, nullptr},
+    {kCodeDataBaseEndFind, kFromServer, nullptr, NoRecords, nullptr},
+    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeLeaveWordsDaError, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>, nullptr},
+    {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>, nullptr},
     // The workspace page: the child programs' requests. Their handlers add their own
     // rules on top (the selected card, the submitted card, the paying window, rights and
     // prices). A payment names the member as the payer.
-    {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>},
-    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
-    {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
-    {kCodeFindUseMember, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleMemberSearch>},
-    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>, nullptr},
+    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::HandleTransferRelay>, nullptr},
+    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>, nullptr},
+    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
+    {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>, nullptr},
+    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>, nullptr},
+    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>, nullptr},
+    {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>, nullptr},
+    {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>, nullptr},
+    {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>, nullptr},
+    {kCodeFindUseMember, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleMemberSearch>, nullptr},
+    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>, nullptr},
 };
 
 } // namespace
@@ -114,17 +122,38 @@ const std::vector<Route>& Routes()
     return kRoutes;
 }
 
-const Route* FindRoute(const CString& code)
+namespace {
+
+// A code is twenty bytes that may differ anywhere: its first, middle and last eight bytes
+// mixed, rather than every byte hashed in turn. Codes are still compared whole.
+struct CodeHash {
+    size_t operator()(std::string_view code) const
+    {
+        if (code.size() < 8)
+            return std::hash<std::string_view>{}(code);
+        std::uint64_t first, middle, last;
+        std::memcpy(&first, code.data(), 8);
+        std::memcpy(&middle, code.data() + (code.size() - 8) / 2, 8);
+        std::memcpy(&last, code.data() + code.size() - 8, 8);
+        std::uint64_t h = first * 0x9E3779B97F4A7C15ull ^ middle * 0xC2B2AE3D27D4EB4Full ^ last * 0x165667B19E3779F9ull
+                          ^ code.size();
+        return (size_t)(h ^ (h >> 29));
+    }
+};
+
+} // namespace
+
+const Route* FindRoute(std::string_view code)
 {
     // Every datagram the hub takes is looked up here, the server's presence polls by the
     // thousand: the routes are indexed by their code once, the first route of a code winning
     // as a walk through the table would.
-    static const std::unordered_map<std::string, const Route*> byCode = [] {
-        std::unordered_map<std::string, const Route*> index;
+    static const std::unordered_map<std::string_view, const Route*, CodeHash> byCode = [] {
+        std::unordered_map<std::string_view, const Route*, CodeHash> index;
         for (const Route& route : kRoutes)
             index.emplace(route.code, &route);
         return index;
     }();
-    auto found = byCode.find(code.str());
+    auto found = byCode.find(code);
     return found == byCode.end() ? nullptr : found->second;
 }

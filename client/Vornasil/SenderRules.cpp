@@ -11,21 +11,21 @@ namespace {
 // Whether field n (from 1) of a "~@" list is text; field n of a list with fewer fields is
 // empty. Read in place: an envelope from the server carries a block of a file behind the
 // addressee's ID, and the hub looks at every one.
-bool FieldIs(const CString& payload, int n, const CString& text)
+bool FieldIs(std::string_view payload, int n, const CString& text)
 {
     const int markLength = (int)std::strlen(kFieldMark);
     int start = 0;
     for (int i = 1; i < n; i++) {
-        int at = payload.Find(kFieldMark, start);
+        int at = FindMark(payload, kFieldMark, start);
         if (at < 0)
             return text.IsEmpty();
         start = at + markLength;
     }
-    int end = payload.Find(kFieldMark, start);
+    int end = FindMark(payload, kFieldMark, start);
     if (end < 0)
         return text.IsEmpty();
     return end - start == text.GetLength()
-        && std::memcmp(static_cast<LPCTSTR>(payload) + start, static_cast<LPCTSTR>(text), (size_t)(end - start)) == 0;
+        && std::memcmp(payload.data() + start, static_cast<LPCTSTR>(text), (size_t)(end - start)) == 0;
 }
 
 } // namespace
@@ -38,6 +38,12 @@ bool SenderAllowed(const CString& code, const CString& payload, const CString& a
 }
 
 bool SenderAllowed(const SenderRule& rule, const CString& payload, const CString& address, UINT port,
+                   const SenderFacts& facts)
+{
+    return SenderAllowed(rule, std::string_view(payload, (size_t)payload.GetLength()), address, port, facts);
+}
+
+bool SenderAllowed(const SenderRule& rule, std::string_view payload, const CString& address, UINT port,
                    const SenderFacts& facts)
 {
     bool fromSender = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "afxstr.h"
 
@@ -37,6 +38,9 @@ struct SenderFacts {
 
 // True when a datagram with payload from address:port may be taken under the rule.
 bool SenderAllowed(const SenderRule& rule, const CString& payload, const CString& address, UINT port,
+                   const SenderFacts& facts);
+// The same for a payload read where it lies.
+bool SenderAllowed(const SenderRule& rule, std::string_view payload, const CString& address, UINT port,
                    const SenderFacts& facts);
 // The same for a code, under its route's rule. A code without a route passes: nobody takes
 // it, and it is dropped where it ends.

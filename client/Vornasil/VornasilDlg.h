@@ -86,13 +86,19 @@ public:
 
     // Reads one datagram of the hub socket and routes it.
     void OnSocketReceive() override;
-    // Routes one received datagram: its route found by the code (Routes), the sender
-    // checked against the route's rule, then the route's handler run.
-    void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // Routes one received datagram under the route of its code (Routes), null for a code
+    // no route names: the sender checked against the route's rule, then the route's handler
+    // run.
+    void DispatchDatagram(const Route* route, const CString& code, const CString& payload, UINT port,
+                          const CString& address);
     // Runs the handler of a datagram its sender may send: the route's, on this window or
     // on the page; nothing for a code no route names (route null).
     virtual void RunRoute(const Route* route, const CString& code, const CString& payload, UINT port,
                           const CString& address);
+    // Runs the handler of a route that takes the datagram's bytes (length of them, code
+    // and payload), its sender checked.
+    virtual void RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,
+                               const CString& address);
     // True while some program of this machine holds the UDP port: a child that
     // registered from it still lives.
     bool LocalPortHeld(int port) const;
@@ -108,8 +114,8 @@ public:
     // The route handlers, each named in its code's row of the route table (Routes.cpp).
     // The file programs' envelopes on to the server, and the server's relay back to the
     // file program (VornasilDlg_Hub.cpp).
-    void RelayFileEnvelope(const CString& code, const CString& payload, UINT port, const CString& address);
-    void PassFileAnswer(const CString& code, const CString& payload, UINT port, const CString& address);
+    void RelayFileEnvelope(const char* datagram, int length, UINT port, const CString& address);
+    void PassFileAnswer(const char* datagram, int length, UINT port, const CString& address);
     // The card publisher asks for the member's hand-over record.
     void OnPublisherHandOver(const CString& code, const CString& payload, UINT port, const CString& address);
     // The server's answer for the card notes, passed on recoded.

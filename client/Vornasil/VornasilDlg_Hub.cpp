@@ -5,6 +5,7 @@
 #include "VornasilDlg.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "CommandDatagram.h"
 #include "Globals.h"
@@ -73,15 +74,33 @@ bool CVornasilDlg::LocalPortHeld(int port) const
 
 void CVornasilDlg::OnSocketReceive()
 {
-    ReceivedDatagram got;
-    if (!ReceiveCommandDatagram(m_session.Link().Socket(), got))
+    CDgramSocket* socket = m_session.Link().Socket();
+    if (!socket)
         return;
-    DispatchDatagram(got.code, got.payload, got.port, got.address);
+    char datagram[kDatagramBufferSize];
+    CString address;
+    UINT port = 0;
+    const int length = socket->ReceiveFrom(datagram, kDatagramBufferSize, address, port);
+    if (length == SOCKET_ERROR || length < kCommandCodeLength)
+        return;
+    const Route* route = FindRoute(std::string_view(datagram, kCommandCodeLength));
+    if (route && route->onBytes) {
+        // A tunnel's datagram, taken whole: checked and relayed from where it was read, a
+        // block of a file with every one, never copied into strings.
+        const std::string_view payload(datagram + kCommandCodeLength, (size_t)(length - kCommandCodeLength));
+        if (SenderAllowed(route->rule, payload, address, port, HubSenderFacts()))
+            RunBytesRoute(route, datagram, length, port, address);
+        return;
+    }
+    CommandDatagram got;
+    if (!CommandDatagram::Parse(datagram, length, got))
+        return;
+    DispatchDatagram(route, got.code, got.payload, port, address);
 }
 
-void CVornasilDlg::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
+void CVornasilDlg::DispatchDatagram(const Route* route, const CString& code, const CString& payload, UINT port,
+                                    const CString& address)
 {
-    const Route* route = FindRoute(code);
     // A datagram from a sender that may not send its code is dropped like an unknown one,
     // before any handler reads it.
     if (route && !SenderAllowed(route->rule, payload, address, port, HubSenderFacts()))
@@ -96,28 +115,34 @@ void CVornasilDlg::RunRoute(const Route* route, const CString& code, const CStri
         return;
     if (route->onWindow)
         route->onWindow(*this, code, payload, port, address);
-    else
+    else if (route->onPage)
         m_page.DispatchDatagram(code, payload, port, address);
 }
 
-void CVornasilDlg::RelayFileEnvelope(const CString& code, const CString& payload, UINT, const CString&)
+void CVornasilDlg::RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,
+                                 const CString& address)
 {
-    // A file program's envelope goes on to the server for the peer.
-    m_session.Link().RelayToServer(code + payload, kServerPortQuery);
+    route->onBytes(*this, datagram, length, port, address);
 }
 
-void CVornasilDlg::PassFileAnswer(const CString& code, const CString& payload, UINT, const CString&)
+void CVornasilDlg::RelayFileEnvelope(const char* datagram, int length, UINT, const CString&)
+{
+    // A file program's envelope goes on to the server for the peer, as it came.
+    m_session.Link().RelayToServer(datagram, length, kServerPortQuery);
+}
+
+void CVornasilDlg::PassFileAnswer(const char* datagram, int length, UINT, const CString&)
 {
     // The sender rules made sure the first field is this member's ID. What follows it
-    // goes on as it stands, a block for every datagram of a transfer: sent from the
-    // payload itself rather than from a copy.
-    int mark = payload.Find(kFieldMark);
+    // goes on as it stands, a block for every datagram of a transfer.
+    const std::string_view payload(datagram + kCommandCodeLength, (size_t)(length - kCommandCodeLength));
+    const int mark = FindMark(payload, kFieldMark);
     if (mark < 0)
         return;
     const int inner = mark + (int)std::strlen(kFieldMark);
+    const bool toReceiver = std::string_view(datagram, kCommandCodeLength) == kCodeFileCommandDataOk;
     if (CDgramSocket* socket = m_session.Link().Socket())
-        socket->SendTo((const char*)payload + inner, payload.GetLength() - inner,
-                       code == kCodeFileCommandDataOk ? 91 : 90, Member().ownIp);
+        socket->SendTo(payload.data() + inner, (int)payload.size() - inner, toReceiver ? 91 : 90, Member().ownIp);
 }
 
 void CVornasilDlg::OnPublisherHandOver(const CString&, const CString& payload, UINT port, const CString& address)

@@ -189,24 +189,117 @@ std::vector<std::pair<std::string, std::string>> ParseHostsVariable(const std::s
     return mapping;
 }
 
-// The address named for name in VORNASIL_HOSTS, if any; the first entry of the name counts.
-bool LookUpHostsVariable(const char* name, std::string& address)
+// The value of one environment variable, as getenv gives it, without getenv's comparison of
+// the name with every entry before it: a hub looks its server's name up for every datagram it
+// relays. What the last look found is kept: the array, the entry's place and pointer and its
+// whole text, or, where the variable was not set, the number of entries and the last one with
+// its text. setenv, putenv and unsetenv replace an entry by another, add one at the end, or
+// move the entries behind a removed one up a place; each of these changes what is kept, and
+// so does a program that writes into the text of an entry it gave putenv. Only clearenv,
+// which no program here calls, could give the array back and make another at its address.
+class KeptVariable {
+public:
+    explicit KeptVariable(const char* name) : m_name(name), m_nameLength(std::strlen(name)) {}
+
+    const char* Value()
+    {
+        if (!Holds())
+            Find();
+        return m_entry ? m_entry + m_nameLength + 1 : nullptr;
+    }
+
+    // Moves whenever the entry is looked for afresh: while it stays, Value is the same text.
+    unsigned Generation() const { return m_generation; }
+
+private:
+    // Whether the environment is still as the last look found it.
+    bool Holds() const
+    {
+        char** entries = environ;
+        if (!m_looked || entries != m_entries)
+            return false;
+        if (!entries)
+            return true;
+        if (m_entry)
+            return entries[m_index] == m_entry && std::strcmp(m_entry, m_text.c_str()) == 0;
+        // Not set: nothing added behind the last entry, nor that entry removed or replaced.
+        return entries[m_count] == nullptr
+            && (m_count == 0 || (entries[m_count - 1] == m_last && std::strcmp(m_last, m_text.c_str()) == 0));
+    }
+
+    void Find()
+    {
+        m_generation++;
+        m_looked = true;
+        m_entries = environ;
+        m_entry = m_last = nullptr;
+        m_count = 0;
+        m_text.clear();
+        for (size_t i = 0; m_entries && m_entries[i]; i++) {
+            const char* e = m_entries[i];
+            if (std::strncmp(e, m_name, m_nameLength) == 0 && e[m_nameLength] == '=') {
+                m_index = i;
+                m_entry = e;
+                m_text = e;
+                return;
+            }
+            m_count = i + 1;
+            m_last = e;
+        }
+        if (m_last)
+            m_text = m_last;
+    }
+
+    const char* m_name;
+    size_t m_nameLength;
+    bool m_looked = false;
+    char** m_entries = nullptr;
+    const char* m_entry = nullptr; // the variable's entry, at m_index
+    size_t m_index = 0;
+    size_t m_count = 0;            // without it: the entries, the last of them m_last
+    const char* m_last = nullptr;
+    std::string m_text;            // the text of m_entry, else of m_last
+    unsigned m_generation = 0;
+};
+
+KeptVariable& HostsVariable()
 {
-    const char* hosts = std::getenv("VORNASIL_HOSTS");
+    thread_local KeptVariable variable("VORNASIL_HOSTS");
+    return variable;
+}
+
+// The address named for name in VORNASIL_HOSTS, if any; the first entry of the name counts.
+// dotted tells whether that address is dotted text, and addr holds it then.
+bool LookUpHostsVariable(const char* name, bool& dotted, in_addr& addr)
+{
+    KeptVariable& variable = HostsVariable();
+    const char* hosts = variable.Value();
     if (!hosts || !*hosts)
         return false;
-    // A hub looks its server's name up for every datagram it relays: the list is parsed
-    // again only when its text changes.
+    // A hub looks its server's name up for every datagram it relays: the list is parsed,
+    // its addresses read, again only when its entry changes.
+    struct Entry {
+        std::string name;
+        bool dotted = false;
+        in_addr addr{};
+    };
     struct Parsed {
-        std::string text;
-        std::vector<std::pair<std::string, std::string>> mapping;
+        unsigned generation = 0;
+        std::vector<Entry> entries;
     };
     thread_local std::optional<Parsed> parsed;
-    if (!parsed || parsed->text != hosts)
-        parsed = Parsed{hosts, ParseHostsVariable(hosts)};
-    for (const auto& [entryName, entryAddress] : parsed->mapping) {
-        if (SameNameNoCase(entryName, name)) {
-            address = entryAddress;
+    if (!parsed || parsed->generation != variable.Generation()) {
+        parsed = Parsed{variable.Generation(), {}};
+        for (auto& [entryName, entryAddress] : ParseHostsVariable(hosts)) {
+            Entry entry{std::move(entryName), false, {}};
+            entry.dotted = ParseDotted(entryAddress.c_str(), entry.addr);
+            parsed->entries.push_back(std::move(entry));
+        }
+    }
+    for (const Entry& entry : parsed->entries) {
+        if (SameNameNoCase(entry.name, name)) {
+            dotted = entry.dotted;
+            addr = entry.addr;
             return true;
         }
     }
@@ -215,7 +308,8 @@ bool LookUpHostsVariable(const char* name, std::string& address)
 
 const char* OwnAddressVariable()
 {
-    const char* a = std::getenv("VORNASIL_ADDRESS");
+    thread_local KeptVariable variable("VORNASIL_ADDRESS");
+    const char* a = variable.Value();
     return a && *a ? a : nullptr;
 }
 
@@ -228,16 +322,19 @@ enum class Quick {
 
 // Dotted text, the names of VORNASIL_HOSTS and the local host name under VORNASIL_ADDRESS:
 // every name the tests use, and never a wait.
-Quick ResolveWithoutSystem(const char* name, in_addr& addr)
+Quick ResolveWithoutSystem(const char* name, in_addr& addr, bool* fromHosts = nullptr)
 {
     if (!name || !*name)
         return Quick::Failed;
     // A dotted address needs no lookup; this is the path of every reply a hub sends.
     if (ParseDotted(name, addr))
         return Quick::Resolved;
-    std::string mapped;
-    if (LookUpHostsVariable(name, mapped))
-        return ParseDotted(mapped.c_str(), addr) ? Quick::Resolved : Quick::Failed;
+    bool dotted = false;
+    if (LookUpHostsVariable(name, dotted, addr)) {
+        if (fromHosts)
+            *fromHosts = dotted;
+        return dotted ? Quick::Resolved : Quick::Failed;
+    }
     if (const char* own = OwnAddressVariable()) {
         CString local = platform::LocalHostName();
         if (!local.IsEmpty() && local.CompareNoCase(name) == 0)
@@ -613,29 +710,57 @@ struct CAsyncSocket::Impl {
     bool heldDeliveryPosted = false;
 
     // The exchange with a peer (kQuickAnswer). Sends to a peer in another process are
-    // counted; whether the last destination is one of this process's sockets is kept with
-    // the generation of the own sockets it was read under.
+    // counted; whether the last two destinations are sockets of this process is kept with
+    // the generation of the own sockets it was read under: a hub sends to a program and to
+    // the server in turn.
     unsigned answersSent = 0;
-    sockaddr_in ownCheckedTo{};
-    unsigned ownCheckedGeneration = ~0u;
-    bool ownCheckedResult = false;
+    struct OwnChecked {
+        sockaddr_in to{};
+        unsigned generation = ~0u;
+        bool own = false;
+    };
+    OwnChecked ownChecked[2];
+    int ownCheckedOlder = 0;
     bool answerPending = false; // the last OnReceive answered, at answeredAt
     std::chrono::steady_clock::time_point answeredAt;
+    // A send from inside OnReceive takes the time the datagram was handed on, and the look
+    // at the clock after the handler then takes its place: one look a datagram, not one
+    // for every send as well.
+    int deliveries = 0; // OnReceive calls under way
+    std::chrono::steady_clock::time_point deliveredAt;
+    bool sendUnstamped = false;
     int quickAnswers = 0; // answers in a row the peer followed within kQuickAnswer
     bool waitTimeoutSet = false; // the system socket's receive time-out is the exchange's
     platform::SocketExchangeCounts exchange;
+
+    // Notes the time of a send.
+    void StampSend()
+    {
+        if (deliveries > 0) {
+            if (!lastSend || *lastSend < deliveredAt)
+                lastSend = deliveredAt;
+            sendUnstamped = true;
+        } else {
+            lastSend = std::chrono::steady_clock::now();
+        }
+    }
 
     // Counts a datagram sent to `to`, when it went to a peer in another process.
     void NoteSent(const sockaddr_in& to)
     {
         const unsigned generation = g_ownGeneration.load(std::memory_order_relaxed);
-        if (generation != ownCheckedGeneration || to.sin_port != ownCheckedTo.sin_port
-            || to.sin_addr.s_addr != ownCheckedTo.sin_addr.s_addr) {
-            ownCheckedTo = to;
-            ownCheckedGeneration = generation;
-            ownCheckedResult = ToOwnSocket(to);
+        const OwnChecked* found = nullptr;
+        for (const OwnChecked& c : ownChecked)
+            if (c.generation == generation && c.to.sin_port == to.sin_port
+                && c.to.sin_addr.s_addr == to.sin_addr.s_addr)
+                found = &c;
+        if (!found) {
+            OwnChecked& c = ownChecked[ownCheckedOlder];
+            ownCheckedOlder ^= 1;
+            c = {to, generation, ToOwnSocket(to)};
+            found = &c;
         }
-        if (!ownCheckedResult)
+        if (!found->own)
             answersSent++;
     }
 
@@ -774,25 +899,37 @@ struct CAsyncSocket::Impl {
         auto now = std::chrono::steady_clock::now();
         const auto until = now + kReceiveTurn;
         for (int handed = 1;; ++handed) {
-            socket->m_impl->NoteArrival(now);
-            const unsigned answersBefore = socket->m_impl->answersSent;
+            Impl& handing = *socket->m_impl;
+            handing.NoteArrival(now);
+            const unsigned answersBefore = handing.answersSent;
+            handing.deliveredAt = now;
+            handing.deliveries++;
             socket->OnReceive(0);
             if (life.expired())
                 return;
             Impl& impl = *socket->m_impl;
+            impl.deliveries--;
+            // One look at the clock after the handler, which is the time of its sends too.
+            now = std::chrono::steady_clock::now();
+            if (impl.sendUnstamped) {
+                impl.sendUnstamped = false;
+                if (impl.lastSend)
+                    impl.lastSend = now;
+            }
             if (impl.answersSent != answersBefore && impl.lastSend) {
                 impl.answerPending = true;
                 impl.answeredAt = *impl.lastSend;
             }
-            now = std::chrono::steady_clock::now();
             if (impl.readNotifier != n || handed >= kReceivesPerTurn || now >= until) {
                 impl.PostHeldDelivery(socket);
                 return;
             }
-            if (!(impl.ExchangeReadDue() ? impl.AwaitExchange() : impl.TakeWaitingDatagram()))
+            const bool waits = impl.ExchangeReadDue();
+            if (!(waits ? impl.AwaitExchange() : impl.TakeWaitingDatagram()))
                 return;
-            // The arrival's time matters only to an answer's round trip.
-            if (impl.answerPending)
+            // The arrival's time matters only to an answer's round trip, and only after a
+            // wait: a datagram already waiting came before the look after the handler.
+            if (waits && impl.answerPending)
                 now = std::chrono::steady_clock::now();
         }
     }
@@ -861,6 +998,9 @@ struct CAsyncSocket::Impl {
         if (fd >= 0) {
             RemoveOwnBound(bound);
             const auto now = std::chrono::steady_clock::now();
+            // A send of the handler under way was made by now.
+            if (lastSend && sendUnstamped)
+                lastSend = now;
             if (lastSend && now - *lastSend < kLinger) {
                 std::lock_guard<std::mutex> lock(g_lingerMutex);
                 g_lingering.push_back({fd, *lastSend + kLinger, systemPort ? 0u : fixedPort});
@@ -870,6 +1010,7 @@ struct CAsyncSocket::Impl {
             fd = -1;
         }
         lastSend.reset();
+        sendUnstamped = false;
     }
 
     // Reads one datagram; a datagram longer than the buffer is dropped whole. A plain read
@@ -1054,7 +1195,7 @@ int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCTSTR
             m_impl->ArmWrite();
         return Fail(WsaError(err));
     }
-    m_impl->lastSend = std::chrono::steady_clock::now();
+    m_impl->StampSend();
     m_impl->NoteSent(to);
     return (int)n;
 }
@@ -1102,7 +1243,7 @@ int CAsyncSocket::SendEachTo(const void* const* lpBufs, const int* nBufLens, int
         at++;
     }
     if (sent > 0) {
-        m_impl->lastSend = std::chrono::steady_clock::now();
+        m_impl->StampSend();
         m_impl->NoteSent(to);
     }
     if (sent == 0)
@@ -1221,9 +1362,30 @@ int LookUpHostAddress(const char* name, CString& out)
 
 bool ResolveHostCached(const char* name, CString& dotted, int waitMs)
 {
+    // The hub asks for its server's name with every datagram it relays or takes from the
+    // server: a name the hosts variable answered is answered again as it was while the
+    // variable's entry stays. A name that is not dotted text never becomes it, and the
+    // variable is asked before anything else that could answer the name.
+    struct LastFromHosts {
+        std::string name;
+        unsigned generation = 0;
+        CString dotted;
+    };
+    thread_local std::optional<LastFromHosts> last;
+    KeptVariable& hosts = HostsVariable();
+    hosts.Value(); // an entry that changed is looked up afresh, under a new generation
+    if (name && last && hosts.Generation() == last->generation && std::strcmp(last->name.c_str(), name) == 0) {
+        dotted = last->dotted;
+        return true;
+    }
     in_addr addr{};
-    switch (ResolveWithoutSystem(name, addr)) {
-    case Quick::Resolved: dotted = DottedText(addr); return true;
+    bool fromHosts = false;
+    switch (ResolveWithoutSystem(name, addr, &fromHosts)) {
+    case Quick::Resolved:
+        dotted = DottedText(addr);
+        if (fromHosts)
+            last = LastFromHosts{name, hosts.Generation(), dotted};
+        return true;
     case Quick::Failed: return false;
     case Quick::AskSystem: break;
     }

@@ -87,6 +87,36 @@ TEST(CommandDatagram, SplitAtFirstAndTakeField)
     EXPECT_EQ(TakeField(rest, "]]"), "");
 }
 
+// A mark found in bytes where they lie is found where the string's search finds it: at a
+// character's start, before the first NUL, from any start.
+TEST(CommandDatagram, FindMarkInBytesAgreesWithTheStringsSearch)
+{
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "000123~@inner~@x"s,
+        "~@"s,
+        ""s,
+        "no mark"s,
+        "\x81~@~@"s,           // a character whose second byte is '~': the mark after it
+        "\xB0\xA1]]\xB0]]"s,   // "]]" behind a whole character, and one behind a second byte
+        "000123\0~@after"s,    // the mark only behind a NUL
+        "000123~@\0~@"s,
+        "ab\x81\0~@"s,         // a lead byte before the NUL stands alone
+        "ab~\0@"s,             // a mark cut by a NUL
+        "tail\x81"s,           // a lead byte at the end
+        "x~@y\xFE~@\xFF~@"s,
+    };
+    const char* const marks[] = {"~@", "]]", "]", "@", ""};
+    for (const std::string& text : texts) {
+        const CString whole(text.data(), (int)text.size());
+        for (const char* mark : marks)
+            for (int start = -1; start <= (int)text.size() + 1; start++)
+                EXPECT_EQ(FindMark(text, mark, start), whole.Find(mark, start))
+                    << "in \"" << text << "\" (" << text.size() << " bytes) for \"" << mark << "\" from " << start;
+    }
+    EXPECT_EQ(FindMark("a~@b", nullptr), -1);
+}
+
 TEST(CommandDatagram, JoinersPutTheMarkBetweenOrAfterEachField)
 {
     EXPECT_EQ(JoinFields({}), "");

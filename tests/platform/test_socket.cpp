@@ -638,9 +638,12 @@ TEST_F(SocketTest, AChangedHostsVariableTakesEffectAtTheNextLookup)
     };
     for (const auto& setting : settings) {
         ScopedEnv hosts("VORNASIL_HOSTS", std::string(setting.hosts));
-        CString out;
+        CString out, cached;
         EXPECT_EQ(platform::ResolveHost("server", out), setting.resolves) << setting.hosts;
         EXPECT_EQ(out, setting.dotted) << setting.hosts;
+        // The cached look-up answers names of the variable as they stand now, never as kept.
+        EXPECT_EQ(platform::ResolveHostCached("server", cached), setting.resolves) << setting.hosts;
+        EXPECT_EQ(cached, setting.dotted) << setting.hosts;
     }
     platform::SetSystemResolverClosed(false);
 }
@@ -673,6 +676,37 @@ TEST_F(SocketTest, TheHostsVariableIsFoundAgainWhenTheEnvironmentAroundItChanges
         EXPECT_EQ(resolved(), "-") << "with the hosts variable removed";
         ::setenv("VORNASIL_HOSTS", "server=127.0.0.8", 1);
         EXPECT_EQ(resolved(), "127.0.0.8") << "with the hosts variable set again";
+    }
+    platform::SetSystemResolverClosed(false);
+}
+
+TEST_F(SocketTest, TheHostsVariableIsReadAgainWhereverItsEntryChanges)
+{
+    platform::SetSystemResolverClosed(true);
+    // Both look-ups, the cached one keeping its last answer from the variable.
+    auto resolved = [] {
+        CString out, cached;
+        const std::string plain = platform::ResolveHost("server", out) ? std::string(out.str()) : std::string("-");
+        const std::string kept = platform::ResolveHostCached("server", cached) ? std::string(cached.str()) : "-";
+        return plain == kept ? plain : plain + " but cached " + kept;
+    };
+    {
+        // Not set, then set in the place of the last entry, which was removed: as many
+        // entries as before.
+        ScopedEnv noHosts("VORNASIL_HOSTS", std::nullopt);
+        ScopedEnv last("VORNASIL_TEST_LAST", std::string("1"));
+        EXPECT_EQ(resolved(), "-");
+        ::unsetenv("VORNASIL_TEST_LAST");
+        ::setenv("VORNASIL_HOSTS", "server=127.0.0.6", 1);
+        EXPECT_EQ(resolved(), "127.0.0.6") << "set where the last entry was";
+        // An entry given to putenv is the program's own text, which it may write into.
+        static char entry[] = "VORNASIL_HOSTS=server=127.0.0.7";
+        ASSERT_EQ(::putenv(entry), 0);
+        EXPECT_EQ(resolved(), "127.0.0.7");
+        entry[sizeof entry - 2] = '9';
+        EXPECT_EQ(resolved(), "127.0.0.9") << "its text written in place";
+        ::unsetenv("VORNASIL_HOSTS");
+        EXPECT_EQ(resolved(), "-");
     }
     platform::SetSystemResolverClosed(false);
 }
@@ -741,9 +775,27 @@ TEST_F(SocketTest, TheUserOfASendingSocketIsReadFromItsAddressAndPort)
     everywhere.Close();
     EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
     EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort));
+    // The same for a socket whose handler answers a datagram and closes it.
+    ProbeSocket answerer;
+    Open(answerer, 0, 0);
+    UINT answererPort = 0;
+    ASSERT_TRUE(answerer.GetSockName(name, answererPort));
+    bool answered = false;
+    answerer.onReceive = [&](ProbeSocket& s) {
+        Read(s);
+        Send(s, "answer", receiverPort);
+        s.Close();
+        answered = true;
+    };
+    Send(receiver, "question", answererPort, 0);
+    platform::PumpUntil([&] { return answered; }, testsupport::Stretched(5000));
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), answererPort));
     platform::EndLingeringSockets();
     EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
-    Read(receiver);
+    EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), answererPort));
+    EXPECT_EQ(Read(receiver).text, "last words");
+    EXPECT_EQ(Read(receiver).text, "answer");
 
     // Another user's program on the same address.
     platform::Process other;

@@ -98,9 +98,9 @@ inline void StoreOwnCards(CPropPageSearch& page, const std::vector<CardSlot>& ca
 }
 
 // The main window with its routing recorded: each datagram whose sender passed the check
-// is noted by its code in calls, and in pageGot (code and payload) when it goes on past the
-// window's own handlers, to the page or, for a code no route names, to nobody; then it is
-// handled as usual.
+// is noted by its code in calls (a tunnel's too, whose handler takes its bytes), and in
+// pageGot (code and payload) when it goes on past the window's own handlers, to the page
+// or, for a code no route names, to nobody; then it is handled as usual.
 class ProbeDlg : public CVornasilDlg {
 public:
     using CVornasilDlg::CVornasilDlg;
@@ -115,6 +115,12 @@ public:
         if (!route || route->onPage)
             pageGot.push_back((code + payload).str());
         CVornasilDlg::RunRoute(route, code, payload, port, address);
+    }
+    void RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,
+                       const CString& address) override
+    {
+        calls.push_back(std::string(datagram, kCommandCodeLength));
+        CVornasilDlg::RunBytesRoute(route, datagram, length, port, address);
     }
 };
 

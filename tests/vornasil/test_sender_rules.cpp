@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandDatagram.h"
 #include "Routes.h"
 #include "SenderRules.h"
 #include "WireCodes.h"
@@ -208,8 +209,10 @@ const char* const kPageCodes[] = {
 };
 
 // Each row is a code of the vocabulary, no code has two rows (the second would never be
-// reached), and each row has one handler, on the page for the page's codes only. That
-// every code taken has a row, the written-out rules above hold.
+// reached), and each row has one handler, on the page for the page's codes only, and of the
+// datagram's bytes only for a code whose datagrams are taken whole: a handler of bytes would
+// read past a NUL that ends every other code's text. That every code taken has a row, the
+// written-out rules above hold.
 TEST(RouteTable, OneRowPerKnownCodeWithOneHandler)
 {
     const std::set<std::string> wire(std::begin(kWireCodes), std::end(kWireCodes));
@@ -219,7 +222,11 @@ TEST(RouteTable, OneRowPerKnownCodeWithOneHandler)
         SCOPED_TRACE(route.code);
         EXPECT_TRUE(wire.count(route.code)) << "no code of the vocabulary";
         EXPECT_TRUE(seen.insert(route.code).second) << "a second row";
-        EXPECT_NE(route.onWindow == nullptr, route.onPage == nullptr) << "not exactly one handler";
+        EXPECT_EQ((route.onWindow != nullptr) + (route.onPage != nullptr) + (route.onBytes != nullptr), 1)
+            << "not exactly one handler";
+        if (route.onBytes) {
+            EXPECT_TRUE(CarriesBinary(route.code)) << "bytes of a text taken up to its NUL";
+        }
         EXPECT_EQ(route.onPage != nullptr, page.count(route.code) == 1) << "the handler on the wrong side";
         EXPECT_EQ(FindRoute(route.code), &route);
     }
