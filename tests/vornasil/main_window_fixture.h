@@ -119,7 +119,7 @@ public:
     void RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,
                        const CString& address) override
     {
-        calls.push_back(std::string(datagram, kCommandCodeLength));
+        calls.push_back(CString(datagram, kCommandCodeLength).str());
         CVornasilDlg::RunBytesRoute(route, datagram, length, port, address);
     }
 };
