@@ -213,16 +213,23 @@ bool ParseCallBackRequest(const CString& payload, CString& address, int& port)
     return true;
 }
 
-CString RelayEnvelope(const char* code, const CString& memberId, const char* inner, int innerLength)
+int WriteRelayEnvelope(std::vector<char>& out, const char* code, const CString& memberId, const char* inner,
+                       int innerLength)
 {
-    // Made in one piece: a relayed transfer wraps every block and every request.
     const size_t codeLength = std::strlen(code), markLength = std::strlen(kFieldMark);
+    const size_t idLength = (size_t)memberId.GetLength();
     const size_t innerBytes = inner && innerLength > 0 ? (size_t)innerLength : 0;
-    std::string envelope;
-    envelope.reserve(codeLength + (size_t)memberId.GetLength() + markLength + innerBytes);
-    envelope.append(code, codeLength).append(memberId.str()).append(kFieldMark, markLength);
-    envelope.append(inner ? inner : "", innerBytes);
-    return CString(std::move(envelope));
+    const size_t length = codeLength + idLength + markLength + innerBytes;
+    // Only a longer envelope than any before grows the room.
+    if (out.size() < length)
+        out.resize(length);
+    char* p = out.data();
+    std::memcpy(p, code, codeLength);
+    std::memcpy(p + codeLength, memberId.str().data(), idLength);
+    std::memcpy(p + codeLength + idLength, kFieldMark, markLength);
+    if (innerBytes > 0)
+        std::memcpy(p + codeLength + idLength + markLength, inner, innerBytes);
+    return (int)length;
 }
 
 bool ParseRelayEnvelope(const char* bytes, int length, ReceivedEnvelope& out)

@@ -10,6 +10,8 @@
 // (zero bytes included) and must be sent with their length, never as C text.
 #pragma once
 
+#include <vector>
+
 #include "WireCodes.h"
 #include "afxstr.h"
 
@@ -136,8 +138,12 @@ CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer);
 // False when the address field is missing; the port reads as leading digits.
 bool ParseCallBackRequest(const CString& payload, CString& address, int& port);
 
-// A relay envelope: code, member ID, "~@" and the inner datagram, byte for byte.
-CString RelayEnvelope(const char* code, const CString& memberId, const char* inner, int innerLength);
+// Writes a relay envelope at the start of out, code, member ID, "~@" and the inner
+// datagram, byte for byte, and gives its length. The buffer keeps its room from one
+// envelope to the next (a relayed transfer wraps every block and every request), and what
+// lies past the length is not the envelope's.
+int WriteRelayEnvelope(std::vector<char>& out, const char* code, const CString& memberId, const char* inner,
+                       int innerLength);
 // Reads an envelope: its code, the member ID before the first "~@" and the inner bytes
 // after it (zero bytes included). False when shorter than a code or without "~@".
 struct ReceivedEnvelope {

@@ -333,7 +333,10 @@ void CKavrinotDlg::SendViaHub(const CString& datagram)
 
 void CKavrinotDlg::SendViaHub(const char* datagram, int length)
 {
-    SendToHost(RelayEnvelope(kCodeFileCommandData, m_strPeerId, datagram, length), kTransferHubPort, m_strHubAddress);
+    if (!m_pSocket || m_strHubAddress.IsEmpty())
+        return;
+    const int envelopeLength = WriteRelayEnvelope(m_envelope, kCodeFileCommandData, m_strPeerId, datagram, length);
+    m_pSocket->SendTo(m_envelope.data(), envelopeLength, kTransferHubPort, m_strHubAddress);
 }
 
 void CKavrinotDlg::SendToPeer(const CString& datagram)

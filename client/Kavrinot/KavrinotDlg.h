@@ -5,6 +5,8 @@
 // the receiver reports completion, refuses, or one side breaks off.
 #pragma once
 
+#include <vector>
+
 #include "ProgramDialog.h"
 #include "afxfile.h"
 #include "afxtypes.h"
@@ -105,6 +107,8 @@ private:
 
     // The blocks of the current window, each a whole block datagram of 1026 bytes.
     char* m_pBlocks = nullptr;
+    // The envelope a relayed block or break goes in, its room kept from one to the next.
+    std::vector<char> m_envelope;
     // The record block's handle, kept while the program runs.
     HANDLE m_hRecordBlock = nullptr;
 };

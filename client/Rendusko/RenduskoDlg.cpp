@@ -272,8 +272,8 @@ void CRenduskoDlg::SendToPeer(const char* datagram, int length)
 void CRenduskoDlg::SendToPeer(CDgramSocket& socket, const char* datagram, int length)
 {
     if (m_bRelay) {
-        CString envelope = RelayEnvelope(kCodeReceiveFileComm, m_strPeerId, datagram, length);
-        socket.SendTo((LPCTSTR)envelope, envelope.GetLength(), kTransferHubPort, m_strHubAddress);
+        const int envelopeLength = WriteRelayEnvelope(m_envelope, kCodeReceiveFileComm, m_strPeerId, datagram, length);
+        socket.SendTo(m_envelope.data(), envelopeLength, kTransferHubPort, m_strHubAddress);
         return;
     }
     socket.SendTo(datagram, length, (UINT)m_nPeerPort, m_strPeerAddress);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "BlockTransfer.h"
 #include "HandOverMapping.h"
@@ -103,6 +104,8 @@ private:
     // The last block request, repeated until its block comes.
     char m_lastRequest[kBlockRequestMaxLength] = {};
     int m_nLastRequestLength = 0;
+    // The envelope a relayed request goes in, its room kept from one to the next.
+    std::vector<char> m_envelope;
     int m_bFirstTick = 1;
     int m_nExpectedBlock = -1;
     int m_nShownProgress = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,5 +80,7 @@ private:
 
 // A text as a JSON string literal, quotes included.
 std::string Quote(const std::string& utf8);
+// Appends the text to out as a JSON string literal, quotes included.
+void QuoteTo(std::string& out, std::string_view utf8);
 
 } // namespace platform::json

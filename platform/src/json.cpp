@@ -341,15 +341,15 @@ Value& Value::Set(const std::string& key, Value v)
     return m_object.back().second;
 }
 
-namespace {
-
-// Appends s to out as a JSON string: runs of bytes that need no escape go at once.
-void QuoteTo(std::string& out, const std::string& s)
+// Runs of bytes that need no escape go at once.
+void QuoteTo(std::string& out, std::string_view s)
 {
     out += '"';
     size_t plain = 0;
     for (size_t i = 0; i < s.size(); i++) {
         unsigned char c = (unsigned char)s[i];
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
         const char* escape = nullptr;
         char buf[8];
         switch (c) {
@@ -358,21 +358,17 @@ void QuoteTo(std::string& out, const std::string& s)
         case '\n': escape = "\\n"; break;
         case '\r': escape = "\\r"; break;
         case '\t': escape = "\\t"; break;
-        default:
-            if (c >= 0x20)
-                continue;
+        default: // a control character
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             escape = buf;
         }
-        out.append(s, plain, i - plain);
+        out.append(s.substr(plain, i - plain));
         out += escape;
         plain = i + 1;
     }
-    out.append(s, plain, std::string::npos);
+    out.append(s.substr(plain));
     out += '"';
 }
-
-} // namespace
 
 std::string Quote(const std::string& s)
 {

@@ -2,6 +2,8 @@
 #include "DatagramLog.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "CommandDatagram.h"
 #include "StandinText.h"
@@ -30,31 +32,28 @@ const SecretField kSecretFields[] = {
 // A payload as the log shows it: a block's number, not its data, which is binary and may
 // be ten thousand bytes long; a file envelope's member ID, "~@" and the inner datagram's
 // head (for a block its code and number); other payloads whole. The payload is what
-// follows the code in text; it is cut out of text once, as shown, without copying a
-// block's data first.
-CString ShownPayload(const CString& code, const std::string& text)
+// follows the code in text; it is cut out where it lies.
+std::string_view ShownPayload(std::string_view code, std::string_view text)
 {
-    static const char* const kEnvelopes[4] = {kCodeFileCommandData, kCodeReceiveFileComm,
-                                              kCodeFileCommandDataOk, kCodeReceiveFileCommOk};
     const size_t from = kCodeLength;
-    bool envelope = false;
-    for (const char* e : kEnvelopes)
-        envelope = envelope || code == e;
     // A download server's block: its number, not its data.
     if (code == kCodeFileDataBlocksNum)
-        return CString(text.substr(from, 6));
-    size_t mark = text.find(kFieldMark, from);
-    if (!envelope || mark == std::string::npos)
-        return CString(text.substr(from));
+        return text.substr(from, 6);
+    const bool envelope = code == kCodeFileCommandData || code == kCodeReceiveFileComm
+        || code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk;
+    const size_t mark = envelope ? text.find(kFieldMark, from) : std::string_view::npos;
+    if (mark == std::string_view::npos)
+        return text.substr(from);
     const size_t inner = mark + 2;
     size_t end = text.size();
     const size_t blockHead = 26;
-    if (text.compare(inner, kCodeLength, kCodeFileDataBlocksNum) == 0)
+    if (text.substr(inner, kCodeLength) == kCodeFileDataBlocksNum)
         end = std::min(end, inner + blockHead);
-    size_t nul = text.find('\0', inner);
-    if (nul < end)
+    // The inner datagram's text ends at its NUL, looked for only within what is shown.
+    const size_t nul = text.substr(0, end).find('\0', inner);
+    if (nul != std::string_view::npos)
         end = nul;
-    return CString(text.substr(from, end - from));
+    return text.substr(from, end - from);
 }
 
 // Whether the datagram is of a code whose payload carries a password.
@@ -66,14 +65,24 @@ bool CarriesSecret(const CString& text)
     return false;
 }
 
-// The UTF-8 of GBK text. Text all in ASCII, every code and most payloads, is its own and
-// is not converted byte by byte.
-std::string Utf8(const CString& gbk)
+// Appends GBK text to out as a JSON string of its UTF-8. Text all in ASCII, every code and
+// most payloads, is its own and is not converted byte by byte.
+void QuoteUtf8To(std::string& out, std::string_view gbk)
 {
-    for (unsigned char c : gbk.str())
-        if (c >= 0x80)
-            return AfxGbkToUtf8(gbk);
-    return gbk.str();
+    for (unsigned char c : gbk)
+        if (c >= 0x80) {
+            platform::json::QuoteTo(out, AfxGbkToUtf8(std::string(gbk)));
+            return;
+        }
+    platform::json::QuoteTo(out, gbk);
+}
+
+// Appends a number in decimal.
+void NumberTo(std::string& out, long long n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, (size_t)(end - digits));
 }
 
 } // namespace
@@ -102,71 +111,90 @@ CString DatagramLog::MaskSecrets(const CString& text)
 void DatagramLog::Received(const char* service, UINT localPort, const CString& address, UINT port,
                            const CString& text)
 {
-    Log(Entry{"in", service, nullptr, localPort, address, port, text, 0});
+    Log("in", service, localPort, address, port, text, 0);
 }
 
 void DatagramLog::Sent(const char* service, UINT localPort, const CString& address, UINT port, const CString& text)
 {
-    Log(Entry{"out", service, nullptr, localPort, address, port, text, 0});
+    Log("out", service, localPort, address, port, text, 0);
 }
 
 void DatagramLog::Dropped(const char* service, UINT localPort, const CString& address, UINT port,
                           const CString& text, int nth)
 {
-    Log(Entry{"drop", service, nullptr, localPort, address, port, text, nth});
+    Log("drop", service, localPort, address, port, text, nth);
 }
 
 void DatagramLog::Note(const char* service, const char* note, const CString& detail)
 {
-    Log(Entry{"note", service, note, 0, CString(), 0, detail, 0});
+    if (m_path.IsEmpty())
+        return;
+    m_pending.push_back(Entry{"note", service, note, 0, CString(), 0, m_texts.size(), detail.str().size(), 0, 0, 0});
+    m_texts += detail.str();
+    if (m_batches == 0)
+        Flush();
 }
 
-void DatagramLog::Log(Entry entry)
+void DatagramLog::Log(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
+                      const CString& text, int nth)
 {
     if (m_path.IsEmpty())
         return;
-    m_pending.push_back(std::move(entry));
+    // Only the code and the shown payload are kept: the datagram is copied only to mask a
+    // password.
+    CString masked;
+    const CString* shown = &text;
+    if (CarriesSecret(text)) {
+        masked = MaskSecrets(text);
+        shown = &masked;
+    }
+    const std::string_view all = shown->str();
+    const bool split = all.size() >= (size_t)kCodeLength;
+    const std::string_view code = split ? all.substr(0, kCodeLength) : all;
+    const std::string_view payload = split ? ShownPayload(code, all) : std::string_view();
+    m_pending.push_back(
+        Entry{dir, service, nullptr, localPort, address, port, m_texts.size(), code.size(), payload.size(),
+              text.GetLength(), nth});
+    m_texts.append(code).append(payload);
     if (m_batches == 0)
         Flush();
 }
 
 // The line is the JSON object of the fields in this order, as the log's readers have always
-// had it; the texts go through the masking and the shown payload first.
-void DatagramLog::Write(const Entry& e, std::string& out)
+// had it.
+void DatagramLog::Write(const Entry& e, std::string& out) const
 {
-    using platform::json::Quote;
-    auto field = [&out](const char* key, const std::string& quoted) {
-        out += out.back() == '{' ? "\"" : ",\"";
-        out += key;
-        out += "\":";
-        out += quoted;
-    };
-    out += '{';
-    field("dir", Quote(e.dir));
-    field("service", Quote(e.service));
+    using platform::json::QuoteTo;
+    const std::string_view texts(m_texts);
+    out += "{\"dir\":";
+    QuoteTo(out, e.dir);
+    out += ",\"service\":";
+    QuoteTo(out, e.service);
     if (e.note) {
-        field("note", Quote(e.note));
-        field("detail", Quote(Utf8(MaskSecrets(e.text))));
+        out += ",\"note\":";
+        QuoteTo(out, e.note);
+        out += ",\"detail\":";
+        const std::string_view detail = texts.substr(e.at, e.codeLength);
+        QuoteUtf8To(out, MaskSecrets(CString(std::string(detail))).str());
         out += "}\n";
         return;
     }
-    // The datagram is copied only to mask a password.
-    CString masked;
-    const CString* shown = &e.text;
-    if (CarriesSecret(e.text)) {
-        masked = MaskSecrets(e.text);
-        shown = &masked;
+    out += ",\"local_port\":";
+    NumberTo(out, e.localPort);
+    out += ",\"addr\":";
+    QuoteTo(out, e.address.str());
+    out += ",\"port\":";
+    NumberTo(out, e.port);
+    out += ",\"code\":";
+    QuoteUtf8To(out, texts.substr(e.at, e.codeLength));
+    out += ",\"payload\":";
+    QuoteUtf8To(out, texts.substr(e.at + e.codeLength, e.payloadLength));
+    out += ",\"bytes\":";
+    NumberTo(out, e.bytes);
+    if (e.nth > 0) {
+        out += ",\"nth\":";
+        NumberTo(out, e.nth);
     }
-    const bool split = shown->GetLength() >= kCodeLength;
-    const CString code = split ? shown->Left(kCodeLength) : *shown;
-    field("local_port", std::to_string(e.localPort));
-    field("addr", Quote(e.address.str()));
-    field("port", std::to_string(e.port));
-    field("code", Quote(Utf8(code)));
-    field("payload", Quote(split ? Utf8(ShownPayload(code, shown->str())) : std::string()));
-    field("bytes", std::to_string(e.text.GetLength()));
-    if (e.nth > 0)
-        field("nth", std::to_string(e.nth));
     out += "}\n";
 }
 
@@ -178,6 +206,7 @@ void DatagramLog::Flush()
     for (const Entry& e : m_pending)
         Write(e, m_lines);
     m_pending.clear();
+    m_texts.clear();
     if (!m_file) {
         auto file = std::make_shared<CFile>();
         if (!file->Open(m_path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone))

@@ -61,6 +61,9 @@ public:
 
 private:
     // One line as it was logged. The service and note names are the callers' constants.
+    // What the line shows of the datagram (its code and shown payload, each cut out of the
+    // datagram as it is logged) or the note's detail lies in m_texts from `at`, so that a
+    // relayed block is not copied to be logged.
     struct Entry {
         const char* dir; // "in", "out", "drop" or "note"
         const char* service;
@@ -68,13 +71,17 @@ private:
         UINT localPort;
         CString address;
         UINT port;
-        CString text; // the datagram, or the note's detail
+        size_t at;            // in m_texts
+        size_t codeLength;    // the code's bytes; the detail's for a note
+        size_t payloadLength; // the shown payload's bytes, after the code
+        int bytes;            // the whole datagram's
         int nth;
     };
 
-    void Log(Entry entry);
+    void Log(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
+             const CString& text, int nth);
     // Appends the entry's line, with its newline, to out.
-    static void Write(const Entry& entry, std::string& out);
+    void Write(const Entry& entry, std::string& out) const;
     void Flush();
 
     CString m_path;
@@ -83,6 +90,7 @@ private:
     std::shared_ptr<CFile> m_file;
     int m_batches = 0;
     std::vector<Entry> m_pending; // the lines of the open batches
+    std::string m_texts;          // what they show, as logged (kept for its room)
     std::string m_lines;          // their text, made at the end (kept for its room)
 };
 

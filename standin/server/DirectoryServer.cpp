@@ -61,9 +61,11 @@ bool CutFields(const CString& payload, int n, std::vector<CString>& fields, CStr
 
 } // namespace
 
-bool IsFileEnvelope(const CString& code)
+bool IsFileEnvelope(const CString& text)
 {
-    return code == kCodeFileCommandData || code == kCodeReceiveFileComm;
+    const std::string& bytes = text.str();
+    return bytes.compare(0, kCodeLength, kCodeFileCommandData) == 0
+        || bytes.compare(0, kCodeLength, kCodeReceiveFileComm) == 0;
 }
 
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize)
@@ -122,11 +124,11 @@ bool DirectoryServer::Start(const CString& address, std::string& error)
 {
     auto handler = [this](ServiceSocket& s, const CString& bytes, const CString& addr, UINT port) {
         // Only the file envelopes carry binary data; the rest is text up to its first NUL.
-        CString text = bytes;
-        size_t nul = bytes.str().find('\0');
-        if (nul != std::string::npos && !IsFileEnvelope(bytes.Left(kCodeLength)))
-            text = bytes.Left((int)nul);
-        OnDatagram(s, text, addr, port);
+        size_t nul = IsFileEnvelope(bytes) ? std::string::npos : bytes.str().find('\0');
+        if (nul != std::string::npos)
+            OnDatagram(s, bytes.Left((int)nul), addr, port);
+        else
+            OnDatagram(s, bytes, addr, port);
     };
     m_port80 = std::make_unique<ServiceSocket>(kService, m_log, handler, true);
     m_port83 = std::make_unique<ServiceSocket>(kService, m_log, handler, true);
@@ -143,14 +145,16 @@ bool DirectoryServer::Start(const CString& address, std::string& error)
 
 void DirectoryServer::OnDatagram(ServiceSocket& socket, const CString& text, const CString& address, UINT port)
 {
+    // The codes are distinct: those that come most, a relayed block's and a chat's, are
+    // looked for first. An envelope, a relayed block's, is read where it lies.
+    if (IsFileEnvelope(text)) {
+        OnFileEnvelope(text, address);
+        return;
+    }
     CString code, payload;
     if (!SplitDatagram(text, code, payload))
         return;
-    // The codes are distinct: those that come most, a relayed block's and a chat's, are
-    // looked for first.
-    if (IsFileEnvelope(code))
-        OnFileEnvelope(code, payload, address);
-    else if (code == kCodeJxxDataOutToSer)
+    if (code == kCodeJxxDataOutToSer)
         OnChatMessage(payload, address);
     else if (code == kCodeJxxDataToSerOk)
         OnChatAcknowledgement(payload, address);
@@ -214,9 +218,10 @@ bool DirectoryServer::SpeaksFrom(const CString& id, const CString& address) cons
 bool DirectoryServer::DeliverChat(const CString& id, const CString& text, const char* droppedNote)
 {
     const char* why = nullptr;
+    auto seat = m_seats.find(id);
     if (!m_members.Find(id))
         why = "unknown member";
-    else if (!m_seats.count(id))
+    else if (seat == m_seats.end())
         why = "not signed in";
     else if (m_offline.count(id))
         why = "held offline";
@@ -224,8 +229,7 @@ bool DirectoryServer::DeliverChat(const CString& id, const CString& text, const 
         m_log.Note(kService, droppedNote, text.Left(kCodeLength) + " for " + id + ": " + why);
         return false;
     }
-    const Seat& seat = m_seats[id];
-    Send(*m_port83, text, seat.address, seat.port);
+    Send(*m_port83, text, seat->second.address, seat->second.port);
     return true;
 }
 
@@ -902,19 +906,24 @@ void DirectoryServer::OnCallBackRequest(const CString& payload, const CString& a
                 "file dropped");
 }
 
-void DirectoryServer::OnFileEnvelope(const CString& code, const CString& payload, const CString& address)
+void DirectoryServer::OnFileEnvelope(const CString& text, const CString& address)
 {
-    // member ID ~@ inner datagram, passed on whole: the inner bytes are never read as text
-    // (a block's data may hold "~@", a zero byte or a word the chat would not carry).
-    const bool fromSender = code == kCodeFileCommandData;
-    size_t mark = payload.str().find(kFieldMark);
-    CString id = mark == std::string::npos ? CString() : payload.Left((int)mark);
+    // code, member ID ~@ inner datagram, passed on whole under the code's answer: the inner
+    // bytes are never read as text (a block's data may hold "~@", a zero byte or a word the
+    // chat would not carry).
+    const std::string& bytes = text.str();
+    const bool fromSender = bytes.compare(0, kCodeLength, kCodeFileCommandData) == 0;
+    size_t mark = bytes.find(kFieldMark, kCodeLength);
+    CString id = mark == std::string::npos ? CString() : text.Mid(kCodeLength, (int)mark - kCodeLength);
     if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
         m_log.Note(kService, "file refused",
-                   code + " for " + id + " not from a member of a file offer at " + address);
+                   text.Left(kCodeLength) + " for " + id + " not from a member of a file offer at " + address);
         return;
     }
-    DeliverChat(id, CString(fromSender ? kCodeFileCommandDataOk : kCodeReceiveFileCommOk) + payload, "file dropped");
+    std::string relayed;
+    relayed.reserve(bytes.size());
+    relayed.append(fromSender ? kCodeFileCommandDataOk : kCodeReceiveFileCommOk).append(bytes, kCodeLength);
+    DeliverChat(id, CString(std::move(relayed)), "file dropped");
 }
 
 } // namespace standin

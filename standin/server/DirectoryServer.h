@@ -196,9 +196,10 @@ constexpr int kMaxPageRecords = 18;
 // An empty page is the one datagram "DataBase_End_find___".
 std::vector<CString> SearchAnswer(const std::vector<const Card*>& found, int offset, int pageSize);
 
-// Whether code is one of the two envelopes the members' main clients pass to the server
-// for a file transfer ("file_command_data___", "receive_file_comm___").
-bool IsFileEnvelope(const CString& code);
+// Whether a datagram (or its code alone) is one of the two envelopes the members' main
+// clients pass to the server for a file transfer ("file_command_data___",
+// "receive_file_comm___").
+bool IsFileEnvelope(const CString& text);
 
 // The amount a periodic charge (kind "b") of a paid business talk takes.
 constexpr int kChargeAmount = 10;
@@ -270,7 +271,7 @@ private:
     void OnBusinessTalk(const CString& payload, const CString& address);
     void OnFileOffer(const CString& payload, const CString& address, UINT port);
     void OnCallBackRequest(const CString& payload, const CString& address, UINT port);
-    void OnFileEnvelope(const CString& code, const CString& payload, const CString& address);
+    void OnFileEnvelope(const CString& text, const CString& address);
     // Whether a member signed in from address offered a file to receiver (as sender), or
     // was offered one by sender (as receiver).
     bool OfferedFrom(const CString& address, const CString& receiver) const;

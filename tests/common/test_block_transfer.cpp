@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "BlockTransfer.h"
 #include "WireCodes.h"
@@ -238,8 +239,17 @@ TEST(BlockTransfer, EnvelopesCarryBinaryInnerDatagramsWhole)
     // A block whose data holds zero bytes and field marks travels unchanged.
     const std::string data("\0~@\0]]\xb1\xa8", 8);
     CString inner = BlockDatagram(3, data.data(), (int)data.size());
-    CString envelope = RelayEnvelope(kCodeFileCommandData, "20002", inner, inner.GetLength());
+    std::vector<char> room;
+    int length = WriteRelayEnvelope(room, kCodeFileCommandData, "20002", inner, inner.GetLength());
+    CString envelope(room.data(), length);
     EXPECT_EQ(envelope.str(), "file_command_data___20002~@" + inner.str());
+
+    // The room is kept: a shorter envelope after it is its own bytes alone, and an empty
+    // inner datagram leaves the mark last.
+    length = WriteRelayEnvelope(room, kCodeReceiveFileComm, "10001", "Give_me_file_data_ok7", 21);
+    EXPECT_EQ(std::string(room.data(), length), "receive_file_comm___10001~@Give_me_file_data_ok7");
+    length = WriteRelayEnvelope(room, kCodeReceiveFileComm, "10001", nullptr, 0);
+    EXPECT_EQ(std::string(room.data(), length), "receive_file_comm___10001~@");
 
     ReceivedEnvelope got;
     ASSERT_TRUE(ParseRelayEnvelope(envelope, envelope.GetLength(), got));

@@ -1,6 +1,8 @@
 // How the stand-in splits a search page into answer datagrams, checked against the main
 // client's reading of them; and what its log writes in place of a password.
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -240,6 +242,86 @@ TEST(DatagramLogBatch, LinesWrittenAtTheEndReadAsLinesWrittenAtOnce)
     const std::string expected = read(once);
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4);
     EXPECT_EQ(read(batched), expected);
+}
+
+// Each line as its readers have always had it, byte for byte: what a line shows of a block,
+// an envelope, a short or binary datagram, GBK text, a password and a note.
+TEST(DatagramLogLines, EachKindOfDatagramReadsAsItAlwaysHas)
+{
+    const std::string data(1000, '\x01');
+    auto bytes = [](std::string s) { return CString(std::move(s)); };
+    // Literals are GBK in the program; the line shows their UTF-8.
+    const CString gbkName = "名字";
+    const std::string utf8Name = AfxGbkToUtf8(gbkName);
+    struct Case {
+        const char* what;
+        std::function<void(DatagramLog&)> log;
+        std::string line;
+    } cases[] = {
+        {"a relayed block: its member ID and block head",
+         [&](DatagramLog& l) {
+             l.Received("server", 83, "127.0.0.2", 4000,
+                        bytes("file_command_data___100002~@file_data_blocks_num000017" + data));
+         },
+         R"({"dir":"in","service":"server","local_port":83,"addr":"127.0.0.2","port":4000,)"
+         R"("code":"file_command_data___","payload":"100002~@file_data_blocks_num000017","bytes":1054})"},
+        {"a block head cut by a NUL",
+         [&](DatagramLog& l) {
+             l.Sent("server", 83, "127.0.0.3", 4001,
+                    bytes(std::string("file_command_data_ok100002~@file_data_blocks_num00\0" "17", 53) + data));
+         },
+         R"({"dir":"out","service":"server","local_port":83,"addr":"127.0.0.3","port":4001,)"
+         R"("code":"file_command_data_ok","payload":"100002~@file_data_blocks_num00","bytes":1053})"},
+        {"a relayed request: the inner datagram up to its NUL",
+         [&](DatagramLog& l) {
+             l.Received("server", 83, "127.0.0.3", 4001,
+                        bytes(std::string("receive_file_comm___100001~@Give_me_file_data_ok12\0x\"", 53)));
+         },
+         R"({"dir":"in","service":"server","local_port":83,"addr":"127.0.0.3","port":4001,)"
+         R"("code":"receive_file_comm___","payload":"100001~@Give_me_file_data_ok12","bytes":53})"},
+        {"an envelope without its mark: the payload whole, escaped",
+         [&](DatagramLog& l) { l.Sent("server", 83, "127.0.0.3", 4001, bytes("receive_file_comm_ok100001\x01\"\\\n")); },
+         R"({"dir":"out","service":"server","local_port":83,"addr":"127.0.0.3","port":4001,)"
+         R"("code":"receive_file_comm_ok","payload":"100001\u0001\"\\\n","bytes":30})"},
+        {"a download server's block: its number alone",
+         [&](DatagramLog& l) { l.Sent("download", 90, "127.0.0.4", 91, bytes("file_data_blocks_num000017" + data)); },
+         R"({"dir":"out","service":"download","local_port":90,"addr":"127.0.0.4","port":91,)"
+         R"("code":"file_data_blocks_num","payload":"000017","bytes":1026})"},
+        {"a datagram shorter than a code",
+         [&](DatagramLog& l) { l.Received("server", 80, "127.0.0.2", 83, "short"); },
+         R"({"dir":"in","service":"server","local_port":80,"addr":"127.0.0.2","port":83,)"
+         R"("code":"short","payload":"","bytes":5})"},
+        {"GBK text in UTF-8, a mark in a text that is no envelope",
+         [&](DatagramLog& l) {
+             l.Received("server", 80, "127.0.0.2", 83, CString("jxx_data_out_to_ser_") + gbkName + "~@\t");
+         },
+         R"({"dir":"in","service":"server","local_port":80,"addr":"127.0.0.2","port":83,)"
+         R"("code":"jxx_data_out_to_ser_","payload":")" + utf8Name + R"(~@\t","bytes":27})"},
+        {"a password, dropped",
+         [&](DatagramLog& l) {
+             l.Dropped("server", 80, "127.0.0.2", 83, "go_to_system_now_ok_100001]]secret]]]]G1]]", 2);
+         },
+         R"({"dir":"drop","service":"server","local_port":80,"addr":"127.0.0.2","port":83,)"
+         R"("code":"go_to_system_now_ok_","payload":"100001]]***]]]]G1]]","bytes":42,"nth":2})"},
+        {"a note: its detail masked and in UTF-8",
+         [&](DatagramLog& l) {
+             l.Note("server", "profile", CString("user_Refurbish_all__1~@") + gbkName + "~@p~@a~@m~@w~@c~@pub~@priv~@secret~@");
+         },
+         R"({"dir":"note","service":"server","note":"profile",)"
+         R"("detail":"user_Refurbish_all__1~@)" + utf8Name + R"(~@p~@a~@m~@w~@c~@pub~@priv~@***~@"})"},
+    };
+    testsupport::TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder / "line.log";
+        std::remove(path.c_str());
+        {
+            DatagramLog log(CString(path.c_str()));
+            DatagramLog::Batch batch(log);
+            c.log(log);
+        }
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.line + "\n") << c.what;
+    }
 }
 
 } // namespace
