@@ -1,8 +1,11 @@
 // The chat benchmark's bare window: a layer dialog of an edit, a send button and one line,
 // with a datagram socket. The button sends the edit's text to BENCH_BARE_SEND
 // ("address:port"); a datagram that comes to BENCH_BARE_LISTEN ("address:port") is shown
-// on the line. Two of them with plain relays between stand for the chat's way, driven by
-// the same clicks and looks as the chat windows.
+// on the line. The edit is of the chat window's input's kind (many lines): the click on the
+// button takes the focus from it, and a one-line edit paints its frame twice as it loses
+// it, at a dear price, which made the reference's click slower than the chat's. Two of
+// them with plain relays between stand for the chat's way, driven by the same clicks and
+// looks as the chat windows.
 #include "afxctrl.h"
 #include "afxdlg.h"
 #include "afxenv.h"
@@ -23,7 +26,8 @@ AFX_RESOURCE(platform::DialogResource{IDD_BARE, WS_POPUP | WS_CAPTION | WS_SYSME
                                       {
                                           {Ctl::Static, IDC_LINE, "", 10, 10, 200, 12, WS_VISIBLE | SS_LEFT},
                                           {Ctl::Edit, IDC_TEXT, "", 10, 30, 140, 14,
-                                           WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+                                           WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL
+                                               | ES_WANTRETURN},
                                           {Ctl::Button, IDC_SEND, "send", 160, 30, 50, 16,
                                            WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
                                       }});

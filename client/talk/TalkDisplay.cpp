@@ -20,15 +20,18 @@ std::vector<CString> WrapDisplayLine(const CString& line)
     return pieces;
 }
 
-std::vector<DisplayLine> LayoutChatLines(const std::deque<ChatEntry>& entries)
+std::vector<DisplayLine> LayoutChatLines(const std::deque<ChatEntry>& entries, size_t most)
 {
-    // Top to bottom first, oldest drawn entry at the top; then turned round.
-    std::vector<DisplayLine> topDown;
+    // Newest entry first, each laid out top to bottom and taken bottom line first; the
+    // entries above the lines asked for are not laid out at all.
+    std::vector<DisplayLine> bottomUp;
+    std::vector<CString> lines;
     int drawn = std::min<int>((int)entries.size(), kDrawnEntries);
-    for (int i = drawn - 1; i >= 0; --i) {
+    for (int i = 0; i < drawn && bottomUp.size() < most; ++i) {
         const ChatEntry& e = entries[i];
-        topDown.push_back(DisplayLine{CString(), e.own});
-        std::vector<CString> lines{e.header + e.marker};
+        lines.clear();
+        lines.push_back(CString());
+        lines.push_back(e.header + e.marker);
         // The text's lines; a line break at its very end leaves no line after it.
         CString rest = e.text;
         while (!rest.IsEmpty()) {
@@ -40,9 +43,13 @@ std::vector<DisplayLine> LayoutChatLines(const std::deque<ChatEntry>& entries)
             lines.push_back(rest.Left(at));
             rest = rest.Mid(at + 2);
         }
-        for (const CString& line : lines)
-            for (const CString& piece : WrapDisplayLine(line))
-                topDown.push_back(DisplayLine{piece, e.own});
+        std::vector<DisplayLine> entryLines;
+        entryLines.push_back(DisplayLine{lines[0], e.own});
+        for (size_t l = 1; l < lines.size(); ++l)
+            for (const CString& piece : WrapDisplayLine(lines[l]))
+                entryLines.push_back(DisplayLine{piece, e.own});
+        for (auto it = entryLines.rbegin(); it != entryLines.rend() && bottomUp.size() < most; ++it)
+            bottomUp.push_back(std::move(*it));
     }
-    return std::vector<DisplayLine>(topDown.rbegin(), topDown.rend());
+    return bottomUp;
 }

@@ -39,8 +39,8 @@ struct DisplayLine {
 
 // The display lines of the newest entries, bottom line first: each entry as an empty
 // line, its header line and its text lines, lines longer than 66 bytes cut into pieces
-// that never split a character.
-std::vector<DisplayLine> LayoutChatLines(const std::deque<ChatEntry>& entries);
+// that never split a character. At most `most` of them, the bottom ones.
+std::vector<DisplayLine> LayoutChatLines(const std::deque<ChatEntry>& entries, size_t most = (size_t)-1);
 
 // The pieces a line is cut into: each at most kDisplayLineBytes bytes, ending on a
 // character boundary; an empty line is one empty piece.

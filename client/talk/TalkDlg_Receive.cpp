@@ -187,7 +187,7 @@ void CTalkDlg::ShowChatLines()
     for (size_t i = m_display.size(); i-- > (size_t)kDrawnEntries;)
         if (!m_display[i].sending)
             m_display.erase(m_display.begin() + (long)i);
-    std::vector<DisplayLine> lines = LayoutChatLines(m_display);
+    std::vector<DisplayLine> lines = LayoutChatLines(m_display, kDisplayLineCount);
     int count = std::min<int>((int)lines.size(), kDisplayLineCount);
     for (int i = 0; i < count; ++i) {
         CColorStatic& line = m_lines[kDisplayLineCount - 1 - i];

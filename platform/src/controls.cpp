@@ -12,7 +12,6 @@
 namespace platform {
 
 namespace {
-const char* kColorKey = "vornasilCtlColor";
 HostedMaker g_flashMaker = nullptr;
 
 // What a Flash item is in a program without the control: an area that shows nothing and
@@ -146,10 +145,9 @@ bool ApplyCtlColors(QWidget* widget, UINT message, QPalette::ColorRole textRole,
         return false;
     // Only a change touches the palette, so painting does not start painting again.
     qulonglong key = got ? ((qulonglong)c.text | ((qulonglong)c.back << 24) | ((qulonglong)(c.transparent ? 1 : 2) << 48)) : 0;
-    QVariant last = widget->property(kColorKey);
-    if ((last.isValid() ? last.toULongLong() : 0) == key)
+    if (rec->ctlColorKey == key)
         return false;
-    widget->setProperty(kColorKey, key);
+    rec->ctlColorKey = key;
     if (!got) {
         widget->setPalette(QPalette());
         widget->setAutoFillBackground(false);

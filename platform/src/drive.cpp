@@ -288,7 +288,8 @@ Value Dump()
 
 // The control a request names: "control" (its id) in the window with template
 // "window" when given, else in the first window that has it (visible windows first,
-// newest first).
+// newest first). One pass over the records: a watcher looks again and again, and a
+// window of many controls should cost it no more than a bare one.
 HWND__* FindControl(const Value& req, std::string& error)
 {
     if (!req["control"].IsNumber()) {
@@ -299,14 +300,29 @@ HWND__* FindControl(const Value& req, std::string& error)
     bool byWindow = req["window"].IsNumber();
     UINT templateId = (UINT)req["window"].AsInt();
     bool windowSeen = false;
-    for (HWND__* w : WindowsByPrecedence()) {
-        if (byWindow && w->templateId != templateId)
+    HWND__* found = nullptr;
+    bool foundVisible = false;
+    size_t foundWindowAt = 0;
+    std::vector<HWND__*> all = AllRecords();
+    for (HWND__* r : all) {
+        if (byWindow && !windowSeen && IsListedWindow(r) && r->templateId == templateId)
+            windowSeen = true;
+        if (!r->isControl || r->id != id || !r->widget)
             continue;
-        windowSeen = true;
-        for (HWND__* c : ControlsOf(w))
-            if (c->id == id)
-                return c;
+        HWND__* w = RecordOf(r->widget->parentWidget());
+        if (!w || !IsListedWindow(w) || (byWindow && w->templateId != templateId))
+            continue;
+        // The window's place: a later one is newer. Within a window the first control wins.
+        bool visible = w->widget->isVisible();
+        size_t at = (size_t)(std::find(all.begin(), all.end(), w) - all.begin());
+        if (!found || (visible && !foundVisible) || (visible == foundVisible && at > foundWindowAt)) {
+            found = r;
+            foundVisible = visible;
+            foundWindowAt = at;
+        }
     }
+    if (found)
+        return found;
     error = byWindow && !windowSeen ? "no window with template " + std::to_string(templateId)
                                     : "no control " + std::to_string(id);
     return nullptr;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "afxdlg.h"
 #include "afxkbd.h"
@@ -29,8 +31,6 @@
 namespace platform {
 
 namespace {
-
-const char* kRecordProperty = "vornasilRecord";
 
 // How long after the member's last press of a mouse button or a key, or after the program's
 // start, it may still take the keyboard.
@@ -83,6 +83,24 @@ std::vector<HWND__*>& Records()
 {
     static std::vector<HWND__*> records;
     return records;
+}
+
+// The live records by their widgets: every event, paint and colour question of a window
+// starts by finding its record, and a look-up by the widget's property name went through
+// every property of the widget's classes first. Never destroyed: widgets may still take
+// events while static objects go.
+std::unordered_map<const QWidget*, HWND__*>& RecordsByWidget()
+{
+    static auto* byWidget = new std::unordered_map<const QWidget*, HWND__*>;
+    return *byWidget;
+}
+
+// The live records themselves, for the question whether a handle still names a window
+// (never destroyed either).
+std::unordered_set<const HWND__*>& LiveRecords()
+{
+    static auto* live = new std::unordered_set<const HWND__*>;
+    return *live;
 }
 
 // Destroyed windows' records, emptied and kept for good (see DestroyRecord); held here so
@@ -191,7 +209,8 @@ HWND__* NewRecord(QWidget* widget, CWnd* wnd)
     rec->widget = widget;
     rec->wnd = wnd;
     rec->ops = std::make_unique<GenericOps>(widget);
-    widget->setProperty(kRecordProperty, QVariant::fromValue((quintptr)rec));
+    // A widget gone without its record may have left its address to this one.
+    RecordsByWidget()[widget] = rec;
     // A window hears of the mouse moving over it with no button held, as every window
     // does on Windows (hover looks and pointer-following handlers wait for it); a
     // scrolling control's viewport is what the pointer moves over.
@@ -199,6 +218,7 @@ HWND__* NewRecord(QWidget* widget, CWnd* wnd)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
         area->viewport()->setMouseTracking(true);
     Records().push_back(rec);
+    LiveRecords().insert(rec);
     if (wnd)
         wnd->m_hWnd = rec;
     return rec;
@@ -208,11 +228,10 @@ HWND__* RecordOf(const QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    QVariant v = widget->property(kRecordProperty);
-    if (!v.isValid())
-        return nullptr;
-    auto* rec = (HWND__*)v.value<quintptr>();
-    return IsLiveRecord(rec) ? rec : nullptr;
+    auto& byWidget = RecordsByWidget();
+    auto it = byWidget.find(widget);
+    // A record whose widget has gone names no newer widget at the same address.
+    return it != byWidget.end() && it->second->widget.data() == widget ? it->second : nullptr;
 }
 
 std::vector<HWND__*> AllRecords()
@@ -222,10 +241,7 @@ std::vector<HWND__*> AllRecords()
 
 bool IsLiveRecord(const HWND__* rec)
 {
-    if (!rec)
-        return false;
-    auto& r = Records();
-    return std::find(r.begin(), r.end(), rec) != r.end();
+    return rec && LiveRecords().count(rec) != 0;
 }
 
 void DestroyRecord(HWND__* rec)
@@ -251,8 +267,14 @@ void DestroyRecord(HWND__* rec)
     CWnd* wnd = rec->wnd;
     auto& r = Records();
     r.erase(std::find(r.begin(), r.end(), rec));
+    LiveRecords().erase(rec);
+    auto& byWidget = RecordsByWidget();
+    auto entry = rec->widget ? byWidget.find(rec->widget.data()) : byWidget.end();
+    if (entry == byWidget.end() || entry->second != rec)
+        entry = std::find_if(byWidget.begin(), byWidget.end(), [rec](const auto& e) { return e.second == rec; });
+    if (entry != byWidget.end())
+        byWidget.erase(entry);
     if (QWidget* w = rec->widget) {
-        w->setProperty(kRecordProperty, QVariant());
         w->hide();
         w->deleteLater();
     }

@@ -81,6 +81,8 @@ struct HWND__ {
     bool hidePending = false;
     bool turnEndQueued = false;
     HICON icons[2] = {nullptr, nullptr};
+    // The control colours the widget's palette was last set to (0: none asked yet).
+    unsigned long long ctlColorKey = 0;
     std::map<UINT_PTR, QTimer*> timers;
     std::vector<platform::CurrentEvent> current;
     CMenu* systemMenu = nullptr;

@@ -1,6 +1,8 @@
 // The chat window's text rules and its display layout, as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TalkDisplay.h"
 #include "TalkText.h"
 #include "resource.h"
@@ -138,6 +140,16 @@ TEST(TalkDisplay, EntriesAreDrawnBottomUpWithTheirOwnFlag)
         {"", true},
     };
     EXPECT_EQ(got, expected);
+
+    // The bottom lines alone, cut anywhere, even inside an entry, are the same lines.
+    for (size_t most : {0, 1, 3, 5, 7, 100}) {
+        SCOPED_TRACE(most);
+        std::vector<std::pair<std::string, bool>> bottom;
+        for (const DisplayLine& l : LayoutChatLines(entries, most))
+            bottom.emplace_back(l.text.str(), l.own);
+        const auto cut = expected.begin() + (long)std::min(most, expected.size());
+        EXPECT_EQ(bottom, (std::vector<std::pair<std::string, bool>>(expected.begin(), cut)));
+    }
 }
 
 } // namespace
