@@ -32,6 +32,30 @@ inline long StatusKiB(int pid, const char* field)
 }
 
 // Seconds on a monotonic clock.
+// What all threads of a process have used so far: run time in seconds and context switches.
+struct Usage {
+    double seconds = 0;
+    long long switches = 0;
+};
+
+inline Usage UsageOf(int pid)
+{
+    Usage u;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long ns = 0;
+        if (schedstat >> ns)
+            u.seconds += ns / 1e9;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                u.switches += std::atoll(line.c_str() + line.find(':') + 1);
+    }
+    return u;
+}
+
 inline double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -131,30 +131,6 @@ bool TraceHas(const std::string& path, const char* event)
     return text.str().find(event) != std::string::npos;
 }
 
-// What all threads of a process have used so far: run time in seconds and context switches.
-struct Usage {
-    double seconds = 0;
-    long long switches = 0;
-};
-
-Usage UsageOf(int pid)
-{
-    Usage u;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        long long ns = 0;
-        if (schedstat >> ns)
-            u.seconds += ns / 1e9;
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                u.switches += std::atoll(line.c_str() + line.find(':') + 1);
-    }
-    return u;
-}
-
 // A process's use over an idle stretch.
 struct Idle {
     double cpuPercent = -1;
@@ -162,7 +138,7 @@ struct Idle {
     long residentKiB = -1;
 };
 
-Idle IdleBetween(const Usage& from, const Usage& to, double seconds, int pid)
+Idle IdleBetween(const bench::Usage& from, const bench::Usage& to, double seconds, int pid)
 {
     return {100 * (to.seconds - from.seconds) / seconds, (double)(to.switches - from.switches) / seconds,
             ResidentKiB(pid)};
@@ -430,12 +406,12 @@ int main(int argc, char** argv)
         int bare = h.Start("bench_bare_qt", h.NewMachineAddress(), {}, {{"VORNASIL_TRACE", bareTrace}});
         harness::WaitFor([&] { return TraceHas(bareTrace, "window_shown"); }, 20000);
         usleep(kSettleMicros);
-        Usage clientFrom = UsageOf(client), bareFrom = UsageOf(bare);
+        bench::Usage clientFrom = bench::UsageOf(client), bareFrom = bench::UsageOf(bare);
         auto start = Clock::now();
         usleep((useconds_t)(kIdleSeconds * 1e6));
         double seconds = Seconds(start);
-        clientIdle = IdleBetween(clientFrom, UsageOf(client), seconds, client);
-        bareIdle = IdleBetween(bareFrom, UsageOf(bare), seconds, bare);
+        clientIdle = IdleBetween(clientFrom, bench::UsageOf(client), seconds, client);
+        bareIdle = IdleBetween(bareFrom, bench::UsageOf(bare), seconds, bare);
         h.Terminate(bare);
         h.WaitExit(bare, 5000);
     }

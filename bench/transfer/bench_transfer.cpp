@@ -119,6 +119,61 @@ std::string FileBytes(long long size)
     return bytes;
 }
 
+// The processor time each party of an exchange took a block while the file was going,
+// from a fifth of it to four fifths, so that neither the start nor the end counts: on the
+// one processor of the exchange, a block's time is the parties' times together.
+struct PartyTimes {
+    std::vector<std::string> names;
+    std::vector<double> microseconds; // a block, one a party
+};
+
+// Takes the parties' use at a fifth and at four fifths of a transfer.
+class BlockUse {
+public:
+    explicit BlockUse(std::vector<std::pair<std::string, int>> parties) : m_parties(std::move(parties)) {}
+
+    // Called as the transfer goes, with the blocks kept so far of all the file's.
+    void At(long long blocks, long long total)
+    {
+        if (!m_started && blocks >= total / 5) {
+            m_started = true;
+            m_from = Take();
+            m_fromBlocks = blocks;
+        } else if (m_started && !m_ended && blocks >= total * 4 / 5) {
+            m_ended = true;
+            m_to = Take();
+            m_toBlocks = blocks;
+        }
+    }
+
+    // Empty until both points have been taken.
+    PartyTimes Times() const
+    {
+        PartyTimes t;
+        if (!m_ended || m_toBlocks <= m_fromBlocks)
+            return t;
+        for (size_t i = 0; i < m_parties.size(); i++) {
+            t.names.push_back(m_parties[i].first);
+            t.microseconds.push_back((m_to[i].seconds - m_from[i].seconds) * 1e6 / (double)(m_toBlocks - m_fromBlocks));
+        }
+        return t;
+    }
+
+private:
+    std::vector<bench::Usage> Take() const
+    {
+        std::vector<bench::Usage> use;
+        for (const auto& party : m_parties)
+            use.push_back(bench::UsageOf(party.second));
+        return use;
+    }
+
+    std::vector<std::pair<std::string, int>> m_parties;
+    bool m_started = false, m_ended = false;
+    std::vector<bench::Usage> m_from, m_to;
+    long long m_fromBlocks = 0, m_toBlocks = 0;
+};
+
 // The exchange of a transfer played by a plain loop: block requests in turn, each sent
 // when the block before has arrived and repeated after 200 ms without an answer, to a
 // plain block server, directly or through plain relays.
@@ -136,6 +191,7 @@ public:
     {
         std::string serverAt = h.NewMachineAddress();
         pids.push_back(h.Start("bench_block_server", serverAt, {serverAt, "7090", std::to_string(kFileSize)}));
+        m_parties = {{"block server", pids.back()}};
         m_target = serverAt;
         m_port = 7090;
         // From the sender's side: A's hub, the server, B's hub; the requester speaks to the last.
@@ -146,6 +202,7 @@ public:
             if (i == 1)
                 args.push_back(h.Root() + "relay.jsonl");
             pids.push_back(h.Start("bench_transfer_relay", at, args));
+            m_parties.push_back({i == 0 ? "relay for A's hub" : i == 1 ? "relay for the server" : "relay for B's hub", pids.back()});
             m_target = at;
             m_port = 7080;
         }
@@ -175,6 +232,9 @@ public:
         // The bench plays the receiver's part here, on the receiver's processor.
         bench::PinAllThreads(getpid(), g_exchangeProcessor);
         const int lastBlock = (int)(kFileSize / 1000);
+        std::vector<std::pair<std::string, int>> parties = m_parties;
+        parties.push_back({"plain receiver", (int)getpid()});
+        BlockUse use(parties);
         long long bytes = 0;
         auto start = Clock::now();
         for (int block = 0; block <= lastBlock;) {
@@ -195,10 +255,12 @@ public:
                 }
                 bytes += n - 26;
                 block++;
+                use.At(block, lastBlock + 1);
                 break;
             }
         }
         double rate = bytes / Seconds(start);
+        times = use.Times();
         bench::PinAllThreads(getpid(), g_watchProcessor);
         close(file);
         unlink(keep.c_str());
@@ -207,11 +269,13 @@ public:
 
     int repeats = 0; // requests sent again after 200 ms
     std::vector<int> pids; // the block server and the relays
+    PartyTimes times; // the last round's
 
 private:
     int m_fd = -1;
     std::string m_target;
     int m_port = 0;
+    std::vector<std::pair<std::string, int>> m_parties; // the block server and the relays, named
     char m_buf[10100];
 };
 
@@ -226,6 +290,7 @@ struct Transfer {
     // From the part file seen whole to the file seen under its name (the receiver's sync
     // and rename), to the bench's 2 ms looks; 0 when both came within one look.
     double keepSeconds = 0;
+    PartyTimes times; // the programs' processor time a block
 };
 
 // Two members, A and B, on machines of their own, with the stand-in; B's receiver takes
@@ -236,6 +301,7 @@ public:
     // the server knows B at another address than his own, so it relays.
     bool Start(bool relayed)
     {
+        this->relayed = relayed;
         a = h.NewMachineAddress();
         b = h.NewMachineAddress();
         for (const auto& [machine, id] : {std::pair{a, kA}, std::pair{b, kB}}) {
@@ -323,6 +389,12 @@ public:
 
         // Timed from the first bytes on disk to the file whole under its name.
         const long long size = (long long)bytes.size();
+        BlockUse use(relayed ? std::vector<std::pair<std::string, int>>{{"sender", sender},
+                                                                        {"A's hub", pidA},
+                                                                        {"stand-in", h.StandinPid()},
+                                                                        {"B's hub", pidB},
+                                                                        {"receiver", receiver}}
+                             : std::vector<std::pair<std::string, int>>{{"sender", sender}, {"receiver", receiver}});
         long long firstSize = 0, now = 0;
         Clock::time_point first{}, partWhole{};
         auto deadline = Clock::now() + std::chrono::seconds(120);
@@ -338,6 +410,7 @@ public:
                     partWhole = Clock::now();
             }
             t.senderPeakKiB = std::max(t.senderPeakKiB, bench::StatusKiB(sender, "RssAnon:"));
+            use.At(now / 1000, size / 1000);
             if (now > 0 && firstSize == 0) {
                 firstSize = now;
                 first = Clock::now();
@@ -351,6 +424,7 @@ public:
         t.bytesPerSecond = (size - firstSize) / Seconds(first);
         if (partWhole != Clock::time_point{})
             t.keepSeconds = Seconds(partWhole);
+        t.times = use.Times();
 
         if (!AnswerBoxHolding("Rendusko", receiver, "文件接收完成！"))
             return Fail(t, "the receiver did not say it was done");
@@ -368,6 +442,7 @@ public:
     harness::Harness h;
     std::string a, b;
     int pidA = 0, pidB = 0;
+    bool relayed = false;
     bool pinned = true; // every program of the exchange was placed on its processor
 
 private:
@@ -490,6 +565,9 @@ public:
         return rate > 0 ? rate : -1;
     }
 
+    // The parties' processor time a block in the last plain round.
+    PartyTimes PlainTimes() const { return m_loop ? m_loop->times : PartyTimes{}; }
+
     int repeats = 0; // the plain loop's requests sent again after 200 ms, in all sessions
     // Whether every session's programs were placed on the exchange's processor.
     bool Pinned() const { return m_pinned && (!m_members || m_members->pinned); }
@@ -531,6 +609,7 @@ struct Way {
     bool identical = true;
     int repeats = 0;
     std::vector<double> keepSeconds; // each transfer's Transfer::keepSeconds
+    std::vector<PartyTimes> systemTimes, plainTimes; // each round's
 };
 
 Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rule)
@@ -549,10 +628,14 @@ Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rul
                 w.first = t;
             w.identical = w.identical && t.identical;
             w.keepSeconds.push_back(t.keepSeconds);
+            if (!t.times.names.empty())
+                w.systemTimes.push_back(t.times);
             return MB(t.bytesPerSecond);
         },
         [&]() -> double {
             double rate = s.PlainRound();
+            if (rate > 0 && !s.PlainTimes().names.empty())
+                w.plainTimes.push_back(s.PlainTimes());
             return rate > 0 ? MB(rate) : -1;
         },
         rule);
@@ -574,6 +657,27 @@ void PrintRates(const char* way, const Way& w, const char* plainWay)
     if (w.rounds.Ratio() > 0)
         std::printf("    ratio                  %8.2f, rounds %s (goal: at least 0.9, %s)\n", w.rounds.Ratio(),
                     w.rounds.Spread().c_str(), w.rounds.Ratio() >= 0.9 ? "met" : "not met");
+    if (w.systemTimes.empty() || w.plainTimes.empty())
+        return;
+    std::printf("    processor time a block, from a fifth of the file to four fifths (medians of the rounds, us)\n");
+    for (const auto& [side, rounds] : {std::pair{"programs", &w.systemTimes}, std::pair{"plain", &w.plainTimes}}) {
+        std::printf("      %-9s", side);
+        std::vector<double> sums;
+        for (const PartyTimes& t : *rounds) {
+            double sum = 0;
+            for (double us : t.microseconds)
+                sum += us;
+            sums.push_back(sum);
+        }
+        const PartyTimes& first = rounds->front();
+        for (size_t i = 0; i < first.names.size(); i++) {
+            std::vector<double> party;
+            for (const PartyTimes& t : *rounds)
+                party.push_back(t.microseconds[i]);
+            std::printf(" %s %.1f,", first.names[i].c_str(), bench::Median(party));
+        }
+        std::printf(" in all %.1f\n", bench::Median(sums));
+    }
 }
 
 } // namespace
