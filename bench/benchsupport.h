@@ -31,7 +31,6 @@ inline long StatusKiB(int pid, const char* field)
     return 0;
 }
 
-// Seconds on a monotonic clock.
 // What all threads of a process have used so far: run time in seconds and context switches.
 struct Usage {
     double seconds = 0;
@@ -56,6 +55,7 @@ inline Usage UsageOf(int pid)
     return u;
 }
 
+// Seconds on a monotonic clock.
 inline double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
