@@ -28,9 +28,9 @@ struct Route {
     SenderRule rule;
     // Exactly one is set: the main window's handler, the page's, or the main window's of
     // the datagram's bytes.
-    WindowHandler onWindow;
-    PageHandler onPage;
-    BytesHandler onBytes;
+    WindowHandler onWindow = nullptr;
+    PageHandler onPage = nullptr;
+    BytesHandler onBytes = nullptr;
 };
 
 // Every route, one per code.

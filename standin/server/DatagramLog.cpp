@@ -127,12 +127,8 @@ void DatagramLog::Dropped(const char* service, UINT localPort, const CString& ad
 
 void DatagramLog::Note(const char* service, const char* note, const CString& detail)
 {
-    if (m_path.IsEmpty())
-        return;
-    m_pending.push_back(Entry{"note", service, note, 0, CString(), 0, m_texts.size(), detail.str().size(), 0, 0, 0});
-    m_texts += detail.str();
-    if (m_batches == 0)
-        Flush();
+    if (!m_path.IsEmpty())
+        Queue(Entry{"note", service, note, 0, CString(), 0, 0, detail.str().size(), 0, 0, 0}, detail.str());
 }
 
 void DatagramLog::Log(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
@@ -152,10 +148,15 @@ void DatagramLog::Log(const char* dir, const char* service, UINT localPort, cons
     const bool split = all.size() >= (size_t)kCodeLength;
     const std::string_view code = split ? all.substr(0, kCodeLength) : all;
     const std::string_view payload = split ? ShownPayload(code, all) : std::string_view();
-    m_pending.push_back(
-        Entry{dir, service, nullptr, localPort, address, port, m_texts.size(), code.size(), payload.size(),
-              text.GetLength(), nth});
-    m_texts.append(code).append(payload);
+    Queue(Entry{dir, service, nullptr, localPort, address, port, 0, code.size(), payload.size(), text.GetLength(), nth},
+          code, payload);
+}
+
+void DatagramLog::Queue(Entry entry, std::string_view shown, std::string_view more)
+{
+    entry.at = m_texts.size();
+    m_pending.push_back(std::move(entry));
+    m_texts.append(shown).append(more);
     if (m_batches == 0)
         Flush();
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "afxfile.h"
@@ -80,6 +81,9 @@ private:
 
     void Log(const char* dir, const char* service, UINT localPort, const CString& address, UINT port,
              const CString& text, int nth);
+    // Queues the entry with what its line shows (shown and more, in turn, from `at`), and
+    // writes it at once outside a batch.
+    void Queue(Entry entry, std::string_view shown, std::string_view more = {});
     // Appends the entry's line, with its newline, to out.
     void Write(const Entry& entry, std::string& out) const;
     void Flush();
