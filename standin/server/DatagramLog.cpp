@@ -2,6 +2,7 @@
 #include "DatagramLog.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -65,16 +66,33 @@ bool CarriesSecret(const CString& text)
     return false;
 }
 
-// Appends GBK text to out as a JSON string of its UTF-8. Text all in ASCII, every code and
-// most payloads, is its own and is not converted byte by byte.
+// What a byte asks of a JSON string: nothing (printable ASCII but a quote or a backslash),
+// an escape (a control character, a quote, a backslash) or a conversion (GBK).
+constexpr unsigned char kEscaped = 1;
+constexpr unsigned char kConverted = 2;
+constexpr std::array<unsigned char, 256> kByteNeeds = [] {
+    std::array<unsigned char, 256> needs{};
+    for (int c = 0; c < 256; c++)
+        needs[(size_t)c] = c >= 0x80 ? kConverted : (c < 0x20 || c == '"' || c == '\\') ? kEscaped : 0;
+    return needs;
+}();
+
+// Appends GBK text to out as a JSON string of its UTF-8. Text that asks nothing of any byte,
+// every code and name and most payloads, is copied whole after one look at each byte.
 void QuoteUtf8To(std::string& out, std::string_view gbk)
 {
+    unsigned char needs = 0;
     for (unsigned char c : gbk)
-        if (c >= 0x80) {
-            platform::json::QuoteTo(out, AfxGbkToUtf8(std::string(gbk)));
-            return;
-        }
-    platform::json::QuoteTo(out, gbk);
+        needs |= kByteNeeds[c];
+    if (needs & kConverted) {
+        platform::json::QuoteTo(out, AfxGbkToUtf8(std::string(gbk)));
+    } else if (needs) {
+        platform::json::QuoteTo(out, gbk);
+    } else {
+        out += '"';
+        out.append(gbk);
+        out += '"';
+    }
 }
 
 // Appends a number in decimal.
@@ -161,31 +179,47 @@ void DatagramLog::Queue(Entry entry, std::string_view shown, std::string_view mo
         Flush();
 }
 
+const std::string& DatagramLog::Head(const Entry& e)
+{
+    for (const LineHead& h : m_heads)
+        if (h.dir == e.dir && h.service == e.service && h.localPort == e.localPort && h.port == e.port
+            && h.address == e.address)
+            return h.text;
+    LineHead& h = m_heads[m_nextHead];
+    m_nextHead = (m_nextHead + 1) % m_heads.size();
+    h = LineHead{e.dir, e.service, e.localPort, e.address, e.port, std::string()};
+    h.text += "{\"dir\":";
+    QuoteUtf8To(h.text, e.dir);
+    h.text += ",\"service\":";
+    QuoteUtf8To(h.text, e.service);
+    h.text += ",\"local_port\":";
+    NumberTo(h.text, e.localPort);
+    h.text += ",\"addr\":";
+    QuoteUtf8To(h.text, e.address.str());
+    h.text += ",\"port\":";
+    NumberTo(h.text, e.port);
+    return h.text;
+}
+
 // The line is the JSON object of the fields in this order, as the log's readers have always
 // had it.
-void DatagramLog::Write(const Entry& e, std::string& out) const
+void DatagramLog::Write(const Entry& e, std::string& out)
 {
-    using platform::json::QuoteTo;
     const std::string_view texts(m_texts);
-    out += "{\"dir\":";
-    QuoteTo(out, e.dir);
-    out += ",\"service\":";
-    QuoteTo(out, e.service);
     if (e.note) {
+        out += "{\"dir\":";
+        QuoteUtf8To(out, e.dir);
+        out += ",\"service\":";
+        QuoteUtf8To(out, e.service);
         out += ",\"note\":";
-        QuoteTo(out, e.note);
+        QuoteUtf8To(out, e.note);
         out += ",\"detail\":";
         const std::string_view detail = texts.substr(e.at, e.codeLength);
         QuoteUtf8To(out, MaskSecrets(CString(std::string(detail))).str());
         out += "}\n";
         return;
     }
-    out += ",\"local_port\":";
-    NumberTo(out, e.localPort);
-    out += ",\"addr\":";
-    QuoteTo(out, e.address.str());
-    out += ",\"port\":";
-    NumberTo(out, e.port);
+    out += Head(e);
     out += ",\"code\":";
     QuoteUtf8To(out, texts.substr(e.at, e.codeLength));
     out += ",\"payload\":";

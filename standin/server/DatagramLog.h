@@ -11,6 +11,7 @@
 // datagram's head (for a block its code and number); "bytes" counts the whole datagram.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,7 +86,10 @@ private:
     // writes it at once outside a batch.
     void Queue(Entry entry, std::string_view shown, std::string_view more = {});
     // Appends the entry's line, with its newline, to out.
-    void Write(const Entry& entry, std::string& out) const;
+    void Write(const Entry& entry, std::string& out);
+    // The datagram line's fields before its code, as they read: a service relaying a file
+    // writes the same few over and over, so the last ones made are kept.
+    const std::string& Head(const Entry& entry);
     void Flush();
 
     CString m_path;
@@ -96,6 +100,16 @@ private:
     std::vector<Entry> m_pending; // the lines of the open batches
     std::string m_texts;          // what they show, as logged (kept for its room)
     std::string m_lines;          // their text, made at the end (kept for its room)
+    struct LineHead {
+        const char* dir = nullptr; // the callers' constants, told apart by where they lie
+        const char* service = nullptr;
+        UINT localPort = 0;
+        CString address;
+        UINT port = 0;
+        std::string text;
+    };
+    std::array<LineHead, 8> m_heads;
+    size_t m_nextHead = 0; // the one made next, in turn
 };
 
 } // namespace standin

@@ -322,6 +322,38 @@ TEST(DatagramLogLines, EachKindOfDatagramReadsAsItAlwaysHas)
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.line + "\n") << c.what;
     }
+    // One log that writes them all, twice over, reads the same: a line's head (direction,
+    // service, ports and address), kept from the lines before, is never another line's.
+    const std::string path = folder / "lines.log";
+    std::string expected;
+    {
+        DatagramLog log(CString(path.c_str()));
+        for (int round = 0; round < 2; round++)
+            for (const Case& c : cases) {
+                c.log(log);
+                expected += c.line + "\n";
+            }
+        // Heads that differ in one field only.
+        const struct {
+            const char* dir;
+            UINT localPort;
+            const char* address;
+            UINT port;
+        } heads[] = {{"in", 80, "127.0.0.3", 4001}, {"in", 80, "127.0.0.3", 4002}, {"out", 80, "127.0.0.3", 4002},
+                     {"out", 83, "127.0.0.3", 4002}, {"out", 83, "127.0.0.4", 4002}, {"in", 80, "127.0.0.3", 4001}};
+        for (const auto& h : heads) {
+            const CString block = "file_data_blocks_num000017" + data;
+            if (std::string(h.dir) == "in")
+                log.Received("server", h.localPort, h.address, h.port, block);
+            else
+                log.Sent("server", h.localPort, h.address, h.port, block);
+            expected += std::string(R"({"dir":")") + h.dir + R"(","service":"server","local_port":)"
+                + std::to_string(h.localPort) + R"(,"addr":")" + h.address + R"(","port":)" + std::to_string(h.port)
+                + R"(,"code":"file_data_blocks_num","payload":"000017","bytes":1026})" + "\n";
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
 }
 
 } // namespace
