@@ -1,6 +1,8 @@
 // The program folder's switch to a downloaded version.
 #include "FolderUpdate.h"
 
+#include <algorithm>
+
 #include "afxerr.h"
 #include "afxfile.h"
 
@@ -146,7 +148,7 @@ void FolderUpdate::Keep()
     m_replaced.clear();
 }
 
-void FolderUpdate::PutBackLeftovers(const CString& folder)
+void FolderUpdate::PutBackLeftovers(const CString& folder, const CString& recordName)
 {
     const CString suffix = kKeptOldSuffix;
     std::vector<CString> targets;
@@ -159,6 +161,15 @@ void FolderUpdate::PutBackLeftovers(const CString& folder)
             targets.push_back(folder + name.Left(name.GetLength() - suffix.GetLength()));
     }
     finder.Close();
+    // The record first: until its old bytes are back it may name the new version, under
+    // which no file may be old again. When it cannot go back, every copy waits with its
+    // own for the next start.
+    const auto record = std::find(targets.begin(), targets.end(), folder + recordName);
+    if (record != targets.end()) {
+        if (!PutBackOne(*record))
+            return;
+        targets.erase(record);
+    }
     for (const CString& target : targets)
         PutBackOne(target);
 }

@@ -40,8 +40,10 @@ public:
     void Keep();
     // A switch cut off (the shell killed, the machine down) left old files copied aside
     // in folder: each is put back under its name, so the folder is again the version
-    // setup.ini records. A copy that cannot be put back stays beside its name.
-    static void PutBackLeftovers(const CString& folder);
+    // recordName (setup.ini) records. The record's copy goes back first, and while it
+    // cannot no other does: an old file never lies under a record of the new version. A
+    // copy that cannot be put back stays beside its name.
+    static void PutBackLeftovers(const CString& folder, const CString& recordName);
 
 private:
     struct Replaced {

@@ -86,7 +86,7 @@ bool RewriteSetupRecord(const CString& path, const CString& record, CString& fai
     // The new record is made beside the file, written and then put in its place. A file
     // that cannot be made, or an old one that cannot be taken over, is one that cannot be
     // created anew; a made file that does not take the bytes is one that cannot be written.
-    const CString temporary = path + ".new";
+    const CString temporary = path + kSetupTemporarySuffix;
     const CString bytes = PaddedSetupRecord(record);
     CFile next;
     if (!next.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {

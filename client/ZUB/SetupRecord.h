@@ -7,6 +7,8 @@
 #include "afxstr.h"
 
 inline constexpr const char* kSetupFileName = "setup.ini";
+// setup.ini + this: the temporary the record is written to before it takes the name.
+inline constexpr const char* kSetupTemporarySuffix = ".new";
 constexpr int kSetupRecordLength = 100;
 constexpr int kSetupVersionOffset = 15;   // five characters
 constexpr int kSetupSecondsOffset = 20;   // two digits

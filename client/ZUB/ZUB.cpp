@@ -1,11 +1,8 @@
 // The update shell's application object.
 #include "ZUB.h"
 
-#include "FolderUpdate.h"
-#include "SetupRecord.h"
-#include "ZUBDlg.h"
 #include "DialogProgram.h"
-#include "afxmsgbox.h"
+#include "ZUBDlg.h"
 
 CZUBApp theApp;
 
@@ -13,16 +10,7 @@ CZUBApp::CZUBApp() : CWinApp("ZUB") {}
 
 BOOL CZUBApp::InitInstance()
 {
-    // The socket layer starts only when the window opens its socket.
-    StartDialogProgramWithoutSockets();
-    // A switch to a new version that was cut off left old files copied aside: they go
-    // back before anything reads the folder, so the folder is one version, whole, and a
-    // later switch never takes the copies for leftovers of its own.
-    FolderUpdate::PutBackLeftovers(ProgramFolder());
-    CString failure;
-    if (!LoadSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure)) {
-        AfxMessageBox(failure);
-        return FALSE;
-    }
-    return RunProgramWindow<CZUBDlg>(*this);
+    // The socket layer starts only when the window opens its socket, and the window reads
+    // the program folder only once that socket holds its port.
+    return RunDialogProgramWithoutSockets<CZUBDlg>(*this);
 }

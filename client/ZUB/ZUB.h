@@ -1,5 +1,5 @@
-// The update shell's application object: it reads or makes setup.ini, runs the window
-// once and ends when the window closes.
+// The update shell's application object: it runs the window once and ends when the window
+// closes.
 #pragma once
 
 #include "afxwnd.h"
@@ -8,8 +8,8 @@ class CZUBApp : public CWinApp {
 public:
     CZUBApp();
 
-    // Starts the socket layer, takes the program folder, reads setup.ini (making it on the
-    // first run) and runs the window modally; FALSE, which ends the program.
+    // Takes the program folder and runs the window modally (the window starts the socket
+    // layer and reads setup.ini, making it on the first run); FALSE, which ends the program.
     BOOL InitInstance() override;
 };
 

@@ -31,10 +31,14 @@ constexpr int kReceiveBufferSize = 10026;
 
 // Every announced name is its own file in the folder, and none is the name of another's
 // part file or kept copy: the switch to the new version could otherwise not be undone.
+// Nor is one setup.ini's temporary, which recording the new version would take over.
 bool AnnouncedNamesFitTheFolder(const FileListAnnouncement& announcement)
 {
+    const CString setupTemporary = CString(kSetupFileName) + kSetupTemporarySuffix;
     std::vector<CString> seen;
     for (const AnnouncedFile& file : announcement.files) {
+        if (file.name == setupTemporary)
+            return false;
         for (const char* suffix : {kDownloadTempSuffix, kKeptOldSuffix}) {
             const int n = (int)std::strlen(suffix);
             if (file.name.GetLength() >= n && file.name.Right(n) == suffix)
@@ -72,7 +76,9 @@ BOOL CZUBDlg::OnInitDialog()
     CDialog::OnInitDialog();
     AddAboutItemAndIcon(*this, IDS_ABOUTBOX, m_hIcon);
     m_bSocketFailed = 0;
-    if (!OpenSocket())
+    // UDP 80 first: another shell holding it may be half-way through putting a version
+    // in place, and the folder is its alone until it ends.
+    if (!OpenSocket() || !ReadFolder())
         return TRUE;
     m_nExpectedBlock = -1;
     m_nResendTicks = 0;
@@ -107,6 +113,19 @@ bool CZUBDlg::OpenSocket()
         return false;
     }
     return true;
+}
+
+bool CZUBDlg::ReadFolder()
+{
+    // A switch to a new version that was cut off left old files copied aside: they go
+    // back before anything reads the folder, so the folder is one version, whole, and a
+    // later switch never takes the copies for leftovers of its own.
+    FolderUpdate::PutBackLeftovers(ProgramFolder(), kSetupFileName);
+    CString failure;
+    if (LoadSetupRecord(ProgramFolder() + kSetupFileName, g_setupRecord, failure))
+        return true;
+    FailWith(failure, kProgramTitle, MB_OK);
+    return false;
 }
 
 void CZUBDlg::SendToUpdateServer(const CString& text)

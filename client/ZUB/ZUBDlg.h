@@ -1,13 +1,14 @@
 // The update shell's window: it holds UDP 80 while it runs (so it never runs beside the
-// main client or a second copy of itself), asks the update server for the current
-// version and takes the first answer as proof that the network works, counting down five
-// seconds meanwhile. When the server announces a new version it downloads the announced
-// files block by block into the program folder, each into a part file beside its name;
-// only when the whole list has arrived are they put in place, all or none (FolderUpdate),
-// then the new version is recorded in setup.ini and Login starts. A download cut short
-// leaves the old version as it was. Announcements and blocks are taken only from the
-// update server's address and port, and a file is written only under a plain name inside
-// the program folder.
+// main client or a second copy of itself) and touches the program folder only while it
+// holds it, so a shell that finds the port taken changes nothing. It asks the update
+// server for the current version and takes the first answer as proof that the network
+// works, counting down five seconds meanwhile. When the server announces a new version
+// it downloads the announced files block by block into the program folder, each into a
+// part file beside its name; only when the whole list has arrived are they put in place,
+// all or none (FolderUpdate), then the new version is recorded in setup.ini and Login
+// starts. A download cut short leaves the old version as it was. Announcements and blocks
+// are taken only from the update server's address and port, and a file is written only
+// under a plain name inside the program folder.
 #pragma once
 
 #include <vector>
@@ -91,6 +92,9 @@ protected:
 private:
     // Binds UDP 80; false (after its box) when it cannot.
     bool OpenSocket();
+    // With UDP 80 held: puts back what a cut-off switch left and reads setup.ini into
+    // g_setupRecord (making it on the first run); false after the failure box.
+    bool ReadFolder();
     void SendToUpdateServer(const CString& text);
     void SendRequest(int block);
     void StartDownload(const CString& payload);

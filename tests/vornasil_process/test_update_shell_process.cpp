@@ -1,10 +1,13 @@
 // The update shell against the stand-in's update server: a new version downloaded whole,
-// a switch cut off and put back, a silent server, and a hostile file list.
+// a switch cut off and put back, a second shell beside a first, a silent server, and a
+// hostile file list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "Harness.h"
 
@@ -148,6 +151,52 @@ TEST_F(UpdateShellProcess, ASwitchCutOffIsPutBackBeforeAnythingElse)
             EXPECT_EQ(e.path().filename().string().find(".zub"), std::string::npos) << e.path();
     }
     EXPECT_TRUE(harness::WaitFor([&] { return Started("Login.exe") == machines.size(); })) << Started("Login.exe");
+}
+
+TEST_F(UpdateShellProcess, ASecondShellLeavesTheFolderToTheOneHoldingItsPort)
+{
+    // A first shell half-way through putting 2.002 in place: it holds UDP 80, has recorded
+    // the new version, and the old bytes lie beside their names until it is done.
+    const std::string oldSetup = "version number=2.000" + std::string(80, '0');
+    const std::map<std::string, std::string> midSwitch = {
+        {"setup.ini", "version number=2.002" + std::string(80, '0')},
+        {"setup.ini.zubold", oldSetup},
+        {"a.dat", "new a"},
+        {"a.dat.zubold", "old a"},
+        {"b.dat", "new b"},
+        {"b.dat.zubold", "old b"}};
+    for (const auto& [name, bytes] : midSwitch)
+        h.WriteMachineFile(machine, name, bytes);
+    const auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(h.ProgramFolder(machine)))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    const std::set<std::string> before = names();
+    ASSERT_TRUE(h.StartStandin({}, true, {"--update", "2.000:" + served}));
+    {
+        harness::Peer first(machine, 80);
+        ASSERT_TRUE(first.Ok());
+        int shell = h.Start("ZUB", machine);
+        ASSERT_NE(shell, 0);
+        EXPECT_TRUE(h.AnswerBox("ZUB", shell, Utf8("系统已打开！"), "ok", 10000));
+        EXPECT_EQ(h.WaitExit(shell, 5000), 0);
+        EXPECT_EQ(names(), before);
+        for (const auto& [name, bytes] : midSwitch)
+            EXPECT_EQ(h.ReadMachineFile(machine, name), bytes) << name;
+        EXPECT_EQ(Started("Login.exe"), 0u);
+    }
+    // Once no shell holds the port, the next one finds a switch cut off and puts it back.
+    int shell = h.Start("ZUB", machine);
+    ASSERT_NE(shell, 0);
+    EXPECT_EQ(h.WaitExit(shell, 20000), 0);
+    EXPECT_EQ(h.ReadMachineFile(machine, "a.dat"), "old a");
+    EXPECT_EQ(h.ReadMachineFile(machine, "b.dat"), "old b");
+    EXPECT_EQ(h.ReadMachineFile(machine, "setup.ini").substr(0, 20), oldSetup.substr(0, 20));
+    for (const std::string& name : names())
+        EXPECT_EQ(name.find(".zub"), std::string::npos) << name;
+    EXPECT_TRUE(harness::WaitFor([&] { return Started("Login.exe") == 1; })) << Started("Login.exe");
 }
 
 TEST_F(UpdateShellProcess, ASilentServerEndsTheShellAfterItsCount)

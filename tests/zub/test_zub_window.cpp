@@ -109,6 +109,7 @@ TEST_F(ZubTest, HostileOrBrokenListsWriteNothing)
         "2.001__~__ok.dat]/tmp/zub-evil]__~__2]1]2]__~__",
         "2.001__~__ok.dat]__~__0]0]__~__",
         "2.0__~__ok.dat]__~__1]1]__~__",
+        "2.001__~__setup.ini.new]__~__1]1]__~__",  // recording the version would take it over
     };
     for (const char* list : lists) {
         SCOPED_TRACE(list);
@@ -323,20 +324,35 @@ TEST_F(ZubTest, SilentServerEndsTheShellAfterItsCountdown)
     EXPECT_EQ(dir.Read("setup.ini"), kSetup);
 }
 
-TEST_F(ZubTest, SecondShellOnATakenPortSaysTheSystemIsOpen)
+TEST_F(ZubTest, SecondShellOnATakenPortSaysTheSystemIsOpenAndTouchesNothing)
 {
     vtest::PeerSocket holder;
     ASSERT_TRUE(holder.Open(own, kZubPort));
-    dir.Write("setup.ini", kSetup);
+    // The first shell's switch half-way, before it recorded anything: no copy goes back
+    // and no setup.ini is made under it.
+    dir.Write("a.dat", "new a");
+    dir.Write("a.dat.zubold", "old a");
     desk.QueueAnswer(IDOK);
-    CString failure;
-    ASSERT_TRUE(LoadSetupRecord(dir.Folder() + kSetupFileName, g_setupRecord, failure));
     dlg = std::make_unique<testsupport::Probe<CZUBDlg>>();
     dlg->Create(CZUBDlg::IDD, nullptr);
     EXPECT_TRUE(dlg->SocketFailed());
     EXPECT_TRUE(dlg->Closed());
     EXPECT_EQ(LastBox(), Utf8("系统已打开！"));
     EXPECT_TRUE(server.got.empty());
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.dat", "a.dat.zubold"}));
+    EXPECT_EQ(dir.Read("a.dat"), "new a");
+    EXPECT_FALSE(LoginStarted());
+}
+
+TEST_F(ZubTest, ASetupFileThatCannotBeMadeEndsTheShellUnasked)
+{
+    fs::create_directory(dir.OnDisk("setup.ini"));
+    desk.QueueAnswer(IDOK);
+    ASSERT_TRUE(MakeWindow());
+    EXPECT_TRUE(dlg->Closed());
+    EXPECT_EQ(LastBox(), AfxGbkToUtf8(dir.Folder().str() + "setup.ini文件无法产生！"));
+    EXPECT_TRUE(server.got.empty());
+    EXPECT_FALSE(LoginStarted());
 }
 
 TEST_F(ZubTest, PictureOfTheWindowDuringADownloadIsKept)

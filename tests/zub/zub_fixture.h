@@ -65,12 +65,10 @@ protected:
         ASSERT_TRUE(forger.Open(forgerAddress, kUpdateServerPort));
     }
 
-    // Reads setup.ini as the application object does and opens the window, which sends
-    // its version query at once.
+    // Opens the window, which reads setup.ini (making it on the first run) and sends its
+    // version query at once.
     void Open()
     {
-        CString failure;
-        ASSERT_TRUE(LoadSetupRecord(dir.Folder() + kSetupFileName, g_setupRecord, failure)) << failure.str();
         ASSERT_TRUE(MakeWindow());
         Show();
         windowPort = kZubPort;
