@@ -344,7 +344,7 @@ TEST_F(ZubTest, SecondShellOnATakenPortSaysTheSystemIsOpenAndTouchesNothing)
     EXPECT_FALSE(LoginStarted());
 }
 
-TEST_F(ZubTest, ASetupFileThatCannotBeMadeEndsTheShellUnasked)
+TEST_F(ZubTest, ASetupFileThatCannotBeMadeEndsTheShellBeforeItAsks)
 {
     fs::create_directory(dir.OnDisk("setup.ini"));
     desk.QueueAnswer(IDOK);
