@@ -276,7 +276,7 @@ if [ -z "${DISPLAY:-}" ]; then
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
-    printf 'add :%s . %s\n' "$n" "$cookie" | user_sh 'rm -f "$1" && xauth -q -f "$1" source -' "$XAUTHORITY" ||
+    printf 'add :%s . %s\n' "$n" "$cookie" | user_sh 'rm -f "$1" && : >"$1" && xauth -q -f "$1" source -' "$XAUTHORITY" ||
       fail "the display's authority file $XAUTHORITY could not be made"
     start_as_user as_user "$place/xvfb.log" new Xvfb ":$n" -screen 0 1400x800x24 -nolisten tcp -auth "$XAUTHORITY"
     xvfb=$!

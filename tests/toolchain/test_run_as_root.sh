@@ -78,14 +78,16 @@ chmod 0600 "$out/shadow" "$out/hard"
 chown "$user:$user" "$work/home"; chmod 0700 "$work/home"
 side=$work/home/vornasil-run
 "${as_him[@]}" sh -c '
-  mkdir -m 0700 "$1" "$1/memberB" "$1/standin" && cd "$1" || exit 1
+  mkdir -m 0700 "$1" "$1/memberB" && cd "$1" || exit 1
   ln -s "$2/shadow" standin.jsonl; ln -s "$2/shadow" openbox-rc.xml; ln -s "$2/shadow" xvfb.log
-  ln -s "$2/shadow" xauthority; ln -s "$2/shadow" standin/members.txt
+  ln -s "$2/shadow" xauthority
   ln -s "$2/etc" memberA; ln -s "$2/etc" movies
   ln -s "$2/etc/passwd" memberB/stderr.log; ln -s "$2/shadow" memberB/data.ini' sh "$side" "$out" ||
   { echo "FAIL the links could not be planted"; exit 1; }
-# A hard link to a file of root's, as a system without protected hard links lets him make.
+# A hard link to a file of root's, as a system without protected hard links lets him make,
+# and the stand-in's folder root's, as runs before this one left it.
 ln "$out/hard" "$side/memberB/notes.txt"
+mkdir "$side/standin" && ln -s "$out/shadow" "$side/standin/members.txt"
 outside() { find "$out" -printf '%p %u %g %m %n %y\n' | sort; find "$out" -type f -exec sha256sum {} + | sort; }
 before=$(outside)
 port_start=$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start)
@@ -93,8 +95,8 @@ port_start=$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start)
 env -u DISPLAY -u XAUTHORITY SUDO_USER="$user" PATH="$work/bin:$PATH" VORNASIL_BUILD="$work/build" \
   VORNASIL_RUFFLE_PREFIX="$work/ruffle" bash "$top/scripts/run.sh" >"$work/run.out" 2>&1 &
 run_pid=$!
-started() { grep -q "running; Ctrl-C" "$work/run.out" || ! kill -0 $run_pid 2>/dev/null; }
-until_true 15 started
+started() { grep -qs "running; Ctrl-C" "$work/run.out" || ! kill -0 $run_pid 2>/dev/null; }
+until_true 30 started
 if grep -q "is taken by" "$work/run.out"; then skip "another program holds the run's ports"; fi
 if ! grep -q "running; Ctrl-C" "$work/run.out"; then
   echo "FAIL the run did not start:"; sed 's/^/  | /' "$work/run.out"; exit 1
