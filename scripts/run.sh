@@ -20,12 +20,14 @@
 # server on 127.0.0.1, and says how to connect. Ctrl-C stops everything it started. One
 # run at a time (build/run/run.lock).
 #
-# Only the set-up needs root: run it with sudo (or as root). It installs what is missing,
-# builds, and lets ordinary programs bind the UDP ports from 80 up for as long as it runs
-# (net.ipv4.ip_unprivileged_port_start); the stand-in, the display and the members'
-# programs run as the user who invoked sudo, or as the unprivileged user "vornasil" (made
-# when missing) when root runs it itself. Run without root, it needs those ports open to
-# ordinary programs already.
+# Only the set-up needs root: run it with sudo (or as root). It installs what is missing
+# and builds; the stand-in, the display and the members' programs run as the user who
+# invoked sudo, or as the unprivileged user "vornasil" (made when missing) when root runs
+# it itself, and only the stand-in and the members' programs may bind the ports below 1024
+# (an ambient net_bind_service capability; the machine's own setting stays). What is his
+# (the program folders, logs, the display's authority) lies in a folder of his own that he
+# makes and fills himself: build/run when that is his, else ~/vornasil-run. Run without
+# root, it needs those ports open to ordinary programs already.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNASIL_BUILD:-$top/build}
@@ -54,7 +56,7 @@ program_files=(jvxsound.wav zub_send.wav news.ini search.ini default.ini 001.swf
 # What the run itself needs besides the build: ss, setpriv, xwininfo and xprop, and for a
 # virtual display the display, its window manager, notification area and VNC server.
 run_packages=(iproute2 util-linux x11-utils)
-[ -z "${DISPLAY:-}" ] && run_packages+=(xvfb x11vnc openbox trayer)
+[ -z "${DISPLAY:-}" ] && run_packages+=(xvfb xauth x11vnc openbox trayer)
 
 say() { echo "run.sh: $*"; }
 fail() { echo "run.sh: $*" >&2; exit 1; }
@@ -92,11 +94,33 @@ user_home=$(getent passwd "$user" | cut -d: -f6)
 [ -d "$user_home" ] || user_home=/tmp
 # What a command is run through to run as that user: with his home and groups and no
 # privilege of root. Each program it starts replaces it (the process id is the program's).
+# The programs that bind the UDP ports (the stand-in, each member's Login and what it
+# starts) keep the one right to bind those below 1024, which passes to the programs they
+# start; nothing else on the machine gains it.
 as_user=()
+as_user_binding=()
 if [ $root -eq 1 ]; then
   as_user=(env HOME="$user_home" USER="$user" LOGNAME="$user"
            setpriv --reuid="$user_uid" --regid="$user_gid" --init-groups)
+  as_user_binding=("${as_user[@]}" --inh-caps=+net_bind_service --ambient-caps=+net_bind_service)
 fi
+# Runs the shell command line $1 as the user with the rest as its arguments; what it makes
+# is his alone (umask 077).
+user_sh() { "${as_user[@]}" sh -c "umask 077; $1" sh "${@:2}"; }
+# Starts a command in the background as the user, through the array named by $1 (as_user,
+# or as_user_binding), with its output going to the log $2 in his folder, which he opens
+# himself, 0600: "new" makes the log afresh with all the output, "errors" appends the error
+# output. A link there, or a file of an earlier run he may not write, is replaced. The
+# process id ($!) is the command's own.
+#   start_as_user PREFIX LOG new|errors COMMAND...
+start_as_user() {
+  local -n prefix=$1
+  "${prefix[@]}" sh -c 'log=$1 how=$2; shift 2
+    if [ "$how" = new ] || [ -L "$log" ] || { [ -e "$log" ] && [ ! -w "$log" ]; }; then rm -f "$log"; fi
+    (umask 077; : >>"$log") && chmod 0600 "$log" || exit 1
+    [ "$how" = new ] && exec >>"$log"
+    exec 2>>"$log" "$@"' sh "$2" "$3" "${@:4}" 9>&- &
+}
 
 # One run at a time: a second one stops here, before it touches the first one's files,
 # ports or display. The lock is this shell's alone (no program it starts inherits it).
@@ -109,17 +133,18 @@ fi
 echo $$ >"$run/run.pid"
 trap 'rm -f "$run/run.pid"' EXIT
 
-# What the user's programs use (their program folders, the stand-in with its data, the
-# movies, the window manager's rules) lies where he can reach it: in the run's folder, or,
-# when a folder above it is closed to him (a checkout in root's home), in his own home.
+# What the user's programs use (their program folders, the stand-in with its data and log,
+# the movies, the window manager's rules, the display's authority, the logs) lies in a
+# folder of his own, 0700, which he makes and fills himself: the run's folder when it is
+# his, else (root's checkout) vornasil-run in his home. Root never works by name in it:
+# what he cannot read of the checkout root hands him on his standard input.
 place=$run
-if [ $root -eq 1 ] && ! "${as_user[@]}" test -x "$run"; then
+if [ $root -eq 1 ] && [ "$(stat -c %u "$run")" != "$user_uid" ]; then
   place=$user_home/vornasil-run
-  mkdir -p "$place"
-  chown "$user_uid:$user_gid" "$place"
-  chmod 0700 "$place"
-  say "$run is out of the reach of the user $user: his side of the run is in $place"
+  say "$run is root's: the user $user's side of the run is in $place"
 fi
+user_sh 'mkdir -p "$1" && [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] && chmod 0700 "$1"' "$place" ||
+  fail "$place is not a folder of the user $user (nor could he make it): remove it, or make it his"
 
 # Everything to install first, the run's packages and the build's, so that a machine
 # without the network or with apt busy says so (and what to do) before anything is built
@@ -205,25 +230,11 @@ cleanup() {
     sleep 0.1
   done
   for pid in "${left[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  # The ports below 1024 are root's again once nothing of the run holds them.
-  if [ -n "${restore_port_start:-}" ]; then
-    echo "$restore_port_start" >/proc/sys/net/ipv4/ip_unprivileged_port_start ||
-      say "net.ipv4.ip_unprivileged_port_start stays $lowest_port: set it back to $restore_port_start yourself" >&2
-  fi
   rm -f "$run/run.pid"
   say "stopped."
 }
 trap cleanup EXIT
 trap 'cleanup; exit 130' INT TERM
-
-# The one thing that needs root while the system runs: ordinary programs may bind the UDP
-# ports from 80 up, until the run ends.
-restore_port_start=""
-if [ $root -eq 1 ] && [ "$port_start" -gt $lowest_port ]; then
-  echo $lowest_port >/proc/sys/net/ipv4/ip_unprivileged_port_start ||
-    fail "net.ipv4.ip_unprivileged_port_start could not be set to $lowest_port, which lets the programs bind their ports as $user"
-  restore_port_start=$port_start
-fi
 
 # The window manager's rules: each member's windows (all his programs carry his machine's
 # name as their X resource name) on his half of the screen, matched by title.
@@ -241,7 +252,8 @@ openbox_config() {
 <application name=\"${names[$i]}\" title=\"Brenk*\"><position force=\"no\"><x>$((x + 110))</x><y>180</y></position></application>
 "
   done
-  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml >"$place/openbox-rc.xml"
+  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml |
+    user_sh 'rm -f "$1" && cat >"$1"' "$place/openbox-rc.xml"
 }
 
 # A display: the user's own, or a virtual one of this run's own watched through VNC on
@@ -254,12 +266,19 @@ if [ -z "${DISPLAY:-}" ]; then
   if [ $root -eq 1 ] && [ ! -d /tmp/.X11-unix ]; then
     mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
   fi
+  # The display is his alone: a client must show the cookie in his authority file, which
+  # the programs find through XAUTHORITY. The cookie goes to xauth on its standard input,
+  # never on a command line that every user may list.
+  export XAUTHORITY=$place/xauthority
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   display=""
   for n in $(seq 99 199); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
-    "${as_user[@]}" Xvfb ":$n" -screen 0 1400x800x24 -nolisten tcp >"$run/xvfb.log" 2>&1 9>&- &
+    printf 'add :%s . %s\n' "$n" "$cookie" | user_sh 'rm -f "$1" && : >"$1" && xauth -q -f "$1" source -' "$XAUTHORITY" ||
+      fail "the display's authority file $XAUTHORITY could not be made"
+    start_as_user as_user "$place/xvfb.log" new Xvfb ":$n" -screen 0 1400x800x24 -nolisten tcp -auth "$XAUTHORITY"
     xvfb=$!
     for _ in $(seq 100); do
       DISPLAY=:$n "${as_user[@]}" xwininfo -root >/dev/null 2>&1 && break
@@ -273,25 +292,39 @@ if [ -z "${DISPLAY:-}" ]; then
     fi
     kill $xvfb 2>/dev/null || true
   done
-  [ -n "$display" ] || fail "no virtual display could be started (see $run/xvfb.log)"
+  [ -n "$display" ] || fail "no virtual display could be started (see $place/xvfb.log)"
   export DISPLAY=$display
   openbox_config
-  "${as_user[@]}" openbox --config-file "$place/openbox-rc.xml" >"$run/openbox.log" 2>&1 9>&- &
+  start_as_user as_user "$place/openbox.log" new openbox --config-file "$place/openbox-rc.xml"
   pids+=($!)
   # The notification area: the tray icons are real once it has claimed the tray, which the
   # programs look for when they add their icon.
-  "${as_user[@]}" trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true \
-    --SetPartialStrut true --transparent false --tint 0xdddddd >"$run/trayer.log" 2>&1 9>&- &
-  pids+=($!)
-  for _ in $(seq 50); do "${as_user[@]}" xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break; sleep 0.1; done
-  # The VNC server on the first free port from 5900, and only said once it listens.
+  start_as_user as_user "$place/trayer.log" new trayer --edge bottom --align right --widthtype request \
+    --height 28 --SetDockType true --SetPartialStrut true --transparent false --tint 0xdddddd
+  trayer=$!
+  pids+=("$trayer")
+  for _ in $(seq 50); do
+    "${as_user[@]}" xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break
+    kill -0 "$trayer" 2>/dev/null || break
+    sleep 0.1
+  done
+  # The VNC server on the first free port from 5900, and only said once it listens. It asks
+  # for a password of this run's own (VNC's at most eight characters), read from a file of
+  # the user's rather than the command line.
   vnc=""
+  vnc_password=$(head -c 32 /dev/urandom | base64 -w 0 | tr -dc 'A-Za-z0-9' | cut -c 1-8)
+  printf '%s\n' "$vnc_password" | user_sh 'rm -f "$1" && cat >"$1"' "$place/vnc-password"
   for port in $(seq 5900 5909); do
     ss -Htln "sport = :$port" 2>/dev/null | grep -q . && continue
-    "${as_user[@]}" x11vnc -display "$DISPLAY" -localhost -forever -shared -nopw -rfbport "$port" -quiet \
-      >"$run/x11vnc.log" 2>&1 9>&- &
-    pids+=($!)
-    for _ in $(seq 50); do ss -Htln "sport = :$port" 2>/dev/null | grep -q . && break; sleep 0.1; done
+    start_as_user as_user "$place/x11vnc.log" new x11vnc -display "$DISPLAY" -localhost -forever -shared \
+      -passwdfile "$place/vnc-password" -rfbport "$port" -quiet
+    x11vnc=$!
+    pids+=("$x11vnc")
+    for _ in $(seq 50); do
+      ss -Htln "sport = :$port" 2>/dev/null | grep -q . && break
+      kill -0 "$x11vnc" 2>/dev/null || break
+      sleep 0.1
+    done
     ss -Htln "sport = :$port" 2>/dev/null | grep -q . && vnc=$port
     break
   done
@@ -313,49 +346,114 @@ fi
 if [ $virtual -eq 1 ]; then
   say "no display here; the programs show on a virtual display of their own ($DISPLAY, ${width:-?}x${height:-?})."
   if [ -n "$vnc" ]; then
-    say "connect a VNC viewer to 127.0.0.1:$vnc (from another machine:"
+    say "connect a VNC viewer to 127.0.0.1:$vnc with the password $vnc_password (from another machine:"
     say "ssh -L $vnc:127.0.0.1:$vnc <this host>, then the viewer to localhost:$vnc)."
   else
-    say "the VNC server did not start (see $run/x11vnc.log): the display can't be watched." >&2
+    say "the VNC server did not start (see $place/x11vnc.log): the display can't be watched." >&2
   fi
 else
   say "the programs show on the display $DISPLAY (${width:-?}x${height:-?})."
 fi
 
+# The user's folders of the run, made by him; a link where one belongs is removed first.
+user_sh 'cd "$1" || exit 1; shift
+  for d; do
+    if [ -L "$d" ]; then rm -f "$d" && echo "run.sh: $PWD/$d was a link: the run keeps a folder there" >&2; fi
+    mkdir -p "$d" || exit 1
+  done' "$place" standin movies "${names[@]}" || fail "the user $user could not make his folders in $place"
+# The build's programs and files in them, each a hard link to the built one (a copy where
+# the two lie on different file systems): not a symbolic link, as a program finds its
+# folder from its own path, which a symbolic link resolves to build/bin. The user may not
+# link files of root's (protected hard links), so root links them: through a handle on each
+# folder, opened without following a link and checked to be his (one an earlier run left
+# root's becomes his), replacing only entries named as the build's files. Nothing he put
+# there leads root elsewhere, and root changes the owner of nothing but such a folder.
+#   link_build_files FOLDER:NAME,NAME... (FOLDER within the user's folder of the run)
+link_build_files() {
+  python3 - "$user_uid" "$user_gid" "$build/bin" "$place" "$@" <<'EOF'
+import os, shutil, stat, sys
+uid, gid, bin_dir, place = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+
+
+def folder(name, at=None):
+    fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC, dir_fd=at)
+    owner = os.fstat(fd).st_uid
+    if at is not None and owner == 0 and uid != 0:
+        os.fchown(fd, uid, gid)
+    elif owner != uid:
+        raise OSError(f"{name} is not a folder of the user's")
+    return fd
+
+
+try:
+    top = folder(place)
+    for spec in sys.argv[5:]:
+        sub, names = spec.split(":")
+        fd = folder(sub, top)
+        for name in names.split(","):
+            src = os.path.join(bin_dir, name)
+            try:
+                built = os.stat(src)
+            except FileNotFoundError:
+                continue
+            try:
+                there = os.stat(name, dir_fd=fd, follow_symlinks=False)
+                if (there.st_dev, there.st_ino) == (built.st_dev, built.st_ino):
+                    continue
+                os.unlink(name, dir_fd=fd)
+            except FileNotFoundError:
+                pass
+            try:
+                os.link(src, name, dst_dir_fd=fd)
+            except OSError:
+                with open(src, "rb") as i:
+                    o = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o700, dir_fd=fd)
+                    os.fchmod(o, stat.S_IMODE(built.st_mode))
+                    with os.fdopen(o, "wb") as f:
+                        shutil.copyfileobj(i, f)
+except OSError as e:
+    sys.exit(f"run.sh: {place}: {e}")
+EOF
+}
+member_files=$(IFS=,; echo "${programs[*]},${program_files[*]}")
+link_build_files standin:vornasil_standin "${names[0]}:$member_files" "${names[1]}:$member_files" ||
+  fail "the programs could not be put in $place"
+
+# The stand-in's log, and the content server's movies for the flash player ("新闻" in the
+# page's system menu), made by our own generator (again only when the generator changed).
 log=$place/standin.jsonl
-: >"$log"
-# What the user's programs write in the run's folder is his (a run of root before may have
-# left it root's). Not the programs: they are the build's own files, linked.
-[ $root -eq 1 ] && chown "$user_uid:$user_gid" "$log"
-# The content server's movies for the flash player ("新闻" in the page's system menu), made
-# by our own generator (again only when the generator changed).
+user_sh 'rm -f "$1" && : >"$1"' "$log"
 movies=$place/movies
-mkdir -p "$movies"
-if ! [ "$movies/news001.swf" -nt "$top/scripts/make_swf.py" ] || ! [ "$movies/show002.swf" -nt "$top/scripts/make_swf.py" ]; then
-  python3 "$top/scripts/make_swf.py" --kind CWS --rate 12 --frames 240 --colour cc3333 --box "$movies/news001.swf" &&
-    python3 "$top/scripts/make_swf.py" --kind FWS --rate 12 --frames 240 --colour 33aa55 --box "$movies/show002.swf" ||
-    fail "the movies for the content server could not be made"
-fi
-# The stand-in and its data beside them, each linked (or copied) from the build and the
-# checkout.
-mkdir -p "$place/standin"
-ln -f "$build/bin/vornasil_standin" "$place/standin/vornasil_standin" 2>/dev/null ||
-  cp --remove-destination "$build/bin/vornasil_standin" "$place/standin/vornasil_standin"
-cp "$top/standin/data/members.txt" "$top/standin/data/cards.txt" "$place/standin/"
-[ $root -eq 1 ] && chown -R "$user_uid:$user_gid" "$movies" "$place/standin/members.txt" "$place/standin/cards.txt"
+generator=$top/scripts/make_swf.py
+generated=$(stat -c %Y "$generator")
+for movie in "news001.swf CWS cc3333" "show002.swf FWS 33aa55"; do
+  read -r name kind colour <<<"$movie"
+  user_sh '[ "$(stat -c %Y "$1" 2>/dev/null || echo 0)" -gt "$2" ]' "$movies/$name" "$generated" && continue
+  python3 "$generator" --kind "$kind" --rate 12 --frames 240 --colour "$colour" --box /dev/stdout |
+    user_sh 'rm -f "$1" && cat >"$1"' "$movies/$name" || fail "the movies for the content server could not be made"
+done
+# The stand-in's data beside it, from the checkout.
+for f in members.txt cards.txt; do
+  user_sh 'rm -f "$1" && cat >"$1"' "$place/standin/$f" <"$top/standin/data/$f"
+done
 # The second member greets the first once he has signed in, so that the first can open a
 # chat with him through the tray's "显示窗口". The stand-in answers both members' sign-in
 # itself, so the friend and group lists a member saves come back at his next sign-in.
-QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$place/standin/vornasil_standin" --address "$server" \
+start_as_user as_user_binding "$place/standin.err" errors env QT_QPA_PLATFORM=offscreen \
+  "$place/standin/vornasil_standin" --address "$server" \
   --members "$place/standin/members.txt" --cards "$place/standin/cards.txt" --log "$log" \
   --signon "${machines[0]}=${members[0]}" --signon "${machines[1]}=${members[1]}" \
   --greet "${members[1]}:${members[0]}:你好！照片已经洗好了，有空来取吧。" \
-  --content "1.000:$movies" \
-  2>>"$run/standin.err" 9>&- &
-pids+=($!)
-for _ in $(seq 50); do grep -q '"ready"' "$log" 2>/dev/null && break; sleep 0.1; done
-if ! grep -q '"ready"' "$log"; then
-  cat "$run/standin.err" >&2
+  --content "1.000:$movies"
+standin=$!
+pids+=("$standin")
+for _ in $(seq 50); do
+  "${as_user[@]}" grep -q '"ready"' "$log" 2>/dev/null && break
+  kill -0 "$standin" 2>/dev/null || break
+  sleep 0.1
+done
+if ! "${as_user[@]}" grep -q '"ready"' "$log"; then
+  "${as_user[@]}" cat "$place/standin.err" >&2
   fail "the stand-in did not start"
 fi
 say "stand-in server on $server (log: $log)"
@@ -366,39 +464,21 @@ fi
 
 for i in 0 1; do
   folder=$place/${names[$i]}
-  # The member's folder and what he keeps there are his alone.
-  mkdir -p "$folder"
-  chmod 0700 "$folder"
-  # A program folder per machine: the programs keep their hand-over files there. Each
-  # program is a hard link to the built one (a copy where the folders are on different
-  # file systems): not a symbolic link, as a program finds its folder from its own path,
-  # which a symbolic link resolves to build/bin. A program folder of an earlier run may
-  # hold other built programs (tests, benchmarks): those go.
-  for f in "$folder"/*; do
-    case " ${programs[*]} " in *" ${f##*/} "*) continue ;; esac
-    [ -f "$f" ] && [ -x "$f" ] && [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] && rm -f "$f"
-  done
-  for p in "${programs[@]}" "${program_files[@]}"; do
-    [ -f "$build/bin/$p" ] || continue
-    ln -f "$build/bin/$p" "$folder/$p" 2>/dev/null || cp --remove-destination "$build/bin/$p" "$folder/$p"
-  done
+  # A program folder per machine, his alone: the programs keep their hand-over files there.
+  # One of an earlier run may hold other built programs (tests, benchmarks): those go.
+  user_sh 'chmod 0700 "$1" && cd "$1" || exit 1; shift
+    for f in *; do
+      case " $* " in *" $f "*) continue ;; esac
+      if [ -f "$f" ] && [ -x "$f" ] && [ "$(head -c 4 "$f" | od -An -c | tr -d " ")" = 177ELF ]; then rm -f "$f"; fi
+    done' "$folder" "${programs[@]}"
   # The member's own files on his machine, each copied when missing: what the programs
   # changed or the member deleted on leaving stays so until a later run brings it back.
   for f in "$top/standin/data/machines/${members[$i]}"/*; do
-    [ -e "$folder/$(basename "$f")" ] || install -m 0600 "$f" "$folder/"
+    user_sh '[ -e "$1" ] || { rm -f "$1" && cat >"$1"; }' "$folder/${f##*/}" <"$f"
   done
-  # The folder and the member's files are the user's.
-  if [ $root -eq 1 ]; then
-    chown "$user_uid:$user_gid" "$folder"
-    for f in "$folder"/* "$folder"/.[!.]*; do
-      [ -e "$f" ] || continue
-      case " ${programs[*]} ${program_files[*]} " in *" ${f##*/} "*) continue ;; esac
-      chown -R "$user_uid:$user_gid" "$f"
-    done
-  fi
   scope=run-${names[$i]}-$$
   scopes+=("$scope")
-  "${as_user[@]}" env VORNASIL_ADDRESS="${machines[$i]}" \
+  start_as_user as_user_binding "$folder/stderr.log" errors env VORNASIL_ADDRESS="${machines[$i]}" \
       VORNASIL_HOSTS="server.vornasil.invalid=$server" \
       VORNASIL_SCOPE="$scope" \
       VORNASIL_SCREEN="${screens[$i]}" \
@@ -409,7 +489,7 @@ for i in 0 1; do
       VORNASIL_STANDIN_LOG="$folder/signon.jsonl" \
       VORNASIL_STANDIN_SIGNON=none \
       RESOURCE_NAME="${names[$i]}" \
-      "$folder/Login" 2>>"$folder/stderr.log" 9>&- &
+      "$folder/Login"
   pids+=($!)
   say "member ${members[$i]} signs in on ${machines[$i]} (folder: $folder)"
 done
