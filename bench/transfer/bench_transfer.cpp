@@ -342,7 +342,11 @@ public:
     {
         Transfer t;
         h.WriteMachineFile(a, "offer.bin", bytes);
-        const std::string kept = h.ProgramFolder(b) + "kept.bin";
+        // B keeps it beside his program folder, on the same disk: never in it.
+        const std::string& folder = h.ProgramFolder(b);
+        const std::string received = folder.substr(0, folder.size() - 1) + "-received/";
+        std::filesystem::create_directories(received);
+        const std::string kept = received + "kept.bin";
         std::filesystem::remove(kept);
         harness::WaitFor([&] { return h.DrivePids("Kavrinot", a).empty() && h.DrivePids("Rendusko", b).empty(); });
 

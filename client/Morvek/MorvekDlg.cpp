@@ -256,11 +256,12 @@ bool CMorvekDlg::StartDownload(int k, bool fromButton)
     AbandonDownload();
     CString path = EntryPath(k);
     // The movie arrives beside its place and takes it only when whole, so a movie cut
-    // off half-way never replaces one that played.
+    // off half-way never replaces one that played. The part file is made anew: a leftover
+    // of an earlier run goes, and nothing else under its name is written through.
     m_strPartialPath = PartialMoviePath(path);
     CString failure;
     CFile created;
-    if (!created.Open(m_strPartialPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    if (!created.Open(m_strPartialPath, CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary)) {
         failure = kNotCreatedText;
     } else {
         created.Close();

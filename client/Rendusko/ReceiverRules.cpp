@@ -147,33 +147,3 @@ CString SaveDialogDefaultName(const CString& offered)
         return CString("接收文件");
     return CString(name);
 }
-
-namespace {
-
-// Every program the system starts from the program folder, its own and the peers'.
-constexpr const char* kSystemPrograms[] = {
-    "Vornasil", "Belmuthe",  "Dulcament", "Find",       "Glemwik",  "Hoskandel", "Kavrinot",  "Morvek",
-    "Osterbalk", "Plimb",    "PondreloLW", "Pravint",   "Quillomert", "Rendusko", "Selvonyra", "Tarvolta",
-    "Trellowen", "ZUB",      "talk",      "playjvx",    "playzub",  "Brenk",     "Pondrelo",  "PondreloFile",
-    "Sarnite",   "Wenbrisko", "eDulcament", "Login",
-};
-constexpr const char* kSystemExtensions[] = {".exe", ".ini", ".txt", ".wav", ".swf"};
-
-bool EndsWithNoCase(const CString& s, const char* tail)
-{
-    CString t(tail);
-    return s.GetLength() >= t.GetLength() && s.Right(t.GetLength()).CompareNoCase(t) == 0;
-}
-
-} // namespace
-
-bool IsSystemFileName(const CString& name)
-{
-    for (const char* extension : kSystemExtensions)
-        if (EndsWithNoCase(name, extension))
-            return true;
-    for (const char* program : kSystemPrograms)
-        if (name.CompareNoCase(program) == 0)
-            return true;
-    return false;
-}

@@ -50,10 +50,3 @@ std::vector<CString> ParseServerAddresses(const CString& setting);
 // without drive letters, control characters or a leading dot; "接收文件" when nothing
 // usable is left. What is written is only ever what the member chooses in the dialog.
 CString SaveDialogDefaultName(const CString& offered);
-
-// Whether a name in the program folder is one of the system's own there: a program the
-// system starts (with or without ".exe"), or a kind of file its programs keep there
-// (settings ".ini", transcripts ".txt", sounds ".wav", movies ".swf", programs ".exe").
-// Letters compare without regard to case. A received file never goes under such a name:
-// the main client would run it, or read it as its own.
-bool IsSystemFileName(const CString& name);

@@ -25,7 +25,8 @@ inline constexpr const char* kFailedText = "传送失败，终止传送！";
 inline constexpr const char* kDoneText = "文件接收完成！";
 inline constexpr const char* kSizeMismatchText = "文件大小与对方所发不符，接收失败！";
 inline constexpr const char* kPeerGoneText = "对方长时间没有响应，终止传送！";
-inline constexpr const char* kSystemFileText = "\n是本系统的程序或文件，不能被接收的文件替换，请另选文件名！";
+inline constexpr const char* kProgramFolderText = "\n在本系统的程序文件夹中，不能存放接收的文件，请另选保存位置！";
+inline constexpr const char* kPartTakenText = "\n已被占用，不能用来接收文件，请另选文件名！";
 // The most a read takes: a server's block of 10,000 data bytes and its head.
 constexpr int kReceiveBufferSize = 10026;
 // Every this many blocks (a megabyte) what came so far starts on its way to the disk, so
@@ -199,6 +200,7 @@ void CRenduskoDlg::StartReceiving()
     m_bInFileDialog = 1;
     INT_PTR answer = IDCANCEL;
     CString chosen;
+    bool created = false;
     while (true) {
         CFileDialog dialog(FALSE, nullptr, SaveDialogDefaultName(m_strFileName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            nullptr, this);
@@ -208,10 +210,25 @@ void CRenduskoDlg::StartReceiving()
         if (alive.expired())
             return;
         chosen = answer == IDOK ? dialog.GetPathName() : CString();
-        if (answer != IDOK || m_bClosed || m_bEnding || m_bBreakPending || !IsSystemFile(chosen))
+        if (answer != IDOK || chosen.IsEmpty() || m_bClosed || m_bEnding || m_bBreakPending)
             break;
-        // One of the system's own programs or files: never replaced by what a sender sent.
-        MessageBox(m_hWnd, chosen + kSystemFileText, kProgramTitle, MB_OK | MB_ICONSTOP);
+        CString refusal;
+        if (AfxIsInFolder(chosen, ProgramFolder())) {
+            // The program folder is the system's, never a place for what a sender sent: a
+            // file there could take a program's place or be read as the toolkit's settings
+            // by every program at its start.
+            refusal = chosen + kProgramFolderText;
+        } else {
+            // The blocks go to a part file made anew beside the chosen name, never through
+            // what stands there (a link someone put in a shared folder); a file already
+            // under the chosen name stays as it is until the whole file has come.
+            m_strPartPath = chosen + kPartFileSuffix;
+            created = m_file.Open(m_strPartPath, CFile::modeCreateNew | CFile::modeWrite) != FALSE;
+            if (created || GetLastError() != ERROR_FILE_EXISTS)
+                break;
+            refusal = m_strPartPath + kPartTakenText;
+        }
+        MessageBox(m_hWnd, refusal, kProgramTitle, MB_OK | MB_ICONSTOP);
         if (alive.expired())
             return;
         if (m_bClosed || m_bEnding || m_bBreakPending)
@@ -225,18 +242,12 @@ void CRenduskoDlg::StartReceiving()
         OnPeerBreak();
         return;
     }
-    if (answer == IDOK)
-        m_strSavePath = chosen;
-    // The blocks go to the part file; a file already under the chosen name stays as it is
-    // until the whole file has come.
-    if (!m_strSavePath.IsEmpty())
-        m_strPartPath = m_strSavePath + kPartFileSuffix;
-    if (answer != IDOK || m_strSavePath.IsEmpty()
-        || !m_file.Open(m_strPartPath, CFile::modeCreate | CFile::modeWrite)) {
+    if (!created) {
         SendToPeer(kCodePleaseNoReceive);
         EndWith(m_strFileName + kFailedText, MB_OK);
         return;
     }
+    m_strSavePath = chosen;
     if (m_bCallBack) {
         // Nothing is wanted until the sender calls back, so nothing is repeated meanwhile.
         m_bAwaitingCallBack = 1;
@@ -277,13 +288,6 @@ void CRenduskoDlg::SendToPeer(CDgramSocket& socket, const char* datagram, int le
         return;
     }
     socket.SendTo(datagram, length, (UINT)m_nPeerPort, m_strPeerAddress);
-}
-
-bool CRenduskoDlg::IsSystemFile(const CString& path) const
-{
-    int slash = path.ReverseFind('/');
-    CString folder = slash < 0 ? CString(".") : path.Left(slash + 1);
-    return IsSystemFileName(path.Mid(slash + 1)) && AfxIsSameFile(folder, ProgramFolder());
 }
 
 bool CRenduskoDlg::FromPeer(const CString& address, UINT port) const

@@ -4,9 +4,10 @@
 // turn, writes it, repeats its last request every 200 ms until the answer comes and tells
 // the sender when the file is complete. The file grows in a part file beside the chosen
 // name and takes that name only when every block has come whole and was written, so a
-// broken transfer never costs the member an older file of that name. The save dialog
-// opens in the member's download folder; a received file never carries execute
-// permissions and never replaces one of the system's programs or files. It takes blocks,
+// broken transfer never costs the member an older file of that name; the part file is made
+// anew, never through a link or another's file under its name. The save dialog opens in
+// the member's download folder; a received file never carries execute permissions and
+// never goes into the program folder or a folder below it. It takes blocks,
 // the call back and the sender's break only from the peer it is talking to (in relay
 // mode its own hub; the call back from the offer's address on any port), so nothing from
 // a third address can write into the file or end the transfer. A peer silent for 30
@@ -151,9 +152,6 @@ private:
     void SendToPeer(const char* datagram, int length);
     void SendToPeer(CDgramSocket& socket, const char* datagram, int length);
     void SendRequest(int block);
-    // Whether a path chosen to save to is one of the system's own programs or files in
-    // the program folder, which a received file never replaces.
-    bool IsSystemFile(const CString& path) const;
     // Whether a datagram came from the peer the window is talking to.
     bool FromPeer(const CString& address, UINT port) const;
     // Ends the transfer, shows text and closes the window without asking.

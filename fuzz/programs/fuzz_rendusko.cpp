@@ -4,6 +4,10 @@
 // breaks, from the peer (the server's address at UDP 90; the hub's UDP 80 in relay mode)
 // and strangers, with a tick after each. The input's first byte chooses the transport
 // (direct, relay through the hub, call back) and the offered size.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "BlockTransfer.h"
 #include "RenduskoDlg.h"
 #include "program_fuzz.h"
@@ -11,6 +15,26 @@
 namespace {
 
 constexpr unsigned kSizes[] = {1, 1000, 2501, 0};
+
+// Where the member saves: beside the program folder, never in it, emptied for each input
+// as the program folder is; removed when the process ends.
+const std::string& SaveFolder()
+{
+    static const std::string folder = [] {
+        const std::string& programs = fuzzsupport::Folder();
+        const std::string path = programs.substr(0, programs.size() - 1) + "-received";
+        static const std::string* removed = new std::string(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*removed, ec);
+        });
+        return path + "/";
+    }();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
 
 } // namespace
 
@@ -37,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         programfuzz::HandOver(kIncomingRecordBlock, sender + "]90]offer.bin]" + std::to_string(kSizes[variant & 3])
                                                         + "]张三]" + senderLan + "]" + hub + "]" + publicAddress
                                                         + "]000123]");
-        platform::TestDesktop::Active()->QueueFilePath(fuzzsupport::Folder() + "saved.bin");
+        platform::TestDesktop::Active()->QueueFilePath(SaveFolder() + "saved.bin");
     }
     programfuzz::Run<CRenduskoDlg>(
         data, size, kFileSenderPort, [](CRenduskoDlg& dlg) { programfuzz::Tick(dlg, kTickTimer); },

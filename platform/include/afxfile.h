@@ -69,6 +69,9 @@ public:
         modeNoTruncate = 0x2000,
         typeText = 0x4000,
         typeBinary = 0x8000,
+        // The layer's own: a new file, for a file made beside a name someone else chose
+        // or in a folder others write to (see Open).
+        modeCreateNew = 0x10000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
@@ -80,7 +83,11 @@ public:
     // Opens the file; FALSE (and the reason in pError and GetLastError) when it cannot.
     // modeCreate makes the file when missing and empties it unless modeNoTruncate is
     // given; the emptying happens only after the share check passed. typeText and
-    // typeBinary both mean bytes: nothing is translated.
+    // typeBinary both mean bytes: nothing is translated. modeCreateNew makes the file anew,
+    // empty, and never through a link: a link, a folder or anything else under the name
+    // makes the open fail (ERROR_FILE_EXISTS), except a plain file of the running user's
+    // own that no other open holds, the leftover of an earlier write, which is removed
+    // first. What is written then lands in that new file and nowhere else.
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // Closes the file (nothing happens when it is not open).
     void Close();
@@ -198,7 +205,8 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes);
 // in the same durable way; afterwards replacement is closed. FALSE when a file under path
 // cannot be held or the replacing fails: then path is as it was and replacement stays open.
 // permissions as for CFile::ReplaceWith, for a file that was there; a missing one takes the
-// replacement's own mode.
+// replacement's own mode. A link (or a pipe, a device) under path is replaced itself and
+// never opened: where it leads stays as it is, and the replacement keeps its own mode.
 BOOL ReplaceFileWith(const CString& path, CFile& replacement,
                      ReplacedPermissions permissions = ReplacedPermissions::KeepAll);
 // Writes bytes over an existing file's content from offset on (a shorter file is first
@@ -219,6 +227,11 @@ CString AfxGetProgramFolder();
 // Whether two paths lead to the same file or folder on the disk, however they are
 // written (links, "..", a trailing '/'); FALSE when either leads nowhere.
 BOOL AfxIsSameFile(LPCTSTR lpPathA, LPCTSTR lpPathB);
+
+// Whether a file under path would lie in folder or in a folder below it, however either is
+// written: path's folder part and folder are compared as the disk resolves them (links,
+// ".."); path's last part itself is not followed. FALSE when either folder leads nowhere.
+BOOL AfxIsInFolder(LPCTSTR lpPath, LPCTSTR lpFolder);
 
 // The member's download folder, where files others send him are offered to go: the
 // desktop's download folder (XDG_DOWNLOAD_DIR, from the environment or the desktop's

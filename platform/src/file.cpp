@@ -149,6 +149,28 @@ bool TakeForRemoval(const std::string& path, int* fd)
     return false;
 }
 
+// Removes what stands under a name where a new file is to be made, when it is a plain file
+// of the running user's own (a leftover of an earlier write) that no open holds; anything
+// else stays. lstat: a link is looked at, never through. True when the name is free now.
+bool RemoveOwnLeftover(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    int held;
+    if (!TakeForRemoval(path, &held))
+        return false;
+    const int r = unlink(path.c_str());
+    if (held >= 0)
+        close(held);
+    return r == 0;
+}
+
+// The layer's own open flag, for the hold of ReplaceFileWith: the name itself is opened, a
+// link under it never followed and a pipe or a device never waited on; anything but a
+// plain file fails the open.
+constexpr UINT kOpenNameItself = 0x20000;
+
 } // namespace
 
 std::string SlashPath(const std::string& path)
@@ -329,13 +351,31 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     if (nOpenFlags & modeCreate)
         oflags |= O_CREAT;
+    const bool createNew = (nOpenFlags & modeCreateNew) != 0;
+    if (createNew)
+        oflags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+    const bool nameItself = (nOpenFlags & platform::kOpenNameItself) != 0;
+    if (nameItself)
+        oflags |= O_NOFOLLOW | O_NONBLOCK;
     UINT share = nOpenFlags & 0x70;
     bool exclusive = share == shareExclusive || share == shareCompat;
     std::string path = platform::NativePath(lpszFileName);
 
     int fd = platform::OpenLocked(path, oflags, exclusive);
+    if (fd < 0 && createNew && errno == EEXIST) {
+        // Made anew only where the name held a leftover of the member's own; a link or a
+        // file of someone else's there is neither written through nor removed.
+        if (!platform::RemoveOwnLeftover(path))
+            return fail(ERROR_FILE_EXISTS);
+        fd = platform::OpenLocked(path, oflags, exclusive);
+    }
     if (fd < 0)
         return fail(platform::WinErrorFromErrno(errno));
+    struct stat opened {};
+    if (nameItself && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        close(fd);
+        return fail(ERROR_ACCESS_DENIED);
+    }
     if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate)) {
         int cut = ftruncate(fd, 0);
         if (cut != 0 && (errno == EBADF || errno == EINVAL)) {
@@ -557,8 +597,9 @@ namespace {
 
 // Gives the file replacement has open, written whole, the name path, which no file has:
 // its bytes reach the disk before the rename, and the rename never takes a name someone
-// gave a file meanwhile. The replacement stays open, now under path.
-BOOL MoveToMissingName(CFile& replacement, const CString& path)
+// gave a file meanwhile (with overName it replaces what stands there, a link itself and
+// not what it leads to). The replacement stays open, now under path.
+BOOL MoveToName(CFile& replacement, const CString& path, bool overName = false)
 {
     if (!replacement.FinishBackgroundSync())
         return FALSE;
@@ -566,7 +607,9 @@ BOOL MoveToMissingName(CFile& replacement, const CString& path)
     const std::string to = platform::NativePath(path);
     const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     int r = fd < 0 ? -1 : fsync(fd);
-    if (r == 0) {
+    if (r == 0 && overName) {
+        r = rename(from.c_str(), to.c_str());
+    } else if (r == 0) {
         r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         if (r != 0 && errno == EINVAL) {
             // A file system without the no-replace rename: check, then rename.
@@ -606,7 +649,7 @@ BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes)
             ok = FALSE;
         }
     }
-    ok = ok && (held.IsOpen() ? held.ReplaceWith(next) : MoveToMissingName(next, path));
+    ok = ok && (held.IsOpen() ? held.ReplaceWith(next) : MoveToName(next, path));
     if (!ok) {
         DWORD error = GetLastError();
         if (next.IsOpen()) {
@@ -622,11 +665,20 @@ BOOL ReplaceHeldFile(CFile& held, const CString& path, const CString& bytes)
 // in. A missing file is not made: an empty file under the name, even for a moment, is
 // what a crash before the rename would leave in place of the new content. TRUE with held
 // open, or with held closed when path is missing; FALSE when a file there cannot be held.
-BOOL HoldForReplacement(CFile& held, const CString& path)
+// extraFlags are further open flags (the layer's own kOpenNameItself).
+BOOL HoldForReplacement(CFile& held, const CString& path, UINT extraFlags = 0)
 {
-    if (held.Open(path, CFile::modeRead | CFile::shareExclusive))
+    if (held.Open(path, CFile::modeRead | CFile::shareExclusive | extraFlags))
         return TRUE;
     return GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Whether what stands under path is a link, a pipe, a device or a socket: a name to be
+// replaced itself, never opened.
+bool IsSpecialName(const CString& path)
+{
+    struct stat st {};
+    return lstat(platform::NativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -639,8 +691,12 @@ BOOL ReplaceFileBytes(const CString& path, const CString& bytes)
 
 BOOL ReplaceFileWith(const CString& path, CFile& replacement, ReplacedPermissions permissions)
 {
+    // Where the name leads is not the caller's to read, lock or take permissions from, and
+    // a pipe there would hold the open for ever: such a name is replaced itself. The hold
+    // opens the name itself too, so a link put there meanwhile fails it.
+    const bool special = IsSpecialName(path);
     CFile held;
-    if (!HoldForReplacement(held, path))
+    if (!special && !HoldForReplacement(held, path, platform::kOpenNameItself))
         return FALSE;
     if (held.IsOpen())
         return held.ReplaceWith(replacement, permissions);
@@ -648,7 +704,7 @@ BOOL ReplaceFileWith(const CString& path, CFile& replacement, ReplacedPermission
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!MoveToMissingName(replacement, path))
+    if (!MoveToName(replacement, path, special))
         return FALSE;
     replacement.Close();
     return TRUE;
@@ -917,6 +973,25 @@ BOOL AfxIsSameFile(LPCTSTR lpPathA, LPCTSTR lpPathB)
     if (stat(platform::NativePath(lpPathA).c_str(), &a) != 0 || stat(platform::NativePath(lpPathB).c_str(), &b) != 0)
         return FALSE;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+BOOL AfxIsInFolder(LPCTSTR lpPath, LPCTSTR lpFolder)
+{
+    if (!lpPath || !lpFolder || !*lpPath || !*lpFolder)
+        return FALSE;
+    const std::string path = platform::NativePath(lpPath);
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char* resolvedParent = realpath(parent.c_str(), nullptr);
+    char* resolvedFolder = realpath(platform::NativePath(lpFolder).c_str(), nullptr);
+    bool inside = false;
+    if (resolvedParent && resolvedFolder) {
+        const std::string p = resolvedParent, f = resolvedFolder;
+        inside = p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && (f == "/" || p[f.size()] == '/'));
+    }
+    std::free(resolvedParent);
+    std::free(resolvedFolder);
+    return inside ? TRUE : FALSE;
 }
 
 namespace {

@@ -363,6 +363,46 @@ TEST_F(MorvekTest, MovieThatCannotBeCreatedClosesTheWindow)
     EXPECT_EQ(hub.got.size(), 2u);
 }
 
+TEST_F(MorvekTest, APartFileOfAnEarlierRunIsReplacedAndALinkThereIsNeverWrittenThrough)
+{
+    testsupport::TempFolder elsewhere;
+    const std::string kept = elsewhere / "my_data.ini";
+    const struct {
+        const char* what;
+        bool link; // else a plain leftover of the player's own, longer than the movie
+    } cases[] = {{"a leftover of an earlier run", false}, {"a link to a file elsewhere", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        hub.got.clear();
+        server.got.clear();
+        desk.messageBoxes.clear();
+        elsewhere.Write("my_data.ini", "the member's profile");
+        std::filesystem::remove(dir.OnDisk("news001.swf"));
+        std::filesystem::remove(dir.OnDisk("news001.swf.part"));
+        if (c.link)
+            std::filesystem::create_symlink(kept, dir.OnDisk("news001.swf.part"));
+        else
+            dir.Write("news001.swf.part", std::string(50000, 'L'));
+        WriteLaunch(Record());
+        ASSERT_TRUE(Start());
+        Listing list = TwoMovies();
+        if (c.link)
+            desk.QueueAnswer(IDOK);
+        Announce(list);
+        if (c.link) {
+            EXPECT_EQ(LastBox(), Utf8("升级失败：") + dir.Folder().str() + "news001.swf" + Utf8("无法产生！"));
+            ASSERT_TRUE(Closed());
+            EXPECT_FALSE(dir.Exists("news001.swf"));
+        } else {
+            ASSERT_TRUE(Downloaded(0));
+            EXPECT_EQ(dir.Read("news001.swf"), list.movies[0]);
+            EXPECT_TRUE(desk.messageBoxes.empty());
+        }
+        EXPECT_EQ(elsewhere.Read("my_data.ini"), "the member's profile");
+    }
+}
+
 TEST_F(MorvekTest, EveryWayOfClosingFreesTheHubSlotAndDropsAHalfMovie)
 {
     for (const char* key : {"escape", "enter"}) {

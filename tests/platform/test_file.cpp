@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,53 @@ TEST_F(FileTest, FilesTheProgramsMakeArePrivateToTheMember)
         EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms(0600))
             << path;
+}
+
+// A file made anew beside a name someone else chose never goes through what stands under
+// that name: only a leftover of the member's own that nobody holds is replaced.
+TEST_F(FileTest, CreateNewReplacesOnlyTheMembersOwnLeftover)
+{
+    namespace fs = std::filesystem;
+    const std::string kept = Path("my_data.ini");
+    const std::string unmade = Path("autostart.desktop");
+    CFile holder;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        bool made;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, true},
+        {"a leftover of his own", [](const std::string& part) { ptest::WriteFile(part, "leftover"); }, true},
+        {"a leftover another open holds",
+         [&](const std::string& part) {
+             ptest::WriteFile(part, "leftover");
+             ASSERT_TRUE(holder.Open(part.c_str(), CFile::modeRead | CFile::shareDenyNone));
+         },
+         false},
+        {"a link to a kept file", [&](const std::string& part) { fs::create_symlink(kept, part); }, false},
+        {"a link leading nowhere yet", [&](const std::string& part) { fs::create_symlink(unmade, part); }, false},
+        {"a folder", [](const std::string& part) { fs::create_directory(part); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptest::WriteFile(kept, "kept");
+        const std::string part = Path("report" + std::to_string(&c - cases) + ".txt.part");
+        c.plant(part);
+        CFile f;
+        EXPECT_EQ(f.Open(part.c_str(), CFile::modeCreateNew | CFile::modeWrite) != FALSE, c.made);
+        if (c.made) {
+            EXPECT_EQ(f.GetLength(), 0u);
+            f.Write("new", 3);
+            f.Close();
+            EXPECT_EQ(ptest::ReadFile(part), "new");
+            EXPECT_EQ(fs::status(part).permissions() & fs::perms::all, fs::perms(0600));
+        } else {
+            EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_EXISTS);
+        }
+        holder.Close();
+        EXPECT_EQ(ptest::ReadFile(kept), "kept");
+        EXPECT_FALSE(fs::exists(unmade));
+    }
 }
 
 TEST_F(FileTest, SeekReadWriteKeepGbkBytes)

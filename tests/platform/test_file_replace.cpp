@@ -102,6 +102,46 @@ TEST(FileReplace, AWrittenFileTakesItsNameOnlyWhenItCanAndMakesNoEmptyOne)
     EXPECT_FALSE(fs::exists(absent));
 }
 
+// A link under the name is replaced itself: where it leads is never opened (a file there
+// another program holds does not stop the keeping), never changed and lends no
+// permissions; a link leading nowhere is replaced as well.
+TEST(FileReplace, ALinkUnderTheNameIsReplacedNotFollowed)
+{
+    ptest::TempFolder dir, elsewhere;
+    const std::string target = elsewhere / "my_data.ini";
+    const struct {
+        const char* what;
+        std::string leadsTo;
+    } cases[] = {
+        {"a file another program holds", target},
+        {"nothing", elsewhere / "autostart.desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptest::WriteFile(target, "kept elsewhere");
+        fs::permissions(target, fs::perms(0644));
+        CFile holder;
+        ASSERT_TRUE(holder.Open(target.c_str(), CFile::modeRead | CFile::shareExclusive));
+        const std::string name = dir / "report.txt";
+        fs::remove(name);
+        fs::create_symlink(c.leadsTo, name);
+        const std::string part = name + ".part";
+        ptest::WriteFile(part, "received");
+        fs::permissions(part, fs::perms(0600));
+        CFile written;
+        ASSERT_TRUE(written.Open(part.c_str(), CFile::modeReadWrite | CFile::shareExclusive));
+        EXPECT_TRUE(ReplaceFileWith(name.c_str(), written, ReplacedPermissions::DataOnly));
+        EXPECT_FALSE(written.IsOpen());
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(ptest::ReadFile(name), "received");
+        EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0600));
+        EXPECT_FALSE(fs::exists(part));
+        holder.Close();
+        EXPECT_EQ(ptest::ReadFile(target), "kept elsewhere");
+        EXPECT_FALSE(fs::exists(elsewhere / "autostart.desktop"));
+    }
+}
+
 // A missing file appears under its name only with its whole content, never empty for a
 // moment first: a crash in that moment would leave the empty file in place of the new
 // content (an empty my_data.ini blanks the member's ID at the next start). Another

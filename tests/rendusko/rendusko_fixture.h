@@ -154,10 +154,8 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    std::string SavePath(const std::string& name = "saved.bin") const
-    {
-        return (std::filesystem::path(dir.Folder().str()) / name).string();
-    }
+    // A path in the member's own folder for what he receives, outside the program folder.
+    std::string SavePath(const std::string& name = "saved.bin") const { return received / name; }
 
     const std::string serverAddress = vtest::Loopback(1);
     const std::string senderAddress = vtest::Loopback(2);
@@ -168,6 +166,7 @@ protected:
     vtest::ScopedEnv scope{"VORNASIL_SCOPE", "rendusko" + std::to_string(platform::CurrentProcessId()) + "-"
                                                  + std::to_string(++s_scopes)};
     CHandOverWriter writer;
+    vtest::TempFolder received;
     vtest::PeerSocket server, forger;
     // The hub on the member's machine, in place of the base fixture's, so it can answer
     // at once in relay mode.

@@ -91,19 +91,4 @@ TEST(RenduskoRules, SaveDialogTakesOnlyTheOfferedBaseName)
         EXPECT_EQ(SaveDialogDefaultName(c.offered), c.name) << c.offered;
 }
 
-TEST(RenduskoRules, TheSystemsOwnNamesInTheProgramFolder)
-{
-    const struct {
-        const char* name;
-        bool system;
-    } cases[] = {
-        {"playjvx", true},   {"PLAYJVX.EXE", true}, {"Vornasil", true},    {"PondreloFile", true},
-        {"ip.ini", true},    {"Setup.INI", true},   {"100001_100002.txt", true}, {"jvxsound.wav", true},
-        {"001.swf", true},   {"x.exe", true},       {"playjvx.bin", false}, {"kept.bin", false},
-        {"playjvx2", false}, {"接收文件", false},   {"ini", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsSystemFileName(c.name), c.system) << c.name;
-}
-
 } // namespace

@@ -612,35 +612,111 @@ TEST_F(RenduskoTest, AReceivedFileNeverCarriesExecutePermissions)
     EXPECT_EQ(fs::status(path).permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
 }
 
-TEST_F(RenduskoTest, TheSystemsOwnProgramsAndFilesAreRefusedAndTheMemberChoosesAgain)
+TEST_F(RenduskoTest, WhatStandsAtThePartFilesNameIsNeverWrittenThrough)
 {
-    // The sender offers a file under the name of the sound program the main client runs
-    // for every message; the member first keeps the proposed name in the program folder.
-    const std::string program = SavePath("playjvx");
+    // In a folder others write to, someone has put "report.txt.part" where the member will
+    // save "report.txt": a link to a file the member keeps elsewhere, or to one that does
+    // not exist yet. A plain part file of the member's own is a leftover of his own
+    // earlier attempt.
+    testsupport::TempFolder profile;
+    const std::string kept = profile / "my_data.ini";
+    const std::string unmade = profile / "autostart.desktop";
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        bool taken; // else refused with a box, and the member chooses again
+    } cases[] = {
+        {"a link to a kept file", [&](const std::string& part) { fs::create_symlink(kept, part); }, false},
+        {"a link leading nowhere yet", [&](const std::string& part) { fs::create_symlink(unmade, part); }, false},
+        {"his own leftover", [&](const std::string& part) { WriteFile(part, std::string(5000, 'L')); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        desk.messageBoxes.clear();
+        desk.fileDialogs.clear();
+        sender.got.clear();
+        WriteFile(kept, "the member's profile");
+        const std::string path = SavePath(std::string("report-") + std::to_string(&c - cases) + ".txt");
+        c.plant(path + ".part");
+        const std::string content = FileBytes(2500);
+        if (!c.taken) {
+            desk.QueueFilePath(path);
+            desk.QueueAnswer(IDOK);
+        }
+        Open(DirectRecord(content), c.taken ? path : SavePath("elsewhere.txt"));
+        desk.QueueAnswer(IDOK);
+        Serve(sender, content);
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(ReadFile(kept), "the member's profile");
+        EXPECT_FALSE(fs::exists(unmade));
+        EXPECT_EQ(sender.got.back().text, kDone);
+        if (c.taken) {
+            EXPECT_EQ(ReadFile(path), content);
+            EXPECT_FALSE(fs::exists(path + ".part"));
+            continue;
+        }
+        ASSERT_EQ(desk.fileDialogs.size(), 2u);
+        ASSERT_EQ(desk.messageBoxes.size(), 2u);
+        EXPECT_EQ(desk.messageBoxes[0].text.rfind(path + ".part", 0), 0u) << desk.messageBoxes[0].text;
+        EXPECT_TRUE(fs::is_symlink(path + ".part"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        EXPECT_EQ(ReadFile(SavePath("elsewhere.txt")), content);
+        fs::remove(SavePath("elsewhere.txt"));
+    }
+}
+
+TEST_F(RenduskoTest, NothingIsSavedIntoTheProgramFolderAndTheMemberChoosesAgain)
+{
+    // The toolkit reads qt.conf in the program folder at every program's start, and the
+    // main client runs playjvx there for every message. The folder holds a subfolder, and
+    // the member's own folder links to both.
+    const std::string program = dir / "playjvx";
     WriteFile(program, "#!/bin/sh\nplay\n");
     fs::permissions(program, fs::perms(0755));
-    const std::string settings = SavePath("MY_DATA.INI");
-    const std::string other = SavePath("received-playjvx");
+    fs::create_directories(dir / "sub");
+    fs::create_directory_symlink(dir.Root(), SavePath("programs"));
+    fs::create_directory_symlink(dir / "sub", SavePath("inner"));
+    const struct {
+        const char* what;
+        std::string path;
+        bool exists; // the dialog asks whether to replace it first
+    } refused[] = {
+        {"the folder itself", dir / "qt.conf", false},
+        {"a program there, the member agreeing to replace it", program, true},
+        {"through a link to the folder", SavePath("programs") + "/qt.conf", false},
+        {"through \"..\" from its subfolder", dir / "sub/../qt.conf", false},
+        {"through a link to its subfolder and \"..\"", SavePath("inner") + "/../qt.conf", false},
+        {"a folder below it", SavePath("inner") + "/qt.conf", false},
+    };
+    for (const auto& c : refused) {
+        desk.QueueFilePath(c.path);
+        if (c.exists)
+            desk.QueueAnswer(IDYES);
+        desk.QueueAnswer(IDOK);
+    }
     const std::string content = FileBytes(1200);
     Record r = DirectRecord(content);
-    r.fileName = "playjvx";
-    desk.QueueFilePath(program);
-    desk.QueueAnswer(IDYES); // replace playjvx?
-    desk.QueueAnswer(IDOK);  // refused
-    desk.QueueFilePath(settings);
-    desk.QueueAnswer(IDOK);  // refused, missing as it is
-    Open(r, other);
+    r.fileName = "qt.conf";
+    Open(r, SavePath("qt.conf"));
     desk.QueueAnswer(IDOK);
     Serve(sender, content);
     ASSERT_TRUE(Closed());
-    ASSERT_EQ(desk.fileDialogs.size(), 3u);
-    ASSERT_GE(desk.messageBoxes.size(), 3u);
-    EXPECT_NE(desk.messageBoxes[1].text.find(Utf8("不能被接收的文件替换")), std::string::npos);
-    EXPECT_NE(desk.messageBoxes[2].text.find(Utf8("不能被接收的文件替换")), std::string::npos);
+    // Each refusal has its box, and the dialog opens again after it.
+    ASSERT_EQ(desk.fileDialogs.size(), std::size(refused) + 1);
+    std::vector<std::string> boxes;
+    for (const auto& box : desk.messageBoxes)
+        if (box.text.find(Utf8("程序文件夹")) != std::string::npos)
+            boxes.push_back(box.text);
+    ASSERT_EQ(boxes.size(), std::size(refused));
+    for (size_t i = 0; i < std::size(refused); i++)
+        EXPECT_EQ(boxes[i].rfind(refused[i].path, 0), 0u) << refused[i].what;
+    // Nothing came into the folder or below it; elsewhere the file is taken as always.
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Root()))
+        EXPECT_EQ(entry.path().filename().string().rfind("qt.conf", 0), std::string::npos) << entry.path();
     EXPECT_EQ(ReadFile(program), "#!/bin/sh\nplay\n");
     EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, fs::perms(0755));
-    EXPECT_FALSE(fs::exists(settings));
-    EXPECT_EQ(ReadFile(other), content);
+    EXPECT_EQ(ReadFile(SavePath("qt.conf")), content);
     EXPECT_EQ(sender.got.back().text, kDone);
 }
 

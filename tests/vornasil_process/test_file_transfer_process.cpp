@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -146,6 +147,13 @@ protected:
         Drive("Kavrinot", sender, Request({{"cmd", "file"}, {"path", h.ProgramFolder(a) + fileName}}));
         return sender;
     }
+    // Where B keeps what he receives: a folder of his own, never his program folder.
+    std::string Received(const std::string& name) const
+    {
+        const std::string folder = h.Root() + "received-b/";
+        std::filesystem::create_directories(folder);
+        return folder + name;
+    }
     // B's receiver, once it asks where to keep the file, told to keep it as fileName.
     int ReceiveAs(const std::string& fileName, const std::string& offeredName)
     {
@@ -156,7 +164,7 @@ protected:
         Value save = WaitFileDialog("Rendusko", receiver);
         EXPECT_TRUE(save.IsObject()) << "the receiver asked for no place";
         EXPECT_EQ(save["name"].AsString(), offeredName);
-        Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", h.ProgramFolder(b) + fileName}}));
+        Drive("Rendusko", receiver, Request({{"cmd", "file"}, {"path", Received(fileName)}}));
         return receiver;
     }
     // A sends B a file of fifty million bytes, B agrees to put it over his own kept.bin, and
@@ -181,7 +189,7 @@ protected:
     size_t PartFileSize() const
     {
         std::error_code error;
-        auto size = std::filesystem::file_size(h.ProgramFolder(b) + "kept.bin.part", error);
+        auto size = std::filesystem::file_size(Received("kept.bin.part"), error);
         return error ? 0 : (size_t)size;
     }
     static constexpr size_t kBrokenOfferSize = 50 * 1000 * 1000;
@@ -205,10 +213,10 @@ TEST_P(FileTransferProcess, AFileArrivesIdenticalThroughTheStandin)
     // Both say it is done, and B's file is A's.
     EXPECT_TRUE(AnswerBoxHolding("Rendusko", receiver, Utf8("文件接收完成！")));
     EXPECT_TRUE(AnswerBoxHolding("Kavrinot", sender, Utf8("传送完成！")));
-    const std::string kept = h.ReadMachineFile(b, "kept.bin");
+    const std::string kept = harness::ReadFile(Received("kept.bin"));
     EXPECT_EQ(kept.size(), bytes.size());
     EXPECT_TRUE(kept == bytes) << "the kept file differs";
-    EXPECT_FALSE(std::filesystem::exists(h.ProgramFolder(b) + "kept.bin.part"));
+    EXPECT_FALSE(std::filesystem::exists(Received("kept.bin.part")));
     // The receiver traced the transport it chose.
     std::string chosen;
     for (const Value& line : h.TraceLines())
@@ -286,9 +294,9 @@ TEST_F(FileTransferEnds, ABreakMidTransferReachesTheReceiverAndKeepsBsOlderFile)
     Prepare(TransportCase{"direct", false, false, true, 0}, "accept");
     // B keeps a file of 7,000 bytes under the name he will choose.
     const std::string older = std::string(7000, 'B');
-    h.WriteMachineFile(b, "kept.bin", older);
+    std::ofstream(Received("kept.bin"), std::ios::binary) << older;
     BreakOffOverKeptFile();
-    EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
+    EXPECT_TRUE(harness::ReadFile(Received("kept.bin")) == older) << "B's older file is whole";
     EXPECT_LT(PartFileSize(), kBrokenOfferSize);
 }
 
@@ -325,7 +333,7 @@ TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAnd
     const std::string older = std::string(7000, 'B');
     Prepare(TransportCase{"direct", false, false, true, 0}, "accept", [&] {
         h.WriteMachineFile(b, "ps_data.ini", damaged);
-        h.WriteMachineFile(b, "kept.bin", older);
+        std::ofstream(Received("kept.bin"), std::ios::binary) << older;
         std::string members = harness::ReadFile(h.MembersFile());
         size_t groups = members.find("groups=", members.find(std::string("[") + kB + "]"));
         ASSERT_NE(groups, std::string::npos);
@@ -355,7 +363,7 @@ TEST_F(FileTransferEnds, WhatBKeepsSurvivesADamagedCardFileAnEmptiedGroupListAnd
         rows = FriendRows(PageControl(pidB, IDC_FRIEND_LIST_OF_B));
         return rows.find(Utf8("张明")) != std::string::npos;
     })) << rows;
-    EXPECT_TRUE(h.ReadMachineFile(b, "kept.bin") == older) << "B's older file is whole";
+    EXPECT_TRUE(harness::ReadFile(Received("kept.bin")) == older) << "B's older file is whole";
     EXPECT_EQ(h.ReadMachineFile(b, "ps_data.ini"), damaged);
     // Whatever B's page saved kept A among his friends.
     for (const std::string& saved : h.ServerPayloads("save_my_friends_____", b))
