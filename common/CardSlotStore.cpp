@@ -18,6 +18,17 @@ constexpr int kAttributeFields = 17;
 constexpr DWORD kHoldWaitMs = 1000;
 
 const char* const kSlotFileName = "ps_data.ini";
+// The names a damaged file's copies take, the first free one of them: "ps_data.ini.bad",
+// then "ps_data.ini.bad2" up to this number less one.
+constexpr int kSlotFileCopiesMax = 100;
+
+CString SlotFileCopyName(int i)
+{
+    CString name = CString(kSlotFileName) + ".bad";
+    if (i > 1)
+        name.Format("%s.bad%d", kSlotFileName, i);
+    return name;
+}
 
 // Position among the seventeen attributes of each name; -1 for a name outside the table.
 int AttributeIndex(const CString& name)
@@ -419,6 +430,14 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
     return ReplaceHeld(file, path, out);
 }
 
+bool IsCardSlotFileCopy(const CString& name)
+{
+    for (int i = 1; i < kSlotFileCopiesMax; ++i)
+        if (name == SlotFileCopyName(i))
+            return true;
+    return false;
+}
+
 SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId, int& kept, CString& copyName)
 {
     kept = 0;
@@ -446,10 +465,8 @@ SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId
         return status;
 
     // The old file stays whole beside the new one, under a name no earlier copy has.
-    for (int i = 1; i < 100 && copyName.IsEmpty(); ++i) {
-        CString name = CString(kSlotFileName) + ".bad";
-        if (i > 1)
-            name.Format("%s.bad%d", kSlotFileName, i);
+    for (int i = 1; i < kSlotFileCopiesMax && copyName.IsEmpty(); ++i) {
+        CString name = SlotFileCopyName(i);
         CFile probe;
         CFileException error;
         if (!probe.Open(folder + name, CFile::modeRead, &error) && error.m_cause == CFileException::fileNotFound)

@@ -89,6 +89,9 @@ SlotFileStatus WriteCardSlotFile(const CString& folder, const CardSlotTable& tab
 // copy or the replacement could not be made (then the file is as it was); TooBig when
 // even the kept lines pass 20000 bytes.
 SlotFileStatus SalvageCardSlotFile(const CString& folder, const CString& ownerId, int& kept, CString& copyName);
+// Whether name is one of the copies SalvageCardSlotFile leaves ("ps_data.ini.bad",
+// "ps_data.ini.bad2", ...): the member's cards as they were, as private as the file.
+bool IsCardSlotFileCopy(const CString& name);
 
 // The named attribute of an own slot. Names: coname 0, deletedate 1, mail 2, name 3,
 // netadd 4, psname 5, price 6, resetdate 7, pstel 8, psaddress 9, psusersay (also

@@ -66,11 +66,13 @@ CString TranscriptPath(const CString& folder, const CString& ownId, const CStrin
 }
 
 void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const CString& newestPeer,
-                              const std::function<bool(const CString& peerId)>& isFriend, int keep)
+                              const std::function<bool(const CString& peerId)>& isFriend,
+                              const std::function<bool(const CString& peerId)>& hasUnread, int keep)
 {
     struct Found {
         CTime written;
         CString path;
+        bool unread = false;
     };
     std::vector<Found> strangers;
     const CString prefix = ownId + "_";
@@ -87,6 +89,7 @@ void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const
         Found f;
         find.GetLastWriteTime(f.written);
         f.path = find.GetFilePath();
+        f.unread = hasUnread(peer);
         strangers.push_back(f);
     }
     // The just-written one is one of those kept.
@@ -95,8 +98,10 @@ void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const
         return;
     std::stable_sort(strangers.begin(), strangers.end(),
                      [](const Found& a, const Found& b) { return a.written < b.written; });
-    for (size_t i = 0; i + room < strangers.size(); ++i)
-        DeleteFile(strangers[i].path);
+    size_t left = strangers.size();
+    for (size_t i = 0; i < strangers.size() && left > room; ++i)
+        if (!strangers[i].unread && DeleteFile(strangers[i].path))
+            --left;
 }
 
 CString PrependTranscriptText(const CString& record, const CString& text)
@@ -126,6 +131,24 @@ CString PrependTranscriptText(const CString& record, const CString& text)
         keep = i;
     }
     return all.Left(keep);
+}
+
+bool PrependTranscriptKeeping(const CString& record, const CString& text, int keepRecords, CString& out)
+{
+    // Where the records to keep end, counted as a reader counts them.
+    int end = 0;
+    for (int i = 0; i < keepRecords; ++i) {
+        int at = text.Find(kRecordEnd, end);
+        if (at < 0 || at == end)
+            break;
+        end = at + 4;
+    }
+    const int kept = record.GetLength() + end;
+    if (kept > kTranscriptReadCap)
+        return false;
+    CString cut = PrependTranscriptText(record, text);
+    out = cut.GetLength() >= kept ? cut : (record + text).Left(kept);
+    return true;
 }
 
 // ---- CTranscriptFile ----
@@ -171,7 +194,12 @@ BOOL CTranscriptFile::IsOpen() const
 
 int CTranscriptFile::Prepend(const CString& record)
 {
-    m_text = PrependTranscriptText(record, m_text);
+    return Replace(PrependTranscriptText(record, m_text));
+}
+
+int CTranscriptFile::Replace(const CString& text)
+{
+    m_text = text;
     if (!IsOpen())
         return 2;
     // The new text goes to a file of its own, held as the transcript is, which then

@@ -33,6 +33,10 @@ constexpr int kTranscriptReadCap = 64 * 1024;
 
 // The text a transcript keeps once record was put in front of text.
 CString PrependTranscriptText(const CString& record, const CString& text);
+// The same, when the first keepRecords records of text must all stay (the member has not
+// seen them): the cut falls after them where it would fall among them. False, and out
+// untouched, when they and the new record would pass what a reader takes (kTranscriptReadCap).
+bool PrependTranscriptKeeping(const CString& record, const CString& text, int keepRecords, CString& out);
 
 // How many transcripts of senders who are not friends are kept: anyone can send from as
 // many made-up IDs as he likes, and each would leave a file for good.
@@ -40,9 +44,11 @@ constexpr int kStrangerTranscriptsKept = 20;
 
 // Removes the transcripts of ownId in folder whose peer isFriend does not accept, the
 // least recently written first, until at most keep of them are left; the transcript of
-// newestPeer (the one just written) stays. A transcript a chat window holds stays too.
+// newestPeer (the one just written) stays, and so does one that holds a record the member
+// has not seen (hasUnread) or that a chat window holds, however many there are.
 void PruneStrangerTranscripts(const CString& folder, const CString& ownId, const CString& newestPeer,
                               const std::function<bool(const CString& peerId)>& isFriend,
+                              const std::function<bool(const CString& peerId)>& hasUnread,
                               int keep = kStrangerTranscriptsKept);
 
 // A transcript held open without sharing (another program's open of it fails meanwhile).
@@ -67,6 +73,8 @@ public:
     // not be made or written, 3 when it could not be put in place (and also 2 when no
     // file is open); on failure the file on disk is unchanged and Text() keeps the new text.
     int Prepend(const CString& record);
+    // Puts text in place of the whole transcript, as Prepend writes; the same results.
+    int Replace(const CString& text);
     void Close();
 
 private:

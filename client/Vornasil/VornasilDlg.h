@@ -142,6 +142,9 @@ public:
     void ForgetOldestOfferNotifier();
     // Whether the member with that ID is in the friend list as a friend (not a stranger).
     bool IsFriend(const CString& id) const;
+    // A chat window with the peer has registered: the member has opened that chat, and
+    // what the hub wrote into its transcript is no longer unseen.
+    void NoteChatOpened(const CString& peerId);
     // The profile program's save: kept in my_data.ini, then confirmed to the program
     // (VornasilDlg_Profile.cpp).
     void SaveProfile(const CString& code, const CString& payload, UINT port, const CString& address);
@@ -204,6 +207,8 @@ public:
     void TellChatWindowsToClose();
 private:
     char m_bChatWindowsTold = 0;
+    // The member confirmed that his private files go: no message is written meanwhile.
+    char m_bDeletingPrivateFiles = 0;
 
     HICON m_hIcon = nullptr;
     // Before the page, which keeps a reference to it.
@@ -312,6 +317,11 @@ private:
     // The chat traffic, each message read once (VornasilDlg_ChatTraffic.cpp); datagram is
     // the whole datagram, passed on to a chat window as it came.
     void OnPeerMessage(const ChatMessage& message, const CString& datagram);
+    // Puts a message no window shows in front of its sender's transcript, every record the
+    // member has not seen kept, and bounds the strangers' transcripts; false, writing
+    // nothing, when it cannot be kept (the transcript held or unwritable, too much unseen
+    // text, too many strangers waiting, the private files going).
+    bool KeepUnseenMessage(const ChatMessage& message, const CTime& now);
     void OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
                                const CString& address);
     void OnFileOffer(const DeliveredFileOffer& offer);

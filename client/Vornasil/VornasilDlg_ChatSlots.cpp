@@ -237,6 +237,7 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
                 m_session.Link().Send(kCodePlimbChangeCancel, port, address);
             return TRUE;
         }
+        NoteChatOpened(peerId);
         m_session.Link().Send(kCodeShortCentIniStOk, port, address);
         return TRUE;
     }

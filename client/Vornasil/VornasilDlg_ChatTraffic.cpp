@@ -3,6 +3,8 @@
 // member, the acknowledgements of the member's own messages, and the file offers.
 #include "VornasilDlg.h"
 
+#include <algorithm>
+
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
 #include "ChatText.h"
@@ -13,6 +15,7 @@
 #include "LocalAddress.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "UnreadTranscripts.h"
 #include "WireCodes.h"
 #include "afxshell.h"
 
@@ -33,18 +36,6 @@ const CTime& DndOff()
 {
     static const CTime off(1973, 10, 29, 18, 18, 18);
     return off;
-}
-
-// Puts the message in front of its sender's transcript; false when the file could not
-// be opened (a chat window holds it) or written.
-bool RecordInTranscript(const CString& ownId, const ChatMessage& m, const CTime& now)
-{
-    CTranscriptFile file;
-    if (!file.Open(TranscriptPath(ProgramFolder(), ownId, m.senderId)))
-        return false;
-    ChatTranscriptRecord record{m.senderName, m.text, now.Format("%y-%m-%d  %H:%M:%S"),
-                                m.senderId,   ownId, m.senderServer};
-    return file.Prepend(FormatTranscriptRecord(record)) == 0;
 }
 
 bool KnownKey(const std::deque<CString>& keys, const CString& key)
@@ -147,6 +138,55 @@ bool CVornasilDlg::IsFriend(const CString& id) const
     return i >= 0 && m_page.Friends().Entry(i).kind != "man";
 }
 
+bool CVornasilDlg::KeepUnseenMessage(const ChatMessage& m, const CTime& now)
+{
+    if (m_bDeletingPrivateFiles)
+        return false;
+    const CString folder = ProgramFolder();
+    const CString& ownId = Member().id;
+    UnreadRecords unread;
+    if (!ReadUnreadRecords(folder, ownId, unread))
+        return false;
+    auto isFriend = [this](const CString& id) { return IsFriend(id); };
+    const bool stranger = !IsFriend(m.senderId);
+    const auto waiting = unread.find(m.senderId);
+    const int unseen = waiting == unread.end() ? 0 : waiting->second;
+    // Anyone can write from as many made-up IDs as he likes: past the bound a stranger
+    // who has nothing waiting is refused, as an unseen transcript is never deleted.
+    if (stranger && unseen == 0 && UnreadStrangers(unread, isFriend) >= kStrangerTranscriptsKept)
+        return false;
+    {
+        CTranscriptFile file;
+        if (!file.Open(TranscriptPath(folder, ownId, m.senderId)))
+            return false;
+        ChatTranscriptRecord record{m.senderName, m.text, now.Format("%y-%m-%d  %H:%M:%S"),
+                                    m.senderId,   ownId,  m.senderServer};
+        const int kept = std::min(unseen, (int)ParseTranscript(file.Text()).size());
+        CString text;
+        if (!PrependTranscriptKeeping(FormatTranscriptRecord(record), file.Text(), kept, text))
+            return false;
+        // Counted before it is written: a count one too high only keeps a record longer.
+        unread[m.senderId] = kept + 1;
+        if (!WriteUnreadRecords(folder, ownId, unread) || file.Replace(text) != 0)
+            return false;
+    }
+    if (stranger)
+        PruneStrangerTranscripts(folder, ownId, m.senderId, isFriend,
+                                 [&unread](const CString& id) { return unread.count(id) > 0; });
+    return true;
+}
+
+void CVornasilDlg::NoteChatOpened(const CString& peerId)
+{
+    // Once the exit deletes the files, none is written again.
+    UnreadRecords unread;
+    if (m_bDeletingPrivateFiles || !ReadUnreadRecords(ProgramFolder(), Member().id, unread)
+        || unread.erase(peerId) == 0)
+        return;
+    // Not written: the records stay counted, kept longer than need be.
+    WriteUnreadRecords(ProgramFolder(), Member().id, unread);
+}
+
 void CVornasilDlg::ForgetOldestOfferNotifier()
 {
     if (m_nOfferNotifiers <= 0)
@@ -217,16 +257,14 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
     ForwardToWindow(m_session, slot, datagram);
     if (slot >= 0 && ReleaseGoneChatWindow(slot))
         slot = -1;
+    CTime now = CTime::GetCurrentTime();
+    // Not taken until it is kept: unrecorded, its repeat must count as new, and the
+    // message that waits stays the one the tray opens.
+    if (slot < 0 && !KeepUnseenMessage(m, now))
+        return;
     m_strMsgSenderId = m.senderId;
     m_strMsgSenderName = m.senderName;
     m_strMsgSenderAddr = m.senderServer;
-    CTime now = CTime::GetCurrentTime();
-    // Not taken until it is kept: unrecorded, its repeat must count as new.
-    if (slot < 0 && !RecordInTranscript(Member().id, m, now))
-        return;
-    if (slot < 0 && !IsFriend(m.senderId))
-        PruneStrangerTranscripts(ProgramFolder(), Member().id, m.senderId,
-                                 [this](const CString& id) { return IsFriend(id); });
     RememberKey(m_recentMsgKeys, key);
 
     if (slot < 0 && !starting && AllChatSlotsInUse(m_session.Chats())) {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "CardSlotStore.h"
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
 #include "ServerLink.h"
+#include "UnreadTranscripts.h"
 #include "WireCodes.h"
 #include "afxerr.h"
 #include "afxfile.h"
@@ -47,12 +49,14 @@ constexpr int kChatWindowsCloseMs = 5000;
 const char* const kTemporarySuffix = ".new";
 
 // True when name is one of the files the member's private files are: a transcript of
-// his, a private file, or the temporary a rewrite of either left behind.
+// his, the count of its records he has not seen, a copy of a damaged card-slot file, a
+// private file, or the temporary a rewrite of any of them left behind.
 bool IsPrivateFile(const CString& name, const CString& ownId)
 {
     const int n = CString(kTemporarySuffix).GetLength();
     const CString base = name.GetLength() > n && name.Right(n) == kTemporarySuffix ? name.Left(name.GetLength() - n) : name;
-    if (IsOwnTranscript(base, ownId))
+    if (IsOwnTranscript(base, ownId) || IsCardSlotFileCopy(base)
+        || (!ownId.IsEmpty() && base == UnreadRecordsFileName(ownId)))
         return true;
     if (base == name)
         return false;
@@ -113,22 +117,28 @@ void CVornasilDlg::TellChatWindowsToClose()
 
 BOOL CVornasilDlg::DeletePrivateFiles()
 {
+    // From now on no message is written into a transcript (nor acknowledged): the files
+    // are about to go.
+    m_bDeletingPrivateFiles = 1;
     // A chat window holds its transcript while it runs, and a held file cannot be
     // deleted: the windows go first.
     TellChatWindowsToClose();
 
+    // The private files there are now, then the fixed ones in this order (the card-slot
+    // file twice, as a publisher may have rewritten it meanwhile).
     std::vector<CString> names;
-    CFileFind finder;
-    BOOL more = finder.FindFile(ProgramFolder() + "*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (!finder.IsDirectory() && IsPrivateFile(finder.GetFileName(), Member().id))
-            names.push_back(finder.GetFileName());
-    }
-    finder.Close();
-    // In this order, the card-slot file twice, as a publisher may have rewritten it meanwhile.
-    for (const char* name : kPrivateFiles)
-        names.push_back(name);
+    auto findPrivateFiles = [&] {
+        CFileFind finder;
+        BOOL more = finder.FindFile(ProgramFolder() + "*");
+        while (more) {
+            more = finder.FindNextFile();
+            if (!finder.IsDirectory() && IsPrivateFile(finder.GetFileName(), Member().id))
+                names.push_back(finder.GetFileName());
+        }
+        for (const char* name : kPrivateFiles)
+            names.push_back(name);
+    };
+    findPrivateFiles();
 
     // Deletes what is left; true once nothing is, but for files missing by now.
     std::vector<CString> left;
@@ -147,6 +157,9 @@ BOOL CVornasilDlg::DeletePrivateFiles()
         platform::PumpUntil([&] { return alive.expired() || deleteLeft(); }, kChatWindowsCloseMs);
         if (alive.expired())
             return FALSE;
+        // A window still starting when the exit began may have made its transcript since.
+        findPrivateFiles();
+        deleteLeft();
     }
     if (!left.empty()) {
         CString text = "以下文件无法删除：";
@@ -160,6 +173,8 @@ BOOL CVornasilDlg::DeletePrivateFiles()
 
     CFile backup;
     if (!backup.Open(ProgramFolder() + "ps_databak.ini", CFile::modeCreate | CFile::modeWrite)) {
+        // The exit is abandoned and the member stays: his messages are kept again.
+        m_bDeletingPrivateFiles = 0;
         ReportUnreadable(m_hWnd, "ps_databak.ini");
         return FALSE;
     }
@@ -168,6 +183,7 @@ BOOL CVornasilDlg::DeletePrivateFiles()
     // The remembered sign-in in setup.ini is forgotten; the file must exist already, and
     // an exit whose setup.ini kept the sign-in is not one.
     if (!PatchFileBytes(ProgramFolder() + "setup.ini", 60, "0000000000", '0')) {
+        m_bDeletingPrivateFiles = 0;
         ReportUnreadable(m_hWnd, "setup.ini");
         return FALSE;
     }

@@ -38,6 +38,16 @@ protected:
         EditMember([&](OwnUserRecord& u) { u.soundOn = '1'; });
     }
     std::string TranscriptOf(const std::string& peer) { return dir.Read("000123_" + peer + ".txt"); }
+    // The member opens the chat with peer: its window registers in slot 0 and closes again.
+    void OpenedAndClosed(const std::string& peer)
+    {
+        ASSERT_TRUE(dlg->OpenTalk(peer.c_str(), "李四", "peer.host", "4"));
+        Deliver(window, "short_cent_ini_start0~@" + peer + "~@" + dlg->ChatLaunchNumber(0).str());
+        ASSERT_EQ(Session().Chats().At(0).port, (int)windowPort);
+        Deliver(window, "short_cent_Cancel___0~@" + peer);
+        ASSERT_EQ(Session().Chats().At(0).inUse, 0);
+        window.got.clear();
+    }
     // A port of the member's address that a socket held and has let go, as a window's that
     // ended without a word; 0 when none could be had.
     UINT PortLetGo()
@@ -125,27 +135,96 @@ TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
     EXPECT_EQ(server83.got.size(), 2u);
 }
 
-TEST_F(ChatTrafficTest, TranscriptsOfSendersWhoAreNoFriendsAreBounded)
+TEST_F(ChatTrafficTest, UnseenRecordsAreNeverCutAndPastWhatAWindowReadsTheNextIsRefused)
 {
-    // A friend's transcript and a stranger's from long ago.
+    // 25 messages of 50 characters each: far more than the 3 KB a transcript is cut to.
+    std::string fifty;
+    for (int i = 0; i < 48; i++)
+        fifty += "订";
+    auto text = [&](int i) { return "消息" + std::to_string(10 + i) + fifty; };
+    for (int i = 0; i < 25; i++)
+        Deliver(server83, Message("000777", "[" + std::to_string(i) + "]", text(i)));
+    ASSERT_TRUE(server83.WaitFor(25));
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 25u);
+    EXPECT_EQ(records.back().text, text(0));
+
+    // A main client started again still knows they are unseen. Long messages fill the
+    // transcript up to what a chat window reads; the one that would pass it is refused.
+    TearDown();
+    OpenWindow();
+    dlg->KillTimer(1);
+    const std::string big(4000, 'x');
+    int taken = 0;
+    for (; taken < 40; taken++) {
+        Deliver(server83, Message("000777", "[" + std::to_string(100 + taken) + "]", big));
+        if (server83.got.size() != 25u + taken + 1)
+            break;
+    }
+    ASSERT_LT(taken, 40);
+    platform::PumpEvents(50);
+    EXPECT_EQ(server83.got.size(), 25u + taken) << "the refused message is not acknowledged";
+    const std::string full = TranscriptOf("000777");
+    EXPECT_LE(full.size(), (size_t)kTranscriptReadCap);
+    EXPECT_GT(full.size() + 2 * big.size(), (size_t)kTranscriptReadCap);
+    records = ParseTranscript(full.c_str());
+    ASSERT_EQ(records.size(), 25u + taken);
+    EXPECT_EQ(records.back().text, text(0));
+
+    // Once the member has opened the chat, the old records may be cut again.
+    OpenedAndClosed("000777");
+    Deliver(server83, Message("000777", "[200]", "好"));
+    ASSERT_TRUE(server83.WaitFor(25u + taken + 1));
+    records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "好");
+}
+
+TEST_F(ChatTrafficTest, AStrangersUnseenTranscriptIsNeverDeletedAndPastTheBoundNewStrangersAreRefused)
+{
+    // A friend's transcript and a stranger's read long ago.
     dlg->Page().Friends().Put(3, FriendEntry{"000777", "张明", "peer.host", "1", 0, 0, "好友"});
     dir.Write("000123_000777.txt", "friend]]\r\n");
     dir.Write("000123_990000.txt", "old]]\r\n");
     std::filesystem::last_write_time(dir.Path("000123_990000.txt"),
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
-    // Messages from made-up IDs, one each.
-    const int senders = kStrangerTranscriptsKept + 5;
-    for (int i = 0; i < senders; i++)
-        Deliver(server83, Message(std::to_string(900100 + i), "[1]", "广告"));
-    ASSERT_TRUE(server83.WaitFor(senders));
+    auto strangerFiles = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path("")))
+            n += e.path().filename().string().rfind("000123_9", 0) == 0 && e.path().extension() == ".txt";
+        return n;
+    };
+    Deliver(server83, Message("900000", "[1]", "您好，我想订购100台，请报价"));
+    for (int i = 1; i < kStrangerTranscriptsKept; i++)
+        Deliver(server83, Message(std::to_string(900000 + i), "[1]", "你好"));
+    ASSERT_TRUE(server83.WaitFor(kStrangerTranscriptsKept));
+    EXPECT_EQ(strangerFiles(), kStrangerTranscriptsKept);
+    EXPECT_FALSE(dir.Exists("000123_990000.txt")) << "the one read goes first";
 
-    int strangers = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path("")))
-        strangers += e.path().filename().string().rfind("000123_9", 0) == 0;
-    EXPECT_EQ(strangers, kStrangerTranscriptsKept);
-    EXPECT_FALSE(dir.Exists("000123_990000.txt")) << "the oldest goes first";
-    EXPECT_TRUE(dir.Exists("000123_" + std::to_string(900100 + senders - 1) + ".txt")) << "the newest stays";
-    EXPECT_EQ(TranscriptOf("000777"), "friend]]\r\n");
+    // Every stranger's transcript holds an unseen message: a new stranger is refused
+    // before anything is written, and the tray still opens the last one taken.
+    const std::string next = std::to_string(900000 + kStrangerTranscriptsKept);
+    Deliver(server83, Message(next, "[1]", "你好"));
+    platform::PumpEvents(50);
+    EXPECT_EQ(server83.got.size(), (size_t)kStrangerTranscriptsKept);
+    EXPECT_FALSE(dir.Exists("000123_" + next + ".txt"));
+    EXPECT_EQ(dlg->MessageSenderId(), std::to_string(900000 + kStrangerTranscriptsKept - 1));
+    std::vector<ChatTranscriptRecord> first = ParseTranscript(TranscriptOf("900000").c_str());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].text, "您好，我想订购100台，请报价");
+    // A friend, and a stranger whose message waits already, are still heard.
+    Deliver(server83, Message("000777", "[2]", "在吗"));
+    Deliver(server83, Message("900005", "[2]", "在吗"));
+    ASSERT_TRUE(server83.WaitFor(kStrangerTranscriptsKept + 2));
+
+    // The member reads the first one: the new stranger is taken, and the read one goes.
+    OpenedAndClosed("900000");
+    Deliver(server83, Message(next, "[1]", "你好"));
+    ASSERT_TRUE(server83.WaitFor(kStrangerTranscriptsKept + 3));
+    EXPECT_TRUE(dir.Exists("000123_" + next + ".txt"));
+    EXPECT_FALSE(dir.Exists("000123_900000.txt"));
+    EXPECT_EQ(strangerFiles(), kStrangerTranscriptsKept);
+    EXPECT_EQ(TranscriptOf("000777").substr(TranscriptOf("000777").size() - 10), "friend]]\r\n");
 }
 
 // A window that was killed kept its slot: every later message of its peer was sent to a

@@ -10,9 +10,10 @@ using vtest::CoreWindowTest;
 using vtest::PeerSocket;
 using vtest::Utf8;
 
-const std::vector<std::string> kPrivate = {"ps_data.ini", "FileC1Con.ini", "ip.ini",     "osterbalk.ini",
-                                           "Selvonyra.ini", "my_data.ini", "set_att.ini", "000123_000777.txt",
-                                           "000123_ab12.txt"};
+const std::vector<std::string> kPrivate = {"ps_data.ini",       "FileC1Con.ini",    "ip.ini",
+                                           "osterbalk.ini",     "Selvonyra.ini",    "my_data.ini",
+                                           "set_att.ini",       "000123_000777.txt", "000123_ab12.txt",
+                                           "ps_data.ini.bad",   "ps_data.ini.bad2", "000123_unread.ini"};
 const std::vector<std::string> kKept = {"hoskandel.ini", "readme.txt", "000999_000123.txt", "000123_notes_backup.txt",
                                         "000123_.txt", "talk.exe"};
 
@@ -159,7 +160,11 @@ TEST_F(ExitTest, ChatWindowsLetTheirTranscriptsGoFirstAndWhatStaysIsNamed)
     CTranscriptFile window0, window3;
     ASSERT_TRUE(window0.Open(dir.Folder() + "000123_000777.txt"));
     ASSERT_TRUE(window3.Open(dir.Folder() + "000123_000999.txt"));
-    chat0.onGot = [&] { window0.Close(); };
+    // A stranger's message comes while the exit waits: it is neither kept nor acknowledged.
+    chat0.onGot = [&] {
+        window0.Close();
+        server83.Send("jxx_data_out_all____4~@000123~@000555~@王五~@peer.host~@[1]你好", own, 80);
+    };
     // The page's poll for leave words may fall due while the exit waits for the windows.
     server83.ignored.insert(kCodeIfHaveLeaveWord);
     Exit({IDOK, IDOK, IDOK});
@@ -171,6 +176,7 @@ TEST_F(ExitTest, ChatWindowsLetTheirTranscriptsGoFirstAndWhatStaysIsNamed)
     for (const char* name : {"000123_000777.txt.new", "my_data.ini.new", "ps_data.ini.new"})
         EXPECT_FALSE(dir.Exists(name)) << name;
     EXPECT_TRUE(dir.Exists("000123_000999.txt"));
+    EXPECT_FALSE(dir.Exists("000123_000555.txt"));
     EXPECT_TRUE(dir.Exists("hoskandel.ini.new"));
     // The rest of the exit goes on, and each window was told once.
     EXPECT_EQ(dir.Read("setup.ini"), std::string(60, 'S') + "0000000000" + std::string(30, 'S'));

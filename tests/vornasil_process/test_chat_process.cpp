@@ -274,6 +274,47 @@ TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
     EXPECT_TRUE(harness::WaitFor([&] { return Shows(again, "下午三点见"); })) << Lines(again);
 }
 
+// Messages B wrote while A had no chat window open were cut out of A's transcript once
+// it passed 3 KB, after A's hub had acknowledged them.
+TEST_F(ChatProcess, EveryMessageKeptWhileNoWindowWasOpenIsInTheHistoryWhenTheChatOpens)
+{
+    StartMembers();
+    harness::Peer server(h.ServerAddress());
+    ASSERT_TRUE(server.Ok());
+    std::string fifty;
+    for (int i = 0; i < 48; i++)
+        fifty += "订";
+    auto text = [&](int i) { return "消息" + std::to_string(10 + i) + fifty; };
+    auto acknowledged = [&](const std::string& tag) {
+        for (const std::string& p : h.ServerPayloads("jxx_data_to_ser__ok_", a))
+            if (p.find(tag) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 25; i++) {
+        const std::string tag = "[2612141300" + std::to_string(10 + i) + "]";
+        // Sent again until acknowledged, as B's window does.
+        ASSERT_TRUE(harness::WaitFor(
+            [&] {
+                Deliver(server, a, kB, tag, text(i).c_str());
+                return harness::WaitFor([&] { return acknowledged(tag); }, 300);
+            },
+            10000))
+            << i;
+    }
+
+    int talkA = OpenWaitingChat(pidA, a);
+    ASSERT_NE(talkA, 0);
+    auto history = [&] { return harness::ControlOf(h.Dump("talk", talkA), 1020)["text"].AsString(); };
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const std::string shown = history();
+        for (int i = 0; i < 25; i++)
+            if (shown.find(Utf8(text(i).c_str())) == std::string::npos)
+                return false;
+        return true;
+    })) << history();
+}
+
 TEST_F(ChatProcess, AnAbsentMemberRepliesAutomaticallyAndABusyOneSaysSo)
 {
     StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("在吗?")});
