@@ -165,6 +165,7 @@ TEST_F(TalkTest, TheWindowTellsTheHubAPeersMessageIsKeptOnlyOnceItsRecordIsWritt
 {
     const std::string message = "jxx_data_out_all____4~@000123~@000456~@乙方~@home.b~@[260305102030]a]]b";
     const std::string kept = "short_cent_msg_kept_0~@000456~@[260305102030]a]]b";
+    hub.ignored.clear();
     struct Case {
         const char* what;
         bool heldAtStart, heldAfter;
@@ -177,6 +178,8 @@ TEST_F(TalkTest, TheWindowTellsTheHubAPeersMessageIsKeptOnlyOnceItsRecordIsWritt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dlg.reset();
+        platform::PumpEvents(20);
+        hub.got.clear();
         std::remove(dir.Path("000123_000456.txt").c_str());
         auto held = std::make_unique<CTranscriptFile>();
         if (c.heldAtStart) {

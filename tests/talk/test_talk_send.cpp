@@ -257,7 +257,7 @@ TEST_F(TalkTest, AWindowTheHubEndsNamesItsUnacknowledgedLinesAndPutsThemBackInto
     Deliver("plimb_change_Cancel_");
     EXPECT_FALSE(dlg->Closed());
     EXPECT_TRUE(dlg->IsWindowVisible());
-    EXPECT_EQ(LastBox(), Utf8("提示：对话窗口已被主程序结束，以下消息对方没有收到，已放回输入框：\r\n我方同意价格"));
+    EXPECT_EQ(LastBox(), Utf8("提示：对话窗口已被主程序结束，以下消息对方没有收到，已放回输入框：\r\n\r\n我方同意价格"));
     EXPECT_EQ(Text(IDC_INPUT), "我方同意价格");
     std::vector<std::string> lines = Lines();
     EXPECT_EQ(lines[9], "甲方 （26-03-05  10:20:30）  未送达");

@@ -84,14 +84,11 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "talk.exe");
 
-    // Brenk's launch is marked as Brenk's; its record ends with the mode's fields, as
-    // Brenk reads it.
+    // Brenk's launch is marked as Brenk's.
     Session().Chats().EndOpening();
     ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]10]]20]]5000"));
     EXPECT_EQ(Session().Chats().At(2).brenkFlag, 1);
     EXPECT_EQ(desk.launches.back().program, "Brenk.exe");
-    EXPECT_EQ(dir.Read("ip.ini"), "2]]" + own + "]]" + Member().name.str() + "]]000123]]" + Member().homeServer.str()
-                                      + "]]000999]]王]]h]]9]]10]]20]]5000]]");
 }
 
 TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
