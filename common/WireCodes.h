@@ -27,6 +27,9 @@ inline constexpr const char* kCodeCSIsOnlineTel1 = "CS_is_Online__Tel1__";
 inline constexpr const char* kCodeShortCentIniStart = "short_cent_ini_start";
 inline constexpr const char* kCodeShortCentIniStOk = "short_cent_ini_st_ok";
 inline constexpr const char* kCodeShortCentCancel = "short_cent_Cancel___";
+// A chat window has put a peer's message into its transcript: only now does the hub
+// acknowledge it to the server.
+inline constexpr const char* kCodeShortCentMsgKept = "short_cent_msg_kept_";
 inline constexpr const char* kCodeJxxDataOutTransmt = "jxx_data_out_transmt";
 inline constexpr const char* kCodeJxxDataOutToSer = "jxx_data_out_to_ser_";
 inline constexpr const char* kCodeJxxDataOutAll = "jxx_data_out_all____";
@@ -156,7 +159,7 @@ inline constexpr const char* kWireCodes[] = {
     kCodeGoToSystemNow, kCodeGoToSystemNowOk, kCodeGetMemberAttrib2, kCodeGetMemberAttribOk, kCodeShortMainCancel,
     kCodeLoginOutCancel, kCodeIpaddLoginChange, kCodeIpaddLoginChangOk, kCodeMyIpaddChange, kCodeStopMyIpaddChang,
     kCodeAreYouOnlineUID1, kCodeHeIsOnlineOkID, kCodeIfOnlGetHisIpadd, kCodeCSIsOnlineTel1, kCodeShortCentIniStart,
-    kCodeShortCentIniStOk, kCodeShortCentCancel, kCodeJxxDataOutTransmt, kCodeJxxDataOutToSer, kCodeJxxDataOutAll,
+    kCodeShortCentIniStOk, kCodeShortCentCancel, kCodeShortCentMsgKept, kCodeJxxDataOutTransmt, kCodeJxxDataOutToSer, kCodeJxxDataOutAll,
     kCodeJxxDataOutAllOk, kCodeJxxDataToSerOk, kCodeFileCommandData, kCodeFileCommandDataOk, kCodeReceiveFileComm,
     kCodeReceiveFileCommOk, kCodePleaseReceiveFile, kCodePleaseSetStreet, kCodePleaseSetStreetOk, kCodePleaseOkReceive,
     kCodePleaseNoReceive, kCodePondreloNoReceive, kCodeFileSendBreak, kCodeFileDataBlocksNum, kCodeGiveMeFileDataOk,

@@ -63,6 +63,7 @@ const std::vector<Route> kRoutes = {
     // Chat windows.
     {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
     {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    {kCodeShortCentMsgKept, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
     {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
     // Presence.
     {kCodeIpaddLoginChangOk, kFromServer, Window<&CVornasilDlg::OnLoginAcknowledged>, nullptr},

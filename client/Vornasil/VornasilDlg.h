@@ -9,6 +9,7 @@
 #include <deque>
 #include <random>
 
+#include "ChatMessage.h"
 #include "Globals.h"
 #include "MemberSession.h"
 #include "OwnProgramMemo.h"
@@ -20,8 +21,6 @@
 #include "dgramSocket.h"
 #include "resource.h"
 
-struct ChatMessage;
-struct ChatAcknowledgement;
 struct DeliveredFileOffer;
 
 // The tray icon's callback message.
@@ -232,6 +231,14 @@ private:
     // Keys of the chat messages seen last ("<" sender ID, tag ">" text), oldest first,
     // each compared whole.
     std::deque<CString> m_recentMsgKeys;
+    // Messages passed to a chat window that has not yet said it kept them, oldest first:
+    // the key, the message and the datagram. A repeat of one is passed on again.
+    struct ForwardedMessage {
+        CString key;
+        ChatMessage message;
+        CString datagram;
+    };
+    std::deque<ForwardedMessage> m_forwardedMessages;
     // When each file-offer notifier still counted as open was started, oldest first.
     static constexpr int kOfferNotifiersMax = 4;
     CTime m_offerNotifierStarted[kOfferNotifiersMax];
@@ -311,6 +318,8 @@ private:
                     bool brenk);
     // Gives up a launch that failed: its slot is freed and the opening flag released.
     void AbandonLaunch(int slot);
+    // Forgets the launch a slot last gave up on: the slot now holds another window.
+    void ForgetGivenUpLaunch(int slot);
     // The member's record, to read.
     const OwnUserRecord& Member() const { return m_session.User(); }
 
@@ -322,6 +331,16 @@ private:
     // nothing, when it cannot be kept (the transcript held or unwritable, too much unseen
     // text, too many strangers waiting, the private files going).
     bool KeepUnseenMessage(const ChatMessage& message, const CTime& now);
+    // Passes a peer's message (its key as OnPeerMessage makes it) to the registered window
+    // of slot, which acknowledges it once it has kept it; false when the window turned out
+    // to be gone, and the slot was freed.
+    bool PassToChatWindow(int slot, const ChatMessage& message, const CString& datagram, const CString& key);
+    // The window of the peer says it has kept his message (tag and text): the message is
+    // acknowledged to the server now, once.
+    void OnMessageKept(const CString& peerId, const CString& tagAndText);
+    // Acknowledges a kept message, or answers it with the absent member's reply; true
+    // when the member is to be told of it (not absent, and not the peer's leaving).
+    bool AcknowledgePeerMessage(const ChatMessage& message, const CString& datagram, const CTime& now);
     void OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
                                const CString& address);
     void OnFileOffer(const DeliveredFileOffer& offer);

@@ -103,9 +103,7 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     }
 
     m_chatLaunches[index] = NewLaunchNumber(m_launchNumbers);
-    m_nSlotWaitTicks[index] = 0;
-    m_givenUpLaunches[index] = ChatSlot{};
-    m_givenUpLaunchNumbers[index].Empty();
+    ForgetGivenUpLaunch(index);
     chats.BeginOpening();
     m_nChatOpeningTicks = 0;
 
@@ -115,8 +113,10 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
     record.Format("%d", index);
     record += kRecordMark + Member().ownIp + kRecordMark + Member().name + kRecordMark + Member().id
         + kRecordMark + Member().homeServer + kRecordMark + peerId + kRecordMark + DefuseRecordMarks(peerName)
-        + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark + m_chatLaunches[index]
-        + kRecordMark;
+        + kRecordMark + DefuseRecordMarks(peerServer) + kRecordMark + mode + kRecordMark;
+    // Brenk is no program of ours: its record stays as it reads it, without the number.
+    if (!brenk)
+        record += m_chatLaunches[index] + kRecordMark;
     if (!WriteLaunchRecord(record)) {
         // Given up before the box: datagrams and ticks run while it is open.
         AbandonLaunch(index);
@@ -130,6 +130,13 @@ bool CVornasilDlg::LaunchChat(const CString& peerId, const CString& peerName, co
         return false;
     }
     return true;
+}
+
+void CVornasilDlg::ForgetGivenUpLaunch(int slot)
+{
+    m_givenUpLaunches[slot] = ChatSlot{};
+    m_givenUpLaunchNumbers[slot].Empty();
+    m_nSlotWaitTicks[slot] = 0;
 }
 
 void CVornasilDlg::AbandonLaunch(int slot)
@@ -205,7 +212,11 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
             return TRUE;
         ChatSlots& chats = m_session.Chats();
         const ChatSlot& slot = chats.At(index);
-        if (slot.inUse == 1 && IsLaunchOf(slot, m_chatLaunches[index], peerId, number)) {
+        // The window of a slot that has missed the answer to its adoption repeats its old
+        // number from the port the slot holds.
+        bool sameWindow = slot.inUse == 1 && slot.port != 0 && slot.port == (int)port && slot.peerId == peerId
+                          && !number.IsEmpty();
+        if (slot.inUse == 1 && (sameWindow || IsLaunchOf(slot, m_chatLaunches[index], peerId, number))) {
             // A registered slot keeps its window's port: another program registering over
             // it could then close the slot while the window lives on, and a launch start
             // another.
@@ -226,19 +237,31 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
             launch.port = (int)port;
             chats.Take(index, launch);
             m_chatLaunches[index] = m_givenUpLaunchNumbers[index];
-            m_givenUpLaunches[index] = ChatSlot{};
-            m_givenUpLaunchNumbers[index].Empty();
-            m_nSlotWaitTicks[index] = 0;
+            ForgetGivenUpLaunch(index);
+        } else if (slot.inUse == 0 && !number.IsEmpty() && chats.Find(peerId) < 0) {
+            // A chat window this run did not launch: one left from before the main client
+            // started again, its member perhaps typing in it. Its slot is free and its peer
+            // has no other window, so it is taken over under a number of this run, which
+            // the answer hands it to repeat from now on.
+            chats.Take(index, ChatSlot{1, (int)port, peerId, 0});
+            m_chatLaunches[index] = NewLaunchNumber(m_launchNumbers);
+            ForgetGivenUpLaunch(index);
         } else {
             // A window of an earlier launch (one given up and relaunched, or one left from
-            // before the main client started again) would hold the transcript while its
-            // peer's messages go elsewhere: it is ended without a word to the peer.
+            // before the main client started again) whose slot or peer is taken would hold
+            // the transcript while its peer's messages go elsewhere: it is ended without a
+            // word to the peer.
             if (!number.IsEmpty())
                 m_session.Link().Send(kCodePlimbChangeCancel, port, address);
             return TRUE;
         }
         NoteChatOpened(peerId);
-        m_session.Link().Send(kCodeShortCentIniStOk, port, address);
+        // A chat window is answered with its launch's number; Brenk, which knows none, with
+        // the code alone.
+        CString answer = kCodeShortCentIniStOk;
+        if (!number.IsEmpty())
+            answer += m_chatLaunches[index];
+        m_session.Link().Send(answer, port, address);
         return TRUE;
     }
 
@@ -260,6 +283,21 @@ BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& 
         chats.Release(index);
         m_nSlotWaitTicks[index] = 0;
         chats.EndOpening();
+        return TRUE;
+    }
+
+    if (code == kCodeShortCentMsgKept) {
+        // slot "~@" peer ID "~@" the message's tag and text, from the port the slot's
+        // window registered.
+        CString slotText, rest, peerId, message;
+        SplitAtFirst(payload, kFieldMark, slotText, rest);
+        SplitAtFirst(rest, kFieldMark, peerId, message);
+        int index = SlotNumber(slotText);
+        if (index < 0)
+            return TRUE;
+        const ChatSlot& slot = m_session.Chats().At(index);
+        if (slot.inUse == 1 && slot.port != 0 && slot.port == (int)port && slot.peerId == peerId)
+            OnMessageKept(peerId, message);
         return TRUE;
     }
 

@@ -247,49 +247,88 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
     }
     // A window still starting has no port yet, and one that ended without closing its
     // slot reads its port no more: the message is kept in the transcript as for a peer
-    // without a window, rather than acknowledged and sent nowhere.
+    // without a window, rather than sent nowhere.
     int slot = m_session.Chats().Find(m.senderId);
     bool starting = slot >= 0 && m_session.Chats().At(slot).port == 0;
-    if (starting)
-        slot = -1;
-    // Sent before the look at the window's port, which then costs the message nothing on
-    // its way: where the window turns out to be gone, it went to a port nobody reads.
-    ForwardToWindow(m_session, slot, datagram);
-    if (slot >= 0 && ReleaseGoneChatWindow(slot))
-        slot = -1;
+    if (slot >= 0 && !starting && PassToChatWindow(slot, m, datagram, key))
+        return;
     CTime now = CTime::GetCurrentTime();
     // Not taken until it is kept: unrecorded, its repeat must count as new, and the
     // message that waits stays the one the tray opens.
-    if (slot < 0 && !KeepUnseenMessage(m, now))
+    if (!KeepUnseenMessage(m, now))
         return;
     m_strMsgSenderId = m.senderId;
     m_strMsgSenderName = m.senderName;
     m_strMsgSenderAddr = m.senderServer;
     RememberKey(m_recentMsgKeys, key);
 
-    if (slot < 0 && !starting && AllChatSlotsInUse(m_session.Chats())) {
+    if (!starting && AllChatSlotsInUse(m_session.Chats())) {
         m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时太忙，请稍后再联系！"), kServerPortQuery, kServerHost);
         return;
     }
-    if (now > Member().dndUntil && !m.senderServer.IsEmpty())
-        m_session.Link().SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
-    // The peer's window closing: nothing for the member to see or hear.
-    if (datagram.Find("》对方已经退出！") >= 0)
+    if (!AcknowledgePeerMessage(m, datagram, now))
         return;
-    if (now < Member().dndUntil) {
-        if (!m.senderServer.IsEmpty())
-            m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时不在，请" + WaitText(Member().dndUntil - now)),
-                         kServerPortQuery, kServerHost);
-        return;
-    }
-    if (slot >= 0) {
-        PlayIncomingSound();
-        return;
-    }
     if (m.mode != "1")
         m_page.NoteIncomingMessage(m.senderId);
     PlayIncomingSound();
     m_bTrayBlink = 1;
+}
+
+bool CVornasilDlg::AcknowledgePeerMessage(const ChatMessage& m, const CString& datagram, const CTime& now)
+{
+    if (now > Member().dndUntil && !m.senderServer.IsEmpty())
+        m_session.Link().SendToServer(Acknowledgement(m, m.text), kServerPortQuery, kServerHost);
+    // The peer's window closing: nothing for the member to see or hear.
+    if (datagram.Find("》对方已经退出！") >= 0)
+        return false;
+    if (now < Member().dndUntil) {
+        if (!m.senderServer.IsEmpty())
+            m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时不在，请" + WaitText(Member().dndUntil - now)),
+                         kServerPortQuery, kServerHost);
+        return false;
+    }
+    return true;
+}
+
+bool CVornasilDlg::PassToChatWindow(int slot, const ChatMessage& m, const CString& datagram, const CString& key)
+{
+    // Sent before the look at the window's port, which then costs the message nothing on
+    // its way: where the window turns out to be gone, it went to a port nobody reads.
+    ForwardToWindow(m_session, slot, datagram);
+    if (ReleaseGoneChatWindow(slot))
+        return false;
+    m_strMsgSenderId = m.senderId;
+    m_strMsgSenderName = m.senderName;
+    m_strMsgSenderAddr = m.senderServer;
+    // The window may miss it (it is closing and reads no more) or fail to keep it (its
+    // transcript is not open): the message is acknowledged only once the window says it
+    // kept it, and until then a repeat is passed on again. A window that closed without
+    // keeping it leaves it to the repeat, which then finds no window and is recorded here.
+    for (const ForwardedMessage& f : m_forwardedMessages)
+        if (f.key == key)
+            return true;
+    if (m_forwardedMessages.size() >= kRecentKeysMax)
+        m_forwardedMessages.pop_front();
+    m_forwardedMessages.push_back(ForwardedMessage{key, m, datagram});
+    return true;
+}
+
+void CVornasilDlg::OnMessageKept(const CString& peerId, const CString& tagAndText)
+{
+    int close = tagAndText.Find(']');
+    if (close < 0)
+        return;
+    CString key = "<" + peerId + tagAndText.Left(close + 1) + ">" + tagAndText.Mid(close + 1);
+    for (auto it = m_forwardedMessages.begin(); it != m_forwardedMessages.end(); ++it) {
+        if (it->key != key)
+            continue;
+        ForwardedMessage kept = *it;
+        m_forwardedMessages.erase(it);
+        RememberKey(m_recentMsgKeys, key);
+        if (AcknowledgePeerMessage(kept.message, kept.datagram, CTime::GetCurrentTime()))
+            PlayIncomingSound();
+        return;
+    }
 }
 
 void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,

@@ -29,6 +29,9 @@ struct ChatEntry {
     bool own = false;
     // An own message still waiting for its acknowledgement.
     bool sending = false;
+    // An own message's sending time, "%y-%m-%d  %H:%M:%S": its transcript record is
+    // written with it once the message is acknowledged.
+    CString date;
 };
 
 // One display line and whose colour it takes.

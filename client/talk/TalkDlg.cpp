@@ -89,7 +89,7 @@ CTalkDlg::~CTalkDlg()
 {
     // A record whose timer never came is still kept; no box is left to tell of a failure.
     while (!m_unkeptRecords.empty() && m_transcriptFile.IsOpen()) {
-        m_transcriptFile.Prepend(FormatTranscriptRecord(m_unkeptRecords.front()));
+        m_transcriptFile.Prepend(FormatTranscriptRecord(m_unkeptRecords.front().record));
         m_unkeptRecords.pop_front();
     }
     delete m_pPeerLeftDlg;
@@ -330,8 +330,16 @@ void CTalkDlg::RegisterWithHub()
     SendToHub(registration);
 }
 
+void CTalkDlg::TellHubKept(const CString& tagAndText)
+{
+    SendToHub(kCodeShortCentMsgKept + JoinFields({m_strSlot, m_strPeerId, tagAndText}));
+}
+
 void CTalkDlg::TickRegistration()
 {
+    // A window on its way out, or ended by the hub, registers no more.
+    if (m_bLeaving)
+        return;
     // Once answered it still goes now and then: a main client started again since knows
     // nothing of this window, and ends it rather than leave it holding the transcript.
     if (++m_nRegisterTicks < (m_bRegistered == 1 ? kRegisterCheckTicks : kRegisterRepeatTicks))

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <deque>
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -78,6 +78,14 @@ inline constexpr const char* kStatusWait = "请等待2-5秒后再发送！";
 // The texts the window sends when it closes.
 inline constexpr const char* kPeerLeftNotice = "》对方已经退出！";
 
+// A record waiting to be written, and for a peer's message, what tells the hub it is
+// kept: the message's tag and text as they came, and its key among the messages seen.
+struct UnkeptRecord {
+    ChatTranscriptRecord record;
+    CString keptMessage;
+    CString seenKey;
+};
+
 class CTalkDlg;
 
 // The chat window of this process, through which the phrase menus send; null while none
@@ -113,6 +121,8 @@ public:
     void SendBothToHub(const CString& first, const CString& second);
     // Tells the hub the window of the launch record's slot, peer and launch is open.
     void RegisterWithHub();
+    // Tells the hub a peer's message (its tag and text as they came) is in the transcript.
+    void TellHubKept(const CString& tagAndText);
     // One tick of the registration: it is sent again every kRegisterRepeatTicks until
     // the hub has answered it, then every kRegisterCheckTicks.
     void TickRegistration();
@@ -136,8 +146,14 @@ public:
     // Sends the input's text without its end of blanks and line breaks, with a blank after
     // byte 65 when asked, or shows in the status line why it cannot go.
     void SendInputText(const CString& input, bool insertBlank);
-    // The acknowledgement of one of the window's messages.
+    // The acknowledgement of one of the window's messages: only now is it kept in the
+    // transcript.
     void HandleAcknowledgement(const ChatAcknowledgement& ack);
+    // The hub ended the window. With none of the member's messages waiting for their
+    // acknowledgement it closes without a word; otherwise it stays, silent and deaf, lets
+    // its transcript go, marks those messages undelivered, names them in a box and puts
+    // them back into the input for the member to send again in a new window.
+    void EndedByHub();
     // Shows a status text and empties the input.
     void ShowStatus(const char* text);
 
@@ -195,10 +211,12 @@ public:
     bool LoadTranscript();
     // Puts a record in front of the transcript file, after the records still waiting,
     // once the event loop has drawn the window and read its sockets (a short timer), so
-    // neither a peer's line nor the member's own waits for the disk.
-    void KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record);
-    // Writes the records still waiting, oldest first, and disarms their timer; a failed
-    // write shows its box (after the state is settled).
+    // neither a peer's line nor the member's own waits for the disk. A transcript that
+    // could not be opened is tried again first; while it cannot be, nothing is kept.
+    void KeepTranscriptAfterDrawing(const UnkeptRecord& record);
+    // Writes the records still waiting, oldest first, and disarms their timer; each peer's
+    // message written is told to the hub as kept. A failed write shows its box (after the
+    // state is settled) and is told nothing.
     void KeepWaitingRecords();
     // True while a record waits to be written.
     bool TranscriptWaiting() const { return !m_unkeptRecords.empty(); }
@@ -291,7 +309,7 @@ private:
     CTranscriptFile m_transcriptFile;
     CString m_strTranscript;
     // Records not yet written, oldest first, and whether their timer is armed.
-    std::deque<ChatTranscriptRecord> m_unkeptRecords;
+    std::deque<UnkeptRecord> m_unkeptRecords;
     char m_bKeepArmed = 0;
     // History entries not yet in the box, oldest first: each with the length the history
     // was cut to after it (-1: not cut); and whether their timer is armed.
@@ -308,11 +326,12 @@ private:
     int m_nAmount = 0;
     CString m_strHistory;
     HICON m_hIcon = nullptr;
-    // Messages of the peer already shown and recorded (sender ID, message id, text), so a
-    // message sent again after a lost acknowledgement is taken once; the newest
-    // kSeenMessagesKept of them, oldest first in m_seenOrder, so that a long chat does not
-    // make the window grow.
-    std::set<CString> m_seenMessages;
+    // Messages of the peer already shown (sender ID, message id, text), so a message sent
+    // again after a lost acknowledgement is taken once, each with 1 once it is kept in the
+    // transcript (its repeat then tells the hub so again); the newest kSeenMessagesKept
+    // of them, oldest first in m_seenOrder, so that a long chat does not make the window
+    // grow.
+    std::map<CString, char> m_seenMessages;
     std::deque<CString> m_seenOrder;
     // Set once the window has closed; nothing is sent or shown after it.
     char m_bClosed = 0;

@@ -14,6 +14,17 @@ namespace {
 const COLORREF kOwnLineColor = RGB(0, 0, 122);
 const COLORREF kPeerLineColor = RGB(122, 0, 0);
 
+// A launch number as the hub hands it over: decimal digits only.
+bool IsDecimalNumber(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (int i = 0; i < text.GetLength(); i++)
+        if (text.GetAt(i) < '0' || text.GetAt(i) > '9')
+            return false;
+    return true;
+}
+
 // Where the history box stands in view and out of it, from the window's anchor.
 constexpr int kHistoryTop = 407;
 constexpr int kOutOfViewX = 450;
@@ -37,9 +48,13 @@ void CTalkDlg::OnSocketReceive()
 void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
 {
     if (code == kCodeShortCentIniStOk) {
-        // The hub has the window's port: the registration goes only now and then.
+        // The hub has the window's port: the registration goes only now and then. The
+        // answer carries the number the window is to repeat: a main client started again
+        // since the window's launch took the window over under a number of its own.
         m_bRegistered = 1;
         m_nRegisterTicks = 0;
+        if (!m_strLaunch.IsEmpty() && IsDecimalNumber(payload))
+            m_strLaunch = payload;
     } else if (code == kCodeSearchGoodTalkOk) {
         HandleTransferDone(payload);
     } else if (code == kCodeSearchGoodGetMem) {
@@ -62,9 +77,9 @@ void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
         if (payload == m_strMyId)
             OnCancel();
     } else if (code == kCodePlimbChangeCancel) {
-        // The card centre takes the conversation over: the window goes without a word.
-        m_bLeaving = 1;
-        OnCancel();
+        // The card centre takes the conversation over, or the hub knows the window no more:
+        // the window goes without a word.
+        EndedByHub();
     }
 }
 
@@ -80,8 +95,15 @@ void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
     // id is the sending time to the second, which two messages may share: only the same
     // text under the same id is a repeat.
     CString key = senderId + kFieldMark + messageId + text;
-    if (!messageId.IsEmpty() && m_seenMessages.count(key))
-        return;
+    if (!messageId.IsEmpty()) {
+        auto seen = m_seenMessages.find(key);
+        if (seen != m_seenMessages.end()) {
+            // The hub passes a message on again until it hears the window kept it.
+            if (seen->second)
+                TellHubKept(message.tag + message.text);
+            return;
+        }
+    }
 
     if (text.Find(kPeerLeftNotice) < 0) {
         m_timeLastIncoming = CTime::GetCurrentTime();
@@ -118,18 +140,20 @@ void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
     ShowChatLines();
     AddHistoryEntry(m_strPeerName, date, text);
 
-    // The line is drawn before the record is written: the file is rewritten and synced
-    // to the disk, which may take longer than everything else here, so it waits for the
-    // next turn of the event loop. A resend that comes meanwhile is already counted.
-    KeepTranscriptAfterDrawing(
-        ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer});
-    if (!messageId.IsEmpty() && m_seenMessages.insert(key).second) {
+    if (!messageId.IsEmpty() && m_seenMessages.emplace(key, 0).second) {
         m_seenOrder.push_back(key);
         if (m_seenOrder.size() > kSeenMessagesKept) {
             m_seenMessages.erase(m_seenOrder.front());
             m_seenOrder.pop_front();
         }
     }
+    // The line is drawn before the record is written: the file is rewritten and synced
+    // to the disk, which may take longer than everything else here, so it waits for the
+    // next turn of the event loop. A resend that comes meanwhile is already counted. The
+    // hub acknowledges the message once the window tells it the record is written.
+    KeepTranscriptAfterDrawing(
+        UnkeptRecord{ChatTranscriptRecord{m_strPeerName, text, date, m_strPeerId, m_strMyId, m_strPeerServer},
+                     messageId.IsEmpty() ? CString() : message.tag + message.text, key});
 }
 
 void CTalkDlg::AddHistoryEntry(const CString& name, const CString& date, const CString& text)

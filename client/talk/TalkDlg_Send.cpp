@@ -12,8 +12,12 @@
 
 namespace {
 
-// The marker an own message's header carries until its acknowledgement.
+// The marker an own message's header carries until its acknowledgement, and the one it
+// gets when the hub ended the window before the acknowledgement came.
 inline constexpr const char* kSendingMarker = "  正在发送...";
+inline constexpr const char* kUndeliveredMarker = "  未送达";
+// The status line of a window the hub ended, when the member tries to send.
+inline constexpr const char* kStatusEnded = "对话已结束，请关闭后重新打开对话窗口";
 // Where the acknowledgement of a message that met a do-not-disturb state or the like
 // carries the peer's automatic reply.
 inline constexpr const char* kAutoReplyMark = "@@~";
@@ -141,6 +145,12 @@ void CTalkDlg::SendChatText(CString text)
 {
     if (m_bClosed)
         return;
+    // The hub ended the window: nothing it sends would be acknowledged to it.
+    if (m_bLeaving) {
+        SetDlgItemText(IDC_STATUS, kStatusEnded);
+        m_bStatusShown = 1;
+        return;
+    }
     if (text.Find(kRecordMark) >= 0) {
         UpdateData(FALSE);
         Box("提示：不能含有“]]”符号，请重新输入...", MB_ICONSTOP, "失败");
@@ -202,14 +212,13 @@ void CTalkDlg::SendChatText(CString text)
     entry.text = text;
     entry.own = true;
     entry.sending = true;
+    entry.date = date;
     m_display.push_front(entry);
     ShowChatLines();
 
     m_strInput.Empty();
     AddHistoryEntry(m_strMyName, date, text);
-    // The record is written once the line is drawn: the file is rewritten and synced to
-    // the disk, which would hold the window up longer than everything else here.
-    KeepTranscriptAfterDrawing(ChatTranscriptRecord{m_strMyName, text, date, m_strMyId, m_strPeerId, m_strMyServer});
+    // The transcript records the message as said only once it is acknowledged.
 }
 
 void CTalkDlg::HandleAcknowledgement(const ChatAcknowledgement& ack)
@@ -237,11 +246,56 @@ void CTalkDlg::HandleAcknowledgement(const ChatAcknowledgement& ack)
         entry.sending = false;
         int at = after.Find(kAutoReplyMark);
         entry.marker = at < 0 ? CString() : DefuseRecordMarks(after.Mid(at + (int)strlen(kAutoReplyMark)));
+        // Drawing may drop the entry.
+        UnkeptRecord said{ChatTranscriptRecord{m_strMyName, entry.text, entry.date, m_strMyId, m_strPeerId, m_strMyServer},
+                          {}, {}};
         ShowChatLines();
+        // Written once the line is drawn: the file is rewritten and synced to the disk,
+        // which would hold the window up longer than everything else here.
+        KeepTranscriptAfterDrawing(said);
         if (m_strMode == "1")
             CountForBilling();
         return;
     }
+}
+
+void CTalkDlg::EndedByHub()
+{
+    m_bLeaving = 1;
+    // The member's messages still waiting for their acknowledgement, oldest first.
+    std::vector<ChatEntry*> undelivered;
+    for (auto it = m_display.rbegin(); it != m_display.rend(); ++it)
+        if (it->own && it->sending)
+            undelivered.push_back(&*it);
+    if (undelivered.empty()) {
+        OnCancel();
+        return;
+    }
+    // No resend goes out, and the peer's records are kept before the transcript is let
+    // go: a new window with the peer can then open it.
+    for (PendingSendSlot& slot : m_pending)
+        ClearSlot(slot);
+    KeepWaitingRecords();
+    m_transcriptFile.Close();
+
+    CString listed, input;
+    for (ChatEntry* entry : undelivered) {
+        entry->sending = false;
+        entry->marker = kUndeliveredMarker;
+        listed += "\r\n" + entry->text;
+    }
+    // As many of them as the input holds, the newest kept when not all fit.
+    for (auto it = undelivered.rbegin(); it != undelivered.rend(); ++it) {
+        CString more = input.IsEmpty() ? (*it)->text : (*it)->text + "\r\n" + input;
+        if (more.GetLength() > kInputMaxBytes)
+            break;
+        input = more;
+    }
+    ShowChatLines();
+    m_strInput = input;
+    UpdateData(FALSE);
+    Box("提示：对话窗口已被主程序结束，以下消息对方没有收到，已放回输入框：\r\n" + listed, MB_ICONINFORMATION,
+        "提示信息");
 }
 
 void CTalkDlg::OnTimer(UINT_PTR nIDEvent)

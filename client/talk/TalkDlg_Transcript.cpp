@@ -38,10 +38,15 @@ bool CTalkDlg::LoadTranscript()
     return true;
 }
 
-void CTalkDlg::KeepTranscriptAfterDrawing(const ChatTranscriptRecord& record)
+void CTalkDlg::KeepTranscriptAfterDrawing(const UnkeptRecord& record)
 {
-    if (!m_transcriptFile.IsOpen())
-        return;
+    // The transcript may have been held only for a moment at start (the hub writing a
+    // message of the peer into it). A window ended by the hub has let it go for good.
+    if (!m_transcriptFile.IsOpen()) {
+        if (m_bLeaving || m_strTranscriptPath.IsEmpty() || !m_transcriptFile.Open(m_strTranscriptPath))
+            return;
+        m_strTranscript = m_transcriptFile.Text();
+    }
     m_unkeptRecords.push_back(record);
     // A timer fires only after the event loop has drawn what is due and read what
     // waits on its sockets.
@@ -59,11 +64,20 @@ void CTalkDlg::KeepWaitingRecords()
     }
     int failed = 0;
     while (!m_unkeptRecords.empty()) {
-        ChatTranscriptRecord record = m_unkeptRecords.front();
+        UnkeptRecord waiting = m_unkeptRecords.front();
         m_unkeptRecords.pop_front();
-        int result = m_transcriptFile.Prepend(FormatTranscriptRecord(record));
-        if (result != 0 && failed == 0)
-            failed = result;
+        int result = m_transcriptFile.Prepend(FormatTranscriptRecord(waiting.record));
+        if (result != 0) {
+            if (failed == 0)
+                failed = result;
+            continue;
+        }
+        if (waiting.keptMessage.IsEmpty())
+            continue;
+        TellHubKept(waiting.keptMessage);
+        auto seen = m_seenMessages.find(waiting.seenKey);
+        if (seen != m_seenMessages.end())
+            seen->second = 1;
     }
     m_strTranscript = m_transcriptFile.Text();
     // Incoming messages write here too: a failing file shows its box once at a time.

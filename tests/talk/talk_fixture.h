@@ -36,6 +36,9 @@ protected:
     {
         platform::SetTestClock(TestTime());
         DialogTest::SetUp();
+        // The window tells the hub of each peer's message it kept, a moment after the
+        // message: only the tests of that notice look for it.
+        hub.ignored.insert("short_cent_msg_kept_");
         WriteLaunch("4");
         WriteSetup('0');
     }

@@ -3,7 +3,9 @@
 // flashing and the transcript it loads at start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "afxgdi.h"
 #include "CommandDatagram.h"
@@ -130,6 +132,14 @@ TEST_F(TalkTest, TheRegistrationRepeatsTheLaunchNumberAndGoesOnNowAndThen)
     ASSERT_TRUE(hub.WaitFor(1));
     EXPECT_EQ(hub.Texts(), std::vector<std::string>{registration});
 
+    // A main client started again took the window over under a number of its own: the
+    // window repeats that one from now on.
+    hub.got.clear();
+    Deliver("short_cent_ini_st_ok700000001");
+    Ticks(kRegisterCheckTicks);
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{"short_cent_ini_start0~@" + ttest::kPeerId + "~@700000001"});
+
     // The hub does not know the window: it goes without a word to the peer or the hub.
     hub.got.clear();
     Deliver("plimb_change_Cancel_");
@@ -146,6 +156,53 @@ TEST_F(TalkTest, BytesAfterTheLaunchRecordsLastMarkAreNoLaunchNumber)
     dlg->KillTimer(1);
     ASSERT_TRUE(AwaitHub());
     EXPECT_EQ(hub.got[0].text, "short_cent_ini_start0~@" + ttest::kPeerId + "~@482913775");
+}
+
+// The hub acknowledged a peer's message as it passed it on, though the window could still
+// miss it (closing) or fail to keep it (its transcript would not open): the window tells
+// the hub once the record is written, again for a repeat, and never for one not kept.
+TEST_F(TalkTest, TheWindowTellsTheHubAPeersMessageIsKeptOnlyOnceItsRecordIsWritten)
+{
+    const std::string message = "jxx_data_out_all____4~@000123~@000456~@乙方~@home.b~@[260305102030]a]]b";
+    const std::string kept = "short_cent_msg_kept_0~@000456~@[260305102030]a]]b";
+    hub.ignored.clear();
+    struct Case {
+        const char* what;
+        bool heldAtStart, heldAfter;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"transcript open", false, false, {kept, kept}},
+        {"transcript held only while the window started", true, false, {kept, kept}},
+        {"transcript held throughout", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.reset();
+        platform::PumpEvents(20);
+        hub.got.clear();
+        std::remove(dir.Path("000123_000456.txt").c_str());
+        auto held = std::make_unique<CTranscriptFile>();
+        if (c.heldAtStart) {
+            ASSERT_TRUE(held->Open(dir.Path("000123_000456.txt").c_str()));
+            desk.QueueAnswer(IDOK);
+        }
+        Open();
+        if (!c.heldAfter)
+            held.reset();
+        Deliver(message);
+        hub.WaitFor(c.sent.size() / 2);
+        platform::PumpEvents(20);
+        EXPECT_EQ(hub.Texts().size(), c.sent.size() / 2);
+        // The repeat of a message whose acknowledgement was lost is shown once.
+        Deliver(message);
+        hub.WaitFor(c.sent.size());
+        platform::PumpEvents(20);
+        EXPECT_EQ(hub.Texts(), c.sent);
+        EXPECT_EQ(Lines()[13], "a] ]b");
+        EXPECT_EQ(Lines()[10], "");
+        held.reset();
+        EXPECT_EQ(ParseTranscript(dir.Read("000123_000456.txt").c_str()).size(), c.sent.empty() ? 0u : 1u);
+    }
 }
 
 // The message id is the sending time to the second: another text under an id already
@@ -306,13 +363,11 @@ TEST_F(TalkTest, NoTranscriptWhenItIsHeldOrThePeerIdNamesNoFile)
 }
 
 // A line once waited for its record's rewrite of the file and its sync to the disk; now
-// the record follows on the event loop's next turn, the peer's and the member's own in
-// the order they came, whatever ends the window first.
+// the record follows on the event loop's next turn, whatever ends the window first. The
+// member's own lines, never acknowledged here, are not recorded.
 TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFollows)
 {
     const std::string peerRecord = "乙方]]在吗]]26-03-05  10:20:30]]000456]]000123]]home.b]]\r\n";
-    const std::string ownRecord = "甲方]]OK]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
-    const std::string leftRecord = "甲方]]》对方已经退出！]]26-03-05  10:20:30]]000123]]000456]]home.a]]\r\n";
     const std::string peerEntry = "乙方 （26-03-05  10:20:30）\r\n在吗\r\n\r\n";
     enum Then { Turn, Send, Close, Leave, Destroy };
     struct Case {
@@ -322,8 +377,8 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
     };
     const Case cases[] = {
         {"the event loop turns", Turn, peerRecord},
-        {"the member sends first", Send, ownRecord + peerRecord},
-        {"the window closes first", Close, leftRecord + peerRecord},
+        {"the member sends first", Send, peerRecord},
+        {"the window closes first", Close, peerRecord},
         {"the window goes silently first", Leave, peerRecord},
         {"the window is destroyed first", Destroy, peerRecord},
     };
@@ -345,8 +400,8 @@ TEST_F(TalkTest, APeersLineIsDrawnBeforeHisRecordIsWrittenAndTheRecordAlwaysFoll
             EXPECT_EQ(Text(IDC_HISTORY), peerEntry);
             break;
         case Send:
-            // The member's own line waits for no disk either; both records follow in order,
-            // and his entry goes into the box on the next turn too, after the peer's.
+            // The member's own line waits for no disk either, and his entry goes into the box
+            // on the next turn too, after the peer's.
             ASSERT_TRUE(Click(IDC_OK_TEXT));
             EXPECT_EQ(Lines()[13], "OK");
             EXPECT_EQ(dlg->History().str(), "甲方 （26-03-05  10:20:30）\r\nOK\r\n\r\n" + peerEntry);

@@ -216,6 +216,68 @@ TEST_F(TalkTest, AnAcknowledgementEndsItsOwnMarkerWithTheAutomaticReply)
     EXPECT_EQ(Lines()[12], "甲方 （26-03-05  10:20:32）");
 }
 
+// An own line was recorded as said when it left, though the hub's word filter dropped it
+// or the peer never got it: only its acknowledgement puts it into the transcript, with
+// the time it was sent.
+TEST_F(TalkTest, AnOwnLineIsRecordedAsSaidOnlyOnceAcknowledged)
+{
+    const std::string said = "甲方]]合同明天签]]26-03-05  10:20:31]]000123]]000456]]home.a]]\r\n";
+    dir.Write("000123_000456.txt", "");
+    Open();
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
+    platform::AdvanceTestClock(1);
+    Type("合同明天签");
+    ASSERT_TRUE(hub.WaitFor(4));
+    platform::AdvanceTestClock(1);
+    EXPECT_TRUE(platform::PumpUntil([&] { return !dlg->TranscriptWaiting(); }, 4000));
+    EXPECT_EQ(dir.Read("000123_000456.txt"), "");
+    Ack("[260305102031]", "合同明天签");
+    EXPECT_EQ(dir.Read("000123_000456.txt"), said);
+
+    // The first line is given up, and the window closes: it was never said, nor was the
+    // leave notice nobody acknowledged.
+    Ticks(400);
+    dlg->OnCancel();
+    EXPECT_EQ(dir.Read("000123_000456.txt"), said);
+}
+
+// A window the hub ended (a main client started again did not know it) went without a
+// word, and the line the member had typed while the main client was away was lost.
+TEST_F(TalkTest, AWindowTheHubEndsNamesItsUnacknowledgedLinesAndPutsThemBackIntoItsInput)
+{
+    Open();
+    Type("我方同意价格");
+    platform::AdvanceTestClock(1);
+    ASSERT_TRUE(Click(IDC_OK_TEXT));
+    ASSERT_TRUE(hub.WaitFor(4));
+    Ack("[260305102031]", "OK");
+    hub.got.clear();
+
+    desk.QueueAnswer(IDOK);
+    Deliver("plimb_change_Cancel_");
+    EXPECT_FALSE(dlg->Closed());
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(LastBox(), Utf8("提示：对话窗口已被主程序结束，以下消息对方没有收到，已放回输入框：\r\n\r\n我方同意价格"));
+    EXPECT_EQ(Text(IDC_INPUT), "我方同意价格");
+    std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines[9], "甲方 （26-03-05  10:20:30）  未送达");
+    EXPECT_EQ(lines[12], "甲方 （26-03-05  10:20:31）");
+    // It lets the transcript go for a new window with the peer, resends and registers no
+    // more, takes nothing and sends nothing.
+    EXPECT_FALSE(dlg->TranscriptOpen());
+    Ticks(400);
+    Incoming("[260305102040]", "在吗");
+    ASSERT_TRUE(Click(IDC_SEND));
+    EXPECT_EQ(Text(IDC_STATUS), "对话已结束，请关闭后重新打开对话窗口");
+    EXPECT_EQ(Text(IDC_INPUT), "我方同意价格");
+    EXPECT_EQ(Lines(), lines);
+    // The member closes it, silently.
+    dlg->OnCancel();
+    EXPECT_TRUE(dlg->Closed());
+    platform::PumpEvents(50);
+    EXPECT_TRUE(hub.got.empty());
+}
+
 TEST_F(TalkTest, PhraseMenusSendTheChosenPhrase)
 {
     Open();

@@ -215,7 +215,7 @@ TEST_F(CardCentreTest, AutoTalkStartOpensTheSecondChatProgramWithTheCentresRest)
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_NE(desk.launches[0].program.find("Brenk.exe"), std::string::npos);
     EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + Member().name.str() + "]]000123]]" + Member().homeServer.str()
-                                      + "]]000777]]李四]]home.b]]9]]100]]200]]5000]]" + dlg->ChatLaunchNumber(1).str() + "]]");
+                                      + "]]000777]]李四]]home.b]]9]]100]]200]]5000]]");
     EXPECT_EQ(Session().Chats().At(1).peerId, CString("000777"));
     EXPECT_EQ(Session().Chats().At(1).brenkFlag, 1);
 }

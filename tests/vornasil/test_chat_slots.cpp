@@ -115,7 +115,7 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
     Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
     EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
     EXPECT_FALSE(Session().Chats().IsOpening());
-    ASSERT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+    ASSERT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok" + launch});
 
     // A cancel from elsewhere is dropped; one from this machine naming the slot but
     // another peer holds chat back (until the watch releases it) and frees nothing.
@@ -194,7 +194,7 @@ TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileIts
     EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
     EXPECT_EQ(Session().Chats().At(0).brenkFlag, 0);
     EXPECT_TRUE(Session().Chats().IsOpening());
-    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok" + late});
     // Its repeat is answered again and still leaves the later launch's flag alone.
     Deliver(window, "short_cent_ini_start0~@000777~@" + late);
     EXPECT_EQ(window.Texts().size(), 2u);
@@ -230,13 +230,53 @@ TEST_F(ChatHubTest, OnlyTheWindowOfASlotsCurrentLaunchTakesItAndAnEarlierOneIsEn
     Deliver(window, "short_cent_ini_start0~@000777~@" + second);
     EXPECT_EQ(Session().Chats().At(0).port, (int)windowPort);
     EXPECT_FALSE(Session().Chats().IsOpening());
-    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok"});
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{"short_cent_ini_st_ok" + second});
+}
 
-    // A free slot is no window's of this run.
-    old.got.clear();
-    Deliver(old, "short_cent_ini_start3~@000555~@123456789");
+// A main client started again ended a live chat window it had not launched: the member's
+// lines typed meanwhile were never sent, and the peer's went to the transcript the window
+// held, which failed.
+TEST_F(ChatHubTest, AWindowOfAnEarlierRunIsTakenOverWhenItsSlotIsFreeAndItsPeerHasNone)
+{
+    Registered(1, "000888");
+    vtest::PeerSocket old, other;
+    ASSERT_TRUE(old.Open(own, 0));
+    ASSERT_TRUE(other.Open(own, 0));
+    // Its peer has a window, or its slot is taken: it is ended.
+    for (const char* registration : {"3~@000888~@123456789", "1~@000777~@123456789"})
+        Deliver(old, std::string("short_cent_ini_start") + registration);
+    EXPECT_EQ(old.Texts(), (std::vector<std::string>{"plimb_change_Cancel_", "plimb_change_Cancel_"}));
     EXPECT_EQ(Session().Chats().At(3).inUse, 0);
-    EXPECT_EQ(old.Texts(), std::vector<std::string>{"plimb_change_Cancel_"});
+    EXPECT_EQ(Session().Chats().At(1).peerId, "000888");
+
+    old.got.clear();
+    Deliver(old, "short_cent_ini_start3~@000777~@123456789");
+    const ChatSlot& slot = Session().Chats().At(3);
+    EXPECT_EQ(slot.inUse, 1);
+    EXPECT_EQ(slot.peerId, "000777");
+    EXPECT_EQ(slot.brenkFlag, 0);
+    CString oldAddress;
+    UINT oldPort = 0;
+    old.GetSockName(oldAddress, oldPort);
+    EXPECT_EQ(slot.port, (int)oldPort);
+    const std::string number = dlg->ChatLaunchNumber(3).str();
+    EXPECT_EQ(number.size(), 9u);
+    EXPECT_NE(number, "123456789");
+    EXPECT_EQ(old.Texts(), std::vector<std::string>{"short_cent_ini_st_ok" + number});
+    EXPECT_FALSE(Session().Chats().IsOpening());
+
+    // It missed the answer and repeats its old number from its port: answered again.
+    // Another program cannot take its slot with the new one.
+    Deliver(old, "short_cent_ini_start3~@000777~@123456789");
+    Deliver(other, "short_cent_ini_start3~@000777~@" + number);
+    EXPECT_EQ(old.Texts(), (std::vector<std::string>{"short_cent_ini_st_ok" + number, "short_cent_ini_st_ok" + number}));
+    EXPECT_TRUE(other.got.empty());
+    EXPECT_EQ(Session().Chats().At(3).port, (int)oldPort);
+
+    // The peer's messages go to it.
+    const std::string message = "jxx_data_out_all____4~@000123~@000777~@李四~@peer.host~@[1]在吗";
+    Deliver(server83, message);
+    EXPECT_EQ(old.Texts().back(), message);
 }
 
 // ip.ini was emptied before it was written: a full disk left it empty or cut short.

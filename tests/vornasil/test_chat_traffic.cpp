@@ -74,25 +74,67 @@ protected:
     }
 };
 
-TEST_F(ChatTrafficTest, AMessageForAnOpenWindowIsForwardedAndItsRepeatOnlyAcknowledged)
+// The hub acknowledged a message as it passed it to the window, which could still miss it
+// (closing, reading no more) or fail to keep it (its transcript would not open): the
+// message was shown delivered at the sender and kept nowhere.
+TEST_F(ChatTrafficTest, AMessageForAnOpenWindowIsAcknowledgedOnlyOnceTheWindowKeptIt)
 {
     Registered(0, "000777");
     const std::string msg = Message("000777", "[1]", "你好");
+    const std::string kept = "short_cent_msg_kept_0~@000777~@[1]你好";
     Deliver(server83, msg);
-    ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(window.Texts(), Texts{msg});
+    EXPECT_TRUE(server83.got.empty());
+    EXPECT_EQ(Sounds(), 0u);
+
+    // Not yet kept: its repeat goes to the window again. Only the slot's window says it
+    // kept a message, and only its own peer's.
+    Deliver(server83, msg);
+    EXPECT_EQ(window.got.size(), 2u);
+    vtest::PeerSocket other;
+    ASSERT_TRUE(other.Open(own, 0));
+    Deliver(other, kept);
+    Deliver(window, "short_cent_msg_kept_0~@000888~@[1]你好");
+    Deliver(window, "short_cent_msg_kept_1~@000777~@[1]你好");
+    EXPECT_TRUE(server83.got.empty());
+
+    Deliver(window, kept);
+    ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[1]", "你好")});
     EXPECT_FALSE(dir.Exists("000123_000777.txt"));
     EXPECT_EQ(Sounds(), 1u);
     EXPECT_FALSE(dlg->TrayBlinking());
 
     // Its acknowledgement was lost and the peer's window sent it again: acknowledged
-    // again, shown once.
+    // again, not passed on; the window's notice again changes nothing.
     Deliver(server83, msg);
+    Deliver(window, kept);
     ASSERT_TRUE(server83.WaitFor(2));
-    EXPECT_EQ(server83.got[1].text, Ack("000777", "[1]", "你好"));
-    EXPECT_EQ(window.got.size(), 1u);
+    platform::PumpEvents(20);
+    EXPECT_EQ(server83.Texts(), (Texts{Ack("000777", "[1]", "你好"), Ack("000777", "[1]", "你好")}));
+    EXPECT_EQ(window.got.size(), 2u);
     EXPECT_EQ(Sounds(), 1u);
+}
+
+// A message crossing a closing window: the window wrote its records and cancelled without
+// reading it, and the hub had acknowledged it already.
+TEST_F(ChatTrafficTest, AMessageTheClosingWindowMissedIsKeptFromItsRepeat)
+{
+    Registered(0, "000777");
+    const std::string msg = Message("000777", "[2]", "合同明天签");
+    Deliver(server83, msg);
+    Deliver(window, "short_cent_Cancel___0~@000777");
+    ASSERT_EQ(Session().Chats().At(0).inUse, 0);
+    EXPECT_TRUE(server83.got.empty());
+
+    // The sender's window sends it again: no window now, so the hub keeps it.
+    Deliver(server83, msg);
+    ASSERT_TRUE(server83.WaitFor(1));
+    EXPECT_EQ(server83.Texts(), Texts{Ack("000777", "[2]", "合同明天签")});
+    std::vector<ChatTranscriptRecord> records = ParseTranscript(TranscriptOf("000777").c_str());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "合同明天签");
+    EXPECT_TRUE(dlg->TrayBlinking());
 }
 
 TEST_F(ChatTrafficTest, AMessageWithoutWindowIsRecordedOnceAndAnnounced)
@@ -270,7 +312,7 @@ TEST_F(ChatTrafficTest, WithTheSocketTableReadAsTextAWindowThatEndedIsStillToldF
     Registered(1, "000888");
     Deliver(server83, Message("000777", "[1]", "合同明天签"));
     Deliver(server83, Message("000888", "[2]", "你好"));
-    ASSERT_TRUE(server83.WaitFor(2));
+    ASSERT_TRUE(server83.WaitFor(1));
     EXPECT_EQ(Session().Chats().At(0).inUse, 0);
     EXPECT_EQ(ParseTranscript(TranscriptOf("000777").c_str()).size(), 1u);
     EXPECT_EQ(Session().Chats().At(1).inUse, 1);
@@ -317,8 +359,10 @@ TEST_F(ChatTrafficTest, NoTagMarksAnotherMembersMessageAsSeen)
 
     // The keys are few: enough other messages later the first counts as new again.
     Registered(0, "000999");
-    for (int i = 0; i < 40; i++)
+    for (int i = 0; i < 40; i++) {
         Deliver(server83, Message("000999", "[" + std::to_string(i) + "]", "x"));
+        Deliver(window, "short_cent_msg_kept_0~@000999~@[" + std::to_string(i) + "]x");
+    }
     Deliver(server83, Message("000777", "[261215143001]", "在吗"));
     ASSERT_TRUE(platform::RunUntil([&] { return ParseTranscript(TranscriptOf("000777").c_str()).size() == 2; }));
 }

@@ -159,7 +159,7 @@ const ExpectedRule kExpectedRules[] = {
     {"plimb_auto_talk_____", true, false, 0},  {"plimb_auto_talkStart", true, false, 0},
     {"plimb_new_record____", true, false, 0},  {"publish_data_all____", true, false, 0},
     {"Pravint_publish_data", true, false, 0},  {"find_use_member_____", true, false, 0},
-    {"Trellowen_del_rec___", true, false, 0},
+    {"Trellowen_del_rec___", true, false, 0},  {"short_cent_msg_kept_", true, false, 0},
 };
 
 // A "~@" list of four fields: the member's ID in field ownAt (none for 0), another

@@ -130,18 +130,22 @@ TEST_F(TransferRelayTest, OnlyAWholeAmountFromOneToTheMostAWindowPaysIsRelayed)
 }
 
 // A registration into a free slot was taken for any peer, and with it the payment check
-// passed: any program of the machine could pay any member.
+// passed: any program of the machine could pay any member. A chat window of an earlier
+// run of the main client is taken over into a free slot, but only with a launch number
+// and only while its peer has no window.
 TEST_F(TransferRelayTest, AProgramThatRegistersForAPeerItWasNotLaunchedForCannotPayHim)
 {
     EditMember([&](OwnUserRecord& u) {
         u.memberAttributes[kAttrPaidTalk] = '1';
         u.memberAttributes[kAttrIgnoreTalkB] = '0';
     });
+    Registered(1, "000777");
     vtest::PeerSocket otherProgram;
     ASSERT_TRUE(otherProgram.Open(own, 0));
-    for (const char* registration : {"0~@000777", "0~@000777~@123456789"})
+    for (const char* registration : {"0~@000777", "0~@000777~@123456789", "1~@000777~@123456789"})
         Deliver(otherProgram, std::string("short_cent_ini_start") + registration);
     EXPECT_EQ(Session().Chats().At(0).inUse, 0);
+    EXPECT_EQ(Session().Chats().At(1).port, (int)windowPort);
     Deliver(otherProgram, "search_good_talk____000123~@000777~@c~@9999~@茶叶~@");
     platform::PumpEvents(50);
     EXPECT_TRUE(server80.got.empty());

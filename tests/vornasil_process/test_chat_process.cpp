@@ -121,6 +121,25 @@ protected:
             return 0;
         return WaitTalk(machine, before + 1);
     }
+    // Both members signed in and chatting: B greets A, A opens the chat and answers, B
+    // opens it and sees the answer, which A's window shows acknowledged. The two chat
+    // windows' process ids.
+    void StartChatting(int& talkA, int& talkB)
+    {
+        StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！")});
+        ASSERT_TRUE(harness::WaitFor(
+            [&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
+        talkA = OpenWaitingChat(pidA, a);
+        ASSERT_NE(talkA, 0);
+        Say(talkA, "你好，李华");
+        ASSERT_TRUE(harness::WaitFor(
+            [&] { return !h.ReadMachineFile(b, std::string(kB) + "_" + kA + ".txt").empty(); }, 10000));
+        talkB = OpenWaitingChat(pidB, b);
+        ASSERT_NE(talkB, 0);
+        ASSERT_TRUE(harness::WaitFor([&] { return Shows(talkB, "你好，李华"); })) << Lines(talkB);
+        ASSERT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }))
+            << Lines(talkA);
+    }
 };
 
 TEST_F(ChatProcess, TwoMembersChatBothWaysThroughTheirHubsAndSeeEachOtherLeave)
@@ -207,7 +226,7 @@ TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
                 return true;
         return false;
     }));
-    // The hub acknowledges as it hands the message on; the window keeps it once drawn.
+    // The window keeps it once drawn, and says so to the hub, which then acknowledges it.
     EXPECT_TRUE(harness::WaitFor([&] {
         return Transcript(a, kA, kB).find("]]还在吗？]]DATE]]" + std::string(kB) + "]]" + kA) != std::string::npos;
     })) << AfxGbkToUtf8(Transcript(a, kA, kB));
@@ -218,19 +237,8 @@ TEST_F(ChatProcess, AWindowWhoseStartUpBoxStaysOpenStillHearsItsPeer)
 // the chat could not be opened again until the main client started anew.
 TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
 {
-    StartMembers({"--greet", std::string(kB) + ":" + kA + ":" + Utf8("你好！")});
-    ASSERT_TRUE(
-        harness::WaitFor([&] { return !h.ReadMachineFile(a, std::string(kA) + "_" + kB + ".txt").empty(); }, 10000));
-    int talkA = OpenWaitingChat(pidA, a);
-    ASSERT_NE(talkA, 0);
-    Say(talkA, "你好，李华");
-    ASSERT_TRUE(
-        harness::WaitFor([&] { return !h.ReadMachineFile(b, std::string(kB) + "_" + kA + ".txt").empty(); }, 10000));
-    int talkB = OpenWaitingChat(pidB, b);
-    ASSERT_NE(talkB, 0);
-    ASSERT_TRUE(harness::WaitFor([&] { return Shows(talkB, "你好，李华"); })) << Lines(talkB);
-    ASSERT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }))
-        << Lines(talkA);
+    int talkA = 0, talkB = 0;
+    ASSERT_NO_FATAL_FAILURE(StartChatting(talkA, talkB));
 
     ASSERT_TRUE(platform::KillProcess(talkA));
     ASSERT_TRUE(harness::WaitFor([&] { return !platform::ProcessAlive(talkA); }));
@@ -380,3 +388,39 @@ TEST_F(ChatProcess, AMemberPaysTheOtherFromASalesTalk)
 }
 
 } // namespace
+
+// A main client killed and started again under an open chat window ended that window
+// without a word, and the line the member typed meanwhile stood in his transcript as said
+// though the peer never got it. The new main client takes the window over: the line
+// reaches the peer, or the window shows it undelivered and in its input.
+TEST_F(ChatProcess, ALineTypedWhileTheMainClientStartsAgainReachesThePeerOrIsShownUndelivered)
+{
+    int talkA = 0, talkB = 0;
+    ASSERT_NO_FATAL_FAILURE(StartChatting(talkA, talkB));
+
+    ASSERT_TRUE(platform::KillProcess(pidA));
+    ASSERT_TRUE(harness::WaitFor([&] { return !platform::ProcessAlive(pidA); }));
+    Say(talkA, "我方同意价格");
+    pidA = StartMember(a, false);
+    ASSERT_NE(pidA, 0);
+
+    auto heldBack = [&] {
+        Value d = h.Dump("talk", talkA);
+        return harness::ControlOf(d, 1019)["text"].AsString() == Utf8("我方同意价格") && Shows(talkA, "未送达");
+    };
+    auto reached = [&] { return Shows(talkB, "我方同意价格"); };
+    // The window resends the line 10.5, 17.5 and 24.5 s after it was typed.
+    EXPECT_TRUE(harness::WaitFor([&] { return reached() || heldBack(); }, harness::TicksMs(400, 70)))
+        << Lines(talkA) << "\n" << Lines(talkB);
+    EXPECT_TRUE(platform::ProcessAlive(talkA));
+    // A's transcript holds the line as said only once B has it.
+    if (reached()) {
+        EXPECT_TRUE(harness::WaitFor([&] { return Lines(talkA).find(Utf8("正在发送...")) == std::string::npos; }))
+            << Lines(talkA);
+        EXPECT_TRUE(harness::WaitFor(
+            [&] { return Transcript(a, kA, kB).find("]]我方同意价格]]DATE]]" + std::string(kA)) != std::string::npos; }))
+            << AfxGbkToUtf8(Transcript(a, kA, kB));
+    } else {
+        EXPECT_EQ(Transcript(a, kA, kB).find("]]我方同意价格]]"), std::string::npos) << AfxGbkToUtf8(Transcript(a, kA, kB));
+    }
+}
