@@ -202,6 +202,8 @@ TEST_F(OwnUserProcess, APortTheMembersProgramLetGoIsNotVouchedForWhenAnotherUser
     OrdinaryUserProgram asker;
     ASSERT_TRUE(StartMembersHelper(asker, {"udp-ask", a, std::to_string(port), a, "80", ProfileSave("himself")},
                                    h.Root() + "asker.out"));
+    ASSERT_TRUE(harness::WaitFor(
+        [&] { return harness::ReadFile(h.Root() + "asker.out").find("bound") != std::string::npos; }, 5000));
     // Bound the moment the member's program lets the port go.
     std::unique_ptr<harness::Peer> taker;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(10000));

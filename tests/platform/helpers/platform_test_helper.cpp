@@ -115,7 +115,7 @@ int UdpHold(const char* at, const char* port)
 
 // udp-ask AT PORT TO TOPORT TEXT: sends TEXT from AT:PORT to TO:TOPORT, waits up to ten
 // seconds for an answer and lets the port go the moment it comes, as a program of a fixed
-// port that ends once answered; prints the answer. 6 when the socket could not be made or
+// port that ends once answered; prints "bound" once it holds the port, then the answer. 6 when the socket could not be made or
 // the datagram not sent, 7 when nothing answered.
 int UdpAsk(const char* at, const char* port, const char* to, const char* toPort, const char* text)
 {
@@ -123,6 +123,8 @@ int UdpAsk(const char* at, const char* port, const char* to, const char* toPort,
     CAsyncSocket socket;
     if (!socket.Create((UINT)std::strtoul(port, nullptr, 10), SOCK_DGRAM, 0, at))
         return 6;
+    std::printf("bound\n");
+    std::fflush(stdout);
     if (socket.SendTo(text, (int)std::strlen(text), (UINT)std::strtoul(toPort, nullptr, 10), to) == SOCKET_ERROR)
         return 6;
     char answer[2048];
