@@ -908,7 +908,8 @@ private:
         CFile f;
         if (!f.Open(m_output.c_str(), CFile::modeRead | CFile::shareDenyNone))
             return std::string();
-        char buf[256];
+        // The program's error output comes first.
+        char buf[4096];
         const UINT n = f.Read(buf, sizeof buf);
         return std::string(buf, n);
     }

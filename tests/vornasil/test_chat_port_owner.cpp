@@ -52,7 +52,8 @@ private:
         CFile f;
         if (!f.Open(m_output.c_str(), CFile::modeRead | CFile::shareDenyNone))
             return std::string();
-        char buf[64];
+        // The program's error output comes first.
+        char buf[4096];
         return std::string(buf, f.Read(buf, sizeof buf));
     }
     platform::Process m_taker;

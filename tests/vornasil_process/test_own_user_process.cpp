@@ -161,7 +161,7 @@ TEST_F(OwnUserProcess, OnlyTheMembersOwnUsersProgramsChangeHisProfile)
 }
 
 // Another user's socket at the port of a program of the member's, bound on another address,
-// names the member's address as the one it sends from: the hub still refuses it.
+// names the member's address as the one it sends from: the hub still refuses its save.
 TEST_F(OwnUserProcess, AnotherUsersSocketAtTheMembersPortOnAnotherAddressIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(StartAAsOrdinaryUser());
@@ -173,22 +173,25 @@ TEST_F(OwnUserProcess, AnotherUsersSocketAtTheMembersPortOnAnotherAddressIsRefus
     ASSERT_TRUE(StartMembersHelper(holder, {"udp-hold", a, std::to_string(port)}, held));
     ASSERT_TRUE(harness::WaitFor([&] { return harness::ReadFile(held).find("bound") != std::string::npos; }, 5000));
 
-    // The stranger (the test's own user) finishes the member's profile update in his name.
-    const std::string finish = std::string("Selvonyra_and_cancel") + kA;
+    // The stranger (the test's own user) saves a profile in the member's name.
     platform::Process forger;
     forger.SetOutputFile(h.Root() + "forger.out");
     ASSERT_TRUE(forger.Start(h.ProgramFolder(a) + "platform_test_helper",
-                             {"udp-forge", h.NewMachineAddress(), std::to_string(port), a, a, "80", finish}));
+                             {"udp-forge", h.NewMachineAddress(), std::to_string(port), a, a, "80",
+                              ProfileSave("stranger")}));
     ASSERT_TRUE(harness::WaitFor(
         [&] { return harness::ReadFile(h.Root() + "forger.out").find("bound") != std::string::npos; }, 5000));
-    // Then the member's own profile program does.
+    // Then the member's own profile program finishes, which sends the profile as saved.
     OrdinaryUserProgram own;
-    ASSERT_TRUE(StartMembersHelper(own, {"udp-send", a, a, "80", finish}, h.Root() + "own.out"));
+    ASSERT_TRUE(
+        StartMembersHelper(own, {"udp-send", a, a, "80", std::string("Selvonyra_and_cancel") + kA}, h.Root() + "own.out"));
 
-    // The hub takes its datagrams in order: once the member's finish reached the server,
-    // the forged one had been dealt with.
+    // The hub takes its datagrams in order: the profile it sent for the finish is the one
+    // saved before it.
     ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("user_Refurbish_all__", a) >= 1; }, 10000));
-    EXPECT_EQ(h.ServerCount("user_Refurbish_all__", a), 1u) << "the forged finish was taken";
+    const std::vector<std::string> sent = h.ServerPayloads("user_Refurbish_all__", a);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].find("stranger"), std::string::npos) << sent[0];
 }
 
 // A program of the member's with a fixed port lets it go the moment it is answered, and
