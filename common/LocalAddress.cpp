@@ -53,40 +53,21 @@ BOOL IsOwnMachineAddress(const CString& address)
 
 BOOL IsOwnUserProgram(const CString& address, UINT port)
 {
-    return IsOwnUserProgram(address, port, nullptr);
+    return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port) ? TRUE : FALSE;
 }
 
-BOOL IsOwnUserProgram(const CString& address, UINT port, ULONGLONG* socket)
-{
-    if (socket)
-        *socket = 0;
-    return platform::IsOwnMachineAddress(address) && platform::IsOwnUserUdpSocket(address, port, socket) ? TRUE
-                                                                                                       : FALSE;
-}
-
-BOOL IsSameProgramSocket(const CString& address, UINT port, ULONGLONG socket)
-{
-    return socket != 0 && platform::IsOwnMachineAddress(address)
-                   && platform::HolderOfUdpPort(address, port, socket) == platform::UdpPortHolder::Held
-               ? TRUE
-               : FALSE;
-}
-
-BOOL IsLocalPortHeld(const CString& address, UINT port)
+BOOL IsOwnPortHeld(const CString& address, UINT port)
 {
     switch (platform::HolderOfUdpPort(address, port)) {
-    case platform::UdpPortHolder::Held:
+    case platform::UdpPortHolder::OwnUser:
         return TRUE;
+    case platform::UdpPortHolder::OtherUser:
     case platform::UdpPortHolder::NotHeld:
         return FALSE;
     case platform::UdpPortHolder::CannotTell:
         break;
     }
-    // The port cannot be bound while a program holds it; one that ended, however it
-    // ended, has let it go.
-    CAsyncSocket probe;
-    if (!probe.Create(port, SOCK_DGRAM, 0, address.IsEmpty() ? nullptr : (LPCTSTR)address))
-        return TRUE;
-    probe.Close();
-    return FALSE;
+    // Every socket at the port, from the kernel's text tables: the program's own among them
+    // only, where no other user holds it anywhere.
+    return platform::IsOwnUserUdpSocket(address, port) ? TRUE : FALSE;
 }

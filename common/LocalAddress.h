@@ -17,20 +17,12 @@ BOOL IsOwnMachineAddress(const CString& address);
 
 // True when a datagram from address:port came from a program of this machine that runs
 // as this program's own user: on a machine several people use, the others' programs send
-// from the same addresses, but their sockets are theirs.
+// from the same addresses, but their sockets are theirs. Every socket at the port, at any
+// address, must be the user's: a socket can name the address it sends from.
 BOOL IsOwnUserProgram(const CString& address, UINT port);
 
-// IsOwnUserProgram, and where it is true, the kernel's name for the one socket the program
-// holds the port with in *socket: 0 where several sockets hold it or the kernel's socket
-// table was read as text, which names none.
-BOOL IsOwnUserProgram(const CString& address, UINT port, ULONGLONG* socket);
-
-// Whether the socket named socket (from IsOwnUserProgram) still holds address:port, asked
-// of the kernel for that one socket (no walk through its whole table); FALSE also where
-// the kernel cannot be asked so. Where it is TRUE, no socket of another user can have taken
-// the port since, nor can one share it but in the way told beside the hub's memory.
-BOOL IsSameProgramSocket(const CString& address, UINT port, ULONGLONG socket);
-
-// Whether a socket of this machine holds address:port (a datagram sent there is read):
-// asked of the kernel for the one socket, or where it cannot tell, by binding the port.
-BOOL IsLocalPortHeld(const CString& address, UINT port);
+// Whether a datagram sent to address:port reaches a socket of this program's own user (a
+// child program that registered there and still runs), not one another user bound after
+// the child let the port go: asked of the kernel for the one socket, or where it cannot
+// tell, from every socket at the port.
+BOOL IsOwnPortHeld(const CString& address, UINT port);

@@ -245,7 +245,6 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
 
     TickChatOpening();
     TickMorvekSlots();
-    RenewOwnPrograms();
 
     CDialog::OnTimer(nIDEvent);
 }

@@ -12,7 +12,6 @@
 #include "ChatMessage.h"
 #include "Globals.h"
 #include "MemberSession.h"
-#include "OwnProgramMemo.h"
 #include "PropPageSearch.h"
 #include "SenderRules.h"
 #include "TrayIcon.h"
@@ -98,15 +97,12 @@ public:
     // and payload), its sender checked.
     virtual void RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,
                                const CString& address);
-    // True while some program of this machine holds the UDP port: a child that
-    // registered from it still lives.
+    // True while a socket of the member's own user holds the UDP port at his address: a
+    // child that registered from it still lives, and no other user took the port after it.
     bool LocalPortHeld(int port) const;
     // Whether address:port is a program of the member's own on this machine, as the
-    // memory of his programs or the kernel's socket list tells.
+    // kernel's sockets at that port tell now.
     bool IsOwnProgramSender(const CString& address, UINT port);
-    // Takes the whole look again for the member's programs heard from lately, on the
-    // timer, so that their next datagram after a pause needs only the look at its socket.
-    void RenewOwnPrograms();
     // What the sender rules need to know of this machine and the member now.
     const SenderFacts& HubSenderFacts();
 
@@ -358,9 +354,6 @@ private:
     int m_nStartHiddenCalls = 0;
     // The open flash-player windows.
     MorvekSlot m_morvekSlots[kMorvekSlotCount];
-    // The sockets of the machine's programs that the socket table last found to be the
-    // member's own.
-    COwnProgramMemo m_ownPrograms;
     // The sender rules' questions to this window (HubSenderFacts).
     SenderFacts m_senderFacts;
 };

@@ -10,33 +10,12 @@
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "LocalAddress.h"
-#include "OwnProgramMemo.h"
 #include "OwnUser.h"
 #include "Routes.h"
 #include "SenderRules.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxsock.h"
-#include "afxtime.h"
-
-namespace {
-
-// The hub's looks at the kernel's socket table for its memory of the member's programs.
-const COwnProgramMemo::LookUp& OwnProgramLookUp()
-{
-    static const COwnProgramMemo::LookUp lookUp{
-        [](const CString& address, UINT port) {
-            COwnProgramMemo::Finding found;
-            found.own = IsOwnUserProgram(address, port, &found.socket) != FALSE;
-            return found;
-        },
-        [](const CString& address, UINT port, ULONGLONG socket) {
-            return IsSameProgramSocket(address, port, socket) != FALSE;
-        }};
-    return lookUp;
-}
-
-} // namespace
 
 const SenderFacts& CVornasilDlg::HubSenderFacts()
 {
@@ -56,20 +35,19 @@ const SenderFacts& CVornasilDlg::HubSenderFacts()
 
 bool CVornasilDlg::IsOwnProgramSender(const CString& address, UINT port)
 {
-    return m_ownPrograms.IsOwnProgram(address, port, GetTickCount(), OwnProgramLookUp());
-}
-
-void CVornasilDlg::RenewOwnPrograms()
-{
-    m_ownPrograms.Renew(GetTickCount(), OwnProgramLookUp());
+    // Asked afresh for every datagram, after it was read: a port a program let go a moment
+    // ago may be another user's now, and another user's socket at the port on any address
+    // may have sent it.
+    return IsOwnUserProgram(address, port) != FALSE;
 }
 
 bool CVornasilDlg::LocalPortHeld(int port) const
 {
     if (port <= 0)
         return false;
-    // Where the hub sends the program's datagrams.
-    return IsLocalPortHeld(Member().ownIp, (UINT)port) != FALSE;
+    // Where the hub sends the program's datagrams: they must reach the member's program,
+    // not whoever bound the port after it.
+    return IsOwnPortHeld(Member().ownIp, (UINT)port) != FALSE;
 }
 
 void CVornasilDlg::OnSocketReceive()

@@ -2,8 +2,10 @@
 // notification rule, host lookup, and the user a sending socket belongs to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -764,9 +766,9 @@ TEST_F(SocketTest, TheUserOfASendingSocketIsReadFromItsAddressAndPort)
     // This process's own sockets, one bound to every address among them.
     EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), ownPort));
     EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort));
-    // No socket is bound at that port of another address.
-    EXPECT_TRUE(platform::UdpSocketOwners(addrB.c_str(), ownPort).empty());
-    EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrB.c_str(), ownPort));
+    // The port's socket at another address could have sent from this one too.
+    EXPECT_EQ(platform::UdpSocketOwners(addrB.c_str(), ownPort).size(), 1u);
+    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrB.c_str(), ownPort));
 
     // A socket that sent lately stays bound a while after it is closed, so the receiver of
     // a program's last datagram can still tell whose it was; one that sent nothing goes.
@@ -844,10 +846,12 @@ TEST_F(SocketTest, TheSocketDiagnosticsAndTheTextTablesTellTheSameOwners)
         UINT port;
         size_t owners;
     };
+    // Every socket at the port counts, wherever it is bound: any of them may name the
+    // datagram's address as the one it sends from.
     const Case cases[] = {
-        {"the port's socket at that address, not the one at another", addrA, shared, 1},
-        {"the other address's socket", addrB, shared, 1},
-        {"no socket at that address, though the port is bound elsewhere", addrC, shared, 0},
+        {"the port's sockets at that address and at another", addrA, shared, 2},
+        {"the same, seen from the other address", addrB, shared, 2},
+        {"no socket at that address, but the port is bound elsewhere", addrC, shared, 2},
         {"bound to every address", addrA, everywherePort, 1},
         {"bound to every address, seen from another", addrC, everywherePort, 1},
         {"a port nothing holds", addrA, unusedPort, 0},
@@ -869,9 +873,97 @@ TEST_F(SocketTest, TheSocketDiagnosticsAndTheTextTablesTellTheSameOwners)
     EXPECT_EQ(told[0], told[1]);
 }
 
-// The one socket that holds an address and port, asked for by the name the whole look gave
-// it: the same socket while it lives, and not once another has bound the port after it.
-TEST_F(SocketTest, TheSocketNamedByTheWholeLookIsConfirmedUntilAnotherHoldsItsPort)
+// A program of another user started with the helper; stopped when it goes.
+class OtherUsersProgram {
+public:
+    ~OtherUsersProgram()
+    {
+        if (m_process.Running()) {
+            m_process.Terminate();
+            m_process.Wait(testsupport::Stretched(5000));
+        }
+        if (!m_output.empty())
+            std::filesystem::remove(m_output);
+    }
+    // Starts the helper with args as the ordinary user and waits until it says it holds its
+    // port; false when it did not (starting it needs root).
+    bool StartHolding(const std::vector<std::string>& args)
+    {
+        static int made = 0;
+        m_output = (std::filesystem::temp_directory_path()
+                    / ("vornasil-helper-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++made)))
+                       .string();
+        m_process.SetOutputFile(m_output);
+        const std::string helper = std::string(AfxGetProgramFolder()) + "platform_test_helper";
+        if (!m_process.Start(testsupport::kAsUserProgram, testsupport::AsOrdinaryUser(helper, args)))
+            return false;
+        return platform::PumpUntil([&] { return Output().find("bound") != std::string::npos || !m_process.Running(); },
+                                   testsupport::Stretched(testsupport::kProgramStartMs))
+            && Output().find("bound") != std::string::npos;
+    }
+
+private:
+    std::string Output() const
+    {
+        CFile f;
+        if (!f.Open(m_output.c_str(), CFile::modeRead | CFile::shareDenyNone))
+            return std::string();
+        // The program's error output comes first.
+        char buf[4096];
+        const UINT n = f.Read(buf, sizeof buf);
+        return std::string(buf, n);
+    }
+    platform::Process m_process;
+    std::string m_output;
+};
+
+// Another user's socket at the port on another address names this process's address as the
+// one it sends from: the datagram arrives from the address and port of this process's own
+// socket, and is still not this user's. An IPv6 socket of his at the port counts as well.
+TEST_F(SocketTest, AnotherUsersSocketAtThePortOnAnyAddressMakesItsDatagramsNotThisUsers)
+{
+    ProbeSocket own, receiver;
+    Open(own, 0, 0);
+    Open(receiver, 0, 1);
+    CString name;
+    UINT port = 0, receiverPort = 0;
+    ASSERT_TRUE(own.GetSockName(name, port));
+    ASSERT_TRUE(receiver.GetSockName(name, receiverPort));
+    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port));
+
+    OtherUsersProgram forger;
+    if (!forger.StartHolding({"udp-forge", OwnLoopback(2), std::to_string(port), addrA, addrB,
+                              std::to_string(receiverPort), "forged"}))
+        GTEST_SKIP() << "no program could be started as another user (that needs root)";
+    const Datagram got = ReadArrived(receiver);
+    ASSERT_EQ(got.text, "forged");
+    EXPECT_EQ(got.from, addrA.c_str());
+    EXPECT_EQ(got.port, port);
+    for (bool textTables : {false, true}) {
+        platform::SetUdpOwnersFromTextTables(textTables);
+        std::vector<unsigned> owners = platform::UdpSocketOwners(got.from, got.port);
+        EXPECT_EQ(std::count(owners.begin(), owners.end(), testsupport::kOrdinaryUid), 1) << "text tables " << textTables;
+        EXPECT_FALSE(platform::IsOwnUserUdpSocket(got.from, got.port)) << "text tables " << textTables;
+    }
+    platform::SetUdpOwnersFromTextTables(false);
+
+    ProbeSocket second;
+    Open(second, 0, 0);
+    UINT secondPort = 0;
+    ASSERT_TRUE(second.GetSockName(name, secondPort));
+    OtherUsersProgram sixHolder;
+    ASSERT_TRUE(sixHolder.StartHolding({"udp-forge", "::1", std::to_string(secondPort), addrA, addrB,
+                                        std::to_string(receiverPort), "forged"}));
+    for (bool textTables : {false, true}) {
+        platform::SetUdpOwnersFromTextTables(textTables);
+        EXPECT_FALSE(platform::IsOwnUserUdpSocket(addrA.c_str(), secondPort)) << "text tables " << textTables;
+    }
+    platform::SetUdpOwnersFromTextTables(false);
+}
+
+// The one socket a datagram to an address and port reaches, and whose it is: a port let go
+// and taken by another user is his, not this user's.
+TEST_F(SocketTest, TheSocketAPortReachesIsToldWithItsUser)
 {
     using platform::UdpPortHolder;
     ProbeSocket first, everywhere;
@@ -881,48 +973,32 @@ TEST_F(SocketTest, TheSocketNamedByTheWholeLookIsConfirmedUntilAnotherHoldsItsPo
     UINT port = 0, everywherePort = 0;
     ASSERT_TRUE(first.GetSockName(name, port));
     ASSERT_TRUE(everywhere.GetSockName(name, everywherePort));
-
-    platform::UdpSocketId named = 0, everywhereNamed = 0;
-    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &named));
-    ASSERT_NE(named, 0u);
-    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), everywherePort, &everywhereNamed));
-    EXPECT_NE(everywhereNamed, named);
     struct Case {
         const char* what;
         std::string address;
         UINT port;
-        platform::UdpSocketId socket;
         UdpPortHolder holder;
     };
     const Case alive[] = {
-        {"the socket named", addrA, port, named, UdpPortHolder::Held},
-        {"any socket", addrA, port, 0, UdpPortHolder::Held},
-        {"another socket's name", addrA, port, everywhereNamed, UdpPortHolder::NotHeld},
-        {"bound to every address", addrB, everywherePort, everywhereNamed, UdpPortHolder::Held},
-        {"the port at another address", addrB, port, 0, UdpPortHolder::NotHeld},
-        {"port 0", addrA, 0, 0, UdpPortHolder::CannotTell},
-        {"not an address", "nowhere", port, 0, UdpPortHolder::CannotTell},
+        {"this user's socket", addrA, port, UdpPortHolder::OwnUser},
+        {"bound to every address", addrB, everywherePort, UdpPortHolder::OwnUser},
+        {"the port at another address", addrB, port, UdpPortHolder::NotHeld},
+        {"port 0", addrA, 0, UdpPortHolder::CannotTell},
+        {"not an address", "nowhere", port, UdpPortHolder::CannotTell},
     };
     for (const Case& c : alive)
-        EXPECT_EQ(platform::HolderOfUdpPort(c.address.c_str(), c.port, c.socket), c.holder) << c.what;
+        EXPECT_EQ(platform::HolderOfUdpPort(c.address.c_str(), c.port), c.holder) << c.what;
 
-    // It never sent, so the port is let go as it closes, and a new socket binds it.
+    // It never sent, so the port is let go as it closes.
     first.Close();
-    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, named), UdpPortHolder::NotHeld);
     EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::NotHeld);
-    ProbeSocket second;
-    Open(second, port, 0);
-    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, named), UdpPortHolder::NotHeld);
-    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::Held);
-    platform::UdpSocketId renamed = 0;
-    ASSERT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &renamed));
-    EXPECT_NE(renamed, named);
-    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port, renamed), UdpPortHolder::Held);
+    OtherUsersProgram taker;
+    if (!taker.StartHolding({"udp-hold", addrA, std::to_string(port)}))
+        GTEST_SKIP() << "no program could be started as another user (that needs root)";
+    EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::OtherUser);
 
     // The text tables name no socket, and no one socket can be asked for.
     platform::SetUdpOwnersFromTextTables(true);
-    EXPECT_TRUE(platform::IsOwnUserUdpSocket(addrA.c_str(), port, &renamed));
-    EXPECT_EQ(renamed, 0u);
     EXPECT_EQ(platform::HolderOfUdpPort(addrA.c_str(), port), UdpPortHolder::CannotTell);
     platform::SetUdpOwnersFromTextTables(false);
 }

@@ -299,7 +299,7 @@ TEST_F(ChatTrafficTest, AMessageForAWindowThatEndedWithoutAWordIsKeptAndItsChatO
 }
 
 // Where the kernel's socket table can only be read as text, the hub tells a window that
-// ended from a living one by binding its port.
+// ended from a living one by the owners of its port.
 TEST_F(ChatTrafficTest, WithTheSocketTableReadAsTextAWindowThatEndedIsStillToldFromALivingOne)
 {
     struct TextTables {

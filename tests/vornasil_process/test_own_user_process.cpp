@@ -4,12 +4,15 @@
 // sends from the same address.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "afxprocess.h"
+#include "afxsockuser.h"
 #include "member_pair.h"
 #include "testsupport.h"
 
@@ -42,6 +45,7 @@ public:
         return m_process.Start(testsupport::kAsUserProgram, testsupport::AsOrdinaryUser(folder + program, args), env);
     }
     int Pid() const { return m_process.Pid(); }
+    bool Running() { return m_process.Running(); }
 
 private:
     platform::Process m_process;
@@ -93,6 +97,30 @@ protected:
             << harness::ReadFile(h.Root() + "member-stderr.log");
     }
 
+    // The helper started in A's folder as the member's own user, with what it prints in
+    // output.
+    bool StartMembersHelper(OrdinaryUserProgram& program, const std::vector<std::string>& args,
+                            const std::string& output)
+    {
+        return program.Start(h.ProgramFolder(a), "platform_test_helper", args, {}, output);
+    }
+
+    // A port of A's address that nothing holds now, on any address: a socket of the
+    // test's own user at it anywhere would make the member's datagrams from it not his.
+    UINT FreePortOfA()
+    {
+        for (int tries = 0; tries < 100; tries++) {
+            UINT port = 0;
+            {
+                harness::Peer probe(a);
+                port = probe.Ok() ? probe.Port() : 0;
+            }
+            if (port != 0 && platform::UdpSocketOwners(a.c_str(), port).empty())
+                return port;
+        }
+        return 0;
+    }
+
     OrdinaryUserProgram hub;
 };
 
@@ -130,6 +158,74 @@ TEST_F(OwnUserProcess, OnlyTheMembersOwnUsersProgramsChangeHisProfile)
         [&] { return h.ReadMachineFile(a, "my_data.ini").find("himself]]") != std::string::npos; }, 10000))
         << h.ReadMachineFile(a, "my_data.ini");
     EXPECT_TRUE(stranger.Silent(200)) << "the stranger's save was answered";
+}
+
+// Another user's socket at the port of a program of the member's, bound on another address,
+// names the member's address as the one it sends from: the hub still refuses its save.
+TEST_F(OwnUserProcess, AnotherUsersSocketAtTheMembersPortOnAnotherAddressIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAAsOrdinaryUser());
+    const UINT port = FreePortOfA();
+    ASSERT_NE(port, 0u);
+    // One of the member's programs holds the port on his address.
+    OrdinaryUserProgram holder;
+    const std::string held = h.Root() + "holder.out";
+    ASSERT_TRUE(StartMembersHelper(holder, {"udp-hold", a, std::to_string(port)}, held));
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::ReadFile(held).find("bound") != std::string::npos; }, 5000));
+
+    // The stranger (the test's own user) saves a profile in the member's name.
+    platform::Process forger;
+    forger.SetOutputFile(h.Root() + "forger.out");
+    ASSERT_TRUE(forger.Start(h.ProgramFolder(a) + "platform_test_helper",
+                             {"udp-forge", h.NewMachineAddress(), std::to_string(port), a, a, "80",
+                              ProfileSave("stranger")}));
+    ASSERT_TRUE(harness::WaitFor(
+        [&] { return harness::ReadFile(h.Root() + "forger.out").find("bound") != std::string::npos; }, 5000));
+    // Then the member's own profile program finishes, which sends the profile as saved.
+    OrdinaryUserProgram own;
+    ASSERT_TRUE(
+        StartMembersHelper(own, {"udp-send", a, a, "80", std::string("Selvonyra_and_cancel") + kA}, h.Root() + "own.out"));
+
+    // The hub takes its datagrams in order: the profile it sent for the finish is the one
+    // saved before it.
+    ASSERT_TRUE(harness::WaitFor([&] { return h.ServerCount("user_Refurbish_all__", a) >= 1; }, 10000));
+    const std::vector<std::string> sent = h.ServerPayloads("user_Refurbish_all__", a);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].find("stranger"), std::string::npos) << sent[0];
+}
+
+// A program of the member's with a fixed port lets it go the moment it is answered, and
+// another user binds it at once and sends: the hub looks again for his datagram, however
+// soon after the member's it comes.
+TEST_F(OwnUserProcess, APortTheMembersProgramLetGoIsNotVouchedForWhenAnotherUserTakesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAAsOrdinaryUser());
+    const UINT port = FreePortOfA();
+    ASSERT_NE(port, 0u);
+    OrdinaryUserProgram asker;
+    ASSERT_TRUE(StartMembersHelper(asker, {"udp-ask", a, std::to_string(port), a, "80", ProfileSave("himself")},
+                                   h.Root() + "asker.out"));
+    ASSERT_TRUE(harness::WaitFor(
+        [&] { return harness::ReadFile(h.Root() + "asker.out").find("bound") != std::string::npos; }, 5000));
+    // Bound the moment the member's program lets the port go.
+    std::unique_ptr<harness::Peer> taker;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(10000));
+    do
+        taker = std::make_unique<harness::Peer>(a, port);
+    while (!taker->Ok() && std::chrono::steady_clock::now() < end);
+    ASSERT_TRUE(taker->Ok());
+    taker->Send(ProfileSave("stranger"), a, 80);
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return harness::ReadFile(h.Root() + "asker.out").find("Selvonyra_save_ok___") != std::string::npos; },
+        5000))
+        << "the member's own save was not answered";
+
+    OrdinaryUserProgram own;
+    ASSERT_TRUE(StartMembersHelper(own, {"udp-send", a, a, "80", ProfileSave("again")}, h.Root() + "own.out"));
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return h.ReadMachineFile(a, "my_data.ini").find("again]]") != std::string::npos; }, 10000))
+        << h.ReadMachineFile(a, "my_data.ini");
+    EXPECT_TRUE(taker->Silent(200)) << "the stranger's save was answered";
 }
 
 } // namespace
