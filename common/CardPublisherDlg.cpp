@@ -7,6 +7,13 @@
 #include "LocalAddress.h"
 #include "WireCodes.h"
 
+namespace {
+
+inline constexpr const char* kSlotTaken = "提示：主程序给出的信息卡位置已有信息卡，新信息卡不能放在那里。\r\n\r\n"
+                                          "请关闭本窗口，在主程序中重新发布。";
+
+} // namespace
+
 CCardPublisherDlg::CCardPublisherDlg(UINT nIDTemplate, CWnd* pParent, const CString& folder, UINT nIDIcon,
                                      UINT nIDAboutText, UINT nIDAboutBox)
     : CProgramDialog(nIDTemplate, pParent, nIDIcon, nIDAboutBox), m_strFolder(folder), m_nIDAboutText(nIDAboutText)
@@ -58,6 +65,13 @@ void CCardPublisherDlg::OnSocketReceive()
     CString cardId, key;
     if (!ParseSlotHandOver(got.payload, cardId, key))
         return;
+    // The hand-over text is the hub's last one, and the member may have opened one of his
+    // cards for editing since this window was started: a new card goes only into a slot
+    // that held none when the window read the file, never over a card it would replace.
+    if (!IsNewCardSlot(m_slots, cardId)) {
+        Box(kSlotTaken, "提示信息");
+        return;
+    }
     m_strCardId = cardId;
     m_strCategoryKey = key;
     OnHandOver();

@@ -96,6 +96,14 @@ int FindCardSlot(const CardSlotTable& table, const CString& cardId)
     return -1;
 }
 
+bool IsNewCardSlot(const CardSlotTable& table, const CString& cardId)
+{
+    const int n = FindCardSlot(table, cardId);
+    if (n < 0)
+        return true;
+    return n != 0 && n != kCardSlotCount - 1 && table.slots[n].subject.IsEmpty();
+}
+
 const char* SlotFileMessage(SlotFileStatus status)
 {
     switch (status) {

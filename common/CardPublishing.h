@@ -39,6 +39,11 @@ void FillPublishedSlot(CardSlot& slot, const PublishedCard& card);
 // The index of the slot that holds cardId, or -1.
 int FindCardSlot(const CardSlotTable& table, const CString& cardId);
 
+// False when cardId names a slot of table that a new card may not take: the member card
+// (0), the system cards (17), or a slot that holds a card. A card ID of no slot is left to
+// the write, which finds no slot for it.
+bool IsNewCardSlot(const CardSlotTable& table, const CString& cardId);
+
 // The message a publisher shows when the card slots could not be read or written (a file
 // no program reads whole with where it is mended, a slot another program wrote since the
 // start), or null when there is none to show (read or written, or no file yet).

@@ -20,6 +20,8 @@ inline constexpr const char* kCommentMarkText = "提示：不能含有“@@”�
 inline constexpr const char* kNoHubText = "提示：没有留言对象或主程序地址，无法发送留言！";
 inline constexpr const char* kNoSocketText = "提示：通信端口没有打开，无法发送留言！";
 inline constexpr const char* kNotKeptText = "提示：留言没有发出！您的留言仍在窗口中，请稍后再试...";
+// Below the hub's reason why the message did not go.
+inline constexpr const char* kStillHereText = "\r\n\r\n您的留言仍在窗口中。";
 inline constexpr const char* kNoAnswerText = "提示：主程序没有回应，留言可能没有发出！您的留言仍在窗口中，请稍后再试...";
 // The comments of a card are "@@"-ended, so a message may not carry the mark.
 inline constexpr const char* kCommentMark = "@@";
@@ -133,7 +135,7 @@ const char* CGlemwikDlg::CannotSendText() const
     return nullptr;
 }
 
-void CGlemwikDlg::Refuse(const char* text)
+void CGlemwikDlg::Refuse(const CString& text)
 {
     MessageBox(m_hWnd, text, kFailCaption, MB_OK | MB_ICONINFORMATION);
 }
@@ -151,7 +153,9 @@ void CGlemwikDlg::OnSocketReceive()
         CloseWindow();
         return;
     }
-    Refuse(kNotKeptText);
+    // "0", and the reason when the hub has one.
+    CString why = got.payload.Left(1) == "0" ? got.payload.Mid(1) : CString();
+    Refuse(why.IsEmpty() ? CString(kNotKeptText) : why + kStillHereText);
 }
 
 void CGlemwikDlg::OnTimer(UINT_PTR nIDEvent)

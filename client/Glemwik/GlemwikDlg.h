@@ -2,8 +2,8 @@
 // reply to a message or to a friend). Whoever starts the program first writes the request
 // into the hand-over block "glemwik"; the window shows the recipient, checks the text and
 // sends it in one datagram to the main client's hub, which publishes it. The window closes
-// once the hub answers that the message was kept; otherwise the member is told and keeps
-// his text.
+// once the hub answers that the message went out; otherwise the member is told why and
+// keeps his text.
 #pragma once
 
 #include "LeaveWordRequest.h"
@@ -39,8 +39,8 @@ public:
     afx_msg void OnButtonFinish();
     // The text changed: Ctrl and Enter held together send.
     afx_msg void OnChangeMessage();
-    // The hub's answer to the message sent: kept, and the window closes; not kept, and the
-    // member is told. Anything else is read and dropped.
+    // The hub's answer to the message sent: gone out, and the window closes; not, and the
+    // member is told why when the hub says. Anything else is read and dropped.
     void OnSocketReceive() override;
     // The hub did not answer in time: the member is told, and keeps his text.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -77,7 +77,7 @@ private:
     // a recipient and this machine's hub from the request, and an open socket.
     const char* CannotSendText() const;
     // A refusal: the box, and the window stays.
-    void Refuse(const char* text);
+    void Refuse(const CString& text);
     // The wait for the hub's answer is over (the timer gone).
     void StopAwaitingHub();
     void CloseWindow();

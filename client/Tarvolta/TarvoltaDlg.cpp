@@ -21,6 +21,8 @@ namespace {
 inline constexpr const char* kRefusalCaption = "失败";
 inline constexpr const char* kMarksRefused = "提示：不能含有“]]”符号，请重新输入...";
 inline constexpr const char* kNotKept = "提示：收藏卡没有保存，请稍后再试...";
+// Below the hub's reason why the card did not go.
+inline constexpr const char* kStillHere = "\r\n\r\n您的收藏卡仍在窗口中。";
 inline constexpr const char* kNoAnswer = "提示：主程序没有回应，收藏卡可能没有保存，请稍后再试...";
 
 } // namespace
@@ -149,7 +151,9 @@ void CTarvoltaDlg::OnSocketReceive()
         CloseEditor(IDOK);
         return;
     }
-    Refuse(kNotKept);
+    // "0", and the reason when the hub has one.
+    CString why = got.payload.Left(1) == "0" ? got.payload.Mid(1) : CString();
+    Refuse(why.IsEmpty() ? CString(kNotKept) : why + kStillHere);
 }
 
 void CTarvoltaDlg::OnTimer(UINT_PTR nIDEvent)
@@ -170,7 +174,7 @@ void CTarvoltaDlg::StopAwaitingHub()
     KillTimer(kTarvoltaAnswerTimer);
 }
 
-void CTarvoltaDlg::Refuse(const char* text)
+void CTarvoltaDlg::Refuse(const CString& text)
 {
     MessageBox(m_hWnd, text, kRefusalCaption, MB_OK | MB_ICONINFORMATION);
 }

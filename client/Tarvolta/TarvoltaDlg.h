@@ -36,8 +36,8 @@ public:
     // Reads the request from the hand-over block and shows its card in the edits. A second
     // read lets the first one's block handle go.
     void ReadCardEditMapping();
-    // The hub's answer to the card sent: kept, and the editor closes; not kept, and the
-    // member is told. Anything else is read and dropped.
+    // The hub's answer to the card sent: kept and gone out, and the editor closes; not, and
+    // the member is told why when the hub says. Anything else is read and dropped.
     void OnSocketReceive() override;
     // The hub did not answer in time: the member is told, and keeps his text.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -75,7 +75,7 @@ private:
     // The wait for the hub's answer is over (the timer gone).
     void StopAwaitingHub();
     // A refused input: the message, and the window stays open for correction.
-    void Refuse(const char* text);
+    void Refuse(const CString& text);
     void CloseEditor(int result);
 
     HANDLE m_hMapping = nullptr;

@@ -283,18 +283,22 @@ public:
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
     // What a program that handed the page a card or message is told: whether it was kept
-    // (written and on its way to the server). Called before any box about it opens.
-    using KeptReply = std::function<void(bool kept)>;
+    // (written, and its datagram gone to the server), and when not, why, as the member is
+    // to read it ("" when the page has nothing to add). Called once, before any box about
+    // it opens; a program that waits on it says why itself, so the page shows no box of
+    // its own about a datagram that did not go.
+    using KeptReply = std::function<void(bool kept, const CString& why)>;
 
     // Rewrites one slot of ps_data.ini from the own slots; the other slots stay as the file
     // holds them. A member card slot is not written while the slots failed to load, nor
     // over a card another program put there. False, the member told why, when the slot
-    // was not written; told hears it first.
+    // was not written; told hears that first (a slot written is not yet a card kept: the
+    // publication's datagram has still to go, and told hears nothing then).
     bool WriteCardSlots(int slot, const KeptReply& told = nullptr);
     // The named attribute of own slot 0-17: reads it, or writes value.
     CString AccessSlotAttribute(const CString& name, SlotAccess mode, const CString& value, int slot);
-    // Fills slot 17 with a system card and publishes it quietly; false when the card could
-    // not be written, and nothing went out. told hears which, before any box.
+    // Fills slot 17 with a system card and publishes it quietly; true only when its
+    // datagram went to the server. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
                            const CString& validity, const KeptReply& told = nullptr);
     // The own card slots with their submission, deletion and message count, to read.
@@ -322,7 +326,7 @@ public:
     void QueryMyNotesCards();
     void QueryMySiteCards();
     // Fills slot 17 with a private card ("E卡藏" + own ID) and publishes it; notice is
-    // shown once the server keeps it.
+    // shown once the server keeps it. True only when its datagram went to the server.
     bool PublishPrivateCard(const CString& title, const CString& body, const CString& netAdd, const CString& mail,
                             const CString& name, const CString& notice, const KeptReply& told = nullptr);
     // Writes an editor's request into block and starts program from the program folder.
@@ -371,10 +375,16 @@ public:
     // Says the card a publication names is not among the member's cards.
     void ShowCardNotFound();
     // Starts the submission of own slot: the pending card, a fresh step, the message to
-    // the server's port 80. The flags are the caller's.
-    void SubmitSlot(int slot);
-    // Ends the submission whose datagram did not go and tells the member why.
-    void EndUnsentSubmission(const CString& datagram);
+    // the server's port 80. The flags are the caller's. True when the message went; told
+    // hears which.
+    bool SubmitSlot(int slot, const KeptReply& told = nullptr);
+    // Ends the submission whose datagram did not go and tells the member why: through
+    // told when a program waits on it, else in a box.
+    void EndUnsentSubmission(const CString& datagram, const KeptReply& told = nullptr);
+    // A card a program waits on goes nowhere while the member is offline: told hears so
+    // (the reason the publishers are given), the server is asked to take him back, and
+    // the result is true. False, nothing done, when he is online or no program waits.
+    bool RefusedWhileOffline(const KeptReply& told);
     // Chooses a free slot and the key for the button whose menu was used, keeps the
     // hand-over text and starts the publisher program.
     void PublishNewCard(const CString& program);

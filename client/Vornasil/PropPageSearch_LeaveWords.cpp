@@ -123,7 +123,7 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
 {
     auto refused = [&told] {
         if (told)
-            told(false);
+            told(false, "");
     };
     // Nobody but the hub writes a sender block, and a recipient is a member: anything
     // else would become part of the card's category.
@@ -146,6 +146,8 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
         ShowOutsideNotice(kStarTooLow);
         return;
     }
+    if (RefusedWhileOffline(told))
+        return;
     CString title = leavewords::MessageTitle(subject, message, Member().id, Member().name);
     CString body = leavewords::MessageBody(subject, message, Member().id, Member().name, Member().homeServer);
     m_ownCards.SetPublishNotice("恭喜：留言成功！");
@@ -183,15 +185,16 @@ bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString&
         return true;
     }
     if (code == kCodeLeaveWordsPub1) {
-        // The window keeps the member's text until it hears that the message was kept.
-        auto told = [link = &m_session.Link(), port, address](bool kept) {
-            link->Send(CString(kCodeLeaveWordsPubDone) + (kept ? "1" : "0"), port, address);
+        // The window keeps the member's text until it hears that the message went out; when
+        // it did not, the reason follows the "0".
+        auto told = [link = &m_session.Link(), port, address](bool kept, const CString& why) {
+            link->Send(CString(kCodeLeaveWordsPubDone) + (kept ? CString("1") : "0" + why), port, address);
         };
         leavewords::Published p;
         if (leavewords::ReadPublished(payload, p))
             PublishLeaveWord(p.message, p.subject, p.recipient, told);
         else
-            told(false);
+            told(false, "");
         return true;
     }
     if (code == kCodeLeaveWordsData2Ok) {

@@ -52,8 +52,7 @@ bool CPropPageSearch::PublishPrivateCard(const CString& title, const CString& bo
     m_ownCards.SetPublishQuiet(true);
     m_ownCards.SetListAfterPublish(true);
     m_ownCards.SetPublishNotice(notice);
-    SubmitSlot(17);
-    return true;
+    return SubmitSlot(17, told);
 }
 
 void CPropPageSearch::CollectSelectedCard()
@@ -89,9 +88,11 @@ void CPropPageSearch::SaveNoteCard(const CString& text, const KeptReply& told)
     // The server splits the card at "~@": a body holding one would shift the fields after it.
     if (body.Find(kFieldMark) >= 0) {
         if (told)
-            told(false);
+            told(false, "");
         return;
     }
+    if (RefusedWhileOffline(told))
+        return;
     PublishPrivateCard(notes::CardTitle(body), body, "n", "n", "n", kSavedNotice, told);
 }
 
@@ -101,15 +102,17 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text, con
     // The server splits the change at "~@": a field holding one would shift the others.
     if (psId.IsEmpty() || psId.Find(kFieldMark) >= 0 || body.Find(kFieldMark) >= 0) {
         if (told)
-            told(false);
+            told(false, "");
         return;
     }
+    if (RefusedWhileOffline(told))
+        return;
     CString change = kCodeVrmEditPsIDNei + JoinClosedFields({psId, notes::CardTitle(body), body});
     const bool sent = m_session.Link().SendToServer(change, kServerPortStore);
-    // The editor hears first, so that no box of ours keeps it waiting.
+    // The editor says why itself; the member hears of a change of the page's own in a box.
     if (told)
-        told(sent);
-    if (!sent)
+        told(sent, sent ? CString() : m_session.Link().NotSentText(change));
+    else if (!sent)
         ShowNotSent(m_session.Link().NotSentText(change));
 }
 
@@ -118,9 +121,9 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
 {
     // The editor waits for the word whether its card was kept; the outside notes editor
     // takes no answer and drops it.
-    auto told = [link = &m_session.Link(), port, address](bool kept) {
+    auto told = [link = &m_session.Link(), port, address](bool kept, const CString& why) {
         if (port != 0)
-            link->Send(CString(kCodeVrmCardDataDone) + (kept ? "1" : "0"), port, address);
+            link->Send(CString(kCodeVrmCardDataDone) + (kept ? CString("1") : "0" + why), port, address);
     };
     // The sender rules took the editors' codes from this machine only, the server's
     // confirmation from the server only.
@@ -133,7 +136,7 @@ bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& pa
         if (mark >= 0)
             EditNoteCard(payload.Left(mark), payload.Mid(mark + 1), told);
         else
-            told(false);
+            told(false, "");
         return true;
     }
     if (code == kCodeVrmEditPsIDNeiC1) {

@@ -89,13 +89,13 @@ bool CPropPageSearch::WriteCardSlots(int slot, const KeptReply& told)
 {
     if (!OwnCardSlots::IsSlot(slot)) {
         if (told)
-            told(false);
+            told(false, "");
         return false;
     }
     // A read that failed is told as unreadable: nothing is written over the file's cards.
     SlotFileStatus status = m_ownCards.Store(ProgramFolder(), Member().id, slot);
-    if (told)
-        told(status == SlotFileStatus::Ok);
+    if (told && status != SlotFileStatus::Ok)
+        told(false, "");
     ReportSlotFile(status);
     return status == SlotFileStatus::Ok;
 }
@@ -190,8 +190,7 @@ bool CPropPageSearch::PublishSystemCard(const CString& prefix, const CString& su
         return false;
     m_ownCards.SetPublishQuiet(true);
     m_ownCards.SetListAfterPublish(true);
-    SubmitSlot(17);
-    return true;
+    return SubmitSlot(17, told);
 }
 
 void CPropPageSearch::OnMenuUserCards()

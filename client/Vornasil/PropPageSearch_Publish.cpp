@@ -110,26 +110,51 @@ void CPropPageSearch::ShowCardNotFound()
                    MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CPropPageSearch::SubmitSlot(int slot)
+bool CPropPageSearch::SubmitSlot(int slot, const KeptReply& told)
 {
     // A new submission: whatever an earlier one's confirmations left is over.
     m_ownCards.BeginPublish(m_ownCards.Slot(slot).psID);
     CString text = BuildPublishMessage(slot, "0", "0");
-    if (text != kNoTextResult && !m_session.Link().SendToServer(text, kServerPortStore))
-        EndUnsentSubmission(text);
+    if (text == kNoTextResult) {
+        if (told)
+            told(false, "");
+        return false;
+    }
+    if (!m_session.Link().SendToServer(text, kServerPortStore)) {
+        EndUnsentSubmission(text, told);
+        return false;
+    }
+    if (told)
+        told(true, "");
+    return true;
 }
 
-void CPropPageSearch::EndUnsentSubmission(const CString& datagram)
+void CPropPageSearch::EndUnsentSubmission(const CString& datagram, const KeptReply& told)
 {
     CString why = m_session.Link().NotSentText(datagram);
-    if (why.IsEmpty())
+    if (!why.IsEmpty()) {
+        // No confirmation will come for a card that never went: the submission ends before
+        // the box (which runs the event loop), and the member learns it did not go instead
+        // of waiting for a notice.
+        m_ownCards.FinishPublish();
+        SetStatusText("");
+    }
+    // The program that waits shows why itself, and keeps what the member wrote.
+    if (told) {
+        told(false, why);
         return;
-    // No confirmation will come for a card that never went: the submission ends before the
-    // box (which runs the event loop), and the member learns it did not go instead of
-    // waiting for a notice.
-    m_ownCards.FinishPublish();
-    SetStatusText("");
+    }
     ShowNotSent(why);
+}
+
+bool CPropPageSearch::RefusedWhileOffline(const KeptReply& told)
+{
+    if (!told || Member().onlineText == "在线")
+        return false;
+    told(false, kOfflineNotSentText);
+    if (m_pHost)
+        m_pHost->AnnounceLogin();
+    return true;
 }
 
 void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& payload, UINT port,
@@ -210,9 +235,7 @@ void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)
     if (Member().onlineText != "在线") {
         if (m_pHost)
             m_pHost->AnnounceLogin();
-        MessageBoxOnce(kCodePublishDataAll, m_hWnd,
-                       "离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！",
-                       "提交", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxOnce(kCodePublishDataAll, m_hWnd, kOfflineNotSentText, "提交", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (hours == "0") {

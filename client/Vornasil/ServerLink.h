@@ -64,6 +64,11 @@ private:
     CDgramSocket* m_pSocket = nullptr;
 };
 
+// What the member is told when a publication of his is refused because he is offline:
+// the datagram would go nowhere.
+inline constexpr const char* kOfflineNotSentText =
+    "离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！";
+
 // True when text holds one of the banned words.
 BOOL HoldsBannedWord(const CString& text);
 

@@ -146,8 +146,9 @@ TEST_F(GlemwikTest, CtrlEnterSendsAtOnceAndEnterMakesALine)
     EXPECT_TRUE(Closed());
 }
 
-// The window closes only on the hub's word that the message was kept; the hub's "not
-// kept" leaves the member his text to send again, and no one else answers for the hub.
+// The window closes only on the hub's word that the message went out; the hub's "not
+// kept" leaves the member his text to send again, with the hub's reason when it gives
+// one, and no one else answers for the hub.
 TEST_F(GlemwikTest, TheWindowClosesOnlyOnceTheHubKeptTheMessage)
 {
     Open(Request(""));
@@ -165,17 +166,27 @@ TEST_F(GlemwikTest, TheWindowClosesOnlyOnceTheHubKeptTheMessage)
     platform::PumpEvents(100);
     EXPECT_FALSE(dlg->Closed());
 
-    desk.QueueAnswer(IDOK);
-    HubAnswers("0");
-    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
-    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：留言没有发出！您的留言仍在窗口中，请稍后再试..."));
-    EXPECT_FALSE(dlg->Closed());
-    EXPECT_EQ(Text(IDC_MESSAGE), "你好");
+    const struct {
+        std::string answer, box;
+    } refusals[] = {
+        {"0", "提示：留言没有发出！您的留言仍在窗口中，请稍后再试..."},
+        {"0提示：网络不通，提交失败！", "提示：网络不通，提交失败！\r\n\r\n您的留言仍在窗口中。"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.answer);
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        HubAnswers(r.answer);
+        ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
+        EXPECT_EQ(desk.messageBoxes[0].text, Utf8(r.box.c_str()));
+        EXPECT_FALSE(dlg->Closed());
+        EXPECT_EQ(Text(IDC_MESSAGE), "你好");
 
-    hub.got.clear();
-    ASSERT_TRUE(Click(IDC_FINISH));
-    ASSERT_TRUE(hub.WaitFor(1));
-    EXPECT_EQ(hub.got[0].text, kCode + "]" + kRecipient + "]你好");
+        hub.got.clear();
+        ASSERT_TRUE(Click(IDC_FINISH));
+        ASSERT_TRUE(hub.WaitFor(1));
+        EXPECT_EQ(hub.got[0].text, kCode + "]" + kRecipient + "]你好");
+    }
     HubAnswers("1");
     EXPECT_TRUE(Closed());
 }

@@ -174,6 +174,8 @@ TEST_F(QuillomertPublishTest, TheCardTakesItsSubjectContentAndValidityByTheRules
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each a new card: slot 10 empty again.
+        dir.Write("ps_data.ini", MemberCardLine());
         Publish(c.form, c.key);
         ASSERT_TRUE(Closed());
         ASSERT_TRUE(hub.WaitFor(1));
@@ -186,6 +188,41 @@ TEST_F(QuillomertPublishTest, TheCardTakesItsSubjectContentAndValidityByTheRules
         EXPECT_EQ(AccessSlotAttribute(slot, "classify", SlotAccess::Read, ""), c.key);
         EXPECT_EQ(AccessSlotAttribute(slot, "psstreet", SlotAccess::Read, ""), c.key);
     }
+}
+
+// The hub hands over its last text, which a card the member opened for editing since may
+// have replaced: a new card never goes into a slot that held a card when the window read
+// the file, nor into the member card's or the system cards'. An empty one takes it.
+TEST_F(QuillomertPublishTest, AHandedSlotHoldingACardIsRefusedAndNothingPublished)
+{
+    const std::string held = "]]72]]]]]]]]老客户：二手车转让]]" + kMyId + "-5]]答疑]]1]]正文]]" + std::string(20, ']') + "\r\n";
+    dir.Write("ps_data.ini", MemberCardLine() + held);
+    const std::string before = dir.Read("ps_data.ini");
+    for (int slot : {5, 0, 17}) {
+        SCOPED_TRACE(slot);
+        dlg.reset();
+        hub.got.clear();
+        desk.messageBoxes.clear();
+        Open();
+        desk.QueueAnswer(IDOK);
+        HandOver("培训100007", slot);
+        ASSERT_EQ(desk.messageBoxes.size(), 1u);
+        EXPECT_EQ(LastBox(), Utf8("提示：主程序给出的信息卡位置已有信息卡，新信息卡不能放在那里。\r\n\r\n"
+                                  "请关闭本窗口，在主程序中重新发布。"));
+        EXPECT_FALSE(Enabled(IDC_PUBLISH));
+        EXPECT_TRUE(dlg->CardId().IsEmpty());
+        platform::PumpEvents(50);
+        EXPECT_TRUE(hub.got.empty());
+        EXPECT_EQ(dir.Read("ps_data.ini"), before);
+    }
+
+    Publish({"", "周末班招生", "每周六上课", "", "24"});
+    ASSERT_TRUE(Closed());
+    ASSERT_TRUE(hub.WaitFor(1));
+    EXPECT_EQ(hub.got[0].text, "publish_data_all____1~@" + kMyId + "-10~@24~@");
+    CardSlotTable table = ReadBack();
+    EXPECT_EQ(table.slots[5].subject, "老客户：二手车转让");
+    EXPECT_EQ(table.slots[10].subject, (kMyName + "--------周末班招生").c_str());
 }
 
 TEST_F(QuillomertPublishTest, AHandOverForASlotNotInTheFileIsRefused)

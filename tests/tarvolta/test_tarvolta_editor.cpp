@@ -75,7 +75,7 @@ TEST_F(TarvoltaTest, SaveSendsTheCardToTheHubAndCloses)
 }
 
 // The editor closes on the hub's word that it kept the card; "not kept" leaves the
-// member his texts to save again.
+// member his texts to save again, and shows the hub's reason when it gives one.
 TEST_F(TarvoltaTest, TheEditorClosesOnlyOnceTheHubKeptTheCard)
 {
     Open(NewCardRequest());
@@ -83,16 +83,25 @@ TEST_F(TarvoltaTest, TheEditorClosesOnlyOnceTheHubKeptTheCard)
     ASSERT_TRUE(hub.WaitFor(1));
     platform::PumpEvents(50);
     EXPECT_FALSE(Closed());
-    desk.QueueAnswer(IDOK);
-    HubAnswers("0");
-    ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
-    EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：收藏卡没有保存，请稍后再试..."));
-    EXPECT_FALSE(Closed());
-    EXPECT_EQ(Text(IDC_DESCRIPTION), "新闻网站");
-
-    hub.got.clear();
-    ASSERT_TRUE(Click(IDC_SAVE));
-    ASSERT_TRUE(hub.WaitFor(1));
+    const struct {
+        std::string answer, box;
+    } refusals[] = {
+        {"0", "提示：收藏卡没有保存，请稍后再试..."},
+        {"0提示：内容含有禁止发送的词语，提交失败！", "提示：内容含有禁止发送的词语，提交失败！\r\n\r\n您的收藏卡仍在窗口中。"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.answer);
+        desk.messageBoxes.clear();
+        desk.QueueAnswer(IDOK);
+        HubAnswers(r.answer);
+        ASSERT_TRUE(platform::RunUntil([&] { return !desk.messageBoxes.empty(); }, 2000));
+        EXPECT_EQ(desk.messageBoxes[0].text, Utf8(r.box.c_str()));
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(Text(IDC_DESCRIPTION), "新闻网站");
+        hub.got.clear();
+        ASSERT_TRUE(Click(IDC_SAVE));
+        ASSERT_TRUE(hub.WaitFor(1));
+    }
     HubAnswers("1");
     EXPECT_TRUE(platform::RunUntil([&] { return Closed(); }, 2000));
 }

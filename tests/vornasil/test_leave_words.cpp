@@ -16,7 +16,30 @@
 namespace {
 
 using vtest::PageAloneTest;
+using vtest::PageInWindowTest;
+using vtest::PeerSocket;
 using vtest::Utf8;
+
+// Programs started whose file name ends with program.
+int LaunchCount(const vtest::MemberDesktop& desk, const std::string& program)
+{
+    int n = 0;
+    for (const auto& l : desk.launches)
+        n += l.program.size() >= program.size() &&
+             l.program.compare(l.program.size() - program.size(), program.size(), program) == 0;
+    return n;
+}
+
+// The text of hand-over block name.
+CString BlockText(const char* name)
+{
+    CString text;
+    HANDLE keep = nullptr;
+    EXPECT_EQ(ReadHandOverMapping(name, text, keep), HandOverResult::Done) << name;
+    if (keep)
+        CloseHandle(keep);
+    return text;
+}
 
 CString Times(const char* piece, int n)
 {
@@ -114,25 +137,11 @@ protected:
             u.ownIp = "127.0.0.9";
             u.homeServer = "home.host";
             u.pollMultiplier = 1;
+            u.onlineText = "在线";
         });
     }
-    int Launches(const std::string& program) const
-    {
-        int n = 0;
-        for (const auto& l : desk.launches)
-            n += l.program.size() >= program.size() &&
-                 l.program.compare(l.program.size() - program.size(), program.size(), program) == 0;
-        return n;
-    }
-    CString Block(const char* name)
-    {
-        CString text;
-        HANDLE keep = nullptr;
-        EXPECT_EQ(ReadHandOverMapping(name, text, keep), HandOverResult::Done) << name;
-        if (keep)
-            CloseHandle(keep);
-        return text;
-    }
+    int Launches(const std::string& program) const { return LaunchCount(desk, program); }
+    CString Block(const char* name) { return BlockText(name); }
     void Dispatch(const char* code, const CString& payload, UINT port = 4000)
     {
         page->DispatchDatagram(code, payload, port, "127.0.0.9");
@@ -178,23 +187,6 @@ TEST_F(LeaveWordPageTest, ASenderWhoseNameHoldsTheBlockMarkCanBeReadAndAnswered)
     EXPECT_EQ(block.name, CString("王五"));
     EXPECT_EQ(block.server, CString("home.host"));
     EXPECT_EQ(block.before, CString("留  言：你好"));
-}
-
-TEST_F(LeaveWordPageTest, DailyLimitCountsPublishedMessagesOnly)
-{
-    EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '2'; });
-    // Refused before publishing: a recipient that is no member, a subject without a star rule.
-    Dispatch("leave_words_pub_1___", "]1000' or 1=1]a");
-    Dispatch("leave_words_pub_1___", "原主题：S\r\n\r\n]100001]b");
-    EXPECT_EQ(Block("Pondrelo"), CString("留言失败：您的信誉星级太低，请升星级！"));
-    Dispatch("leave_words_pub_1___", "]100001]one");
-    Dispatch("leave_words_pub_1___", "]100002]two");
-    EXPECT_EQ(page->OwnSlots().Slot(17).subject, CString("000123/two...(王五)"));
-    int notices = Launches("Pondrelo.exe");
-    Dispatch("leave_words_pub_1___", "]100003]three");
-    EXPECT_EQ(page->OwnSlots().Slot(17).subject, CString("000123/two...(王五)"));
-    EXPECT_EQ(Launches("Pondrelo.exe"), notices + 1);
-    EXPECT_EQ(Block("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
 }
 
 TEST_F(LeaveWordPageTest, OneNoticeProgramAtATimeANewNoticeReplacesItsText)
@@ -320,6 +312,80 @@ TEST_F(LeaveWordPageTest, ManagerDeletesOnlyTheSelectedCard)
     EXPECT_EQ(page->OwnSlots().ManagerPort(), 0u);
     Dispatch("Trellowen_del_rec___", "a77", 5001);
     EXPECT_EQ(page->OwnSlots().ManagerPort(), 5001u);
+}
+
+// The page in a signed-in window; the leave-a-message window is a socket of this machine.
+class LeaveWordWindowTest : public PageInWindowTest {
+protected:
+    void SetUp() override
+    {
+        PageInWindowTest::SetUp();
+        ASSERT_TRUE(window.Open(own, 0));
+        EditMember([&](OwnUserRecord& u) {
+            u.name = "王五";
+            u.homeServer = "home.host";
+            u.onlineText = "在线";
+            u.memberAttributes[kAttrLeaveWordLimit] = '2';
+        });
+        server80.got.clear();
+    }
+    // The window sends a message; the hub's answer.
+    std::string Send(const std::string& payload)
+    {
+        window.got.clear();
+        window.Send("leave_words_pub_1___" + payload, own, 80);
+        return window.WaitFor(1) ? window.got[0].text : "(no answer)";
+    }
+    size_t Published() { return server80.TextsWithCode("psm_data_publish_all").size(); }
+    void SetOnline(bool online)
+    {
+        EditMember([&](OwnUserRecord& u) { u.onlineText = online ? "在线" : "离线"; });
+    }
+
+    vtest::ScopedEnv scope{"VORNASIL_SCOPE", "leavewordwindow" + std::to_string(platform::CurrentProcessId())};
+    PeerSocket window;
+};
+
+// The window is told a message was kept only once its card went to the server; when it
+// did not go, why (the window shows it and keeps the text), with no box of the hub's own,
+// and only messages that went count against the day's limit.
+TEST_F(LeaveWordWindowTest, KeptOnlyOnceItWentOutAndOnlyThenCounted)
+{
+    const std::string done = "leave_words_pub_done";
+    const struct {
+        const char* what;
+        bool online;
+        std::string payload, answer;
+    } refused[] = {
+        {"a recipient that is no member", true, "]1000' or 1=1]a", "0"},
+        {"a subject without a star rule", true, "原主题：S\r\n\r\n]100001]b", "0"},
+        {"a banned word inside an everyday one", true, "]100001]请帮我举报那个赌博网站，谢谢",
+         "0提示：内容含有禁止发送的词语，提交失败！"},
+        {"offline", false, "]100001]你好",
+         "0离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        SetOnline(c.online);
+        EXPECT_EQ(Send(c.payload), done + c.answer);
+    }
+    EXPECT_EQ(BlockText("Pondrelo"), CString("留言失败：您的信誉星级太低，请升星级！"));
+    platform::PumpEvents(50);
+    EXPECT_EQ(Published(), 0u);
+    EXPECT_TRUE(desk.messageBoxes.empty());
+
+    // The day's two, each heard once its card has gone; the third is over the limit.
+    SetOnline(true);
+    EXPECT_EQ(Send("]100001]one"), done + "1");
+    EXPECT_EQ(Send("]100002]two"), done + "1");
+    ASSERT_TRUE(platform::RunUntil([&] { return Published() >= 2; }, 2000));
+    int notices = LaunchCount(desk, "Pondrelo.exe");
+    EXPECT_EQ(Send("]100003]three"), done + "0");
+    EXPECT_EQ(LaunchCount(desk, "Pondrelo.exe"), notices + 1);
+    EXPECT_EQ(BlockText("Pondrelo"), CString("你没有留言的权限，或当天的留言达到了最大值！"));
+    EXPECT_EQ(Page().OwnSlots().Slot(17).subject, CString("000123/two...(王五)"));
+    platform::PumpEvents(50);
+    EXPECT_EQ(Published(), 2u);
 }
 
 } // namespace

@@ -120,6 +120,7 @@ protected:
         EditMember([&](OwnUserRecord& u) {
             u.city = "杭州";
             u.homeServer = "home.host";
+            u.onlineText = "在线";
         });
         server80.got.clear();
     }
@@ -177,6 +178,44 @@ TEST_F(NotesCardPageTest, AnEditorsCardIsPublishedFromThisMachineOnly)
     ASSERT_EQ(desk.launches.size(), 1u);
     EXPECT_EQ(desk.launches[0].program, "Pondrelo.exe");
     EXPECT_EQ(Block("Pondrelo"), "提示：保存成功！");
+}
+
+// The editor is told its card was kept only once it went to the server; when it did not
+// go, why (the editor shows it and keeps the texts), with no box of the hub's own.
+TEST_F(NotesCardPageTest, AnEditorHearsKeptOnlyForACardThatWentOut)
+{
+    const std::string banned = "0提示：内容含有禁止发送的词语，提交失败！";
+    const std::string offline = "0离线状态,提交失败！\r\n\r\n可能是网络不通，或系统有问题\r\n\r\n请确认系统为在线状态时，重新提交！";
+    const std::string card = "（网页：http://a.cn）";
+    const struct {
+        const char* what;
+        bool online;
+        std::string datagram, answer, sent; // sent: the code the server gets, "" none
+    } cases[] = {
+        {"a new card with a banned word", true, "vrm_card_data_pub___赌博网站导航" + card, banned, ""},
+        {"a change with a banned word", true, "vrm_card_edit_chg___a77]赌博网站导航" + card, banned, ""},
+        {"a new card while offline", false, "vrm_card_data_pub___新闻" + card, offline, ""},
+        {"a change while offline", false, "vrm_card_edit_chg___a77]新闻" + card, offline, ""},
+        {"a new card", true, "vrm_card_data_pub___新闻" + card, "1", "psm_data_publish_all"},
+        {"a change", true, "vrm_card_edit_chg___a77]新闻" + card, "1", "vrm_edit_psID_nei___"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditMember([&](OwnUserRecord& u) { u.onlineText = c.online ? "在线" : "离线"; });
+        server80.got.clear();
+        editor.got.clear();
+        editor.Send(c.datagram, own, 80);
+        ASSERT_TRUE(editor.WaitFor(1));
+        EXPECT_EQ(editor.got[0].text, "vrm_card_data_done__" + c.answer);
+        if (!c.sent.empty()) {
+            EXPECT_TRUE(WaitGot(server80, c.sent, 1));
+            continue;
+        }
+        platform::PumpEvents(50);
+        EXPECT_TRUE(Got(server80, "psm_data_publish_all").empty());
+        EXPECT_TRUE(Got(server80, "vrm_edit_psID_nei___").empty());
+    }
+    EXPECT_TRUE(desk.messageBoxes.empty());
 }
 
 TEST_F(NotesCardPageTest, AnEditGoesToTheServerAndItsConfirmationListsTheCards)
