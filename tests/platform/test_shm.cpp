@@ -158,50 +158,52 @@ TEST_F(ShmTest, NamesMadeFirstByOthersNeitherDenyNorSeeTheHandOver)
         SCOPED_TRACE(in.who);
         if (in.otherUser && geteuid() != 0)
             GTEST_SKIP() << "starting a program as another user needs root";
-        // What anybody could list while a block of the member's lived.
         std::vector<std::string> seen;
-        {
-            HANDLE h = Create("PondreloFile");
-            ASSERT_NE(h, nullptr);
+        [&] {
+            // What anybody could list while a block of the member's lived.
+            HANDLE first = Create("PondreloFile");
+            ASSERT_NE(first, nullptr);
             for (const auto& e : fs::directory_iterator(shm))
                 if (e.path().filename().string().rfind("vornasil." + m_scope + ".", 0) == 0)
                     seen.push_back(e.path().filename().string());
+            CloseHandle(first);
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_NE(seen[0], predictable) << "the system name follows from the scope and the block's name";
+
+            std::string made = "umask 0; printf intruder > " + ptest::Quote((shm / predictable).string());
+            if (seen[0] != predictable)
+                made += "; mkdir " + ptest::Quote((shm / seen[0]).string());
+            std::string cmd = std::string(in.otherUser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "")
+                + "sh -c " + ptest::Quote(made);
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+            // The member's writer and the reader it starts still meet, and the intruder's
+            // objects get nothing of what they hand each other.
+            HANDLE h = Create("PondreloFile");
+            ASSERT_NE(h, nullptr) << "denied: " << GetLastError();
+            char* view = Map(h);
+            ASSERT_NE(view, nullptr);
+            std::strcpy(view, "1]]a1000-3]]报价.doc]]");
+            std::string out;
+            EXPECT_EQ(ptest::RunHelper("shm-read PondreloFile", m_scope, &out), 0);
+            EXPECT_EQ(out, "1]]a1000-3]]报价.doc]]");
+            EXPECT_EQ(ptest::ReadFile((shm / predictable).string()), "intruder");
+            EXPECT_TRUE(fs::is_empty(shm / seen[0]));
+
+            // A session that does not share the member's secret makes a block of its own
+            // under the same name, and leaves his as it was.
+            {
+                ptest::ScopedEnv outside{"VORNASIL_BLOCK_FOLDER", std::nullopt};
+                EXPECT_EQ(ptest::RunHelper("shm-write PondreloFile other", m_scope), 5);
+            }
+            EXPECT_STREQ(view, "1]]a1000-3]]报价.doc]]");
+            UnmapViewOfFile(view);
             CloseHandle(h);
-        }
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_NE(seen[0], predictable) << "the system name follows from the scope and the block's name";
-
-        std::string made = "umask 0; printf intruder > " + ptest::Quote((shm / predictable).string()) + "; mkdir "
-            + ptest::Quote((shm / seen[0]).string());
-        std::string cmd = std::string(in.otherUser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "")
-            + "sh -c " + ptest::Quote(made);
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-
-        // The member's writer and the reader it starts still meet, and the intruder's
-        // objects get nothing of what they hand each other.
-        HANDLE h = Create("PondreloFile");
-        ASSERT_NE(h, nullptr) << GetLastError();
-        char* view = Map(h);
-        ASSERT_NE(view, nullptr);
-        std::strcpy(view, "1]]a1000-3]]报价.doc]]");
-        std::string out;
-        EXPECT_EQ(ptest::RunHelper("shm-read PondreloFile", m_scope, &out), 0);
-        EXPECT_EQ(out, "1]]a1000-3]]报价.doc]]");
-        EXPECT_EQ(ptest::ReadFile((shm / predictable).string()), "intruder");
-        EXPECT_TRUE(fs::is_empty(shm / seen[0]));
-
-        // A session that does not share the member's secret makes a block of its own under
-        // the same name, and leaves his as it was.
-        {
-            ptest::ScopedEnv outside{"VORNASIL_BLOCK_FOLDER", std::nullopt};
-            EXPECT_EQ(ptest::RunHelper("shm-write PondreloFile other", m_scope), 5);
-        }
-        EXPECT_STREQ(view, "1]]a1000-3]]报价.doc]]");
-
-        UnmapViewOfFile(view);
-        CloseHandle(h);
-        fs::remove(shm / predictable);
-        fs::remove(shm / seen[0]);
+        }();
+        std::error_code ec;
+        fs::remove(shm / predictable, ec);
+        for (const std::string& name : seen)
+            fs::remove(shm / name, ec);
     }
 }
 
