@@ -207,7 +207,9 @@ int FolderForCreate(std::string& folder)
             return -1;
         int fd = OpenOwnFolder(folder);
         if (fd >= 0) {
-            setenv(kFolderVariable, folder.c_str(), 1);
+            const char* named = std::getenv(kFolderVariable);
+            if (!named || folder != named)
+                setenv(kFolderVariable, folder.c_str(), 1);
             return fd;
         }
         if (errno != ENOENT)
