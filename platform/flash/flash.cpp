@@ -26,6 +26,7 @@
 
 #ifdef VORNASIL_HAVE_WEBENGINE
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEnginePage>
@@ -63,9 +64,16 @@ QColor ColourOf(COLORREF c)
 
 #ifdef VORNASIL_HAVE_WEBENGINE
 
+// Bytes of a request's head the page server holds at most; a connection whose head runs
+// past them without its end is closed. The browser's requests take a few hundred.
+constexpr qsizetype kMaxRequestHead = 8192;
+
 // Serves the player's page, its scripts and the loaded movies to the browser views of this
 // program, on a loopback port: the browser fetches the player's code, which it does not do
-// from files.
+// from files. Any program of the machine can reach the port, so every address the server
+// answers starts with a token drawn from the system's random source, which only this
+// program's views are given; a request without it is answered "not found" and closed, and
+// a connection holds no more than one bounded head until it closes.
 class PlayerServer : public QObject {
 public:
     static PlayerServer& Get()
@@ -74,47 +82,94 @@ public:
         return *server;
     }
     bool Listening() const { return m_server.isListening(); }
-    QString Base() const { return QString("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString Base() const { return QString("http://127.0.0.1:%1/%2/").arg(m_server.serverPort()).arg(QString(m_token)); }
     void SetMovie(const QString& name, const QByteArray& bytes) { m_movies[name] = bytes; }
     void DropMovie(const QString& name) { m_movies.erase(name); }
+    // Bytes held of requests whose head has not ended, read or still waiting to be read.
+    size_t HeldBytes() const
+    {
+        size_t held = 0;
+        for (const auto& [socket, head] : m_requests)
+            held += (size_t)head.size() + (size_t)socket->bytesAvailable();
+        return held;
+    }
 
 private:
-    PlayerServer()
+    PlayerServer() : m_token(DrawToken())
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                // The socket reads no more from the system than one head may hold.
+                s->setReadBufferSize(kMaxRequestHead);
+                m_requests[s];
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QObject::destroyed, this, [this, s] { m_requests.erase(s); });
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { Serve(s); });
             }
         });
     }
 
+    // Sixteen bytes from the system's random source, as hex digits.
+    static QByteArray DrawToken()
+    {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    }
+
+    // Whether a path starts with "/" and the token and "/"; rest is what follows. Every
+    // byte is compared, so the time taken tells nothing of how much matched.
+    bool Tokened(const QByteArray& path, QByteArray& rest) const
+    {
+        const qsizetype n = m_token.size();
+        if (path.size() < n + 2 || path[0] != '/' || path[n + 1] != '/')
+            return false;
+        unsigned char differ = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            differ |= (unsigned char)(path[i + 1] ^ m_token[i]);
+        if (differ)
+            return false;
+        rest = path.mid(n + 1);
+        return true;
+    }
+
     void Serve(QTcpSocket* s)
     {
-        QByteArray& request = m_requests[s];
-        request += s->readAll();
-        if (!request.contains("\r\n\r\n"))
+        auto it = m_requests.find(s);
+        if (it == m_requests.end()) {
+            s->readAll(); // answered already: whatever follows is not read
             return;
+        }
+        QByteArray& request = it->second;
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n")) {
+            if (request.size() > kMaxRequestHead) {
+                m_requests.erase(it);
+                s->abort();
+                s->deleteLater();
+            }
+            return;
+        }
         QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-        m_requests.erase(s);
+        m_requests.erase(it);
         QByteArray path = words.size() >= 2 ? words[1] : QByteArray();
         int query = path.indexOf('?');
         if (query >= 0)
             path.truncate(query);
-        QByteArray type, body;
-        bool found = Find(QString::fromUtf8(path), type, body);
+        QByteArray type = "text/plain", body, rest;
+        bool found = Tokened(path, rest) && Find(QString::fromUtf8(rest), type, body);
         QByteArray head = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
         head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
+                "\r\nConnection: close\r\n\r\n";
         s->write(head);
         s->write(body);
         s->disconnectFromHost();
     }
 
+    // What the server holds at a path after the token.
     bool Find(const QString& path, QByteArray& type, QByteArray& body)
     {
-        type = "text/plain";
         if (path == "/player.html") {
             type = "text/html; charset=utf-8";
             body = Page();
@@ -143,17 +198,17 @@ private:
         return false;
     }
 
-    static QByteArray Page()
+    QByteArray Page() const
     {
         // show(url, playing, colour): a new url loads that movie from its first frame;
         // the same url only plays or pauses it.
-        return R"(<!doctype html><html><head><meta charset="utf-8"><style>
+        QByteArray page = R"(<!doctype html><html><head><meta charset="utf-8"><style>
 html,body{margin:0;padding:0;width:100%;height:100%;overflow:hidden;background:#fff}
 ruffle-player{display:block;width:100%;height:100%}</style>
 <script>window.RufflePlayer={config:{autoplay:"on",unmuteOverlay:"hidden",splashScreen:false,
 contextMenu:"off",letterbox:"off",warnOnUnsupportedContent:false,showSwfDownload:false,
-polyfills:false,logLevel:"error",publicPath:"/ruffle/"}};</script>
-<script src="/ruffle/ruffle.js"></script></head><body><script>
+polyfills:false,logLevel:"error",publicPath:"/TOKEN/ruffle/"}};</script>
+<script src="/TOKEN/ruffle/ruffle.js"></script></head><body><script>
 var player=null,current="",wantPlay=true;
 window.vornasilShow=function(url,playing,colour){
   wantPlay=playing;document.body.style.background=colour;
@@ -163,8 +218,10 @@ window.vornasilShow=function(url,playing,colour){
   }else if(url){if(playing)player.play();else player.pause();}
 };
 </script></body></html>)";
+        return page.replace("TOKEN", m_token);
     }
 
+    QByteArray m_token;
     QTcpServer m_server;
     std::map<QTcpSocket*, QByteArray> m_requests;
     std::map<QString, QByteArray> m_movies;
@@ -243,6 +300,7 @@ public:
         state.player = m_real ? "ruffle" : "stand-in";
 #ifdef VORNASIL_HAVE_WEBENGINE
         state.playerNumber = m_view ? m_view->property(kPlayerNumber).toInt() : 0;
+        state.url = m_url.toStdString();
 #endif
         return true;
     }
@@ -578,6 +636,24 @@ FlashOps* OpsOfFlash(const CWnd* w)
 void UseFlashStandIn(bool standIn)
 {
     g_standIn = standIn;
+}
+
+std::string PlayerPageAddress()
+{
+#ifdef VORNASIL_HAVE_WEBENGINE
+    if (PlayerServer::Get().Listening())
+        return PlayerServer::Get().Base().toStdString();
+#endif
+    return std::string();
+}
+
+size_t PlayerPageHeldBytes()
+{
+#ifdef VORNASIL_HAVE_WEBENGINE
+    return PlayerServer::Get().HeldBytes();
+#else
+    return 0;
+#endif
 }
 
 std::string RufflePlayerFolder()

@@ -67,6 +67,7 @@ struct MovieState {
     COLORREF background = RGB(255, 255, 255);
     std::string player; // "ruffle" or "stand-in"
     int playerNumber = 0; // which of the program's real players shows it; 0 for the stand-in
+    std::string url;      // where the real player loads the movie from; "" for the stand-in
 };
 // The state of the Flash control h; false when h is no live Flash control.
 bool MovieStateOf(HWND h, MovieState& state);
@@ -77,5 +78,11 @@ bool MovieStateOf(HWND h, MovieState& state);
 void UseFlashStandIn(bool standIn);
 // The folder of the real player's scripts, or "" when it is not installed.
 std::string RufflePlayerFolder();
+
+// The loopback server of the real player's pages, for tests: the address under which it
+// answers, its secret token included ("" without the browser engine), and the bytes it
+// holds of requests whose head has not ended.
+std::string PlayerPageAddress();
+size_t PlayerPageHeldBytes();
 
 } // namespace platform

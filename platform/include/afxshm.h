@@ -7,7 +7,11 @@
 //
 // Names live in a scope: the environment variable VORNASIL_SCOPE, or the user id when it
 // is not set, so that tests and members on one machine never see each other's blocks.
-// Names are case-sensitive; any byte of a name may be used.
+// Names are case-sensitive; any byte of a name may be used. Within a scope, a session's
+// blocks lie in a folder of the member's alone whose name has a random part: the first
+// program draws it and every program it starts inherits it (VORNASIL_BLOCK_FOLDER), so a
+// program finds the blocks of the program that started it and of that one's starters, and
+// no other user can make, read or write a block there first.
 //
 // Lifetime: the process that created a block removes its name when it closes its last
 // handle to the block, or when it ends with handles still open. Views mapped elsewhere
@@ -54,8 +58,13 @@ BOOL UnmapViewOfFile(const void* lpBaseAddress);
 BOOL CloseHandle(HANDLE hObject);
 
 namespace platform {
-// The names of the blocks that exist now in a scope (tests check that programs leave none).
+// The names of the blocks that exist now in a scope, of every session, and a folder of
+// one left empty as its name followed by "/" (tests check that programs leave none).
 std::vector<std::string> NamedBlocksInScope(const std::string& scope);
-// Removes every block of a scope (what a killed program left behind).
+// Removes every block of a scope, with the sessions' folders (what a killed program left
+// behind).
 void RemoveNamedBlocksInScope(const std::string& scope);
+// Draws the session's folder name when the environment names none for the scope; the
+// layer's program start calls it, before any thread could read the environment.
+void NameBlockFolder();
 } // namespace platform

@@ -10,10 +10,13 @@ namespace platform {
 void StartProgramServices();
 void StopProgramServices();
 void StartEndSessionSignals();
+void NameBlockFolder();
 } // namespace platform
 
 int main()
 {
+    // Before any thread of the toolkit's: the programs this one starts share its blocks.
+    platform::NameBlockFolder();
     platform::EnsureApplication();
     platform::StartProgramServices();
     platform::StartEndSessionSignals();

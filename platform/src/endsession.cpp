@@ -123,6 +123,10 @@ void RemoveAllAtOnce()
     for (Removal& r : g_removals)
         if (r.state.load() == 2)
             unlink(r.path);
+    // Then the listed folders, emptied of the listed files.
+    for (Removal& r : g_removals)
+        if (r.state.load() == 2)
+            rmdir(r.path);
 }
 
 } // namespace platform

@@ -33,12 +33,12 @@ QAction* ExecPopupMenu(QMenu* menu, const QPoint& at);
 // hears WM_ENDSESSION, then the program quits (platform/src/endsession.cpp).
 void StartEndSessionSignals();
 
-// Files a program removes even when it must end at once from a signal handler: a fixed
-// table read without locks or allocation there. Add returns the entry, or -1 when the
+// Files a program removes even when it must end at once from a signal handler, and the
+// folders among them once emptied: a fixed table read without locks or allocation there. Add returns the entry, or -1 when the
 // table is full or the path too long.
 int AddRemovalAtOnce(const char* path);
 void DropRemovalAtOnce(int entry);
-// Removes every listed file; safe in a signal handler.
+// Removes every listed file, then every listed folder left empty; safe in a signal handler.
 void RemoveAllAtOnce();
 
 } // namespace platform

@@ -1,6 +1,16 @@
-// Named shared memory on POSIX shared-memory objects, one page per block.
+// Named shared memory on files of one page each, in a folder of the member's alone.
+//
+// The blocks of a scope live in a folder /dev/shm/vornasil.<scope>.<random>, mode 0700,
+// whose last part comes from the system's random source. The first program of a session
+// draws it and names it in VORNASIL_BLOCK_FOLDER, which every program it starts inherits;
+// so the programs that hand each other blocks meet there, and nobody else can make, read
+// or rewrite a block in it. Names in the shared namespace itself are easy to guess: another
+// user who made one first would deny every hand-over of that name. A folder that another
+// user made under the name drawn (he may have seen it listed once it existed) is not
+// used: the program draws another, and the programs it starts from then on follow it.
 #include "afxshm.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +21,7 @@
 #include <set>
 #include <string>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +33,7 @@ namespace {
 
 struct Mapping {
     int fd = -1;
-    std::string object; // empty for a block without a name
+    std::string object; // the object's path; empty for a block without a name
     bool writable = false;
 };
 
@@ -32,7 +43,10 @@ struct NameUse {
     bool created = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    int removal = -1; // the entry that removes a created name if the program must end at once
+    // The entries that remove a created name, and its folder once empty, if the program
+    // must end at once.
+    int removal = -1;
+    int folderRemoval = -1;
 };
 
 struct Registry {
@@ -49,26 +63,42 @@ Registry& Reg()
     return *reg;
 }
 
-// Removes the object's name when it is still the object this process created (another
-// process may have removed it and made a new one of the same name meanwhile).
-void UnlinkIfOurs(const std::string& object, const NameUse& use)
+const char kSystemFolder[] = "/dev/shm/";
+const char kFolderVariable[] = "VORNASIL_BLOCK_FOLDER";
+// Hex digits of the random part of a folder's name.
+const size_t kRandomDigits = 16;
+
+// The folder of the object at path.
+std::string FolderOf(const std::string& path)
 {
-    int fd = shm_open(object.c_str(), O_RDONLY, 0);
+    return path.substr(0, path.rfind('/'));
+}
+
+// Removes the object's name when it is still the object this process created (another
+// process may have removed it and made a new one of the same name meanwhile), and then
+// the folder, when nothing else is left in it.
+void UnlinkIfOurs(const std::string& path, const NameUse& use)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st {};
     bool same = fstat(fd, &st) == 0 && st.st_dev == use.dev && st.st_ino == use.ino;
     close(fd);
-    if (same)
-        shm_unlink(object.c_str());
+    if (same) {
+        unlink(path.c_str());
+        rmdir(FolderOf(path).c_str());
+    }
 }
 
 // Ends what this process owns of a name it created: the name itself when it is still ours.
-void ReleaseCreated(const std::string& object, NameUse& use)
+void ReleaseCreated(const std::string& path, NameUse& use)
 {
-    UnlinkIfOurs(object, use);
+    UnlinkIfOurs(path, use);
     platform::DropRemovalAtOnce(use.removal);
+    platform::DropRemovalAtOnce(use.folderRemoval);
     use.removal = -1;
+    use.folderRemoval = -1;
     use.created = false;
 }
 
@@ -77,9 +107,9 @@ void UnlinkCreatedAtExit()
 {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> lock(reg.mutex);
-    for (auto& [object, use] : reg.names)
+    for (auto& [path, use] : reg.names)
         if (use.created)
-            ReleaseCreated(object, use);
+            ReleaseCreated(path, use);
 }
 
 // One part of an object name: bytes other than letters, digits, '_' and '-' are written
@@ -100,16 +130,97 @@ std::string Escape(const std::string& s)
     return out;
 }
 
-std::string ObjectName(const char* name)
+std::string ScopePrefix(const std::string& scope)
+{
+    return "vornasil." + Escape(scope) + ".";
+}
+
+std::string CurrentScopePrefix()
 {
     const char* scope = std::getenv("VORNASIL_SCOPE");
-    std::string s = scope && *scope ? std::string(scope) : std::to_string((unsigned long)getuid());
-    return "/vornasil." + Escape(s) + "." + Escape(name);
+    return ScopePrefix(scope && *scope ? std::string(scope) : std::to_string((unsigned long)getuid()));
+}
+
+// The folder the environment names for the scope of prefix, or "" when it names none or
+// one of another scope.
+std::string FolderInEnvironment(const std::string& prefix)
+{
+    const char* named = std::getenv(kFolderVariable);
+    std::string folder = named ? named : "";
+    if (folder.size() != prefix.size() + kRandomDigits || folder.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    for (size_t i = prefix.size(); i < folder.size(); ++i)
+        if (!std::isxdigit((unsigned char)folder[i]))
+            return std::string();
+    return folder;
+}
+
+// A new folder name for the scope of prefix, its last part from the system's random source.
+std::string DrawFolderName(const std::string& prefix)
+{
+    unsigned char bytes[kRandomDigits / 2] = {};
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0)
+            got += (size_t)n;
+        else if (errno != EINTR)
+            break;
+    }
+    std::string name = prefix;
+    for (unsigned char b : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        name += hex;
+    }
+    return name;
+}
+
+// Opens a folder of blocks when it is the member's alone: made by his user, and nobody
+// else may list, enter or write it. -1 with errno otherwise (EACCES: it is not).
+int OpenOwnFolder(const std::string& folder)
+{
+    int fd = open((kSystemFolder + folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+
+// The folder to make a block in: the one the environment names, made again when it has
+// gone, or a new one when it names none or one that is not the member's alone. The
+// environment then names it, so that the programs this one starts find their blocks
+// there. -1 with errno when there is none.
+int FolderForCreate(std::string& folder)
+{
+    const std::string prefix = CurrentScopePrefix();
+    folder = FolderInEnvironment(prefix);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (folder.empty())
+            folder = DrawFolderName(prefix);
+        if (mkdir((kSystemFolder + folder).c_str(), 0700) != 0 && errno != EEXIST)
+            return -1;
+        int fd = OpenOwnFolder(folder);
+        if (fd >= 0) {
+            const char* named = std::getenv(kFolderVariable);
+            if (!named || folder != named)
+                setenv(kFolderVariable, folder.c_str(), 1);
+            return fd;
+        }
+        if (errno != ENOENT)
+            folder.clear(); // someone else's: another name
+    }
+    errno = EACCES;
+    return -1;
 }
 
 // Whether an object found under a name is the member's own: made by his user, and
-// nobody else may read or write it. Names are easy to guess, so another user could make
-// one first and read or rewrite what the member's programs hand each other there.
+// nobody else may read or write it.
 bool OwnedPrivately(const struct stat& st)
 {
     return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
@@ -131,12 +242,12 @@ bool EnsurePage(int fd, bool writable)
     return writable && ftruncate(fd, AFX_SHM_BLOCK_SIZE) == 0;
 }
 
-HANDLE Register(Registry& reg, int fd, const std::string& object, bool writable, bool created)
+HANDLE Register(Registry& reg, int fd, const std::string& path, bool writable, bool created)
 {
-    Mapping* m = new Mapping{fd, object, writable};
+    Mapping* m = new Mapping{fd, path, writable};
     reg.handles.insert(m);
-    if (!object.empty()) {
-        NameUse& use = reg.names[object];
+    if (!path.empty()) {
+        NameUse& use = reg.names[path];
         use.handles++;
         if (created) {
             struct stat st {};
@@ -144,9 +255,10 @@ HANDLE Register(Registry& reg, int fd, const std::string& object, bool writable,
             use.created = true;
             use.dev = st.st_dev;
             use.ino = st.st_ino;
-            // Where the system keeps the named objects.
             if (use.removal < 0)
-                use.removal = platform::AddRemovalAtOnce(("/dev/shm" + object).c_str());
+                use.removal = platform::AddRemovalAtOnce(path.c_str());
+            if (use.folderRemoval < 0)
+                use.folderRemoval = platform::AddRemovalAtOnce(FolderOf(path).c_str());
             static bool atExitSet = false;
             if (!atExitSet) {
                 atExitSet = true;
@@ -157,7 +269,63 @@ HANDLE Register(Registry& reg, int fd, const std::string& object, bool writable,
     return m;
 }
 
+// Creates or opens the block called name in the session's folder; null with the last
+// error set when it can do neither.
+HANDLE CreateNamed(Registry& reg, const std::string& name, bool writable)
+{
+    const std::string leaf = Escape(name);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string folder;
+        int dir = FolderForCreate(folder);
+        if (dir < 0) {
+            platform::SetLastErrorFromErrno();
+            return nullptr;
+        }
+        const std::string path = kSystemFolder + folder + "/" + leaf;
+        int fd = openat(dir, leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        bool created = fd >= 0;
+        if (!created && errno == EEXIST)
+            fd = openat(dir, leaf.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        int err = errno;
+        close(dir);
+        if (fd < 0 && err == ENOENT)
+            continue; // the folder or the block went between the calls: again
+        if (fd < 0) {
+            SetLastError(platform::WinErrorFromErrno(err));
+            return nullptr;
+        }
+        if (created) {
+            if (ftruncate(fd, AFX_SHM_BLOCK_SIZE) != 0) {
+                platform::SetLastErrorFromErrno();
+                close(fd);
+                unlink(path.c_str());
+                rmdir(FolderOf(path).c_str());
+                return nullptr;
+            }
+            SetLastError(ERROR_SUCCESS);
+            return Register(reg, fd, path, writable, true);
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        if (!EnsurePage(fd, true)) {
+            close(fd);
+            return nullptr;
+        }
+        HANDLE h = Register(reg, fd, path, writable, false);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return h;
+    }
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+}
+
 } // namespace
+
+void platform::NameBlockFolder()
+{
+    const std::string prefix = CurrentScopePrefix();
+    if (FolderInEnvironment(prefix).empty())
+        setenv(kFolderVariable, DrawFolderName(prefix).c_str(), 1);
+}
 
 HANDLE CreateFileMapping(HANDLE hFile, void*, DWORD flProtect, DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow,
                          LPCSTR lpName)
@@ -188,41 +356,7 @@ HANDLE CreateFileMapping(HANDLE hFile, void*, DWORD flProtect, DWORD dwMaximumSi
         return Register(reg, fd, std::string(), writable, false);
     }
 
-    std::string object = ObjectName(lpName);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            if (ftruncate(fd, AFX_SHM_BLOCK_SIZE) != 0) {
-                platform::SetLastErrorFromErrno();
-                close(fd);
-                shm_unlink(object.c_str());
-                return nullptr;
-            }
-            SetLastError(ERROR_SUCCESS);
-            return Register(reg, fd, object, writable, true);
-        }
-        if (errno != EEXIST) {
-            platform::SetLastErrorFromErrno();
-            return nullptr;
-        }
-        fd = shm_open(object.c_str(), O_RDWR | O_CLOEXEC, 0);
-        if (fd < 0 && errno == ENOENT)
-            continue; // removed between the two calls: try creating again
-        if (fd < 0) {
-            platform::SetLastErrorFromErrno();
-            return nullptr;
-        }
-        SetLastError(ERROR_INVALID_PARAMETER);
-        if (!EnsurePage(fd, true)) {
-            close(fd);
-            return nullptr;
-        }
-        HANDLE h = Register(reg, fd, object, writable, false);
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return h;
-    }
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
+    return CreateNamed(reg, lpName, writable);
 }
 
 HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
@@ -234,10 +368,20 @@ HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
     bool writable = (dwDesiredAccess & FILE_MAP_WRITE) != 0;
     Registry& reg = Reg();
     std::lock_guard<std::mutex> lock(reg.mutex);
-    std::string object = ObjectName(lpName);
-    int fd = shm_open(object.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0);
-    if (fd < 0) {
+    std::string folder = FolderInEnvironment(CurrentScopePrefix());
+    int dir = folder.empty() ? -1 : OpenOwnFolder(folder);
+    if (dir < 0) {
+        if (folder.empty())
+            errno = ENOENT;
         platform::SetLastErrorFromErrno();
+        return nullptr;
+    }
+    const std::string leaf = Escape(lpName);
+    int fd = openat(dir, leaf.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
+    int err = errno;
+    close(dir);
+    if (fd < 0) {
+        SetLastError(platform::WinErrorFromErrno(err));
         return nullptr;
     }
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -246,7 +390,7 @@ HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
         return nullptr;
     }
     SetLastError(ERROR_SUCCESS);
-    return Register(reg, fd, object, writable, false);
+    return Register(reg, fd, kSystemFolder + folder + "/" + leaf, writable, false);
 }
 
 LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
@@ -320,14 +464,31 @@ BOOL CloseHandle(HANDLE hObject)
 std::vector<std::string> platform::NamedBlocksInScope(const std::string& scope)
 {
     std::vector<std::string> names;
-    std::string prefix = "vornasil." + Escape(scope) + ".";
-    DIR* dir = opendir("/dev/shm");
+    const std::string prefix = ScopePrefix(scope);
+    DIR* dir = opendir(kSystemFolder);
     if (!dir)
         return names;
     while (dirent* e = readdir(dir)) {
         std::string file = e->d_name;
-        if (file.compare(0, prefix.size(), prefix) == 0)
-            names.push_back(file.substr(prefix.size()));
+        if (file.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        DIR* folder = opendir((kSystemFolder + file).c_str());
+        if (!folder) {
+            // Not a folder: an object of the scope's in the shared namespace.
+            names.push_back(errno == ENOTDIR ? file.substr(prefix.size()) : file + "/");
+            continue;
+        }
+        bool any = false;
+        while (dirent* b = readdir(folder)) {
+            std::string block = b->d_name;
+            if (block != "." && block != "..") {
+                names.push_back(block);
+                any = true;
+            }
+        }
+        closedir(folder);
+        if (!any)
+            names.push_back(file + "/");
     }
     closedir(dir);
     return names;
@@ -335,6 +496,22 @@ std::vector<std::string> platform::NamedBlocksInScope(const std::string& scope)
 
 void platform::RemoveNamedBlocksInScope(const std::string& scope)
 {
-    for (const std::string& name : NamedBlocksInScope(scope))
-        shm_unlink(("/vornasil." + Escape(scope) + "." + name).c_str());
+    const std::string prefix = ScopePrefix(scope);
+    DIR* dir = opendir(kSystemFolder);
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir)) {
+        std::string path = kSystemFolder + std::string(e->d_name);
+        if (std::string(e->d_name).compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (DIR* folder = opendir(path.c_str())) {
+            while (dirent* b = readdir(folder))
+                unlinkat(dirfd(folder), b->d_name, 0);
+            closedir(folder);
+            rmdir(path.c_str());
+        } else {
+            unlink(path.c_str());
+        }
+    }
+    closedir(dir);
 }

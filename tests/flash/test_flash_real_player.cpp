@@ -12,6 +12,7 @@
 #include "afxloop.h"
 #include "afxres.h"
 #include "movies.h"
+#include "page_client.h"
 #include "screenshot.h"
 #include "testdesktop.h"
 #include "waits.h"
@@ -67,9 +68,9 @@ TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
     MovieFolder dir;
     auto dlg = std::make_unique<CRealDlg>();
     ASSERT_TRUE(dlg->Create(IDD_FLASH_REAL));
-    dlg->movie.LoadMovie(0, dir.Make("001.swf", "--kind CWS --width 400 --height 240 --rate 12 --frames 48 "
-                                                "--colour 336699 --box")
-                                .c_str());
+    const std::string file = dir.Make("001.swf", "--kind CWS --width 400 --height 240 --rate 12 --frames 48 "
+                                                 "--colour 336699 --box");
+    dlg->movie.LoadMovie(0, file.c_str());
     platform::MovieState s;
     ASSERT_TRUE(platform::MovieStateOf(dlg->movie.m_hWnd, s));
     EXPECT_EQ(s.player, "ruffle");
@@ -89,6 +90,21 @@ TEST(FlashRealPlayerTest, ShowsTheMovieMovingWhilePlayingAndStillWhenStopped)
     EXPECT_TRUE(platform::PumpUntil([&] { return Grab(&dlg->movie).pixels != before.pixels; },
                                     testsupport::Stretched(7500)));
     testsupport::KeepScreenshot(dlg.get(), "flash_playing.png");
+
+    // The movie's address is the player's alone: without its token the server has no movie.
+    flashtest::PageAddress page;
+    ASSERT_TRUE(flashtest::ParsePageAddress(platform::PlayerPageAddress(), page));
+    ASSERT_TRUE(platform::MovieStateOf(dlg->movie.m_hWnd, s));
+    const std::string host = "http://127.0.0.1:" + std::to_string(page.port);
+    ASSERT_EQ(s.url.compare(0, host.size() + page.token.size() + 2, host + "/" + page.token + "/"), 0) << s.url;
+    const std::string path = s.url.substr(host.size());
+    const std::string served = flashtest::Fetch(page.port, path);
+    ASSERT_EQ(served.compare(0, 15, "HTTP/1.1 200 OK"), 0) << served.substr(0, 40);
+    EXPECT_EQ(served.substr(served.find("\r\n\r\n") + 4), MovieFolder::Read(file));
+    const std::string bare = flashtest::Fetch(page.port, path.substr(page.token.size() + 1));
+    EXPECT_EQ(bare.compare(0, 12, "HTTP/1.1 404"), 0) << bare.substr(0, 40);
+    EXPECT_EQ(bare.find("FWS"), std::string::npos);
+    EXPECT_EQ(bare.find("CWS"), std::string::npos);
 
     // Stopped, it stays as it is.
     dlg->movie.Stop();

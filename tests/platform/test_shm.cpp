@@ -1,11 +1,13 @@
-// Named shared-memory blocks: creating and opening, the one-page bound, scopes, and
-// the hand-over between two processes.
+// Named shared-memory blocks: creating and opening, the one-page bound, scopes, the
+// hand-over between two processes, and names others made first.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "afxerr.h"
 #include "afxshm.h"
@@ -140,36 +142,69 @@ TEST_F(ShmTest, TwoProcessesShareABlockWithinTheirScope)
 
 namespace {
 
-TEST_F(ShmTest, ABlockOthersMayReadOrWriteIsRefusedAsAFailedCreate)
+// Another user, or this one's program open to all, made every name of the member's it
+// could know first: the predictable one and the folder it saw while the member's last
+// block lived there.
+TEST_F(ShmTest, NamesMadeFirstByOthersNeitherDenyNorSeeTheHandOver)
 {
-    // Someone made the name first, open to everybody, with a text of his own in it.
     namespace fs = std::filesystem;
-    const fs::path object = "/dev/shm/vornasil." + m_scope + ".Trellowen";
-    {
-        std::ofstream out(object, std::ios::binary);
-        std::string page(AFX_SHM_BLOCK_SIZE, '\0');
-        page.replace(0, 6, "20002]");
-        out << page;
+    const fs::path shm = "/dev/shm";
+    const std::string predictable = "vornasil." + m_scope + ".PondreloFile";
+    struct Intruder {
+        const char* who;
+        bool otherUser;
+    } intruders[] = {{"this user's program open to all", false}, {"another user", true}};
+    for (const Intruder& in : intruders) {
+        SCOPED_TRACE(in.who);
+        if (in.otherUser && geteuid() != 0)
+            GTEST_SKIP() << "starting a program as another user needs root";
+        std::vector<std::string> seen;
+        [&] {
+            // What anybody could list while a block of the member's lived.
+            HANDLE first = Create("PondreloFile");
+            ASSERT_NE(first, nullptr);
+            for (const auto& e : fs::directory_iterator(shm))
+                if (e.path().filename().string().rfind("vornasil." + m_scope + ".", 0) == 0)
+                    seen.push_back(e.path().filename().string());
+            CloseHandle(first);
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_NE(seen[0], predictable) << "the system name follows from the scope and the block's name";
+
+            std::string made = "umask 0; printf intruder > " + ptest::Quote((shm / predictable).string());
+            if (seen[0] != predictable)
+                made += "; mkdir " + ptest::Quote((shm / seen[0]).string());
+            std::string cmd = std::string(in.otherUser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "")
+                + "sh -c " + ptest::Quote(made);
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+            // The member's writer and the reader it starts still meet, and the intruder's
+            // objects get nothing of what they hand each other.
+            HANDLE h = Create("PondreloFile");
+            ASSERT_NE(h, nullptr) << "denied: " << GetLastError();
+            char* view = Map(h);
+            ASSERT_NE(view, nullptr);
+            std::strcpy(view, "1]]a1000-3]]报价.doc]]");
+            std::string out;
+            EXPECT_EQ(ptest::RunHelper("shm-read PondreloFile", m_scope, &out), 0);
+            EXPECT_EQ(out, "1]]a1000-3]]报价.doc]]");
+            EXPECT_EQ(ptest::ReadFile((shm / predictable).string()), "intruder");
+            EXPECT_TRUE(fs::is_empty(shm / seen[0]));
+
+            // A session that does not share the member's secret makes a block of its own
+            // under the same name, and leaves his as it was.
+            {
+                ptest::ScopedEnv outside{"VORNASIL_BLOCK_FOLDER", std::nullopt};
+                EXPECT_EQ(ptest::RunHelper("shm-write PondreloFile other", m_scope), 5);
+            }
+            EXPECT_STREQ(view, "1]]a1000-3]]报价.doc]]");
+            UnmapViewOfFile(view);
+            CloseHandle(h);
+        }();
+        std::error_code ec;
+        fs::remove(shm / predictable, ec);
+        for (const std::string& name : seen)
+            fs::remove(shm / name, ec);
     }
-    for (fs::perms open : {fs::perms(0666), fs::perms(0640), fs::perms(0602)}) {
-        SCOPED_TRACE((int)open);
-        fs::permissions(object, open);
-        EXPECT_EQ(Create("Trellowen"), nullptr);
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
-        EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, "Trellowen"), nullptr);
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
-    }
-    // The member's own, private to him: used as before.
-    fs::permissions(object, fs::perms(0600));
-    HANDLE h = Create("Trellowen");
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
-    char* view = Map(h);
-    ASSERT_NE(view, nullptr);
-    EXPECT_STREQ(view, "20002]");
-    UnmapViewOfFile(view);
-    CloseHandle(h);
-    fs::remove(object);
 }
 
 } // namespace
