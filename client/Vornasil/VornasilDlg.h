@@ -337,8 +337,7 @@ private:
     // Acknowledges a kept message, or answers it with the absent member's reply; true
     // when the member is to be told of it (not absent, and not the peer's leaving).
     bool AcknowledgePeerMessage(const ChatMessage& message, const CString& datagram, const CTime& now);
-    void OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
-                               const CString& address);
+    void OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, const CString& address);
     void OnFileOffer(const DeliveredFileOffer& offer);
 
     // The client rectangle recorded at the last move or size, and the window's rectangle

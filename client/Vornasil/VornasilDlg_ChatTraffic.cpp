@@ -196,7 +196,7 @@ void CVornasilDlg::ForgetOldestOfferNotifier()
     m_nOfferNotifiers--;
 }
 
-BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
+BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT, const CString& address)
 {
     // The sender rules took these from the server (the member's own ID first where it is
     // addressed to him), and the refusal from this machine.
@@ -210,7 +210,7 @@ BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payloa
     } else if (code == kCodeJxxDataOutAllOk) {
         ChatAcknowledgement ack;
         ParseChatAcknowledgement(payload, ack);
-        OnChatAcknowledgement(ack, code + payload, port, address);
+        OnChatAcknowledgement(ack, code + payload, address);
     } else if (code == kCodePleaseReceiveFile) {
         DeliveredFileOffer offer;
         if (ParseDeliveredFileOffer(payload, offer) && OfferFitsNotice(offer))
@@ -331,13 +331,13 @@ void CVornasilDlg::OnMessageKept(const CString& peerId, const CString& tagAndTex
     }
 }
 
-void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram, UINT port,
+void CVornasilDlg::OnChatAcknowledgement(const ChatAcknowledgement& ack, const CString& datagram,
                                          const CString& address)
 {
-    // A chat window's notice that the member typed comes from this machine; the
-    // acknowledgement of a message he sent, from the server. The sender rule has just
-    // looked the window up, and its answer is remembered.
-    if (ack.typed ? !IsOwnProgramSender(address, port) : !IsServerAddress(address))
+    // A chat window's notice that the member typed comes from his own program; the
+    // acknowledgement of a message he sent, from the server. The sender rule let only
+    // those two through, and has looked the program up already.
+    if (ack.typed == (IsServerAddress(address) != FALSE))
         return;
     // Any chat of his own ends do-not-disturb.
     m_session.SetDndUntil(DndOff());

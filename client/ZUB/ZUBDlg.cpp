@@ -229,9 +229,9 @@ bool CZUBDlg::BeginFile(int file)
     m_nFileEnd = m_announcement.files[(size_t)file].end;
     m_strCurrentPath = ProgramFolder() + m_announcement.files[(size_t)file].name;
     const CString partPath = m_strCurrentPath + kDownloadTempSuffix;
-    // A leftover of an earlier run is never written through.
-    DeleteFile(partPath);
-    if (!m_file.Open(partPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
+    // A leftover of an earlier run is replaced, never written through, and nothing that
+    // stands at the name but such a leftover is followed.
+    if (!m_file.Open(partPath, CFile::modeCreateNew | CFile::modeWrite | CFile::shareExclusive)) {
         FailWith("升级失败：" + m_strCurrentPath + "无法产生！", kProgramTitle, MB_OK | MB_ICONSTOP);
         return false;
     }

@@ -159,8 +159,9 @@ CString DownloadServer::AnswerTo(const CString& text, bool& lost)
     CString versionText;
     if (ParseVersionQuery(text, versionText)) {
         // The client is current when it holds exactly the served version; anything else
-        // (an older, newer, short or missing one) gets the files.
-        if (versionText == CString(kVersionQueryLabel) + CString(m_options.version))
+        // (an older, newer, short or missing one) gets the files. The flash player waits
+        // for the list even when current: it plays the movies it kept from it.
+        if (!m_options.announceToCurrent && versionText == CString(kVersionQueryLabel) + CString(m_options.version))
             answer = kCodeNotNewVersionOk;
         else
             answer = m_catalogue.Announcement(CString(m_options.version), CString(AfxUtf8ToGbk(m_options.notice)));

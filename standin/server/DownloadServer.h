@@ -1,7 +1,8 @@
 // The content server (UDP 84) and the update server (UDP 85): each serves the files of
-// one folder as one version. A version query that carries that version is answered
-// "not_New_Version_ok__"; any other query gets the announcement of every file of the
-// folder with its block range; "Give_me_file_data_ok" + n gets block n of the whole
+// one folder as one version. The update server answers a version query that carries that
+// version "not_New_Version_ok__"; the content server announces its list to a current
+// player too (the player plays what it has kept and fetches only what it lacks); any other
+// query gets the announcement of every file of the folder with its block range; "Give_me_file_data_ok" + n gets block n of the whole
 // download. The servers keep no state between datagrams and no timers: a client makes
 // good a lost block by asking again. For tests, a server can lose the first sending of
 // given blocks and fall silent after a number of answers.
@@ -29,6 +30,9 @@ struct DownloadServerOptions {
     bool enabled = false;
     std::string version;   // exactly five characters
     std::string folder;    // every plain file in it, in name order
+    // A client that asks with the served version hears the list all the same (the
+    // flash player's server) rather than "not_New_Version_ok__" (the update server's).
+    bool announceToCurrent = false;
     int blockSize = kDefaultServedBlockSize;
     std::string notice;    // the announcement's closing text (UTF-8, sent as GBK)
     std::vector<int> dropBlocks;  // the first sending of each of these blocks is lost

@@ -301,6 +301,9 @@ bool ParseStandinOptions(const std::vector<std::string>& args, StandinOptions& o
             return false;
         }
     }
+    // The flash player asks the content server at every start and plays what it kept of
+    // the list only once the list is announced again.
+    out.content.announceToCurrent = out.content.enabled;
     return true;
 }
 

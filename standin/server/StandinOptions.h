@@ -35,8 +35,10 @@
 // The content server (UDP 84) and the update server (UDP 85) on the server's address:
 //   --content VERSION:DIR, --update VERSION:DIR
 //                    serve every plain file of folder DIR, in name order, as version
-//                    VERSION (five characters): a client that asks with that version is
-//                    told nothing is new, any other gets the files announced
+//                    VERSION (five characters): the files are announced to a client
+//                    that asks with another version; one that asks with VERSION is told
+//                    nothing is new by the update server, and hears the list all the same
+//                    from the content server (the flash player plays what it kept of it)
 // and their controls for tests, SERVER being "content" or "update" (each may be given
 // again):
 //   --block-size SERVER:N   data bytes per block (default 1000; at most 10000 for the

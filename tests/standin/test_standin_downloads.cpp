@@ -181,6 +181,9 @@ TEST_F(DownloadServerAnswers, VersionQueryAndBlockRequests)
     ASSERT_TRUE(server.Load(error));
     bool lost = false;
     EXPECT_EQ(server.AnswerTo("MyVerversion number=1.999", lost), CString(announced));
+    // The content server announces its list to a current player as well.
+    options.announceToCurrent = true;
+    EXPECT_EQ(Answers({"MyVerversion number=2.100"})[0], announced.substr(0, 26));
 }
 
 TEST_F(DownloadServerAnswers, LosesEachChosenBlockOnceAndFallsSilent)
@@ -213,6 +216,8 @@ TEST(StandinOptions, DownloadServers)
                                     o, error))
         << error;
     EXPECT_EQ(o.content.version, "2.100");
+    EXPECT_TRUE(o.content.announceToCurrent);
+    EXPECT_FALSE(o.update.announceToCurrent);
     EXPECT_EQ(o.content.folder, "/tmp/movies");
     EXPECT_EQ(o.update.folder, "/tmp/a:b");
     EXPECT_EQ(o.content.blockSize, 9974);
@@ -305,13 +310,15 @@ TEST_F(StandinDownloads, ServeTheirFoldersOnTheirPortsAndLoseABlockOnce)
     harness::Peer client(h.NewMachineAddress());
     ASSERT_TRUE(client.Ok());
 
+    // A current player hears the list as a new one does.
     client.Send("MyVerversion number=2.100", h.ServerAddress(), 84);
     std::optional<harness::Datagram> d = client.Receive();
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->text, "not_New_Version_ok__");
+    const std::string current = d->text;
     client.Send("MyVerversion number=00000", h.ServerAddress(), 84);
     ASSERT_TRUE(d = client.Receive());
     EXPECT_EQ(d->port, 84u);
+    EXPECT_EQ(d->text, current);
     int repeats = 0;
     EXPECT_EQ(Download(client, 84, d->text, repeats), (std::vector<std::string>{m1, m2}));
     EXPECT_EQ(repeats, 1) << "block 1 is lost once, and only once";
@@ -322,6 +329,9 @@ TEST_F(StandinDownloads, ServeTheirFoldersOnTheirPortsAndLoseABlockOnce)
                 && line["payload"].AsString() == "000001");
     EXPECT_TRUE(dropLogged);
 
+    client.Send("MyVerversion number=3.000", h.ServerAddress(), 85);
+    ASSERT_TRUE(d = client.Receive());
+    EXPECT_EQ(d->text, "not_New_Version_ok__");
     client.Send("MyVerversion number=2.100", h.ServerAddress(), 85);
     ASSERT_TRUE(d = client.Receive());
     EXPECT_EQ(d->port, 85u);

@@ -103,6 +103,23 @@ TEST_F(FlashPlayerProcess, ThePlayerDownloadsTheListedMoviesAndZoomsWithoutLosin
     const long long back = Movie(player, IDD_PLAYER)["frame"].AsInt();
     EXPECT_GE(back, reached);
     EXPECT_LE(back, reached + 3 * kRate);
+
+    // Opened again, twice, the player plays the movie it kept and lets the member step on,
+    // as it did the first time.
+    for (int opening = 2; opening <= 3; ++opening) {
+        Drive("Morvek", player, Request({{"cmd", "close"}}));
+        ASSERT_TRUE(harness::WaitFor([&] { return h.DrivePids("Morvek", a).empty(); }, 10000));
+        PageClick(pidA, IDC_SYSTEM_MENU);
+        Choose(pidA, ID_MENU_NEWS);
+        player = WaitProgram("Morvek", a, 0, 20000);
+        ASSERT_NE(player, 0) << "opening " << opening;
+        EXPECT_TRUE(harness::WaitFor(
+            [&] { return EndsWith(Movie(player, IDD_PLAYER)["path"].AsString(), "news001.swf"); }, 10000))
+            << "opening " << opening << ": " << Movie(player, IDD_PLAYER).Dump() << ContentLog();
+        EXPECT_TRUE(harness::WaitFor(
+            [&] { return harness::ControlOf(h.Dump("Morvek", player), IDC_BROADBAND)["enabled"].AsBool(); }))
+            << "opening " << opening;
+    }
 }
 
 } // namespace
