@@ -20,6 +20,7 @@
 #include "afxres.h"
 #include "afxsock.h"
 #include "afxsockuser.h"
+#include "other_users_program.h"
 #include "testsupport.h"
 #include "ticking_dialog.h"
 #include "waits.h"
@@ -873,49 +874,7 @@ TEST_F(SocketTest, TheSocketDiagnosticsAndTheTextTablesTellTheSameOwners)
     EXPECT_EQ(told[0], told[1]);
 }
 
-// A program of another user started with the helper; stopped when it goes.
-class OtherUsersProgram {
-public:
-    ~OtherUsersProgram()
-    {
-        if (m_process.Running()) {
-            m_process.Terminate();
-            m_process.Wait(testsupport::Stretched(5000));
-        }
-        if (!m_output.empty())
-            std::filesystem::remove(m_output);
-    }
-    // Starts the helper with args as the ordinary user and waits until it says it holds its
-    // port; false when it did not (starting it needs root).
-    bool StartHolding(const std::vector<std::string>& args)
-    {
-        static int made = 0;
-        m_output = (std::filesystem::temp_directory_path()
-                    / ("vornasil-helper-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++made)))
-                       .string();
-        m_process.SetOutputFile(m_output);
-        const std::string helper = std::string(AfxGetProgramFolder()) + "platform_test_helper";
-        if (!m_process.Start(testsupport::kAsUserProgram, testsupport::AsOrdinaryUser(helper, args)))
-            return false;
-        return platform::PumpUntil([&] { return Output().find("bound") != std::string::npos || !m_process.Running(); },
-                                   testsupport::Stretched(testsupport::kProgramStartMs))
-            && Output().find("bound") != std::string::npos;
-    }
-
-private:
-    std::string Output() const
-    {
-        CFile f;
-        if (!f.Open(m_output.c_str(), CFile::modeRead | CFile::shareDenyNone))
-            return std::string();
-        // The program's error output comes first.
-        char buf[4096];
-        const UINT n = f.Read(buf, sizeof buf);
-        return std::string(buf, n);
-    }
-    platform::Process m_process;
-    std::string m_output;
-};
+using testsupport::OtherUsersProgram;
 
 // Another user's socket at the port on another address names this process's address as the
 // one it sends from: the datagram arrives from the address and port of this process's own

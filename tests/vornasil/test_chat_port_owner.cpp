@@ -3,16 +3,9 @@
 // ended without a word.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "ChatTranscript.h"
-#include "afxfile.h"
-#include "afxloop.h"
-#include "afxprocess.h"
 #include "chat_fixture.h"
-#include "testsupport.h"
-#include "waits.h"
+#include "other_users_program.h"
 
 namespace {
 
@@ -20,44 +13,12 @@ using vtest::PeerSocket;
 
 class ChatPortOwnerProcess : public vtest::ChatHubTest {
 protected:
-    void TearDown() override
-    {
-        if (m_taker.Running()) {
-            m_taker.Terminate();
-            m_taker.Wait(testsupport::Stretched(5000));
-        }
-        if (!m_output.empty())
-            std::filesystem::remove(m_output);
-        vtest::ChatHubTest::TearDown();
-    }
     // Another user's program binds port of the member's address; false when none could be
     // started (that needs root).
-    bool TakenByAnotherUser(UINT port)
-    {
-        m_output = (std::filesystem::temp_directory_path() / ("vornasil-taker-" + std::to_string(std::random_device{}())))
-                       .string();
-        m_taker.SetOutputFile(m_output);
-        const std::string helper = std::string(AfxGetProgramFolder()) + "platform_test_helper";
-        if (!m_taker.Start(testsupport::kAsUserProgram,
-                           testsupport::AsOrdinaryUser(helper, {"udp-hold", own, std::to_string(port)})))
-            return false;
-        return platform::PumpUntil([&] { return Output().find("bound") != std::string::npos || !m_taker.Running(); },
-                                   testsupport::Stretched(testsupport::kProgramStartMs))
-            && Output().find("bound") != std::string::npos;
-    }
+    bool TakenByAnotherUser(UINT port) { return m_taker.StartHolding({"udp-hold", own, std::to_string(port)}); }
 
 private:
-    std::string Output() const
-    {
-        CFile f;
-        if (!f.Open(m_output.c_str(), CFile::modeRead | CFile::shareDenyNone))
-            return std::string();
-        // The program's error output comes first.
-        char buf[4096];
-        return std::string(buf, f.Read(buf, sizeof buf));
-    }
-    platform::Process m_taker;
-    std::string m_output;
+    testsupport::OtherUsersProgram m_taker;
 };
 
 TEST_F(ChatPortOwnerProcess, AWindowsPortTakenByAnotherUserReleasesItsSlot)
