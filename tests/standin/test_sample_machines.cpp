@@ -1,14 +1,18 @@
 // The sample members' machines of the run command and the stand-in's sample cards: a
 // member's ps_data.ini holds exactly the cards the stand-in gives him, slot for slot, so
 // that a card he publishes takes a free slot and never replaces one the stand-in brings
-// back at the next run.
+// back at the next run; every sample message names its sender as the programs read him.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CardSlotStore.h"
 #include "CardStore.h"
+#include "ChatText.h"
+#include "SenderBlock.h"
 
 namespace {
 
@@ -46,8 +50,34 @@ TEST(SampleMachines, EveryMemberSlotHoldsTheCardTheStandinGivesHim)
                 EXPECT_TRUE(held.subject.IsEmpty() && held.content.IsEmpty() && held.attributes == kEmptySlotAttributes)
                     << id << " is filled on the machine, not on the stand-in";
         }
+        // Laid out as the store writes it, every slot's line in slot order: a program that
+        // takes a line's place for its slot finds the card that is there.
+        CString written;
+        for (const CardSlot& slot : table.slots)
+            written += FormatCardSlotLine(slot);
+        std::ifstream file(dir.path() / "ps_data.ini", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), written.str()) << member;
     }
     EXPECT_EQ(machines, 2);
+}
+
+// A message card is opened and answered through its sender block: one the programs cannot
+// read leaves the member a message he can neither read nor answer.
+TEST(SampleMachines, EverySampleMessageNamesItsSender)
+{
+    standin::CardStore cards;
+    std::string error;
+    ASSERT_TRUE(cards.Load(VORNASIL_STANDIN_DATA "/cards.txt", error)) << error;
+    int messages = 0;
+    for (const standin::Card& card : cards.Cards()) {
+        if (card.Get("psattrib1") != "/留言/")
+            continue;
+        ++messages;
+        const sender::Block block = sender::ReadSenderBlock(card.Get("content"));
+        EXPECT_TRUE(block.found && IsPlainMemberId(block.id) && block.name == card.Get("name"))
+            << card.Get("psID").str();
+    }
+    EXPECT_GT(messages, 0);
 }
 
 } // namespace
