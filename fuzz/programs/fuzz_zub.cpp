@@ -1,6 +1,6 @@
-// The update shell's receive dispatch: setup.ini read as the application object reads
-// it, the window started (its version query sent), then datagrams from the update
-// server's address at UDP 85 (no-new-version, file lists, blocks), the own machine and
+// The update shell's receive dispatch: setup.ini written and read once, the window started
+// (it reads the file again at its start and sends its version query), then datagrams from
+// the update server's address at UDP 85 (no-new-version, file lists, blocks), the own machine and
 // strangers, with a tick after each. Files the lists name land in the program folder,
 // which is emptied for every input.
 #include "Download.h"
