@@ -9,11 +9,11 @@ shift || true
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n libasound2-dev python3
           qt6-webengine-dev xdg-utils libxcb1-dev
-          clang xvfb openbox xdotool x11-utils xauth ${VORNASIL_EXTRA_PACKAGES:-})
+          clang xvfb openbox xdotool x11-utils xauth iproute2 ${VORNASIL_EXTRA_PACKAGES:-})
 # The last line is the test command's (its run has no network of its own): clang compiles
 # the shared routines as the fuzz build does; the desktop tests watch the keyboard focus
 # under a real X server and window manager, and the run command's test gives its display a
-# cookie.
+# cookie and looks at its sockets (ss) as the run command does.
 # One query for them all: a second run command starts within seconds.
 # shellcheck source=packages.sh
 . "$top/scripts/packages.sh"
