@@ -387,8 +387,8 @@ def folder(name, at=None):
 
 try:
     top = folder(place)
-    for spec in sys.argv[5:]:
-        sub, names = spec.split(":")
+    for entry in sys.argv[5:]:
+        sub, names = entry.split(":")
         fd = folder(sub, top)
         for name in names.split(","):
             src = os.path.join(bin_dir, name)
