@@ -64,6 +64,8 @@ std::vector<std::string> NamedBlocksInScope(const std::string& scope);
 // Removes every block of a scope, with the sessions' folders (what a killed program left
 // behind).
 void RemoveNamedBlocksInScope(const std::string& scope);
+// Removes the blocks of a scope that no process holds any more (what killed programs left).
+void RemoveUnheldBlocksInScope(const std::string& scope);
 // Draws the session's folder name when the environment names none for the scope; the
 // layer's program start calls it, before any thread could read the environment.
 void NameBlockFolder();

@@ -8,6 +8,11 @@
 // user who made one first would deny every hand-over of that name. A folder that another
 // user made under the name drawn (he may have seen it listed once it existed) is not
 // used: the program draws another, and the programs it starts from then on follow it.
+//
+// A block lives while some process holds it, as the system's own named objects do: every
+// handle holds a shared lock on its file, which the system drops with the process however
+// it ends. So a block whose holders were all killed is taken for gone: the next program
+// to create or open the name removes the leftover first, and so does a holder's last close.
 #include "afxshm.h"
 
 #include <cctype>
@@ -20,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -91,6 +97,56 @@ void UnlinkIfOurs(const std::string& path, const NameUse& use)
     }
 }
 
+// Whether the name leaf in the folder dir is the object open as fd.
+bool NameIsStill(int dir, const std::string& leaf, int fd)
+{
+    struct stat named {}, open {};
+    return fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Removes the object open as fd under the name leaf when no process holds it (its
+// holders were killed, or the last of them has just let go), with the folder when that
+// leaves it empty; true when it did. A process that opens it meanwhile waits for its lock,
+// finds the name gone and starts again.
+bool RemoveIfUnheld(int dir, const std::string& leaf, int fd)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (!NameIsStill(dir, leaf, fd))
+        return false;
+    unlinkat(dir, leaf.c_str(), 0);
+    return true;
+}
+
+// The same for a name given by its whole path, which this process no longer holds.
+void RemovePathIfUnheld(const std::string& path, const NameUse& use)
+{
+    const std::string folder = FolderOf(path);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    const std::string leaf = path.substr(folder.size() + 1);
+    int fd = openat(dir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == use.dev && st.st_ino == use.ino
+        && RemoveIfUnheld(dir, leaf, fd))
+        rmdir(folder.c_str());
+    if (fd >= 0)
+        close(fd);
+    close(dir);
+}
+
+// Takes a holder's lock on the object open as fd under the name leaf; false when the
+// name went (or became another object) before the lock was had.
+bool Hold(int dir, const std::string& leaf, int fd)
+{
+    while (flock(fd, LOCK_SH) != 0)
+        if (errno != EINTR)
+            return false;
+    return NameIsStill(dir, leaf, fd);
+}
+
 // Ends what this process owns of a name it created: the name itself when it is still ours.
 void ReleaseCreated(const std::string& path, NameUse& use)
 {
@@ -102,14 +158,23 @@ void ReleaseCreated(const std::string& path, NameUse& use)
     use.created = false;
 }
 
-// At exit the names this process created go, as the system drops a process's handles.
+// At exit the names this process created go, as the system drops a process's handles,
+// and so do those it only opened when nobody else holds them any more.
 void UnlinkCreatedAtExit()
 {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> lock(reg.mutex);
-    for (auto& [path, use] : reg.names)
+    for (Mapping* m : reg.handles)
+        if (m->fd >= 0) {
+            close(m->fd);
+            m->fd = -1;
+        }
+    for (auto& [path, use] : reg.names) {
         if (use.created)
             ReleaseCreated(path, use);
+        else
+            RemovePathIfUnheld(path, use);
+    }
 }
 
 // One part of an object name: bytes other than letters, digits, '_' and '-' are written
@@ -249,28 +314,66 @@ HANDLE Register(Registry& reg, int fd, const std::string& path, bool writable, b
     if (!path.empty()) {
         NameUse& use = reg.names[path];
         use.handles++;
-        if (created) {
-            struct stat st {};
-            fstat(fd, &st);
-            use.created = true;
+        struct stat st {};
+        fstat(fd, &st);
+        if (use.dev != st.st_dev || use.ino != st.st_ino) {
+            // Another object under the name than this process held before.
+            use.created = false;
             use.dev = st.st_dev;
             use.ino = st.st_ino;
+        }
+        if (created) {
+            use.created = true;
             if (use.removal < 0)
                 use.removal = platform::AddRemovalAtOnce(path.c_str());
             if (use.folderRemoval < 0)
                 use.folderRemoval = platform::AddRemovalAtOnce(FolderOf(path).c_str());
-            static bool atExitSet = false;
-            if (!atExitSet) {
-                atExitSet = true;
-                std::atexit(UnlinkCreatedAtExit);
-            }
+        }
+        static bool atExitSet = false;
+        if (!atExitSet) {
+            atExitSet = true;
+            std::atexit(UnlinkCreatedAtExit);
         }
     }
     return m;
 }
 
+// A new block of one page under the name leaf in the folder dir, held by this process
+// before anybody can open it: made unnamed, then linked under the name. -1 with errno
+// EEXIST when the name exists; the system without unnamed files makes it by name.
+int MakeHeldBlock(int dir, const std::string& leaf)
+{
+    int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return -1;
+        fd = openat(dir, leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (ftruncate(fd, AFX_SHM_BLOCK_SIZE) != 0 || flock(fd, LOCK_SH) != 0) {
+            int err = errno;
+            unlinkat(dir, leaf.c_str(), 0);
+            close(fd);
+            errno = err;
+            return -1;
+        }
+        return fd;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (ftruncate(fd, AFX_SHM_BLOCK_SIZE) != 0 || flock(fd, LOCK_SH) != 0
+        || linkat(AT_FDCWD, self, dir, leaf.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        int err = errno;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 // Creates or opens the block called name in the session's folder; null with the last
-// error set when it can do neither.
+// error set when it can do neither. A block nobody holds any more is a leftover: it is
+// removed and made anew.
 HANDLE CreateNamed(Registry& reg, const std::string& name, bool writable)
 {
     const std::string leaf = Escape(name);
@@ -282,28 +385,28 @@ HANDLE CreateNamed(Registry& reg, const std::string& name, bool writable)
             return nullptr;
         }
         const std::string path = kSystemFolder + folder + "/" + leaf;
-        int fd = openat(dir, leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        bool created = fd >= 0;
-        if (!created && errno == EEXIST)
-            fd = openat(dir, leaf.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        int fd = MakeHeldBlock(dir, leaf);
+        if (fd >= 0) {
+            close(dir);
+            SetLastError(ERROR_SUCCESS);
+            return Register(reg, fd, path, writable, true);
+        }
         int err = errno;
+        if (err == EEXIST) {
+            fd = openat(dir, leaf.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            err = errno;
+            if (fd >= 0 && (RemoveIfUnheld(dir, leaf, fd) || !Hold(dir, leaf, fd))) {
+                close(fd);
+                close(dir);
+                continue; // a leftover, or the name went meanwhile: again
+            }
+        }
         close(dir);
-        if (fd < 0 && err == ENOENT)
+        if (fd < 0 && (err == ENOENT || err == EEXIST))
             continue; // the folder or the block went between the calls: again
         if (fd < 0) {
             SetLastError(platform::WinErrorFromErrno(err));
             return nullptr;
-        }
-        if (created) {
-            if (ftruncate(fd, AFX_SHM_BLOCK_SIZE) != 0) {
-                platform::SetLastErrorFromErrno();
-                close(fd);
-                unlink(path.c_str());
-                rmdir(FolderOf(path).c_str());
-                return nullptr;
-            }
-            SetLastError(ERROR_SUCCESS);
-            return Register(reg, fd, path, writable, true);
         }
         SetLastError(ERROR_INVALID_PARAMETER);
         if (!EnsurePage(fd, true)) {
@@ -377,8 +480,27 @@ HANDLE OpenFileMapping(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
         return nullptr;
     }
     const std::string leaf = Escape(lpName);
-    int fd = openat(dir, leaf.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
-    int err = errno;
+    int fd = -1;
+    int err = ENOENT;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        fd = openat(dir, leaf.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
+        err = errno;
+        if (fd < 0)
+            break;
+        if (RemoveIfUnheld(dir, leaf, fd)) {
+            // What killed holders left: the block is gone.
+            close(fd);
+            fd = -1;
+            err = ENOENT;
+            rmdir((kSystemFolder + folder).c_str());
+            break;
+        }
+        if (!Hold(dir, leaf, fd)) {
+            close(fd);
+            fd = -1;
+            err = ENOENT;
+        }
+    }
     close(dir);
     if (fd < 0) {
         SetLastError(platform::WinErrorFromErrno(err));
@@ -454,6 +576,8 @@ BOOL CloseHandle(HANDLE hObject)
         if (it != reg.names.end() && --it->second.handles <= 0) {
             if (it->second.created)
                 ReleaseCreated(m->object, it->second);
+            else
+                RemovePathIfUnheld(m->object, it->second);
             reg.names.erase(it);
         }
     }
@@ -512,6 +636,38 @@ void platform::RemoveNamedBlocksInScope(const std::string& scope)
         } else {
             unlink(path.c_str());
         }
+    }
+    closedir(dir);
+}
+
+void platform::RemoveUnheldBlocksInScope(const std::string& scope)
+{
+    const std::string prefix = ScopePrefix(scope);
+    DIR* dir = opendir(kSystemFolder);
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        int folder = open((kSystemFolder + name).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        if (DIR* blocks = fdopendir(dup(folder))) {
+            while (dirent* b = readdir(blocks)) {
+                const std::string leaf = b->d_name;
+                if (leaf == "." || leaf == "..")
+                    continue;
+                int fd = openat(folder, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd >= 0) {
+                    RemoveIfUnheld(folder, leaf, fd);
+                    close(fd);
+                }
+            }
+            closedir(blocks);
+        }
+        close(folder);
+        rmdir((kSystemFolder + name).c_str());
     }
     closedir(dir);
 }

@@ -409,6 +409,16 @@ void Harness::Terminate(int pid)
             p->Terminate();
 }
 
+bool Harness::KillAtOnce(int pid)
+{
+    if (!platform::KillProcess(pid))
+        return false;
+    if (!WaitFor([&] { return !Running(pid); }))
+        return false;
+    platform::RemoveUnheldBlocksInScope(m_scope);
+    return true;
+}
+
 void Harness::KillAll()
 {
     using Clock = std::chrono::steady_clock;

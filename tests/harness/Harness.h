@@ -182,6 +182,10 @@ public:
     std::optional<int> WaitExit(int pid, int timeoutMs = 5000);
     // Asks a started process to end (SIGTERM), as the desktop does at log-off.
     void Terminate(int pid);
+    // Kills a process at once (SIGKILL), as a crash would end it, and waits until it is
+    // gone; the named blocks nobody holds any more (those it could not let go) are then
+    // removed, as the system drops a killed program's objects. False when it was not running.
+    bool KillAtOnce(int pid);
     // Stops every process of this harness, those it started and those they started: each
     // is asked to end, and killed when it has not after a grace of two seconds (stretched).
     void KillAll();

@@ -138,6 +138,36 @@ TEST_F(ShmTest, TwoProcessesShareABlockWithinTheirScope)
     CloseHandle(h);
 }
 
+// A program killed at once cannot let its blocks go; the system drops its hold with it, so
+// the next program finds the name free, as it would after a clean end.
+TEST_F(ShmTest, ABlockWhoseHolderWasKilledIsGoneForTheNextProgram)
+{
+    ptest::ScopedEnv ownFolder{"VORNASIL_BLOCK_FOLDER", std::nullopt};
+    platform::NameBlockFolder(); // the session's folder, which the programs started share
+    ptest::RunHelper("shm-write-killed glemwik stale", m_scope);
+    ASSERT_EQ(platform::NamedBlocksInScope(m_scope), std::vector<std::string>{"glemwik"});
+    EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, "glemwik"), nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(platform::NamedBlocksInScope(m_scope).empty());
+
+    ptest::RunHelper("shm-write-killed glemwik stale", m_scope);
+    ASSERT_EQ(platform::NamedBlocksInScope(m_scope), std::vector<std::string>{"glemwik"});
+    HANDLE h = Create("glemwik");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);
+    char* view = Map(h);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view, "");
+    // Made anew, it is this process's own: a reader meets it and its close removes it.
+    std::strcpy(view, "fresh");
+    std::string out;
+    EXPECT_EQ(ptest::RunHelper("shm-read glemwik", m_scope, &out), 0);
+    EXPECT_EQ(out, "fresh");
+    UnmapViewOfFile(view);
+    CloseHandle(h);
+    EXPECT_TRUE(platform::NamedBlocksInScope(m_scope).empty());
+}
+
 } // namespace
 
 namespace {

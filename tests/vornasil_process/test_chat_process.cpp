@@ -240,8 +240,7 @@ TEST_F(ChatProcess, MessagesAfterAChatWindowWasKilledAreKeptOrNeverAcknowledged)
     int talkA = 0, talkB = 0;
     ASSERT_NO_FATAL_FAILURE(StartChatting(talkA, talkB));
 
-    ASSERT_TRUE(platform::KillProcess(talkA));
-    ASSERT_TRUE(harness::WaitFor([&] { return !platform::ProcessAlive(talkA); }));
+    ASSERT_TRUE(h.KillAtOnce(talkA));
 
     // B keeps writing. Each message is either kept at A or never acknowledged to B: B's
     // window gives a message up 28 s after sending it, so waiting that long tells.
@@ -398,8 +397,7 @@ TEST_F(ChatProcess, ALineTypedWhileTheMainClientStartsAgainReachesThePeerOrIsSho
     int talkA = 0, talkB = 0;
     ASSERT_NO_FATAL_FAILURE(StartChatting(talkA, talkB));
 
-    ASSERT_TRUE(platform::KillProcess(pidA));
-    ASSERT_TRUE(harness::WaitFor([&] { return !platform::ProcessAlive(pidA); }));
+    ASSERT_TRUE(h.KillAtOnce(pidA));
     Say(talkA, "我方同意价格");
     pidA = StartMember(a, false);
     ASSERT_NE(pidA, 0);

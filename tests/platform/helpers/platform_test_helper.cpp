@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -221,6 +222,11 @@ int main(int argc, char** argv)
         return ShmRead(argv[2]);
     if (cmd == "shm-write" && argc == 4)
         return ShmWrite(argv[2], argv[3]);
+    if (cmd == "shm-write-killed" && argc == 4) {
+        // Killed holding the block it wrote, with no chance to let it go.
+        ShmWrite(argv[2], argv[3]);
+        raise(SIGKILL);
+    }
     if (cmd == "open" && argc == 4)
         return OpenFile(argv[2], argv[3]);
     if (cmd == "udp-send" && argc == 6)
@@ -233,7 +239,7 @@ int main(int argc, char** argv)
         return UdpAsk(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (cmd == "udp-forge" && argc == 8)
         return UdpForge(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
-    std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write NAME TEXT | open PATH FLAGS"
+    std::fprintf(stderr, "usage: platform_test_helper shm-read NAME | shm-write[-killed] NAME TEXT | open PATH FLAGS"
                          " | udp-send FROM TO PORT TEXT | udp-echo AT PORT | udp-hold AT PORT"
                          " | udp-ask AT PORT TO TOPORT TEXT | udp-forge BIND PORT SOURCE TO TOPORT TEXT\n");
     return 2;
