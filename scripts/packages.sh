@@ -22,17 +22,51 @@ find_missing_packages() {
   done
 }
 
+# What to do after an apt-get step failed, from what apt said (the file $1): the network
+# when it could not reach the package servers, the lock when another apt or dpkg holds it.
+apt_advice() {
+  if grep -qE "Temporary failure resolving|Could not resolve|Failed to fetch|Unable to connect|Could not connect|Network is unreachable|Connection timed out" "$1"; then
+    echo "the package servers could not be reached: check the network (and /etc/apt/sources.list*), then run it again"
+  elif grep -qE "Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock" "$1"; then
+    echo "another apt or dpkg holds its lock: wait for it to finish and run it again"
+  else
+    echo "see apt's lines above, or run: $2"
+  fi
+}
+
+# Runs an apt-get step through sudo when not root, its output shown as it comes and kept in
+# the file $1; sets apt_status to its exit status.
+run_apt() {
+  local log=$1 sudo=""
+  shift
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # (A failure must reach the status file, not end the group under set -e.)
+  { DEBIAN_FRONTEND=noninteractive $sudo apt-get "$@" && echo 0 >"$log.status" || echo $? >"$log.status"; } 2>&1 |
+    tee "$log"
+  apt_status=$(cat "$log.status" 2>/dev/null || echo 1)
+}
+
 # Installs the packages of "$@" that are missing, through sudo when not root.
 install_missing() {
-  local missing sudo="" status=0
+  local missing log
   find_missing_packages "$@"
   missing=("${missing_packages[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "${0##*/}: installing ${missing[*]}"
-  $sudo apt-get update -qq || status=$?
-  [ "$status" -eq 0 ] || step_failed "apt-get update" "$status" "check the network and /etc/apt/sources.list*, or wait for another apt to finish"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
-  [ "$status" -eq 0 ] || step_failed "apt-get install ${missing[*]}" "$status" \
-    "another apt or dpkg may hold its lock (wait and run it again), or run: apt-get install ${missing[*]}"
+  log=$(mktemp)
+  run_apt "$log" update -qq
+  if [ "$apt_status" -ne 0 ]; then
+    local advice
+    advice=$(apt_advice "$log" "apt-get update")
+    rm -f "$log" "$log.status"
+    step_failed "apt-get update" "$apt_status" "$advice"
+  fi
+  run_apt "$log" install -y -qq --no-install-recommends "${missing[@]}"
+  if [ "$apt_status" -ne 0 ]; then
+    local advice
+    advice=$(apt_advice "$log" "apt-get install ${missing[*]}")
+    rm -f "$log" "$log.status"
+    step_failed "apt-get install ${missing[*]}" "$apt_status" "$advice"
+  fi
+  rm -f "$log" "$log.status"
 }

@@ -237,7 +237,8 @@ trap cleanup EXIT
 trap 'cleanup; exit 130' INT TERM
 
 # The window manager's rules: each member's windows (all his programs carry his machine's
-# name as their X resource name) on his half of the screen, matched by title.
+# name as their X resource name) on his half of the screen, matched by title (the main
+# window's "Plimb【", not the boxes captioned "Plimb" the programs open).
 openbox_config() {
   local rules="" i x
   for i in 0 1; do
@@ -246,13 +247,17 @@ openbox_config() {
     # half; the rules after it, which openbox lets take precedence, place the known ones.
     # The second chat program places itself under the card centre.
     rules+="<application name=\"${names[$i]}\"><position force=\"yes\"><x>$((x + 110))</x><y>180</y></position></application>
-<application name=\"${names[$i]}\" title=\"Plimb*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
+<application name=\"${names[$i]}\" title=\"Plimb【*\"><position force=\"yes\"><x>$x</x><y>16</y></position></application>
 <application name=\"${names[$i]}\" title=\"Dastra*\"><position force=\"yes\"><x>$((x + 170))</x><y>200</y></position></application>
 <application name=\"${names[$i]}\" title=\"登录*\"><position force=\"yes\"><x>$x</x><y>590</y></position></application>
 <application name=\"${names[$i]}\" title=\"Brenk*\"><position force=\"no\"><x>$((x + 110))</x><y>180</y></position></application>
 "
   done
-  awk -v rules="$rules" '{ print } /<applications>/ { printf "%s", rules }' /etc/xdg/openbox/rc.xml |
+  # A click on the bare desktop lists every open window, so that one hidden behind another
+  # is a click away (there is no task bar).
+  local windows='<mousebind button="Left" action="Press"><action name="ShowMenu"><menu>client-list-combined-menu</menu></action></mousebind>'
+  awk -v rules="$rules" -v windows="$windows" \
+    '{ print } /<applications>/ { printf "%s", rules } /<context name="Root">/ { print windows }' /etc/xdg/openbox/rc.xml |
     user_sh 'rm -f "$1" && cat >"$1"' "$place/openbox-rc.xml"
 }
 

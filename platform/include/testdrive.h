@@ -63,6 +63,15 @@ bool FileDialogOnTop();
 bool ChooseOpenFileDialogPath(const std::string& gbkPath);
 // Cancels the innermost open file dialog; false when none is open.
 bool CancelOpenFileDialog();
+// What the innermost open real file dialog's list shows: its column titles and each row's
+// texts (UTF-8), and whether every column is wide enough for the texts it shows now.
+struct FileDialogRowsView {
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+    bool columnsWhole = false;
+};
+// False when no real file dialog is open.
+bool GetOpenFileDialogRows(FileDialogRowsView& view);
 // Saves a picture of the innermost open real file dialog, title bar included, as a PNG
 // file; false when none is open or the file could not be written.
 bool SaveOpenFileDialogImage(const std::string& path);

@@ -4,14 +4,19 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +118,28 @@ bool Acceptable(HWND owner, bool open, DWORD flags, const std::string& title, co
             == IDYES;
     return true;
 }
+
+// The detail list's sizes and dates in the interface's language: the toolkit's model
+// writes them in the system's, English on most machines ("17 Dec 2026 20:54:48").
+class InterfaceLanguageColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        enum { kSize = 1, kDate = 3 };
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        if (index.column() == kSize)
+            return files->isDir(source) ? QString()
+                                        : chinese.formattedDataSize(files->size(source), 1,
+                                                                    QLocale::DataSizeTraditionalFormat);
+        return chinese.toString(files->lastModified(source), QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+};
 
 // The toolkit's dialog with the checks above before it closes, so a refused path leaves
 // it open as on Windows.
@@ -272,6 +299,34 @@ bool CancelOpenFileDialog()
     return true;
 }
 
+bool GetOpenFileDialogRows(FileDialogRowsView& view)
+{
+    view = FileDialogRowsView();
+    if (OpenDialogs().empty() || !OpenDialogs().back().dialog)
+        return false;
+    auto* list = OpenDialogs().back().dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list || !list->model())
+        return false;
+    const QAbstractItemModel* model = list->model();
+    const QModelIndex root = list->rootIndex();
+    view.columnsWhole = true;
+    for (int c = 0; c < model->columnCount(root); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        view.headers.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        if (list->columnWidth(c) < static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))
+            view.columnsWhole = false;
+    }
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < model->columnCount(root); ++c)
+            if (!list->isColumnHidden(c))
+                row.push_back(model->index(r, c, root).data().toString().toStdString());
+        view.rows.push_back(row);
+    }
+    return true;
+}
+
 bool SaveOpenFileDialogImage(const std::string& path)
 {
     return !OpenDialogs().empty() && SavePictureWithTitleBar(OpenDialogs().back().dialog, path);
@@ -346,6 +401,14 @@ INT_PTR CFileDialog::DoModal()
         // in its loop), and the toolkit then deletes the dialog with it.
         QPointer<FileDialogWidget> dialog = new FileDialogWidget(parent, owner, open, flags, titleGbk);
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setProxyModel(new InterfaceLanguageColumns(dialog));
+        dialog->setViewMode(QFileDialog::Detail);
+        // Every column shows its texts whole; the name takes what is left.
+        if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        dialog->resize(std::max(dialog->width(), 720), std::max(dialog->height(), 440));
         // Overwriting is asked by the checks, in a box of the layer's own.
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog->setWindowModality(Qt::ApplicationModal);

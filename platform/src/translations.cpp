@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace platform {
@@ -15,6 +16,8 @@ bool LoadToolkitTranslations()
     if (tried || !QCoreApplication::instance())
         return loaded;
     tried = true;
+    // And the toolkit's own words beside them (a file type's name in a file dialog).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Owned by the application object: it lives as long as the texts are used.
     auto* translator = new QTranslator(QCoreApplication::instance());
     loaded = translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))

@@ -3,7 +3,10 @@
 // takes a path, and the toolkit's dialog itself, driven as a member types a path.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,15 +196,38 @@ TEST(FileDialogTest, ToolkitDialogShowsTheProgramsSettingsAndTakesWhatTheMemberT
     save.m_ofn.lpstrTitle = "保存记录";
     std::string initialDir = dir.Folder().str();
     save.m_ofn.lpstrInitialDir = initialDir.c_str();
+    // A file of the folder, for the list's columns: its size and date in the interface's
+    // language, every column whole.
+    std::string quote = dir / "报价单.txt";
+    std::ofstream(U(quote.c_str())) << std::string(498, 'x');
+    const std::time_t modified = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(
+        std::filesystem::last_write_time(std::filesystem::path(U(quote.c_str())))));
+    char shownDate[32];
+    std::strftime(shownDate, sizeof shownDate, "%Y-%m-%d %H:%M", std::localtime(&modified));
     platform::FileDialogView seen;
+    platform::FileDialogRowsView rows;
     bool saved = false;
     std::string bare = dir / "新记录";
-    platform::PostCall([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::Stretched(10000));
+    std::function<void()> look = [&] {
+        // The list fills from another thread: look again until the file's row is there.
+        if (!platform::GetOpenFileDialogRows(rows) || rows.rows.empty() || !rows.columnsWhole) {
+            if (std::chrono::steady_clock::now() < until) {
+                platform::PostCall(look);
+                return;
+            }
+        }
         platform::GetOpenFileDialog(seen);
         saved = platform::SaveOpenFileDialogImage(picture.string());
         platform::ChooseOpenFileDialogPath(bare);
-    });
+    };
+    platform::PostCall(look);
     ASSERT_EQ(save.DoModal(), IDOK);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0], U("报价单.txt"));
+    EXPECT_EQ(rows.rows[0][1], U("498 字节"));
+    EXPECT_EQ(rows.rows[0][3], shownDate);
+    EXPECT_TRUE(rows.columnsWhole);
     EXPECT_EQ(save.GetPathName().str(), bare + ".txt");
     EXPECT_EQ(seen.mode, "save");
     EXPECT_EQ(seen.title, U("保存记录"));

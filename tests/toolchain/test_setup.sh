@@ -13,7 +13,7 @@ failures=0
 mkdir -p "$work/ruffle/node_modules/@ruffle-rs/ruffle"
 touch "$work/ruffle/node_modules/@ruffle-rs/ruffle/ruffle.js"
 
-# stand_ins QUERY_STATUS APT_UPDATE_STATUS APT_INSTALL_STATUS
+# stand_ins QUERY_STATUS APT_UPDATE_STATUS APT_INSTALL_STATUS [WHAT_APT_SAYS_ON_INSTALL]
 stand_ins() {
   rm -rf "$work/bin"; mkdir -p "$work/bin"; : >"$work/apt.log"
   cat >"$work/bin/dpkg-query" <<EOS
@@ -24,7 +24,9 @@ EOS
   cat >"$work/bin/apt-get" <<EOS
 #!/bin/sh
 echo "\$*" >>"$work/apt.log"
-case "\$*" in *update*) exit $2 ;; *) exit $3 ;; esac
+case "\$*" in *update*) exit $2 ;; esac
+printf '%s\\n' "${4:-}" >&2
+exit $3
 EOS
   printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
   chmod +x "$work/bin/"*
@@ -54,7 +56,14 @@ stand_ins 2 0 0
 expect "a broken package query names itself" 2 "the package query \(dpkg-query\) failed \(exit status 2\)" -
 stand_ins 1 100 0
 expect "a failed apt-get update names itself" 100 "apt-get update failed \(exit status 100\)" "update"
-stand_ins 1 0 100
-expect "a failed install names itself and what to do" 100 "apt-get install .* failed \(exit status 100\); .*lock" "install"
+stand_ins 1 0 100 "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)"
+expect "an install kept out by another apt's lock says so" 100 \
+  "apt-get install .* failed \(exit status 100\); another apt or dpkg holds its lock" "install"
+stand_ins 1 0 100 "E: Failed to fetch http://deb.debian.org/debian/pool/main/x/x11vnc/x11vnc_0.9.16-9_amd64.deb  Temporary failure resolving 'deb.debian.org'"
+expect "an install without the network says so, not the lock" 100 \
+  "apt-get install .* failed \(exit status 100\); the package servers could not be reached" "install"
+stand_ins 1 0 100 "E: Unable to locate package x11vnc"
+expect "any other failed install points at apt's own lines" 100 \
+  "apt-get install .* failed \(exit status 100\); see apt's lines above" "install"
 
 [ "$failures" -eq 0 ]
