@@ -254,10 +254,13 @@ openbox_config() {
 "
   done
   # A click on the bare desktop lists every open window, so that one hidden behind another
-  # is a click away (there is no task bar).
+  # is a click away (there is no task bar); one desktop, so that the list is the windows.
   local windows='<mousebind button="Left" action="Press"><action name="ShowMenu"><menu>client-list-combined-menu</menu></action></mousebind>'
-  awk -v rules="$rules" -v windows="$windows" \
-    '{ print } /<applications>/ { printf "%s", rules } /<context name="Root">/ { print windows }' /etc/xdg/openbox/rc.xml |
+  awk -v rules="$rules" -v windows="$windows" '
+    /<number>[0-9]+<\/number>/ { sub(/<number>[0-9]+</, "<number>1<") }
+    { print }
+    /<applications>/ { printf "%s", rules }
+    /<context name="Root">/ { print windows }' /etc/xdg/openbox/rc.xml |
     user_sh 'rm -f "$1" && cat >"$1"' "$place/openbox-rc.xml"
 }
 
