@@ -566,10 +566,18 @@ TEST_F(SocketExchangeTest, TheFirstWaitThatTimesOutEndsTheExchange)
         if (r.receives < 10000)
             Send(r, hushed ? "quiet" : "ping", kEchoPort, 2);
     };
-    Send(s, "ping", kEchoPort, 2);
-    // An exchange a slow answer ended before the hush is not the one looked at.
-    ASSERT_TRUE(platform::PumpUntil([&] { return hushed && platform::ExchangeCounts(&s).timedOut > atHush.timedOut; },
-                                    testsupport::Stretched(10000)));
+    // An exchange a slow answer ended before the hush is not the one looked at. On a busy
+    // machine the hushed turn may pass its time limit before the wait (the handler was
+    // held up), and nothing answers after it: the pings then start again.
+    bool timedOut = false;
+    for (int attempt = 0; attempt < 20 && !timedOut; ++attempt) {
+        hushed = false;
+        Send(s, "ping", kEchoPort, 2);
+        timedOut = platform::PumpUntil(
+            [&] { return hushed && platform::ExchangeCounts(&s).timedOut > atHush.timedOut; },
+            testsupport::Stretched(3000));
+    }
+    ASSERT_TRUE(timedOut);
     EXPECT_FALSE(platform::ExchangeCounts(&s).inExchange);
     EXPECT_EQ(platform::ExchangeCounts(&s).waits, atHush.waits + 1);
     // The echo of a ping sent from outside the handler, answered again: no wait follows.
