@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "ChatText.h"
 #include "CommandDatagram.h"
 #include "ServiceHost.h"
 
@@ -174,9 +175,12 @@ CString ReplySubject(const CString& title)
 
 CString LeaveWordText(const CardDetail& card)
 {
-    // The name is the publisher's own text: it ends no field of the window's request.
-    return ReplySubject(card.title) + "\r\n\r\n]" + card.ownerId + kItemMark + card.hubAddress + kItemMark
-           + FullWidthBrackets(card.name) + kItemMark;
+    // The title and the name are the publisher's own texts: they end no field of the
+    // window's request. No field ends in half a character, which would take the "]"
+    // after it for its second byte.
+    return FullWidthBrackets(ReplySubject(card.title)) + "\r\n\r\n]" + WithoutHalfCharAtEnd(card.ownerId) + kItemMark
+           + WithoutHalfCharAtEnd(card.hubAddress) + kItemMark + WithoutHalfCharAtEnd(FullWidthBrackets(card.name))
+           + kItemMark;
 }
 
 CString BusinessTalkPayload(const CardDetail& card, const CString& shownContent)
