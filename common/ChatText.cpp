@@ -93,3 +93,16 @@ CString LeftWholeChars(const CString& text, int maxBytes)
     }
     return text.Left(end);
 }
+
+CString WithoutHalfCharAtEnd(const CString& text)
+{
+    const int n = text.GetLength();
+    int at = 0;
+    int last = 0;
+    while (at < n) {
+        last = at;
+        at += AfxGbkCharWidth(text, n, at);
+    }
+    const unsigned char c = n > 0 ? (unsigned char)text[n - 1] : 0;
+    return last == n - 1 && c >= 0x81 && c != 0xFF ? text.Left(n - 1) : text;
+}

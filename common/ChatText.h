@@ -27,3 +27,7 @@ CString DefuseRecordMarks(const CString& text);
 // boundary: a two-byte character the limit would split is left out whole (maxBytes below
 // 0 counts as 0).
 CString LeftWholeChars(const CString& text, int maxBytes);
+
+// text without a lead byte at its end that no second byte follows: written before a mark,
+// that byte would take the mark's first byte for its second.
+CString WithoutHalfCharAtEnd(const CString& text);

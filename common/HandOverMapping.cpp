@@ -53,6 +53,12 @@ HandOverResult CHandOverWriter::Write(const char* name, const CString& text)
     return HandOverResult::Done;
 }
 
+CString HandOverBlockText(const char* block)
+{
+    const void* zero = std::memchr(block, '\0', AFX_SHM_BLOCK_SIZE);
+    return CString(block, zero ? (int)((const char*)zero - block) : AFX_SHM_BLOCK_SIZE);
+}
+
 HandOverResult ReadHandOverMapping(const char* name, CString& text, HANDLE& keep)
 {
     if (keep)
@@ -66,8 +72,7 @@ HandOverResult ReadHandOverMapping(const char* name, CString& text, HANDLE& keep
         CloseHandle(handle);
         return HandOverResult::MapFailed;
     }
-    const void* zero = std::memchr(view, '\0', AFX_SHM_BLOCK_SIZE);
-    text = CString(view, zero ? (int)((const char*)zero - view) : AFX_SHM_BLOCK_SIZE);
+    text = HandOverBlockText(view);
     UnmapViewOfFile(view);
     keep = handle;
     return HandOverResult::Done;

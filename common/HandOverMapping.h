@@ -40,6 +40,10 @@ private:
     std::map<std::string, HANDLE> m_handles;
 };
 
+// The text a block holds: its bytes up to its first zero, never past the block's
+// AFX_SHM_BLOCK_SIZE bytes (a block a hostile writer filled to the end gives them all).
+CString HandOverBlockText(const char* block);
+
 // The reader's side: creates or opens the block, copies its text out (up to its zero,
 // never past the block), unmaps it and returns the handle in keep (the caller closes it
 // when it ends). A handle keep still holds from an earlier read is closed first. On

@@ -20,22 +20,18 @@ struct ColumnSpec {
 };
 const ColumnSpec kColumns[] = {{"交费方", 50}, {"接收方", 50}, {"金额", 95}, {"购买内容", 246}, {"交费时间", 65}};
 
-// The file's bytes, read whole, up to the first NUL; false when it cannot be opened. Of a
-// file too long to be a hand-over record the first kLaunchFileLimit bytes are read, which
-// is enough to refuse it.
+// The file's text (LaunchFileText); false when it cannot be opened. Of a file too long to
+// be a hand-over record the first kLaunchFileLimit bytes are read, which is enough to
+// refuse it.
 bool ReadLaunchBytes(const CString& path, CString& text)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
         return false;
-    char buf[kLaunchFileLimit + 1] = {};
+    char buf[kLaunchFileLimit] = {};
     UINT got = file.Read(buf, kLaunchFileLimit);
     file.Close();
-    int n = 0;
-    while (n < (int)got && buf[n])
-        ++n;
-    // A file of the limit's length is kept whole, NULs and all, so that its length refuses it.
-    text = (int)got >= kLaunchFileLimit ? CString(buf, (int)got) : CString(buf, n);
+    text = LaunchFileText(buf, (int)got);
     return true;
 }
 

@@ -31,6 +31,16 @@ int CountOf(const CString& text)
 
 } // namespace
 
+CString LaunchFileText(const char* bytes, int got)
+{
+    if (got >= kLaunchFileLimit)
+        return CString(bytes, got);
+    int n = 0;
+    while (n < got && bytes[n])
+        ++n;
+    return CString(bytes, n);
+}
+
 bool ParseLaunchFile(const CString& bytes, CString& memberId)
 {
     memberId.Empty();

@@ -23,6 +23,11 @@ constexpr int kTimeOfDayOffset = 9;
 // Which payments the statement lists: those the member received or those he made.
 enum StatementMode { kStatementIncome = 1, kStatementExpense = 2 };
 
+// The text of a hand-over file as its first bytes were read (at most kLaunchFileLimit of
+// them): up to the first NUL; a read of the limit's length is kept whole, NULs and all,
+// so that its length refuses it.
+CString LaunchFileText(const char* bytes, int got);
+
 // The member ID of a hand-over file's bytes (read whole): the text between the leading
 // character and the next "/". False, with the ID empty, for a file of kLaunchFileLimit
 // bytes or more, a file without that closing "/", or an ID that is empty or holds

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "ChatText.h"
 #include "CommandDatagram.h"
 #include "ServiceHost.h"
 
@@ -54,14 +55,22 @@ bool StartsWith(const CString& text, const char* head)
 CardDetail ParseCardDetailRecord(const CString& text)
 {
     CardDetail c;
-    CString rest = text;
     CString* fields[] = {&c.autoTalk,   &c.psId,      &c.name,       &c.netadd,    &c.psName,        &c.title,
                          &c.price,      &c.classify,  &c.tradeway,   &c.psUserSay, &c.city,          &c.psStreet,
                          &c.listedAddress, &c.psTel,  &c.mail,       &c.coName,    &c.psAddress,     &c.ownerState,
                          &c.resetDate,  &c.deleteDate, &c.hubAddress};
-    for (CString* field : fields)
-        *field = TakeField(rest, kRecordMark);
-    c.body = rest;
+    // Cut in place: a block is up to 4 KB, and a fresh copy of its rest for each of the 21
+    // fields cost more than everything else the centre does with the card.
+    int at = 0;
+    const int markLength = (int)std::strlen(kRecordMark);
+    for (CString* field : fields) {
+        const int end = text.Find(kRecordMark, at);
+        if (end < 0)
+            continue; // this field and every later one stay empty
+        *field = text.Mid(at, end - at);
+        at = end + markLength;
+    }
+    c.body = text.Mid(at);
     CString head, tail;
     if (SplitAtFirst(c.psId, "-", head, tail))
         c.ownerId = head;
@@ -174,9 +183,12 @@ CString ReplySubject(const CString& title)
 
 CString LeaveWordText(const CardDetail& card)
 {
-    // The name is the publisher's own text: it ends no field of the window's request.
-    return ReplySubject(card.title) + "\r\n\r\n]" + card.ownerId + kItemMark + card.hubAddress + kItemMark
-           + FullWidthBrackets(card.name) + kItemMark;
+    // The title and the name are the publisher's own texts: they end no field of the
+    // window's request. No field ends in half a character, which would take the "]"
+    // after it for its second byte.
+    return FullWidthBrackets(ReplySubject(card.title)) + "\r\n\r\n]" + WithoutHalfCharAtEnd(card.ownerId) + kItemMark
+           + WithoutHalfCharAtEnd(card.hubAddress) + kItemMark + WithoutHalfCharAtEnd(FullWidthBrackets(card.name))
+           + kItemMark;
 }
 
 CString BusinessTalkPayload(const CardDetail& card, const CString& shownContent)

@@ -49,6 +49,12 @@ CString LeaveWordView(const LeaveWordRecord& record)
            + record.message + "\r\n" + kRule + "\r\n" + "时  间：" + record.resetDate;
 }
 
+CString ReplyRequestText(const LeaveWordRecord& record)
+{
+    return record.subject + kItemMark + record.senderId + kItemMark + record.host + kItemMark + record.senderName
+           + kItemMark;
+}
+
 BEGIN_MESSAGE_MAP(CTrellowenDlg, CProgramDialog)
     ON_BN_CLICKED(IDC_DELETE, OnButtonDelete)
     ON_BN_CLICKED(IDC_ADD_FRIEND, OnButtonAddFriend)
@@ -166,8 +172,12 @@ void CTrellowenDlg::OnSocketReceive()
 
 void CTrellowenDlg::StartReplyWindow()
 {
-    CString request = m_strSubject + kItemMark + m_strSenderId + kItemMark + m_strHost + kItemMark + m_strSenderName
-                      + kItemMark;
+    LeaveWordRecord replied;
+    replied.subject = m_strSubject;
+    replied.senderId = m_strSenderId;
+    replied.host = m_strHost;
+    replied.senderName = m_strSenderName;
+    CString request = ReplyRequestText(replied);
     HandOverResult result = m_handOver.Write(kReplyBlock, request);
     if (result != HandOverResult::Done) {
         MessageBox(m_hWnd, HandOverFailureText(result), "", MB_OK);

@@ -35,6 +35,10 @@ LeaveWordRecord ParseLeaveWordRecord(const CString& text);
 // What the window shows of a message: sender, text and time, never the subject.
 CString LeaveWordView(const LeaveWordRecord& record);
 
+// The leave-a-message window's request for a reply to a message: its subject, the
+// sender as the recipient, and the host, each ended by "]", as that window reads them.
+CString ReplyRequestText(const LeaveWordRecord& record);
+
 class CTrellowenDlg : public CProgramDialog {
 public:
     explicit CTrellowenDlg(CWnd* pParent = nullptr);

@@ -3,6 +3,7 @@
 
 #include "CommandDatagram.h"
 #include "DialogProgram.h"
+#include "TalkLaunchRecord.h"
 #include "TalkText.h"
 #include "WireCodes.h"
 #include "afxfile.h"
@@ -204,35 +205,26 @@ bool CTalkDlg::ReadTalkLaunchFile()
     CString text;
     if (!ReadWholeFile(ProgramFolder() + "ip.ini", text))
         return false;
-    CString rest = text;
-    m_strSlot = TakeField(rest, kRecordMark);
-    m_strHubAddress = TakeField(rest, kRecordMark);
-    m_strMyName = TakeField(rest, kRecordMark);
-    m_strMyId = TakeField(rest, kRecordMark);
-    m_strMyServer = TakeField(rest, kRecordMark);
-    m_strPeerId = TakeField(rest, kRecordMark);
-    m_strPeerName = TakeField(rest, kRecordMark);
-    m_strPeerServer = TakeField(rest, kRecordMark);
-    m_strMode = TakeField(rest, kRecordMark);
-
-    if (m_strMode == "1" || m_strMode == "2") {
-        m_strTradeRef = TakeField(rest, kRecordMark);
-        CString direction = TakeField(rest, kRecordMark);
-        m_strTradeField3 = TakeField(rest, kRecordMark);
-        CString balance = TakeField(rest, kRecordMark);
-        CString price = TakeField(rest, kRecordMark);
-        CString goods = TakeField(rest, kRecordMark);
-        TakeField(rest, kRecordMark);
-        SetUpTradePanel(direction, balance, price, goods);
+    TalkLaunchRecord r = ParseTalkLaunchRecord(text);
+    m_strSlot = r.slot;
+    m_strHubAddress = r.hubAddress;
+    m_strMyName = r.myName;
+    m_strMyId = r.myId;
+    m_strMyServer = r.myServer;
+    m_strPeerId = r.peerId;
+    m_strPeerName = r.peerName;
+    m_strPeerServer = r.peerServer;
+    m_strMode = r.mode;
+    if (r.IsTrade()) {
+        m_strTradeRef = r.tradeRef;
+        m_strTradeField3 = r.tradeField3;
+        SetUpTradePanel(r.direction, r.balance, r.price, r.goods);
     } else {
         SetDlgItemText(IDC_TRANSFER, "加为好友");
     }
     // The main client ends the record with its launch's number, which the registration
-    // repeats; a record without one leaves it empty. Bytes after the last mark are no
-    // field (and take nothing off rest).
-    m_strLaunch.Empty();
-    while (rest.Find(kRecordMark) >= 0)
-        m_strLaunch = TakeField(rest, kRecordMark);
+    // repeats; a record without one leaves it empty.
+    m_strLaunch = r.launch;
 
     SetDlgItemText(IDC_PEER_ID, m_strPeerId);
     SetDlgItemText(IDC_PEER_NAME, m_strPeerName);

@@ -9,8 +9,8 @@
 
 #include "ChatText.h"
 #include "ChatTranscript.h"
-#include "CommandDatagram.h"
 #include "TalkDlg.h"
+#include "TalkLaunchRecord.h"
 #include "readers_support.h"
 
 #include "ProgramFolder.h"
@@ -29,14 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         readers::PutFile("ip.ini", parts[0], false);
     if (!absent[1])
         readers::PutFile("setup.ini", parts[1], false);
-    // The transcript goes where the record's fourth and sixth fields name it, when they
-    // are IDs that can name a file of the folder.
-    CString rest(parts[0].substr(0, parts[0].find('\0')));
-    CString ids[6];
-    for (CString& field : ids)
-        field = TakeField(rest, kRecordMark);
-    if (!absent[2] && IsPlainMemberId(ids[3]) && IsPlainMemberId(ids[5]))
-        readers::PutFile((ids[3] + "_" + ids[5] + ".txt").str(), parts[2], false);
+    // The transcript goes where the record's own and peer's IDs name it, when they are IDs
+    // that can name a file of the folder.
+    const TalkLaunchRecord record = ParseTalkLaunchRecord(CString(parts[0].substr(0, parts[0].find('\0'))));
+    if (!absent[2] && IsPlainMemberId(record.myId) && IsPlainMemberId(record.peerId))
+        readers::PutFile((record.myId + "_" + record.peerId + ".txt").str(), parts[2], false);
 
     readers::RunWindowEach<CTalkDlg>(data, size);
     return 0;

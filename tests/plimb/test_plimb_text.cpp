@@ -161,6 +161,35 @@ TEST(PlimbTexts, ReplyLeaveWordAndBusinessTalk)
                             + Dashes(50) + "\r\n备    注：72小时内删除         服务方式：送货\r\n\r\n价    格：30 K币\r\n\r\n");
 }
 
+
+// The leave-a-message window cuts its request at "]" on character starts, and ends the
+// subject at the first "\r\n\r\n]": no text of the card may end a field early or run one
+// on into the next, or the message goes to another recipient or host.
+TEST(PlimbTexts, LeaveWordRequestFieldsStayInTheirPlaces)
+{
+    const CString record =
+        "0]]000123-2]]王五]]net]]送货]]龙井]]30]]促销]]面议]]srv7]]杭州]]西湖区]]龙井路]]0571]]m]]茶庄]]pa]]1]]2026-12-14]]72]]"
+        "127.0.0.9]]正文";
+    struct Case {
+        const char* what;
+        void (*change)(CardDetail&);
+        const char* request;
+    } cases[] = {
+        {"a title holding the subject's end", [](CardDetail& c) { c.title = "龙井\r\n\r\n]999]127.0.0.66]"; },
+         "回复：龙井\r\n\r\n］999］127.0.0.66］\r\n\r\n]000123]127.0.0.9]王五]"},
+        {"an owner ID ending in half a character", [](CardDetail& c) { c.ownerId = "000123\xcd"; },
+         "回复：龙井\r\n\r\n]000123]127.0.0.9]王五]"},
+        {"a hub address ending in half a character", [](CardDetail& c) { c.hubAddress = "127.0.0.9\xcd"; },
+         "回复：龙井\r\n\r\n]000123]127.0.0.9]王五]"},
+        {"a name ending in half a character", [](CardDetail& c) { c.name = "王五\xcd"; },
+         "回复：龙井\r\n\r\n]000123]127.0.0.9]王五]"},
+    };
+    for (const Case& c : cases) {
+        CardDetail card = ParseCardDetailRecord(record);
+        c.change(card);
+        EXPECT_EQ(LeaveWordText(card), c.request) << c.what;
+    }
+}
 TEST(PlimbWeb, OnlyHttpAddressesReachTheOpener)
 {
     struct Case {
