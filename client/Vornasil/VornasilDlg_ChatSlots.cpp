@@ -1,5 +1,6 @@
-// Chat windows: the table of open chat windows, their launch through ip.ini, their
-// registration and closing, and the envelopes of their messages to the server.
+// Chat windows: their launch through ip.ini, the answers to their registrations and
+// closings as the chat slots (ChatSlots) decide them, and the envelopes of their messages
+// to the server.
 #include "VornasilDlg.h"
 
 #include <cstring>
