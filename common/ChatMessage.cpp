@@ -83,3 +83,15 @@ bool IsMessageTag(const CString& tag)
             return false;
     return true;
 }
+
+CString ChatMessageKey(const CString& senderId, const CString& tag, const CString& text)
+{
+    return senderId + kFieldMark + tag + text;
+}
+
+CString KeptChatMessageKey(const CString& senderId, const CString& tagAndText)
+{
+    CString tag, text;
+    CutTagAndText(tagAndText, 0, tag, text);
+    return tag.IsEmpty() ? CString() : ChatMessageKey(senderId, tag, text);
+}

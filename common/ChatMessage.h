@@ -52,3 +52,17 @@ CString FormatChatAcknowledgement(const ChatAcknowledgement& ack);
 // A chat window's tag: "[", decimal digits, "]". Only such a tag is a key a sender cannot
 // make to look like another member's.
 bool IsMessageTag(const CString& tag);
+
+// The key by which the hub and the chat window know a message sent again after its
+// acknowledgement was lost: the sender's ID, the tag and the text as they came (sender
+// "~@" tag text). The tag is the sending time to the second, which two messages may share,
+// so only the same text under the same tag is a repeat; a text is compared before either
+// side changes it for showing, or two texts that read alike would be one message.
+CString ChatMessageKey(const CString& senderId, const CString& tag, const CString& text);
+inline CString ChatMessageKey(const ChatMessage& message)
+{
+    return ChatMessageKey(message.senderId, message.tag, message.text);
+}
+// The key of the message a chat window names kept: its sender, and its tag and text as the
+// window had them (the tag up to and including the first "]"); empty without a tag.
+CString KeptChatMessageKey(const CString& senderId, const CString& tagAndText);

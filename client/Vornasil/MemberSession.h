@@ -20,7 +20,7 @@ public:
 
     // The member's record, to read.
     const OwnUserRecord& User() const { return m_user; }
-    // The chat windows open now.
+    // The chat windows open now and starting, with their launches.
     ChatSlots& Chats() { return m_chats; }
     const ChatSlots& Chats() const { return m_chats; }
     // The socket and the way to the server.

@@ -80,11 +80,9 @@ BOOL CVornasilDlg::OnInitDialog()
     CreateSocket();
     m_bMoved = 0;
     m_bHidden = 0;
-    m_session.Chats().EndOpening();
+    m_session.Chats().Clear();
     m_nPollTicks = Member().pollMultiplier * 900 - 30;
     m_lastPoll = CTime::GetCurrentTime() - CTimeSpan(0, 0, 5, 0);
-    for (int i = 0; i < kChatSlotCount; i++)
-        m_session.Chats().Release(i);
     LoadMyData();
     // Behind an address translation the server needs the keep-alive to keep its way in.
     m_session.SetKeepAlive(Member().ownIp != Member().publicAddress ? '1' : '0');
@@ -243,7 +241,7 @@ void CVornasilDlg::OnTimer(UINT_PTR nIDEvent)
         }
     }
 
-    TickChatOpening();
+    m_session.Chats().Tick();
     TickMorvekSlots();
 
     CDialog::OnTimer(nIDEvent);

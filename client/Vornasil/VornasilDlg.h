@@ -7,7 +7,6 @@
 #pragma once
 
 #include <deque>
-#include <random>
 
 #include "ChatMessage.h"
 #include "Globals.h"
@@ -159,9 +158,6 @@ public:
     // Starts the second chat program with a peer; false when the request was refused.
     bool OpenBrenk(const CString& peerId, const CString& peerName, const CString& peerServer,
                    const CString& mode) override;
-    // One tick of the chat-opening watch: the opening flag, and each slot reserved for a
-    // window that has not registered, are given up after a few seconds.
-    void TickChatOpening();
     // Frees the slot of a registered chat window that no longer holds its port (it ended
     // without closing its slot); true when it was freed.
     bool ReleaseGoneChatWindow(int slot);
@@ -224,8 +220,8 @@ private:
     int m_nPollTicks = 0;
     CTime m_lastPoll;
     CTrayIcon m_trayIcon;
-    // Keys of the chat messages seen last ("<" sender ID, tag ">" text), oldest first,
-    // each compared whole.
+    // Keys of the chat messages seen last (ChatMessageKey), oldest first, each compared
+    // whole.
     std::deque<CString> m_recentMsgKeys;
     // Messages passed to a chat window that has not yet said it kept them, oldest first:
     // the key, the message and the datagram. A repeat of one is passed on again.
@@ -239,27 +235,14 @@ private:
     static constexpr int kOfferNotifiersMax = 4;
     CTime m_offerNotifierStarted[kOfferNotifiersMax];
     int m_nOfferNotifiers = 0;
-    // Ticks the chat-opening flag has been up, and each slot has waited for its window.
-    int m_nChatOpeningTicks = 0;
-    int m_nSlotWaitTicks[kChatSlotCount] = {};
-    // The launch each slot last gave up on, for its window's late registration.
-    ChatSlot m_givenUpLaunches[kChatSlotCount] = {};
-    // The number of each slot's launch, which its window repeats when it registers, and
-    // of the launch each slot last gave up on.
-    CString m_chatLaunches[kChatSlotCount];
-    CString m_givenUpLaunchNumbers[kChatSlotCount];
-    // Draws the launch numbers.
-    std::mt19937 m_launchNumbers{std::random_device{}()};
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
 
 public:
     // What tests read of the window's own state: whether it has initialised, the
-    // announcement's acknowledgements from port 80, a flash-player slot and a chat launch.
+    // announcement's acknowledgements from port 80 and a flash-player slot.
     bool HasInitialised() const { return m_bInitialised == 1; }
     int LoginAcknowledgements() const { return m_nLoginAckCount; }
     const MorvekSlot& MorvekSlotAt(int index) const { return m_morvekSlots[index]; }
-    // The number of a chat slot's last launch.
-    const CString& ChatLaunchNumber(int slot) const { return m_chatLaunches[slot]; }
     // 0 offline, 1 announced, 2 online.
     int LoginState() const { return m_nLoginState; }
     // True while an incoming message waits to be seen.
@@ -312,10 +295,6 @@ private:
     // Opens talk (or Brenk): the slot, ip.ini and the start.
     bool LaunchChat(const CString& peerId, const CString& peerName, const CString& peerServer, const CString& mode,
                     bool brenk);
-    // Gives up a launch that failed: its slot is freed and the opening flag released.
-    void AbandonLaunch(int slot);
-    // Forgets the launch a slot last gave up on: the slot now holds another window.
-    void ForgetGivenUpLaunch(int slot);
     // The member's record, to read.
     const OwnUserRecord& Member() const { return m_session.User(); }
 

@@ -53,14 +53,6 @@ void RememberKey(std::deque<CString>& keys, const CString& key)
     keys.push_back(key);
 }
 
-bool AllChatSlotsInUse(const ChatSlots& chats)
-{
-    for (const ChatSlot& slot : chats)
-        if (slot.inUse != 1)
-            return false;
-    return true;
-}
-
 // Sends the whole datagram on to the registered chat window of a slot.
 void ForwardToWindow(const MemberSession& session, int slot, const CString& datagram)
 {
@@ -235,9 +227,8 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
 {
     if (m_session.Chats().IsOpening())
         return;
-    // The tag is the sending time to the second: two messages of one second may share
-    // it, so only the same text under the same tag is a repeat.
-    CString key = "<" + m.senderId + m.tag + ">" + m.text;
+    // Known by the key the chat window knows it by.
+    CString key = ChatMessageKey(m);
     if (KnownKey(m_recentMsgKeys, key)) {
         // Its acknowledgement was lost: the sender's window sent it again. It was
         // shown or recorded the first time.
@@ -262,7 +253,7 @@ void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)
     m_strMsgSenderAddr = m.senderServer;
     RememberKey(m_recentMsgKeys, key);
 
-    if (!starting && AllChatSlotsInUse(m_session.Chats())) {
+    if (!starting && m_session.Chats().AllInUse()) {
         m_session.Link().SendToServer(Acknowledgement(m, "@@~  暂时太忙，请稍后再联系！"), kServerPortQuery, kServerHost);
         return;
     }
@@ -315,10 +306,9 @@ bool CVornasilDlg::PassToChatWindow(int slot, const ChatMessage& m, const CStrin
 
 void CVornasilDlg::OnMessageKept(const CString& peerId, const CString& tagAndText)
 {
-    int close = tagAndText.Find(']');
-    if (close < 0)
+    CString key = KeptChatMessageKey(peerId, tagAndText);
+    if (key.IsEmpty())
         return;
-    CString key = "<" + peerId + tagAndText.Left(close + 1) + ">" + tagAndText.Mid(close + 1);
     for (auto it = m_forwardedMessages.begin(); it != m_forwardedMessages.end(); ++it) {
         if (it->key != key)
             continue;

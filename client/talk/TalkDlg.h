@@ -326,7 +326,7 @@ private:
     int m_nAmount = 0;
     CString m_strHistory;
     HICON m_hIcon = nullptr;
-    // Messages of the peer already shown (sender ID, message id, text), so a message sent
+    // Messages of the peer already shown (their ChatMessageKey), so a message sent
     // again after a lost acknowledgement is taken once, each with 1 once it is kept in the
     // transcript (its repeat then tells the hub so again); the newest kSeenMessagesKept
     // of them, oldest first in m_seenOrder, so that a long chat does not make the window

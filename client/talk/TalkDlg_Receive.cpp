@@ -86,15 +86,13 @@ void CTalkDlg::DispatchDatagram(const CString& code, const CString& payload)
 void CTalkDlg::HandleIncomingMessage(const ChatMessage& message)
 {
     const CString& mode = message.mode;
-    const CString& senderId = message.senderId;
     CString senderName = DefuseRecordMarks(message.senderName);
     const CString& messageId = message.tag;
     CString text = DefuseRecordMarks(message.text);
 
-    // A message sent again after its acknowledgement was lost is shown and kept once. Its
-    // id is the sending time to the second, which two messages may share: only the same
-    // text under the same id is a repeat.
-    CString key = senderId + kFieldMark + messageId + text;
+    // A message sent again after its acknowledgement was lost is shown and kept once, known
+    // by the key the hub knows it by.
+    CString key = ChatMessageKey(message);
     if (!messageId.IsEmpty()) {
         auto seen = m_seenMessages.find(key);
         if (seen != m_seenMessages.end()) {

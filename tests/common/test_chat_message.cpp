@@ -123,4 +123,28 @@ TEST(ChatMessage, OnlyDigitsInBracketsAreAMessageTag)
         EXPECT_FALSE(IsMessageTag(tag)) << tag;
 }
 
+// The hub finds the message a chat window says it kept by the key of the message it passed
+// on; a repeat has that key, another message never.
+TEST(ChatMessage, AKeptNoticeNamesTheKeyOfItsMessageAndNoOther)
+{
+    ChatMessage message;
+    ASSERT_TRUE(ParseChatMessage("4~@000123~@000456~@乙方~@home.b~@[260305102030]a]]b", message));
+    const CString key = ChatMessageKey(message);
+    EXPECT_EQ(KeptChatMessageKey("000456", "[260305102030]a]]b"), key);
+    struct Other {
+        const char* sender;
+        const char* tagAndText;
+    } others[] = {
+        {"000457", "[260305102030]a]]b"}, // another sender
+        {"000456", "[260305102031]a]]b"}, // another second
+        {"000456", "[260305102030]a] ]b"}, // a text that reads alike once shown
+        {"00045", "6[260305102030]a]]b"}, // the sender's end moved into the tag
+        {"000456", "[2603051020]30a]]b"}, // the tag's end moved into the text
+    };
+    for (const Other& o : others)
+        EXPECT_NE(KeptChatMessageKey(o.sender, o.tagAndText), key) << o.sender << " " << o.tagAndText;
+    // A notice without a tag names no message.
+    EXPECT_EQ(KeptChatMessageKey("000456", "a b"), "");
+}
+
 } // namespace

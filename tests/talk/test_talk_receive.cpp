@@ -219,6 +219,28 @@ TEST_F(TalkTest, AnotherTextUnderAnIdAlreadySeenIsShownAndRecorded)
     EXPECT_EQ(records[1].text, "你好！");
 }
 
+// Two texts under one id that read alike once their marks are broken are two messages, as
+// the hub knows them: the second was once dropped as a repeat, and the hub told it was kept.
+TEST_F(TalkTest, TextsThatReadAlikeOnceTheirMarksAreBrokenAreTwoMessages)
+{
+    hub.ignored.clear();
+    const std::string pairs[][2] = {{"a]]b", "a] ]b"}, {"\r\n\r\n好", "好"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair[1]);
+        std::remove(dir.Path("000123_000456.txt").c_str());
+        dlg.reset();
+        platform::PumpEvents(20);
+        hub.got.clear();
+        Open();
+        Incoming("[260305102030]", pair[0]);
+        ASSERT_TRUE(hub.WaitFor(1));
+        Incoming("[260305102030]", pair[1]);
+        ASSERT_TRUE(hub.WaitFor(2));
+        EXPECT_EQ(hub.Texts()[1], "short_cent_msg_kept_0~@000456~@[260305102030]" + pair[1]);
+        EXPECT_EQ(ParseTranscript(dir.Read("000123_000456.txt").c_str()).size(), 2u);
+    }
+}
+
 TEST_F(TalkTest, AMessageIsShownRecordedAndKeptInTheHistoryOnce)
 {
     Open();

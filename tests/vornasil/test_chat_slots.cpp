@@ -74,9 +74,9 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
     std::string longName(3000, 'n');
     ASSERT_TRUE(dlg->OpenTalk("000777", ("李]]四" + longName).c_str(), "x]]y", "4"));
     EXPECT_EQ(dir.Read("ip.ini"), "1]]" + own + "]]" + Member().name.str() + "]]000123]]" + Member().homeServer.str()
-                                      + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]" + dlg->ChatLaunchNumber(1).str()
+                                      + "]]000777]]李] ]四" + longName + "]]x] ]y]]4]]" + Session().Chats().LaunchNumber(1).str()
                                       + "]]");
-    EXPECT_EQ(dlg->ChatLaunchNumber(1).GetLength(), 9);
+    EXPECT_EQ(Session().Chats().LaunchNumber(1).GetLength(), 9);
     EXPECT_EQ(Session().Chats().At(1).inUse, 1);
     EXPECT_EQ(Session().Chats().At(1).peerId, "000777");
     EXPECT_EQ(Session().Chats().At(1).port, 0);
@@ -94,7 +94,7 @@ TEST_F(ChatHubTest, OpenTalkRefusalsAndTheLaunchRecord)
 TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    const std::string launch = dlg->ChatLaunchNumber(0).str();
+    const std::string launch = Session().Chats().LaunchNumber(0).str();
     // A chat window repeats its launch's number; without it only Brenk registers. One
     // that names a number for another slot or peer is no window of that launch: it is
     // ended.
@@ -136,7 +136,7 @@ TEST_F(ChatHubTest, RegistrationAndCancelOnlyForTheirSlotAndPeerFromThisMachine)
 TEST_F(ChatHubTest, AnotherProgramOfThisMachineNeitherTakesOverNorClosesARegisteredSlot)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    const std::string launch = dlg->ChatLaunchNumber(0).str();
+    const std::string launch = Session().Chats().LaunchNumber(0).str();
     Deliver(window, "short_cent_ini_start0~@000777~@" + launch);
     ASSERT_EQ(Session().Chats().At(0).port, (int)windowPort);
     vtest::PeerSocket other;
@@ -178,7 +178,7 @@ TEST_F(ChatHubTest, AWindowThatNeverRegistersIsGivenUpAfterFiveSeconds)
 TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileItsPeerHasNone)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    const std::string late = dlg->ChatLaunchNumber(0).str();
+    const std::string late = Session().Chats().LaunchNumber(0).str();
     Session().Chats().EndOpening();
     ASSERT_TRUE(dlg->OpenBrenk("000999", "王", "h", "9]]1]]2]]3"));
     Tick(72);
@@ -215,10 +215,10 @@ TEST_F(ChatHubTest, AWindowThatRegistersAfterItsSlotWasGivenUpGetsItBackWhileIts
 TEST_F(ChatHubTest, OnlyTheWindowOfASlotsCurrentLaunchTakesItAndAnEarlierOneIsEnded)
 {
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    const std::string first = dlg->ChatLaunchNumber(0).str();
+    const std::string first = Session().Chats().LaunchNumber(0).str();
     Tick(72);
     ASSERT_TRUE(dlg->OpenTalk("000777", "李四", "peer.host", "4"));
-    const std::string second = dlg->ChatLaunchNumber(0).str();
+    const std::string second = Session().Chats().LaunchNumber(0).str();
     ASSERT_NE(first, second);
     EXPECT_NE(dir.Read("ip.ini").find("]]4]]" + second + "]]"), std::string::npos);
 
@@ -259,7 +259,7 @@ TEST_F(ChatHubTest, AWindowOfAnEarlierRunIsTakenOverWhenItsSlotIsFreeAndItsPeerH
     UINT oldPort = 0;
     old.GetSockName(oldAddress, oldPort);
     EXPECT_EQ(slot.port, (int)oldPort);
-    const std::string number = dlg->ChatLaunchNumber(3).str();
+    const std::string number = Session().Chats().LaunchNumber(3).str();
     EXPECT_EQ(number.size(), 9u);
     EXPECT_NE(number, "123456789");
     EXPECT_EQ(old.Texts(), std::vector<std::string>{"short_cent_ini_st_ok" + number});

@@ -42,7 +42,7 @@ protected:
     void OpenedAndClosed(const std::string& peer)
     {
         ASSERT_TRUE(dlg->OpenTalk(peer.c_str(), "李四", "peer.host", "4"));
-        Deliver(window, "short_cent_ini_start0~@" + peer + "~@" + dlg->ChatLaunchNumber(0).str());
+        Deliver(window, "short_cent_ini_start0~@" + peer + "~@" + Session().Chats().LaunchNumber(0).str());
         ASSERT_EQ(Session().Chats().At(0).port, (int)windowPort);
         Deliver(window, "short_cent_Cancel___0~@" + peer);
         ASSERT_EQ(Session().Chats().At(0).inUse, 0);
@@ -381,7 +381,7 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     EXPECT_EQ(desk.launches.back().program, "talk.exe");
     EXPECT_EQ(dir.Read("ip.ini"), "0]]" + own + "]]" + Member().name.str() + "]]000123]]"
                                       + Member().homeServer.str() + "]]000777]]李四]]peer.host]]4]]"
-                                      + dlg->ChatLaunchNumber(0).str() + "]]");
+                                      + Session().Chats().LaunchNumber(0).str() + "]]");
 }
 
 TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
