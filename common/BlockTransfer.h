@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "RelayEnvelope.h"
 #include "WireCodes.h"
 #include "afxstr.h"
 
@@ -137,18 +138,3 @@ CString DeliveredFileOfferDatagram(const DeliveredFileOffer& offer);
 // the member ID already removed by the hub) is the receiver's address and port.
 // False when the address field is missing; the port reads as leading digits.
 bool ParseCallBackRequest(const CString& payload, CString& address, int& port);
-
-// Writes a relay envelope at the start of out, code, member ID, "~@" and the inner
-// datagram, byte for byte, and gives its length. The buffer keeps its room from one
-// envelope to the next (a relayed transfer wraps every block and every request), and what
-// lies past the length is not the envelope's.
-int WriteRelayEnvelope(std::vector<char>& out, const char* code, const CString& memberId, const char* inner,
-                       int innerLength);
-// Reads an envelope: its code, the member ID before the first "~@" and the inner bytes
-// after it (zero bytes included). False when shorter than a code or without "~@".
-struct ReceivedEnvelope {
-    CString code;
-    CString memberId;
-    CString inner;
-};
-bool ParseRelayEnvelope(const char* bytes, int length, ReceivedEnvelope& out);

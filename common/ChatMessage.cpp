@@ -40,6 +40,25 @@ void CutTagAndText(const CString& payload, int at, CString& tag, CString& text)
     text = payload.Mid(tagEnd);
 }
 
+// Views the first count "~@"-ended fields of payload into fields, reading a field whose
+// mark is missing, and every one after it, as empty; gives how many were closed.
+int PeekClosedFields(std::string_view payload, std::string_view* const* fields, int count)
+{
+    const int markLength = (int)std::strlen(kFieldMark);
+    int at = 0, closed = 0;
+    for (int i = 0; i < count; i++) {
+        const int mark = closed == i ? FindMark(payload, kFieldMark, at) : -1;
+        if (mark < 0) {
+            *fields[i] = std::string_view();
+            continue;
+        }
+        *fields[i] = payload.substr((size_t)at, (size_t)(mark - at));
+        at = mark + markLength;
+        closed++;
+    }
+    return closed;
+}
+
 } // namespace
 
 bool ParseChatMessage(const CString& payload, ChatMessage& out)
@@ -58,6 +77,13 @@ CString FormatChatMessage(const ChatMessage& message)
                        message.senderServer, message.tag + message.text});
 }
 
+int PeekChatIds(std::string_view payload, ChatIdsView& out)
+{
+    std::string_view mode, name, server;
+    std::string_view* const fields[] = {&mode, &out.receiverId, &out.senderId, &name, &server};
+    return PeekClosedFields(payload, fields, 5);
+}
+
 bool ParseChatAcknowledgement(const CString& payload, ChatAcknowledgement& out)
 {
     int at = 0;
@@ -71,6 +97,12 @@ bool ParseChatAcknowledgement(const CString& payload, ChatAcknowledgement& out)
 CString FormatChatAcknowledgement(const ChatAcknowledgement& ack)
 {
     return JoinFields({ack.senderId, ack.receiverId, (ack.typed ? "m" : "") + ack.tag + ack.text});
+}
+
+int PeekChatAcknowledgementIds(std::string_view payload, ChatIdsView& out)
+{
+    std::string_view* const fields[] = {&out.senderId, &out.receiverId};
+    return PeekClosedFields(payload, fields, 2);
 }
 
 bool IsMessageTag(const CString& tag)

@@ -12,6 +12,8 @@
 // "@@~" and the automatic reply of a busy or absent member.
 #pragma once
 
+#include <string_view>
+
 #include "afxstr.h"
 
 struct ChatMessage {
@@ -33,6 +35,19 @@ bool ParseChatMessage(const CString& payload, ChatMessage& out);
 // The payload of a message, to go after either code.
 CString FormatChatMessage(const ChatMessage& message);
 
+// The two IDs of a message or an acknowledgement where they lie in its payload: valid
+// while the payload is. The hub and the server, which pass every message on, read only
+// these; they read them as the full parse does, and a table test and a fuzz target hold
+// the two to it.
+struct ChatIdsView {
+    std::string_view senderId;
+    std::string_view receiverId;
+};
+// Reads a message's IDs as ParseChatMessage does (a field whose mark is missing reads
+// empty) and gives how many of its five fields before the tag were closed by their mark:
+// 5 for a whole message; from 3 on both IDs were.
+int PeekChatIds(std::string_view payload, ChatIdsView& out);
+
 struct ChatAcknowledgement {
     CString senderId;    // who sent the message
     CString receiverId;  // who acknowledges it
@@ -48,6 +63,9 @@ struct ChatAcknowledgement {
 // chat window goes by the tag alone, and the hub by the sender of the datagram.
 bool ParseChatAcknowledgement(const CString& payload, ChatAcknowledgement& out);
 CString FormatChatAcknowledgement(const ChatAcknowledgement& ack);
+// Reads an acknowledgement's IDs as ParseChatAcknowledgement does and gives how many of
+// its two fields were closed by their mark.
+int PeekChatAcknowledgementIds(std::string_view payload, ChatIdsView& out);
 
 // A chat window's tag: "[", decimal digits, "]". Only such a tag is a key a sender cannot
 // make to look like another member's.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ChatMessage.h"
 #include "ChatText.h"
 #include "CommandDatagram.h"
 #include "Globals.h"
@@ -162,22 +163,16 @@ bool CVornasilDlg::RelayOwnMessage(const CString& envelope)
     // The envelope is read where it lies; only the datagram that leaves is copied. The
     // peer's address before the first "]" is not used: the server routes by ID.
     std::string_view inner(envelope, (size_t)envelope.GetLength());
-    size_t mark = inner.find(kItemMark);
-    if (mark != std::string_view::npos)
-        inner.remove_prefix(mark + std::strlen(kItemMark));
+    const int mark = FindMark(inner, kItemMark);
+    if (mark >= 0)
+        inner.remove_prefix((size_t)mark + std::strlen(kItemMark));
     // Only a message of this member leaves: the inner datagram is the chat window's
     // "jxx_data_out_to_ser_" with mode, peer ID and the own ID first.
     if (inner.substr(0, kCommandCodeLength) != kCodeJxxDataOutToSer)
         return false;
-    std::string_view fields = inner.substr(kCommandCodeLength), ownId;
-    for (int i = 0; i < 3; i++) {
-        size_t at = fields.find(kFieldMark);
-        if (at == std::string_view::npos)
-            return false;
-        ownId = fields.substr(0, at);
-        fields.remove_prefix(at + std::strlen(kFieldMark));
-    }
-    if (Member().id.IsEmpty() || ownId != std::string_view(Member().id, (size_t)Member().id.GetLength()))
+    ChatIdsView ids;
+    if (PeekChatIds(inner.substr(kCommandCodeLength), ids) < 3 || Member().id.IsEmpty()
+        || ids.senderId != std::string_view(Member().id, (size_t)Member().id.GetLength()))
         return false;
     m_session.Link().SendToServer(inner.data(), (int)inner.size(), kServerPortQuery);
     return true;

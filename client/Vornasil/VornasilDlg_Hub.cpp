@@ -4,13 +4,13 @@
 // the file-transfer tunnel, the card publisher's hand-over and the card notes' answer.
 #include "VornasilDlg.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "LocalAddress.h"
 #include "OwnUser.h"
+#include "RelayEnvelope.h"
 #include "Routes.h"
 #include "SenderRules.h"
 #include "ServerLink.h"
@@ -113,14 +113,12 @@ void CVornasilDlg::PassFileAnswer(const char* datagram, int length, UINT, const 
 {
     // The sender rules made sure the first field is this member's ID. What follows it
     // goes on as it stands, a block for every datagram of a transfer.
-    const std::string_view payload(datagram + kCommandCodeLength, (size_t)(length - kCommandCodeLength));
-    const int mark = FindMark(payload, kFieldMark);
-    if (mark < 0)
+    RelayEnvelopeView envelope;
+    if (!PeekRelayEnvelope(std::string_view(datagram, (size_t)length), envelope))
         return;
-    const int inner = mark + (int)std::strlen(kFieldMark);
-    const bool toReceiver = std::string_view(datagram, kCommandCodeLength) == kCodeFileCommandDataOk;
+    const bool toReceiver = envelope.code == kCodeFileCommandDataOk;
     if (CDgramSocket* socket = m_session.Link().Socket())
-        socket->SendTo(payload.data() + inner, (int)payload.size() - inner, toReceiver ? 91 : 90, Member().ownIp);
+        socket->SendTo(envelope.inner.data(), (int)envelope.inner.size(), toReceiver ? 91 : 90, Member().ownIp);
 }
 
 void CVornasilDlg::OnPublisherHandOver(const CString&, const CString& payload, UINT port, const CString& address)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "CommandDatagram.h"
+#include "RelayEnvelope.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxfile.h"
@@ -42,10 +43,10 @@ std::string_view ShownPayload(std::string_view code, std::string_view text)
         return text.substr(from, 6);
     const bool envelope = code == kCodeFileCommandData || code == kCodeReceiveFileComm
         || code == kCodeFileCommandDataOk || code == kCodeReceiveFileCommOk;
-    const size_t mark = envelope ? text.find(kFieldMark, from) : std::string_view::npos;
-    if (mark == std::string_view::npos)
+    RelayEnvelopeView read;
+    if (!envelope || !PeekRelayEnvelope(text, read))
         return text.substr(from);
-    const size_t inner = mark + 2;
+    const size_t inner = (size_t)(read.inner.data() - text.data());
     size_t end = text.size();
     const size_t blockHead = 26;
     if (text.substr(inner, kCodeLength) == kCodeFileDataBlocksNum)

@@ -6,6 +6,7 @@
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
 #include "CommandDatagram.h"
+#include "RelayEnvelope.h"
 #include "StandinText.h"
 #include "WireCodes.h"
 #include "afxtime.h"
@@ -365,14 +366,14 @@ void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload,
 void DirectoryServer::OnChatMessage(const CString& payload, const CString& address)
 {
     // mode ~@ receiver ~@ sender ~@ name ~@ server ~@ tag and text: only the two IDs are read
-    // here, so the message is cut in one pass, not parsed whole.
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 5, f, rest)) {
+    // here, where they lie, not the message parsed whole.
+    ChatIdsView ids;
+    if (PeekChatIds(payload.str(), ids) < 5) {
         m_log.Note(kService, "chat refused", "a message wants five fields before its text: " + payload);
         return;
     }
-    const CString &receiverId = f[1], &senderId = f[2];
+    const CString receiverId(ids.receiverId.data(), (int)ids.receiverId.size());
+    const CString senderId(ids.senderId.data(), (int)ids.senderId.size());
     if (!SpeaksFrom(senderId, address)) {
         m_log.Note(kService, "chat refused", "sender " + senderId + " is not signed in from " + address);
         return;
@@ -385,13 +386,13 @@ void DirectoryServer::OnChatAcknowledgement(const CString& payload, const CStrin
     // The receiver answers, sender ~@ receiver ~@ tag and text: the text after the tag is
     // the message's or an automatic reply. The tag is read only when a greeting may be
     // acknowledged.
-    std::vector<CString> f;
-    CString rest;
-    if (!CutFields(payload, 2, f, rest)) {
+    ChatIdsView ids;
+    if (PeekChatAcknowledgementIds(payload.str(), ids) < 2) {
         m_log.Note(kService, "chat refused", "an acknowledgement wants two fields before its tag: " + payload);
         return;
     }
-    const CString &senderId = f[0], &receiverId = f[1];
+    const CString senderId(ids.senderId.data(), (int)ids.senderId.size());
+    const CString receiverId(ids.receiverId.data(), (int)ids.receiverId.size());
     if (!SpeaksFrom(receiverId, address)) {
         m_log.Note(kService, "chat refused", "receiver " + receiverId + " is not signed in from " + address);
         return;
@@ -912,10 +913,11 @@ void DirectoryServer::OnFileEnvelope(const CString& text, const CString& address
     // bytes are never read as text (a block's data may hold "~@", a zero byte or a word the
     // chat would not carry).
     const std::string& bytes = text.str();
-    const bool fromSender = bytes.compare(0, kCodeLength, kCodeFileCommandData) == 0;
-    size_t mark = bytes.find(kFieldMark, kCodeLength);
-    CString id = mark == std::string::npos ? CString() : text.Mid(kCodeLength, (int)mark - kCodeLength);
-    if (id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
+    RelayEnvelopeView envelope;
+    const bool whole = PeekRelayEnvelope(bytes, envelope);
+    const bool fromSender = envelope.code == kCodeFileCommandData;
+    const CString id(envelope.memberId.data(), (int)envelope.memberId.size());
+    if (!whole || id.IsEmpty() || !(fromSender ? OfferedFrom(address, id) : OfferedTo(address, id))) {
         m_log.Note(kService, "file refused",
                    text.Left(kCodeLength) + " for " + id + " not from a member of a file offer at " + address);
         return;

@@ -1,5 +1,4 @@
-// Block numbering, windows, the block and request datagrams, the relay envelope and the
-// relay size limit.
+// Block numbering, windows, the block and request datagrams and the relay size limit.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -232,37 +231,6 @@ TEST(BlockTransfer, OffersAndCallBacksReadTheirFields)
             EXPECT_EQ(port, c.port);
         }
     }
-}
-
-TEST(BlockTransfer, EnvelopesCarryBinaryInnerDatagramsWhole)
-{
-    // A block whose data holds zero bytes and field marks travels unchanged.
-    const std::string data("\0~@\0]]\xb1\xa8", 8);
-    CString inner = BlockDatagram(3, data.data(), (int)data.size());
-    std::vector<char> room;
-    int length = WriteRelayEnvelope(room, kCodeFileCommandData, "20002", inner, inner.GetLength());
-    CString envelope(room.data(), length);
-    EXPECT_EQ(envelope.str(), "file_command_data___20002~@" + inner.str());
-
-    // The room is kept: a shorter envelope after it is its own bytes alone, and an empty
-    // inner datagram leaves the mark last.
-    length = WriteRelayEnvelope(room, kCodeReceiveFileComm, "10001", "Give_me_file_data_ok7", 21);
-    EXPECT_EQ(std::string(room.data(), length), "receive_file_comm___10001~@Give_me_file_data_ok7");
-    length = WriteRelayEnvelope(room, kCodeReceiveFileComm, "10001", nullptr, 0);
-    EXPECT_EQ(std::string(room.data(), length), "receive_file_comm___10001~@");
-
-    ReceivedEnvelope got;
-    ASSERT_TRUE(ParseRelayEnvelope(envelope, envelope.GetLength(), got));
-    EXPECT_EQ(got.code, kCodeFileCommandData);
-    EXPECT_EQ(got.memberId, "20002");
-    EXPECT_EQ(got.inner.str(), inner.str());
-
-    // An empty inner datagram, and text without the mark.
-    ASSERT_TRUE(ParseRelayEnvelope("receive_file_comm_ok10001~@", 27, got));
-    EXPECT_EQ(got.memberId, "10001");
-    EXPECT_TRUE(got.inner.IsEmpty());
-    EXPECT_FALSE(ParseRelayEnvelope("receive_file_comm_ok10001", 25, got));
-    EXPECT_FALSE(ParseRelayEnvelope("short~@", 7, got));
 }
 
 }  // namespace

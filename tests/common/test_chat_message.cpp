@@ -79,6 +79,46 @@ TEST(ChatMessage, AMessageCutShortKeepsWhatItHas)
     EXPECT_EQ(reused.text, "纯文本");
 }
 
+TEST(ChatMessage, PeekedIdsAreTheParsedOnes)
+{
+    // The hub and the server pass messages on by the IDs they peek at: what they read must
+    // be what the chat window and the second chat program parse from the same bytes.
+    struct Case {
+        const char* what;
+        std::string payload;
+        int messageFields;  // closed before the tag, read as a message
+        int ackFields;      // read as an acknowledgement
+    };
+    const Case cases[] = {
+        {"whole", "4~@000123~@000456~@李四~@home.b~@[1]x", 5, 2},
+        {"cut after the sender", "4~@000123~@000456~@[1]x", 3, 2},
+        {"cut inside the sender", "4~@000123~@000456", 2, 2},
+        {"no mark", "000123", 0, 0},
+        {"empty", "", 0, 0},
+        {"empty IDs", "~@~@~@~@~@", 5, 2},
+        // A two-byte character whose second byte is "~" hides the "~@" a byte search sees.
+        {"two-byte character over a mark", "4~@\x81~@000123~@000456~@n~@s~@[1]x", 5, 2},
+        {"lead byte before the end", "4~@0001\x81", 1, 1},
+        // A text's search ends at its zero byte.
+        {"zero byte in a field", std::string("4~@0001\0" "23~@000456~@n~@s~@[1]x", 30), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatMessage m;
+        ChatIdsView ids;
+        EXPECT_EQ(PeekChatIds(c.payload, ids), c.messageFields);
+        EXPECT_EQ(ParseChatMessage(CString(c.payload), m), c.messageFields == 5);
+        EXPECT_EQ(ids.receiverId, m.receiverId.str());
+        EXPECT_EQ(ids.senderId, m.senderId.str());
+
+        ChatAcknowledgement ack;
+        EXPECT_EQ(PeekChatAcknowledgementIds(c.payload, ids), c.ackFields);
+        EXPECT_EQ(ParseChatAcknowledgement(CString(c.payload), ack), c.ackFields == 2);
+        EXPECT_EQ(ids.senderId, ack.senderId.str());
+        EXPECT_EQ(ids.receiverId, ack.receiverId.str());
+    }
+}
+
 TEST(ChatMessage, AcknowledgementsReadTheirTagTypedMarkAndReply)
 {
     struct Case {

@@ -98,7 +98,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const vtest::Received& r : hub.got) {
-            ReceivedEnvelope e;
+            RelayEnvelope e;
             EXPECT_TRUE(ParseRelayEnvelope(r.text.data(), (int)r.text.size(), e));
             EXPECT_EQ(e.code, kCodeFileCommandData);
             EXPECT_EQ(e.memberId.str(), kPeerId);
