@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CardRecord.h"
 #include "CommandDatagram.h"
 
 namespace {
@@ -43,21 +44,6 @@ bool FieldRange(const CString& attributes, int n, int& start, int& length)
 CString Cut(CString& rest)
 {
     return TakeField(rest, kFieldMark);
-}
-
-// Cuts the n fields of one record off rest; false (rest unchanged) when rest does not
-// hold them all.
-bool CutRecord(CString& rest, CString* fields, int n)
-{
-    CString left = rest;
-    for (int k = 0; k < n; k++) {
-        CString tail;
-        if (!SplitAtFirst(left, kFieldMark, fields[k], tail))
-            return false;
-        left = tail;
-    }
-    rest = left;
-    return true;
 }
 
 } // namespace
@@ -123,13 +109,13 @@ ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
     }
     int i = m_nPageCount, received = 0;
     for (int r = 0; r < n; r++) {
-        CString field[19];
+        CardRecord card;
         // A payload that claims more records than it holds (a datagram cut at the read
         // buffer) ends with its last whole record.
-        if (!CutRecord(rest, field, 19))
+        if (!TakeCardRecord(rest, card))
             break;
         received++;
-        const CString& psId = field[6];
+        const CString& psId = card.psID;
         // A duplicate, or a record past the table's end, is received but not kept.
         if (IsListed(psId) || i >= kResultEntries)
             continue;
@@ -140,12 +126,14 @@ ReplyOutcome ResultTable::StoreSearchReply(const CString& payload)
         m_nListedCount++;
         CardSlot& e = m_entries[i++];
         e.attributes.Empty();
-        for (int k : {0, 1, 2, 3, 4, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17})
-            e.attributes += field[k] + kRecordMark;
-        e.subject = field[5];
+        for (const CString* field : {&card.coname, &card.deletedate, &card.mail, &card.name, &card.netadd,
+                                     &card.psname, &card.price, &card.psresetdate, &card.pstel, &card.psaddress,
+                                     &card.psusersay, &card.classify, &card.tradeway, &card.city, &card.psstreet})
+            e.attributes += *field + kRecordMark;
+        e.subject = card.psconfigure;
         e.psID = psId;
-        e.content = field[9];
-        e.star = field[18];
+        e.content = card.content;
+        e.star = card.star;
     }
     m_nPageCount = i;
     m_nPageReceived += n;

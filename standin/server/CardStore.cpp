@@ -44,21 +44,29 @@ CString Card::OwnerId() const
     return dash < 0 ? id : id.Left(dash);
 }
 
-const std::vector<std::string>& CardRecordFields()
+CardRecord CardRecordOf(const Card& card)
 {
-    static const std::vector<std::string> fields = {
-        "coname", "deletedate", "mail", "name", "netadd", "psconfigure", "psID", "psname", "price", "content",
-        "psresetdate", "pstel", "psaddress", "psusersay", "classify", "tradeway", "city", "psstreet", "star",
-    };
-    return fields;
-}
-
-CString CardRecordText(const Card& card)
-{
-    CString text;
-    for (const std::string& f : CardRecordFields())
-        text += card.Get(f) + kFieldMark;
-    return text;
+    CardRecord r;
+    r.coname = card.Get("coname");
+    r.deletedate = card.Get("deletedate");
+    r.mail = card.Get("mail");
+    r.name = card.Get("name");
+    r.netadd = card.Get("netadd");
+    r.psconfigure = card.Get("psconfigure");
+    r.psID = card.Get("psID");
+    r.psname = card.Get("psname");
+    r.price = card.Get("price");
+    r.content = card.Get("content");
+    r.psresetdate = card.Get("psresetdate");
+    r.pstel = card.Get("pstel");
+    r.psaddress = card.Get("psaddress");
+    r.psusersay = card.Get("psusersay");
+    r.classify = card.Get("classify");
+    r.tradeway = card.Get("tradeway");
+    r.city = card.Get("city");
+    r.psstreet = card.Get("psstreet");
+    r.star = card.Get("star");
+    return r;
 }
 
 bool CardStore::Load(const char* path, std::string& error)

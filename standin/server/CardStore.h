@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CardQuery.h"
+#include "CardRecord.h"
 #include "afxstr.h"
 
 namespace standin {
@@ -45,11 +46,13 @@ struct Card {
 // one to six letters or digits); empty when it is not one.
 CString AddresseeOf(const CString& classify);
 
-// The fields of a search answer's card record, in their order on the wire.
-const std::vector<std::string>& CardRecordFields();
-
-// One card as a search answer carries it: the record's fields, each followed by "~@".
-CString CardRecordText(const Card& card);
+// One card as a search answer carries it, field by field.
+CardRecord CardRecordOf(const Card& card);
+// Its text in the answer, every field followed by "~@".
+inline CString CardRecordText(const Card& card)
+{
+    return FormatCardRecord(CardRecordOf(card));
+}
 
 class CardStore {
 public:
