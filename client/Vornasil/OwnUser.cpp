@@ -14,6 +14,12 @@ namespace {
 constexpr DWORD kMyDataMaxBytes = 1000;
 } // namespace
 
+const CTime& DndOff()
+{
+    static const CTime off(1973, 10, 29, 18, 18, 18);
+    return off;
+}
+
 void StoreMemberAttributes(OwnUserRecord& user, const CString& attributeText)
 {
     int n = attributeText.GetLength();

@@ -36,6 +36,12 @@ enum MemberAttributePosition : int {
     kAttrTalkAlertLowStar = 41,
 };
 
+// The do-not-disturb time that means "off": a moment long past, so that dndUntil lies
+// before any now. The start, the tray's resume command and every own chat activity put it
+// back to this. Made once: the typing notice of every message the member sends sets it,
+// and a local time is made through the time zone's file.
+const CTime& DndOff();
+
 struct OwnUserRecord {
     CString id;
     CString name;

@@ -29,14 +29,6 @@ BEGIN_MESSAGE_MAP(CVornasilDlg, CDialog)
     ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
-namespace {
-// A moment long past: do-not-disturb is off while dndUntil lies before now.
-CTime DndOff()
-{
-    return CTime(1973, 10, 29, 18, 18, 18);
-}
-} // namespace
-
 CVornasilDlg::CVornasilDlg(MemberSession session, CWnd* pParent)
     : CDialog(IDD, pParent), m_session(std::move(session)), m_page(m_session)
 {
@@ -292,7 +284,7 @@ void CVornasilDlg::OnMenuBackInFiveMinutes()
 
 void CVornasilDlg::OnMenuResumeTalk()
 {
-    m_session.SetDndUntil(CTime(1973, 10, 28, 0, 0, 0));
+    m_session.SetDndUntil(DndOff());
 }
 
 LRESULT CVornasilDlg::OnTrayCallback(WPARAM wParam, LPARAM lParam)

@@ -29,15 +29,6 @@ constexpr size_t kRecentKeysMax = 32;
 // the member answers, about as long as the message notifier's notice.
 constexpr LONGLONG kOfferNotifierLifeSeconds = 60;
 
-// What an own activity puts do-not-disturb back to: a moment long past. Made once: every
-// message the member sends brings his window's typing notice, which sets it, and a local
-// time is made through the time zone's file.
-const CTime& DndOff()
-{
-    static const CTime off(1973, 10, 29, 18, 18, 18);
-    return off;
-}
-
 bool KnownKey(const std::deque<CString>& keys, const CString& key)
 {
     for (const CString& known : keys)

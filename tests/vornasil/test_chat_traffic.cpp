@@ -417,7 +417,7 @@ TEST_F(ChatTrafficTest, BusyAndAbsentRepliesLeaveNoticesAndQuietModes)
         // A window of its own for each case, for the member as he is: no chat window, no
         // message waits and none was seen yet.
         TearDown();
-        EditMember([&](OwnUserRecord& u) { u.dndUntil = CTime(1973, 10, 29, 18, 18, 18); });
+        EditMember([&](OwnUserRecord& u) { u.dndUntil = DndOff(); });
         OpenWindow();
         dlg->KillTimer(1);
         for (int i = 0; i < kFriendCount; i++)

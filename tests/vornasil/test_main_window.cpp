@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, TrayDoubleClickShowsTheHiddenWindowAndMenuSetsDoNotDistur
     dlg->SendMessage(WM_COMMAND, ID_MENU_BACK_IN_HOURS, 0);
     EXPECT_GE((Member().dndUntil - before).GetTotalSeconds(), 4 * 3600);
     dlg->SendMessage(WM_COMMAND, ID_MENU_RESUME_TALK, 0);
-    EXPECT_EQ(Member().dndUntil, CTime(1973, 10, 28, 0, 0, 0));
+    EXPECT_EQ(Member().dndUntil, DndOff());
 
     // A callback for another icon id is not the tray icon's.
     EXPECT_EQ(dlg->SendMessage(WM_TRAY_NOTIFY, 999, WM_LBUTTONDBLCLK), 0);
