@@ -2,11 +2,10 @@
 // the server's question whether the member is online, and others shown online.
 #include "VornasilDlg.h"
 
-#include <cstring>
-
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "Presence.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
@@ -51,46 +50,28 @@ void CVornasilDlg::OnSignedInElsewhere(const CString&, const CString& payload, U
 
 void CVornasilDlg::OnAreYouOnline(const CString&, const CString& payload, UINT port, const CString& address)
 {
-    // The server asks this for every member it looks at, so the fields are found by
-    // their places in the payload and the answer is written once. The target's ID ends at
-    // the first mark (none: no target, and all of it is the rest); the asker's at the
-    // next; the tail from that mark on, its "~@" kept.
-    const int targetEnd = payload.Find(kFieldMark);
-    const int restStart = targetEnd < 0 ? 0 : targetEnd + (int)std::strlen(kFieldMark);
-    const int askerEnd = payload.Find(kFieldMark, restStart);
-    const char* bytes = payload;
-    const CString askerId(bytes + restStart, (askerEnd < 0 ? payload.GetLength() : askerEnd) - restStart);
+    // The server asks this for every member it looks at: the check is read where it lies
+    // and the answer written once.
+    const OnlineCheckView check = PeekOnlineCheck(payload.str());
+    const CString askerId(check.askerId.data(), (int)check.askerId.size());
     if (Member().invisible == '1')
         return;
     if (m_page.IsBlacklisted(askerId))
         return;
     m_page.MarkUserOnline(askerId, "1", 0);
-    const int targetLength = targetEnd < 0 ? 0 : targetEnd;
-    if (targetLength == Member().id.GetLength()
-        && payload.str().compare(0, targetLength, Member().id.str()) == 0) {
+    if (check.targetId == std::string_view(Member().id.str())) {
         m_session.SetOnlineText("在线");
         SetTrayIcon(IDR_MAINFRAME);
-        const int tailLength = askerEnd < 0 ? 0 : payload.GetLength() - askerEnd;
-        CString answer = kCodeCSIsOnlineTel1;
-        answer += Member().id;
-        answer += CString(bytes + (askerEnd < 0 ? 0 : askerEnd), tailLength);
-        answer += kFieldMark;
-        answer += StarDigitOf(Member());
-        answer += kFieldMark;
         // The question came from the server's address (the hub let it through only
         // from there): the answer goes back to it.
+        const CString answer = kCodeCSIsOnlineTel1 + FormatOnlineAnswer(Member().id, check, StarDigitOf(Member()));
         m_session.Link().AnswerServer(answer, (int)port, address);
     }
 }
 
 void CVornasilDlg::OnShownOnline(const CString&, const CString& payload, UINT, const CString&)
 {
-    CString userId, level;
-    SplitAtFirst(payload, kFieldMark, userId, level);
-    // The level is the field before its mark; one that is no number is 0.
-    int star = 0;
-    int mark = level.Find(kFieldMark);
-    ReadDecimal(mark >= 0 ? level.Left(mark) : level, star);
+    const OnlineNotice notice = ParseOnlineNotice(payload);
     if (m_bInitialised == 1)
-        m_page.MarkUserOnline(userId, "Online", star);
+        m_page.MarkUserOnline(notice.memberId, "Online", notice.star);
 }

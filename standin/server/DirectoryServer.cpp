@@ -6,6 +6,7 @@
 #include "BlockTransfer.h"
 #include "ChatMessage.h"
 #include "CommandDatagram.h"
+#include "Presence.h"
 #include "RelayEnvelope.h"
 #include "StandinText.h"
 #include "WireCodes.h"
@@ -300,28 +301,24 @@ void DirectoryServer::OnLogOut(const CString& id, const CString& address)
 
 void DirectoryServer::OnPresenceQuestion(const CString& payload, const CString& address, UINT port)
 {
-    std::vector<CString> f = SplitText(payload, kFieldMark);
-    CString target = f[0];
-    CString asker = f.size() > 1 ? f[1] : CString();
-    if (!IsSignedIn(target))
+    const PresenceQuestion question = ParsePresenceQuestion(payload);
+    if (!IsSignedIn(question.targetId))
         return; // offline members are not answered for
-    const Seat& seat = m_seats[target];
-    m_pendingAskers[JoinFields({target, asker})] = Seat{address, port};
+    const Seat& seat = m_seats[question.targetId];
+    m_pendingAskers[FormatPresenceQuestion(question)] = Seat{address, port};
     // The asker's ID rides in the question's tail, which the client sends back.
-    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + JoinClosedFields({target, asker, asker}), seat.address,
-         seat.port);
+    Send(*m_port83, CString(kCodeAreYouOnlineUID1) + FormatOnlineCheck(question), seat.address, seat.port);
 }
 
 void DirectoryServer::OnPresenceAnswer(const CString& payload)
 {
-    // target "~@" asker "~@" (the empty field before the star) "~@" star "~@"
-    std::vector<CString> f = SplitText(payload, kFieldMark);
-    if (f.size() < 4)
+    OnlineAnswer answer;
+    if (!ParseOnlineAnswer(payload, answer))
         return;
-    CString target = f[0], asker = f[1], star = f[3];
+    const CString &target = answer.targetId, &asker = answer.askerId;
     if (m_offline.count(target))
         return;
-    auto pending = m_pendingAskers.find(JoinFields({target, asker}));
+    auto pending = m_pendingAskers.find(FormatPresenceQuestion(PresenceQuestion{target, asker}));
     Seat to;
     if (pending != m_pendingAskers.end()) {
         to = pending->second;
@@ -331,7 +328,7 @@ void DirectoryServer::OnPresenceAnswer(const CString& payload)
     } else {
         return;
     }
-    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + JoinClosedFields({target, star}), to.address, to.port);
+    Send(*m_port83, CString(kCodeHeIsOnlineOkID) + FormatOnlineNotice(target, answer.star), to.address, to.port);
 }
 
 void DirectoryServer::OnCardQuery(ServiceSocket& socket, const CString& payload, const CString& address, UINT port)
