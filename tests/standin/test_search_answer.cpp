@@ -1,5 +1,7 @@
 // How the stand-in splits a search page into answer datagrams, checked against the main
 // client's reading of them; and what its log writes in place of a password.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -7,8 +9,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "CardStore.h"
 #include "DatagramLog.h"
