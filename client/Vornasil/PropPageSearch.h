@@ -1,7 +1,7 @@
 // The workspace page: the child window that fills the main window and carries the card
 // list, the friend list, the group selector, the keyword search, the status line and
 // the category, group, view and tool buttons. The page keeps its layout, its message map
-// and the dispatch of datagrams; its state has owners, each with private data and no
+// and the handlers its datagrams' routes name; its state has owners, each with private data and no
 // window of its own: the friend panel (FriendPanel: the friend table, the star rules, the
 // friend clicked, the list's filter and paging), the group panel (GroupPanel: the group
 // chosen and the group requested last, the navigation index and publish marks, the
@@ -12,7 +12,7 @@
 //
 // Its sources are split by topic: PropPageSearch.cpp (construction, initialisation,
 // layout, the small handlers), _Buttons (button set-up and looks), _Timer (the tick
-// machine and alerts), _Dispatch (received datagrams), _Query (card queries), _Results
+// machine and alerts), _Dispatch (the member search), _Query (card queries), _Results
 // (the result table and the card list), _Categories, _Groups, _Friends (the friend list),
 // _FriendMenus (its mouse and menus), _FriendRequests (friend requests and the star
 // rules), _FriendCards (the friends' cards), _LeaveWords, _Notes (private cards and the
@@ -76,9 +76,6 @@ public:
     void ShowStatus(const CString& text) { SetStatusText(text); }
     // Enables the search button and gives it its caption.
     void SetUpSearchButton();
-    // Runs the page's handler of a datagram whose route goes to the page; drops any other.
-    // The main window hands on the page's datagrams once it has checked their senders.
-    void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
     CPageHost* Host() const { return m_pHost; }
@@ -315,10 +312,12 @@ public:
     void SaveNoteCard(const CString& text, const KeptReply& told = nullptr);
     // An editor's change to the stored card psId: sent to the server, slot 17 untouched.
     void EditNoteCard(const CString& psId, const CString& text, const KeptReply& told = nullptr);
-    // Notes-card codes of the hub; false when code is none of them. The editor at
-    // address:port is told whether its card was kept.
-    bool HandleNotesCardCode(const CString& code, const CString& payload, UINT port = 0,
-                             const CString& address = CString());
+    // The notes and favourites editors' new card ("vrm_card_data_pub___") and change of a
+    // stored card ("vrm_card_edit_chg___"), each editor at address:port told whether its
+    // card was kept; the server's word that a change was kept ("vrm_edit_psID_nei_c1").
+    void OnNoteCardSubmitted(const CString& payload, UINT port, const CString& address);
+    void OnNoteCardEdited(const CString& payload, UINT port, const CString& address);
+    void OnNoteCardSaved();
     // The message and private-card lists of the card menus.
     void QueryNewLeaveWords();
     void QueryReadLeaveWords();
@@ -352,8 +351,17 @@ public:
     // told hears whether it was kept, before any notice or box.
     void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient,
                           const KeptReply& told = nullptr);
-    // Leave-word codes of the hub; false when code is none of them.
-    bool HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The server's notice of new messages ("if_have_leave_wor_ok") starts the notifier
+    // unless one runs; the notifier's poll time ("pondreloLW_get_time_") lists the new
+    // messages; the leave-a-message window's message ("leave_words_pub_1___"); the
+    // server's word on a comment ("leave_words_data2_ok", "leave_words_da_error"); the
+    // message manager's deletion of the selected card ("Trellowen_del_rec___").
+    void OnLeaveWordNotice();
+    void OnNotifierPollTime(const CString& payload);
+    void OnLeaveWordPublished(const CString& payload, UINT port, const CString& address);
+    void OnCommentPublished();
+    void OnCommentRefused();
+    void OnManagerDeleteRequest(const CString& payload, UINT port);
     // Starts a program of the program folder.
     void StartProgram(const CString& fileName);
     // Shows text through the outside notice program: one at a time, so while one runs a
@@ -526,15 +534,33 @@ public:
     virtual void RememberStarRule(const CString& psId);
     // Starts the quick card publisher for the button whose menu was used.
     virtual void PublishQuickCard();
-    // A chat window's currency transfer to the server, and the server's two confirmations
-    // back to the page and the windows (the sender rule is tested before).
-    virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
-    // The dispatcher's families, virtual for the same reason (the sender rule is tested before).
+    // A chat window's friend request and the find program's member search, virtual so
+    // that a test sees them taken (the sender rule is tested before).
     virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandleCardCentreRequest(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandleLeaveWordCode(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandlePublishingCode(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleMemberSearch(const CString& code, const CString& payload, UINT port, const CString& address);
+
+    // Handlers of the route table's rows (Routes.cpp), each of one code, the sender rule
+    // tested before.
+    // A chat window's currency transfer to the server ("search_good_talk____"), and the
+    // server's two confirmations back to the page and the windows: the member paid
+    // ("search_good_i_am_ok_"), the member was paid ("search_good_get_mem_")
+    // (PropPageSearch_Transfer.cpp).
+    void OnTransferRequest(const CString& payload, UINT port, const CString& address);
+    void OnTransferPaid(const CString& payload);
+    void OnTransferReceived(const CString& payload);
+    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
+    // centre at port and address.
+    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnAutoTalkStart(const CString& payload);
+    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
+    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
+    // Publishing (PropPageSearch_Publish.cpp, _Records.cpp): the publisher's request, the
+    // server's confirmation of a card, its answer on the top list, the news wizard's
+    // cards written into ps_data.ini.
+    void OnPublisherRequest(const CString& payload, const CString& address);
+    void OnPublishConfirmation(const CString& payload, UINT port);
+    void OnRecordManageReply(const CString& payload);
+    void OnNewsCardsWritten();
 
     // Window handlers of the message map.
 
@@ -628,16 +654,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
-    // centre at port and address.
-    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnAutoTalkStart(const CString& payload);
-    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
-    // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
-    void OnPublisherRequest(const CString& payload, const CString& address);
-    void OnPublishConfirmation(const CString& payload, UINT port);
-    void OnRecordManageReply(const CString& payload);
+    // The answer to a notes or favourites editor at address:port: whether its card was
+    // kept (nothing for the outside editor, port 0).
+    KeptReply NoteEditorReply(UINT port, const CString& address);
+    // A transfer's confirmation to the payer (payer) or the paid member: the balance,
+    // the status line and the chat window with the other member told.
+    void ApplyTransferConfirmation(bool payer, const CString& payload);
     // Shows what a failed read or write of ps_data.ini came to; for a file that cannot be
     // read whole, offers to keep what it still holds (the old file kept aside).
     void ReportSlotFile(SlotFileStatus status);

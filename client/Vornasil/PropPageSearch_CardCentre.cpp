@@ -49,21 +49,6 @@ CString Decimal(UINT value)
 
 } // namespace
 
-void CPropPageSearch::HandleCardCentreRequest(const CString& code, const CString& payload, UINT port,
-                                              const CString& address)
-{
-    if (code == kCodePlimbAutoTalk)
-        OnAutoTalkRequest(payload, port, address);
-    else if (code == kCodePlimbAutoTalkStart)
-        OnAutoTalkStart(payload);
-    else if (code == kCodePlimbStartZubTalk)
-        OnBusinessTalkRequest(payload, port, address);
-    else if (code == kCodePlimbSendFile)
-        OnSendFileRequest(payload, port, address);
-    else if (code == kCodePlimbNewRecord)
-        HandleNewRecordRequest(payload, port, address);
-}
-
 void CPropPageSearch::OnAutoTalkRequest(const CString& payload, UINT port, const CString& address)
 {
     const ChatSlots& chats = ChatWindows();

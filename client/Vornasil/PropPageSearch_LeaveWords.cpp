@@ -156,62 +156,62 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
         m_ownCards.CountLeaveWord();
 }
 
-bool CPropPageSearch::HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port,
-                                             const CString& address)
+void CPropPageSearch::OnLeaveWordNotice()
 {
-    if (code == kCodeIfHaveLeaveWorOk) {
-        if (m_bNotifierOpen &&
-            (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
-            return true;
-        // Counted as open before the block's write, whose failure opens a box: the notices
-        // that arrive meanwhile start no second notifier.
-        m_bNotifierOpen = TRUE;
-        m_notifierStarted = CTime::GetCurrentTime();
-        std::weak_ptr<void> alive = LifeToken();
-        WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(Member().ownIp), 'w');
-        if (alive.expired())
-            return true;
-        StartProgram("PondreloLW.exe");
-        return true;
-    }
-    if (code == kCodePondreloLWGetTime) {
-        char star = Member().memberAttributes[kAttrStarLevel];
-        int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
-        if (minutes == 0)
-            return true;
-        m_bNotifierOpen = FALSE;
-        m_session.SetPollMultiplier(minutes);
-        OnMenuNewLeaveWords();
-        return true;
-    }
-    if (code == kCodeLeaveWordsPub1) {
-        // The window keeps the member's text until it hears that the message went out; when
-        // it did not, the reason follows the "0".
-        auto told = [link = &m_session.Link(), port, address](bool kept, const CString& why) {
-            link->Send(CString(kCodeLeaveWordsPubDone) + (kept ? CString("1") : "0" + why), port, address);
-        };
-        leavewords::Published p;
-        if (leavewords::ReadPublished(payload, p))
-            PublishLeaveWord(p.message, p.subject, p.recipient, told);
-        else
-            told(false, "");
-        return true;
-    }
-    if (code == kCodeLeaveWordsData2Ok) {
-        // The server's answer: one box of it at a time, however often it comes.
-        MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
-        return true;
-    }
-    if (code == kCodeLeaveWordsDaError) {
-        MessageBoxOnce((const char*)code, m_hWnd, "提示：评论发布失败，可能是评论字数太多！", "提示信息", MB_OK | MB_ICONINFORMATION);
-        return true;
-    }
-    if (code == kCodeTrellowenDelRec) {
-        if (payload.IsEmpty() || payload != m_selected.Card().psId)
-            return true;
-        m_ownCards.AwaitManagerDeletion(port);
-        DeleteSelectedRecord();
-        return true;
-    }
-    return false;
+    if (m_bNotifierOpen && (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
+        return;
+    // Counted as open before the block's write, whose failure opens a box: the notices
+    // that arrive meanwhile start no second notifier.
+    m_bNotifierOpen = TRUE;
+    m_notifierStarted = CTime::GetCurrentTime();
+    std::weak_ptr<void> alive = LifeToken();
+    WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(Member().ownIp), 'w');
+    if (alive.expired())
+        return;
+    StartProgram("PondreloLW.exe");
+}
+
+void CPropPageSearch::OnNotifierPollTime(const CString& payload)
+{
+    char star = Member().memberAttributes[kAttrStarLevel];
+    int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
+    if (minutes == 0)
+        return;
+    m_bNotifierOpen = FALSE;
+    m_session.SetPollMultiplier(minutes);
+    OnMenuNewLeaveWords();
+}
+
+void CPropPageSearch::OnLeaveWordPublished(const CString& payload, UINT port, const CString& address)
+{
+    // The window keeps the member's text until it hears that the message went out; when
+    // it did not, the reason follows the "0".
+    auto told = [link = &m_session.Link(), port, address](bool kept, const CString& why) {
+        link->Send(CString(kCodeLeaveWordsPubDone) + (kept ? CString("1") : "0" + why), port, address);
+    };
+    leavewords::Published p;
+    if (leavewords::ReadPublished(payload, p))
+        PublishLeaveWord(p.message, p.subject, p.recipient, told);
+    else
+        told(false, "");
+}
+
+void CPropPageSearch::OnCommentPublished()
+{
+    // The server's answer: one box of it at a time, however often it comes.
+    MessageBoxOnce(kCodeLeaveWordsData2Ok, m_hWnd, "提示：评论发布成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
+}
+
+void CPropPageSearch::OnCommentRefused()
+{
+    MessageBoxOnce(kCodeLeaveWordsDaError, m_hWnd, "提示：评论发布失败，可能是评论字数太多！", "提示信息",
+                   MB_OK | MB_ICONINFORMATION);
+}
+
+void CPropPageSearch::OnManagerDeleteRequest(const CString& payload, UINT port)
+{
+    if (payload.IsEmpty() || payload != m_selected.Card().psId)
+        return;
+    m_ownCards.AwaitManagerDeletion(port);
+    DeleteSelectedRecord();
 }

@@ -69,45 +69,52 @@ void TellChatWindow(const MemberSession& session, const ChatSlots& chats, const 
 
 } // namespace
 
-void CPropPageSearch::HandleTransferRelay(const CString& code, const CString& payload, UINT port,
-                                          const CString& address)
+void CPropPageSearch::OnTransferRequest(const CString& payload, UINT port, const CString& address)
 {
     // The sender rules took the request from this machine only, with the member as the
-    // payer, and each confirmation from the server only when it names the member where it
-    // should.
-    if (code == kCodeSearchGoodTalk) {
-        CString rest = payload;
-        TakeField(rest, kFieldMark);
-        CString payee = TakeField(rest, kFieldMark);
-        CString kind = TakeField(rest, kFieldMark);
-        // Only the chat window with the paid member asks, from the port it registered
-        // from: it has had the member confirm the payment. Another program of this
-        // machine could otherwise pay anybody any amount.
-        if (!IsPlainMemberId(payee))
-            return;
-        const ChatSlots& chats = ChatWindows();
-        int slot = chats.Find(payee);
-        if (slot < 0 || chats.At(slot).port == 0 || chats.At(slot).port != (int)port)
-            return;
-        if (kind != "c" && kind != "b")
-            return;
-        // The server moves what it is told: a negative amount would take from the peer.
-        if (kind == "c" && !IsTransferAmount(TakeField(rest, kFieldMark)))
-            return;
-        if (Member().memberAttributes[kAttrPaidTalk] == '0') {
-            m_session.Link().Send(kCodeSearchNotWirement, port, address);
-            return;
-        }
-        // "b" is the periodic charge of a paid talk, which some members do not pay.
-        if (kind == "b" && Member().memberAttributes[kAttrIgnoreTalkB] == '1')
-            return;
-        m_session.Link().SendToServer(kCodeSearchGoodIAm + payload, kServerPortStore, kServerHost);
+    // payer.
+    CString rest = payload;
+    TakeField(rest, kFieldMark);
+    CString payee = TakeField(rest, kFieldMark);
+    CString kind = TakeField(rest, kFieldMark);
+    // Only the chat window with the paid member asks, from the port it registered
+    // from: it has had the member confirm the payment. Another program of this
+    // machine could otherwise pay anybody any amount.
+    if (!IsPlainMemberId(payee))
+        return;
+    const ChatSlots& chats = ChatWindows();
+    int slot = chats.Find(payee);
+    if (slot < 0 || chats.At(slot).port == 0 || chats.At(slot).port != (int)port)
+        return;
+    if (kind != "c" && kind != "b")
+        return;
+    // The server moves what it is told: a negative amount would take from the peer.
+    if (kind == "c" && !IsTransferAmount(TakeField(rest, kFieldMark)))
+        return;
+    if (Member().memberAttributes[kAttrPaidTalk] == '0') {
+        m_session.Link().Send(kCodeSearchNotWirement, port, address);
         return;
     }
-
-    bool payer = code == kCodeSearchGoodIAmOk;
-    if (!payer && code != kCodeSearchGoodGetMem)
+    // "b" is the periodic charge of a paid talk, which some members do not pay.
+    if (kind == "b" && Member().memberAttributes[kAttrIgnoreTalkB] == '1')
         return;
+    m_session.Link().SendToServer(kCodeSearchGoodIAm + payload, kServerPortStore, kServerHost);
+}
+
+void CPropPageSearch::OnTransferPaid(const CString& payload)
+{
+    ApplyTransferConfirmation(true, payload);
+}
+
+void CPropPageSearch::OnTransferReceived(const CString& payload)
+{
+    ApplyTransferConfirmation(false, payload);
+}
+
+void CPropPageSearch::ApplyTransferConfirmation(bool payer, const CString& payload)
+{
+    // The sender rules took each confirmation from the server only when it names the
+    // member where it should: the payer first, the paid member second.
     CString rest = payload;
     CString first = TakeField(rest, kFieldMark);
     CString second = TakeField(rest, kFieldMark);

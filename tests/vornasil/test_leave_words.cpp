@@ -144,7 +144,7 @@ protected:
     CString Block(const char* name) { return BlockText(name); }
     void Dispatch(const char* code, const CString& payload, UINT port = 4000)
     {
-        page->DispatchDatagram(code, payload, port, "127.0.0.9");
+        vtest::DeliverToPage(*page, code, payload, port, "127.0.0.9");
     }
     void SelectMessage(const CString& subject, const CString& body)
     {
