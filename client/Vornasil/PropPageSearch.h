@@ -1,21 +1,24 @@
 // The workspace page: the child window that fills the main window and carries the card
 // list, the friend list, the group selector, the keyword search, the status line and
 // the category, group, view and tool buttons. The page keeps its layout, its message map
-// and the handlers its datagrams' routes name; its state has owners, each with private data and no
-// window of its own: the friend panel (FriendPanel: the friend table, the star rules, the
-// friend clicked, the list's filter and paging), the group panel (GroupPanel: the group
-// chosen and the group requested last, the navigation index and publish marks, the
-// category table), the own card slots (OwnCardSlots: the slots and ps_data.ini,
-// reservations, the submission and deletion under way), the selected card (SelectedCard),
-// the result table (ResultTable) and the tick countdowns (PageTicker). The page's
-// handlers ask an owner, then do the window work.
+// and the controls; the route table names the handler of each of its datagrams, on the
+// page or on one of its features. Its features are objects built with the member's
+// session and a narrow view of the page (CPageView, which the page implements): the leave
+// words (PageLeaveWords, with the notifier's state). Its state has owners, each with
+// private data and no window of its own: the friend panel (FriendPanel: the friend table,
+// the star rules, the friend clicked, the list's filter and paging), the group panel
+// (GroupPanel: the group chosen last and the selector's extra entry, the navigation
+// index and publish marks, the category table), the own card slots (OwnCardSlots: the
+// slots and ps_data.ini, reservations, the submission and deletion under way), the
+// selected card (SelectedCard), the result table (ResultTable) and the tick countdowns
+// (PageTicker). The page's handlers ask an owner, then do the window work.
 //
 // Its sources are split by topic: PropPageSearch.cpp (construction, initialisation,
 // layout, the small handlers), _Buttons (button set-up and looks), _Timer (the tick
 // machine and alerts), _Dispatch (the member search), _Query (card queries), _Results
 // (the result table and the card list), _Categories, _Groups, _Friends (the friend list),
 // _FriendMenus (its mouse and menus), _FriendRequests (friend requests and the star
-// rules), _FriendCards (the friends' cards), _LeaveWords, _Notes (private cards and the
+// rules), _FriendCards (the friends' cards), _Notes (private cards and the
 // message lists), _Transfer (the chat windows' currency transfers), _OwnCards (the own
 // card slots, the member card and the system cards), _Publish (publishing and its
 // confirmations), _Records (top list and deletion), _Menus (the buttons' and the card
@@ -39,6 +42,7 @@
 #include "OwnCardSlots.h"
 #include "OwnerPage.h"
 #include "PageHost.h"
+#include "PageLeaveWords.h"
 #include "PageResource.h"
 #include "PageTicker.h"
 #include "QueryClauses.h"
@@ -56,7 +60,7 @@ struct Application;
 // with it and stop: it is never sent.
 inline constexpr const char* kNoTextResult = "bed";
 
-class CPropPageSearch : public CDialog, public COwnerPage {
+class CPropPageSearch : public CDialog, public COwnerPage, public CLeaveWordPage {
 public:
     // The page of the member of session, which outlives it.
     explicit CPropPageSearch(MemberSession& session, CWnd* pParent = nullptr);
@@ -73,7 +77,15 @@ public:
     void ApplyPagePlacement(const RECT& place);
     // The status line shows text at once.
     void SetStatusText(const CString& text);
-    void ShowStatus(const CString& text) { SetStatusText(text); }
+    void ShowStatus(const CString& text) override { SetStatusText(text); }
+    // The page's view for its features: the owner of their boxes, its life, a hand-over
+    // block written whole ('w').
+    HWND BoxOwner() const override { return m_hWnd; }
+    std::weak_ptr<void> PageLife() const override { return LifeToken(); }
+    bool WriteHandOver(const CString& name, const CString& text) override
+    {
+        return WriteHandOverMapping(name, text, 'w');
+    }
     // Enables the search button and gives it its caption.
     void SetUpSearchButton();
     // The window that hosts the page; none (null) for a page on its own.
@@ -145,7 +157,7 @@ public:
     // Whether the member may add the owner of key (a psID or a member ID) as a friend.
     BOOL MayAddAsFriend(const CString& key);
     // Whether the member may leave a message for the owner of key.
-    BOOL MayLeaveMessage(const CString& key);
+    BOOL MayLeaveMessage(const CString& key) override;
     // "plimb_new_record____": whether a message may be left on the card; answered to the asker.
     void HandleNewRecordRequest(const CString& payload, UINT port, const CString& address);
     // Adds the owner of the selected member card as a friend (command 32832).
@@ -268,8 +280,8 @@ public:
     // Menu commands on the group buttons and button 1331.
     void DeleteGroup();
     void CollectTempGroup();
-    // The group panel: the group chosen and the group requested last, the navigation index
-    // and marks, the category table.
+    // The group panel: the group chosen last and the selector's extra entry, the navigation
+    // index and marks, the category table.
     const GroupPanel& Groups() const { return m_groups; }
 
     // Asks the server after every friend; each counts as offline until answered.
@@ -279,12 +291,8 @@ public:
 
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
-    // What a program that handed the page a card or message is told: whether it was kept
-    // (written, and its datagram gone to the server), and when not, why, as the member is
-    // to read it ("" when the page has nothing to add). Called once, before any box about
-    // it opens; a program that waits on it says why itself, so the page shows no box of
-    // its own about a datagram that did not go.
-    using KeptReply = std::function<void(bool kept, const CString& why)>;
+    // What a program that handed the page a card or message is told (PageView.h).
+    using KeptReply = ::KeptReply;
 
     // Rewrites one slot of ps_data.ini from the own slots; the other slots stay as the file
     // holds them. A member card slot is not written while the slots failed to load, nor
@@ -297,7 +305,7 @@ public:
     // Fills slot 17 with a system card and publishes it quietly; true only when its
     // datagram went to the server. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
-                           const CString& validity, const KeptReply& told = nullptr);
+                           const CString& validity, const KeptReply& told = nullptr) override;
     // The own card slots with their submission, deletion and message count, to read.
     const OwnCardSlots& OwnSlots() const { return m_ownCards; }
 
@@ -319,7 +327,7 @@ public:
     void OnNoteCardEdited(const CString& payload, UINT port, const CString& address);
     void OnNoteCardSaved();
     // The message and private-card lists of the card menus.
-    void QueryNewLeaveWords();
+    void QueryNewLeaveWords() override;
     void QueryReadLeaveWords();
     void QuerySameTopicLeaveWords();
     void QueryMyNotesCards();
@@ -334,39 +342,15 @@ public:
     // false for any other card.
     bool OpenSelectedPrivateCard();
 
-    // Leave words (PropPageSearch_LeaveWords.cpp; the text rules are LeaveWords').
+    // Leave words (PageLeaveWords): the leave-a-message window, comments, the message
+    // manager and the notifier, with the notifier's state.
+    PageLeaveWords& LeaveWords() { return m_leaveWords; }
 
-    // The leave-a-message window for the owner of the selected card (command 32859).
-    void LeaveMessageOnCard();
-    // The leave-a-message window answering the sender of the selected message (32870).
-    void ReplyToLeaveWord();
-    // A short comment on the selected card, written by the outside comment program (32860).
-    void PostShortComment();
-    // Marks the selected message read and opens it in the message manager.
-    void ReadLeaveWord();
-    // The double click's message: true when the selected card is a message to the member,
-    // which is then opened.
-    bool OpenSelectedLeaveWord();
-    // Publishes a message from the leave-a-message window as the slot-17 message card.
-    // told hears whether it was kept, before any notice or box.
-    void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient,
-                          const KeptReply& told = nullptr);
-    // The server's notice of new messages ("if_have_leave_wor_ok") starts the notifier
-    // unless one runs; the notifier's poll time ("pondreloLW_get_time_") lists the new
-    // messages; the leave-a-message window's message ("leave_words_pub_1___"); the
-    // server's word on a comment ("leave_words_data2_ok", "leave_words_da_error"); the
-    // message manager's deletion of the selected card ("Trellowen_del_rec___").
-    void OnLeaveWordNotice();
-    void OnNotifierPollTime(const CString& payload);
-    void OnLeaveWordPublished(const CString& payload, UINT port, const CString& address);
-    void OnCommentPublished();
-    void OnCommentRefused();
-    void OnManagerDeleteRequest(const CString& payload, UINT port);
-    // Starts a program of the program folder.
-    void StartProgram(const CString& fileName);
+    // Starts a program of the program folder (PropPageSearch_Launches.cpp).
+    void StartProgram(const CString& fileName) override;
     // Shows text through the outside notice program: one at a time, so while one runs a
     // new notice only replaces the text in its block.
-    void ShowOutsideNotice(const CString& text);
+    void ShowOutsideNotice(const CString& text) override;
 
     // "设为当前分类成员": the member card in the current group.
     afx_msg void OnMenuSetGroupMember();
@@ -392,7 +376,7 @@ public:
     // A card a program waits on goes nowhere while the member is offline: told hears so
     // (the reason the publishers are given), the server is asked to take him back, and
     // the result is true. False, nothing done, when he is online or no program waits.
-    bool RefusedWhileOffline(const KeptReply& told);
+    bool RefusedWhileOffline(const KeptReply& told) override;
     // Chooses a free slot and the key for the button whose menu was used, keeps the
     // hand-over text and starts the publisher program.
     void PublishNewCard(const CString& program);
@@ -405,7 +389,7 @@ public:
 
     void RequestRankingOn();
     void RequestRankingOff();
-    void DeleteSelectedRecord();
+    void DeleteSelectedRecord() override;
     // The final answer of a record-management request.
     void OnRecordManageResult(const CString& text);
     afx_msg void OnMenuSetRanking();
@@ -531,7 +515,7 @@ public:
     // The selected card's menu, 4 ticks after a click.
     virtual void ShowCardMenu();
     // Records the selected card's star rule.
-    virtual void RememberStarRule(const CString& psId);
+    void RememberStarRule(const CString& psId) override;
     // Starts the quick card publisher for the button whose menu was used.
     virtual void PublishQuickCard();
     // A chat window's friend request and the find program's member search, virtual so
@@ -638,7 +622,7 @@ public:
     const CString& MenuKey() const { return m_strMenuKey; }
 
     // The fields of the card the member selected last.
-    const carddetails::CardFields& SelectedCardFields() const { return m_selected.Card(); }
+    const carddetails::CardFields& SelectedCardFields() const override { return m_selected.Card(); }
     // The tick machine's countdowns; OnTimer asks it what is due.
     PageTicker& Ticker() { return m_ticker; }
     const PageTicker& Ticker() const { return m_ticker; }
@@ -742,9 +726,6 @@ private:
     // The controls the compact form hid, and how far it moved the friend area.
     std::vector<int> m_compactHidden;
     int m_nCompactShift = 0;
-    // A notifier was started at m_notifierStarted and has not reported yet.
-    BOOL m_bNotifierOpen = FALSE;
-    CTime m_notifierStarted;
 
     // The owners of the page's state: the countdowns, the selected card, the groups and
     // navigation, the own card slots, the friends.
@@ -759,4 +740,6 @@ private:
     OwnCardSlots m_ownCards;
     // The friend table and the state of the friend list.
     FriendPanel m_friends;
+    // The features built on the owners above.
+    PageLeaveWords m_leaveWords{m_session, *this, m_ownCards, m_groups};
 };

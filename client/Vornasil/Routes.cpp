@@ -46,6 +46,16 @@ void Page(CPropPageSearch& page, const CString& code, const CString& payload, UI
     Call<Handler>(page, code, payload, port, address);
 }
 
+// A row's handler on a feature of the page: Part gives the feature, Handler is its member.
+template <auto Part, auto Handler>
+void PagePart(CPropPageSearch& page, const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    Call<Handler>((page.*Part)(), code, payload, port, address);
+}
+
+template <auto Handler>
+constexpr PageHandler LeaveWords = PagePart<&CPropPageSearch::LeaveWords, Handler>;
+
 template <auto Handler>
 void Bytes(CVornasilDlg& window, const char* datagram, int length, UINT port, const CString& address)
 {
@@ -106,9 +116,9 @@ const std::vector<Route> kRoutes = {
     {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::OnTransferPaid>},
     {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::OnTransferReceived>},
     {kCodeDataBaseEndFind, kFromServer, nullptr, Page<&CPropPageSearch::OnNoRecords>},
-    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, Page<&CPropPageSearch::OnLeaveWordNotice>},
-    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, Page<&CPropPageSearch::OnCommentPublished>},
-    {kCodeLeaveWordsDaError, kFromServer, nullptr, Page<&CPropPageSearch::OnCommentRefused>},
+    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnNotice>},
+    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnCommentPublished>},
+    {kCodeLeaveWordsDaError, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnCommentRefused>},
     {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::OnNoteCardSaved>},
     {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::OnRecordManageReply>},
     {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPublishConfirmation>},
@@ -118,8 +128,8 @@ const std::vector<Route> kRoutes = {
     {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>},
     {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::OnTransferRequest>},
     {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnBusinessTalkRequest>},
-    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnLeaveWordPublished>},
-    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNotifierPollTime>},
+    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnPublished>},
+    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnNotifierPollTime>},
     {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardSubmitted>},
     {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardEdited>},
     {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnSendFileRequest>},
@@ -129,7 +139,7 @@ const std::vector<Route> kRoutes = {
     {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnPublisherRequest>},
     {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNewsCardsWritten>},
     {kCodeFindUseMember, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleMemberSearch>},
-    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnManagerDeleteRequest>},
+    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnManagerDeleteRequest>},
 };
 
 } // namespace

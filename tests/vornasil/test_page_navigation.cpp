@@ -120,7 +120,7 @@ TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
 {
     Click(IDC_CAT_DINING);
     EXPECT_EQ(Button(IDC_CAT_DINING).GetNormalTextColor(), kMagenta);
-    EXPECT_EQ(Member().currentGroupKey, CString("餐饮100003"));
+    EXPECT_EQ(page->Groups().ExtraEntryKey(), CString("餐饮100003"));
     EXPECT_EQ(Selected(), CString("餐饮"));
 
     Click(IDC_CAT_TRAVEL);

@@ -1,21 +1,16 @@
-// Leave words on the page: starting the leave-a-message window, opening a received
-// message in the message manager, publishing what the window sends back, and the codes of
-// the server, the notifier and the manager. The text rules are LeaveWords'.
-#include "PropPageSearch.h"
+// Leave words on the workspace page: what the member starts from a card or a message,
+// what the leave-a-message window hands back, and the codes of the server, the notifier
+// and the manager.
+#include "PageLeaveWords.h"
 
+#include "CardDetails.h"
+#include "CardTables.h"
 #include "ChatText.h"
-#include "CommandDatagram.h"
-#include "Globals.h"
 #include "LeaveWords.h"
-#include "OwnUser.h"
 #include "RemoteBox.h"
 #include "SenderBlock.h"
-#include "ServerLink.h"
 #include "WireCodes.h"
 #include "afxmsgbox.h"
-#include "afxprocscan.h"
-#include "afxshell.h"
-#include "dgramSocket.h"
 
 namespace {
 
@@ -24,8 +19,6 @@ constexpr const char* kLimitReached = "你没有留言的权限，或当天的�
 // The notifier closes itself after about a minute (and then reports); a notifier that
 // never reports (closed by its OK key, or gone) no longer holds back the next one after this.
 constexpr LONGLONG kNotifierLifeSeconds = 90;
-// The notice program outside the system.
-constexpr const char* kNoticeProgram = "Pondrelo.exe";
 
 void ShowInfo(HWND owner, const char* text)
 {
@@ -34,78 +27,64 @@ void ShowInfo(HWND owner, const char* text)
 
 } // namespace
 
-void CPropPageSearch::StartProgram(const CString& fileName)
+PageLeaveWords::PageLeaveWords(MemberSession& session, CLeaveWordPage& page, OwnCardSlots& ownCards,
+                               const GroupPanel& groups)
+    : m_session(session), m_page(page), m_ownCards(ownCards), m_groups(groups)
 {
-    ShellExecute(m_hWnd, "open", ProgramFolder() + fileName, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CPropPageSearch::ShowOutsideNotice(const CString& text)
+void PageLeaveWords::LeaveMessageOnCard()
 {
-    // Notices can be raised from outside as fast as datagrams come: a window for each
-    // would bury the desktop. The notice program never reports, so whether one is open
-    // is whether one runs from the program folder.
-    bool open = !platform::ProcessesRunningProgram((LPCTSTR)(ProgramFolder() + kNoticeProgram)).empty();
-    std::weak_ptr<void> alive = LifeToken();
-    WriteHandOverMapping("Pondrelo", text, 'w');
-    if (open || alive.expired())
-        return;
-    StartProgram(kNoticeProgram);
-}
-
-void CPropPageSearch::LeaveMessageOnCard()
-{
-    const carddetails::CardFields& selected = m_selected.Card();
-    if (!MayLeaveMessage(selected.psId)) {
-        ShowInfo(m_hWnd, kStarTooLow);
+    const carddetails::CardFields& selected = m_page.SelectedCardFields();
+    if (!m_page.MayLeaveMessage(selected.psId)) {
+        ShowInfo(m_page.BoxOwner(), kStarTooLow);
         return;
     }
     CString ownerId = OwnerIdOf(selected.psId);
     bool categoryAccount = m_groups.IsCategoryAccount(ownerId);
-    WriteHandOverMapping("glemwik",
-                         leavewords::CardMessageRequest(selected.subject, ownerId, selected.name, categoryAccount,
-                                                        Member().ownIp),
-                         'w');
-    StartProgram("Glemwik.exe");
+    m_page.WriteHandOver("glemwik", leavewords::CardMessageRequest(selected.subject, ownerId, selected.name,
+                                                                   categoryAccount, Member().ownIp));
+    m_page.StartProgram("Glemwik.exe");
 }
 
-void CPropPageSearch::ReplyToLeaveWord()
+void PageLeaveWords::ReplyToLeaveWord()
 {
-    const carddetails::CardFields& selected = m_selected.Card();
+    const carddetails::CardFields& selected = m_page.SelectedCardFields();
     sender::Block block = sender::ReadSenderBlock(selected.content);
     if (!block.found)
         return;
-    RememberStarRule(block.id);
-    if (!MayLeaveMessage(block.id)) {
-        ShowInfo(m_hWnd, kStarTooLow);
+    m_page.RememberStarRule(block.id);
+    if (!m_page.MayLeaveMessage(block.id)) {
+        ShowInfo(m_page.BoxOwner(), kStarTooLow);
         return;
     }
     CString request = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + block.id + "]" + Member().ownIp +
                       "]" + block.name + "]";
-    WriteHandOverMapping("glemwik", request, 'w');
-    StartProgram("Glemwik.exe");
+    m_page.WriteHandOver("glemwik", request);
+    m_page.StartProgram("Glemwik.exe");
 }
 
-void CPropPageSearch::PostShortComment()
+void PageLeaveWords::PostShortComment()
 {
-    const carddetails::CardFields& selected = m_selected.Card();
+    const carddetails::CardFields& selected = m_page.SelectedCardFields();
     CString request = selected.psId + "]" + Member().ownIp + "]" + selected.name + "]" + Member().id + "]" +
                       Member().name + "]" + selected.content;
-    WriteHandOverMapping("sarnite", request, 'w');
-    StartProgram("Sarnite.exe");
+    m_page.WriteHandOver("sarnite", request);
+    m_page.StartProgram("Sarnite.exe");
 }
 
-bool CPropPageSearch::OpenSelectedLeaveWord()
+bool PageLeaveWords::OpenSelectedLeaveWord()
 {
-    const carddetails::CardFields& selected = m_selected.Card();
+    const carddetails::CardFields& selected = m_page.SelectedCardFields();
     if (selected.classify != "E卡通" + Member().id || selected.content.Find("(lw:") < 0)
         return false;
     ReadLeaveWord();
     return true;
 }
 
-void CPropPageSearch::ReadLeaveWord()
+void PageLeaveWords::ReadLeaveWord()
 {
-    const carddetails::CardFields& selected = m_selected.Card();
+    const carddetails::CardFields& selected = m_page.SelectedCardFields();
     sender::Block block = sender::ReadSenderBlock(selected.content);
     if (!block.found)
         return;
@@ -113,13 +92,13 @@ void CPropPageSearch::ReadLeaveWord()
     CString record = leavewords::ReplySubject(selected.subject) + "\r\n\r\n]" + selected.psId + "]" +
                      Member().ownIp + "]" + block.name + "]" + block.id + "]" + block.server + "]" +
                      selected.resetDate + "]" + block.before;
-    WriteHandOverMapping("Trellowen", record, 'w');
-    StartProgram("Trellowen.exe");
-    RememberStarRule(block.id);
+    m_page.WriteHandOver("Trellowen", record);
+    m_page.StartProgram("Trellowen.exe");
+    m_page.RememberStarRule(block.id);
 }
 
-void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString& rawSubject,
-                                       const CString& recipient, const KeptReply& told)
+void PageLeaveWords::PublishLeaveWord(const CString& rawMessage, const CString& rawSubject,
+                                      const CString& recipient, const KeptReply& told)
 {
     auto refused = [&told] {
         if (told)
@@ -138,51 +117,56 @@ void CPropPageSearch::PublishLeaveWord(const CString& rawMessage, const CString&
     const int published = m_ownCards.LeaveWordsOn(today);
     if (!leavewords::DailyLimitAllows(Member().memberAttributes[kAttrLeaveWordLimit], published)) {
         refused();
-        ShowOutsideNotice(kLimitReached);
+        m_page.ShowOutsideNotice(kLimitReached);
         return;
     }
-    if (!subject.IsEmpty() && !MayLeaveMessage(recipient)) {
+    if (!subject.IsEmpty() && !m_page.MayLeaveMessage(recipient)) {
         refused();
-        ShowOutsideNotice(kStarTooLow);
+        m_page.ShowOutsideNotice(kStarTooLow);
         return;
     }
-    if (RefusedWhileOffline(told))
+    if (m_page.RefusedWhileOffline(told))
         return;
     CString title = leavewords::MessageTitle(subject, message, Member().id, Member().name);
     CString body = leavewords::MessageBody(subject, message, Member().id, Member().name, Member().homeServer);
     m_ownCards.SetPublishNotice("恭喜：留言成功！");
     // Only a message that went out counts against the day's limit.
-    if (PublishSystemCard("E卡通", recipient, title, body, "168", told))
+    if (m_page.PublishSystemCard("E卡通", recipient, title, body, "168", told))
         m_ownCards.CountLeaveWord();
 }
 
-void CPropPageSearch::OnLeaveWordNotice()
+bool PageLeaveWords::NotifierOpen() const
 {
-    if (m_bNotifierOpen && (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds)
+    return m_notifierOpen && (CTime::GetCurrentTime() - m_notifierStarted).GetTotalSeconds() < kNotifierLifeSeconds;
+}
+
+void PageLeaveWords::OnNotice()
+{
+    if (NotifierOpen())
         return;
     // Counted as open before the block's write, whose failure opens a box: the notices
     // that arrive meanwhile start no second notifier.
-    m_bNotifierOpen = TRUE;
+    m_notifierOpen = true;
     m_notifierStarted = CTime::GetCurrentTime();
-    std::weak_ptr<void> alive = LifeToken();
-    WriteHandOverMapping("Pondrelo", leavewords::NoticeRecord(Member().ownIp), 'w');
+    std::weak_ptr<void> alive = m_page.PageLife();
+    m_page.WriteHandOver("Pondrelo", leavewords::NoticeRecord(Member().ownIp));
     if (alive.expired())
         return;
-    StartProgram("PondreloLW.exe");
+    m_page.StartProgram("PondreloLW.exe");
 }
 
-void CPropPageSearch::OnNotifierPollTime(const CString& payload)
+void PageLeaveWords::OnNotifierPollTime(const CString& payload)
 {
     char star = Member().memberAttributes[kAttrStarLevel];
     int minutes = leavewords::PollInterval(payload, (star >= '0' && star <= '9') ? star - '0' : 0);
     if (minutes == 0)
         return;
-    m_bNotifierOpen = FALSE;
+    m_notifierOpen = false;
     m_session.SetPollMultiplier(minutes);
-    OnMenuNewLeaveWords();
+    m_page.QueryNewLeaveWords();
 }
 
-void CPropPageSearch::OnLeaveWordPublished(const CString& payload, UINT port, const CString& address)
+void PageLeaveWords::OnPublished(const CString& payload, UINT port, const CString& address)
 {
     // The window keeps the member's text until it hears that the message went out; when
     // it did not, the reason follows the "0".
@@ -196,22 +180,23 @@ void CPropPageSearch::OnLeaveWordPublished(const CString& payload, UINT port, co
         told(false, "");
 }
 
-void CPropPageSearch::OnCommentPublished()
+void PageLeaveWords::OnCommentPublished()
 {
     // The server's answer: one box of it at a time, however often it comes.
-    MessageBoxOnce(kCodeLeaveWordsData2Ok, m_hWnd, "提示：评论发布成功！", "提示信息", MB_OK | MB_ICONINFORMATION);
-}
-
-void CPropPageSearch::OnCommentRefused()
-{
-    MessageBoxOnce(kCodeLeaveWordsDaError, m_hWnd, "提示：评论发布失败，可能是评论字数太多！", "提示信息",
+    MessageBoxOnce(kCodeLeaveWordsData2Ok, m_page.BoxOwner(), "提示：评论发布成功！", "提示信息",
                    MB_OK | MB_ICONINFORMATION);
 }
 
-void CPropPageSearch::OnManagerDeleteRequest(const CString& payload, UINT port)
+void PageLeaveWords::OnCommentRefused()
 {
-    if (payload.IsEmpty() || payload != m_selected.Card().psId)
+    MessageBoxOnce(kCodeLeaveWordsDaError, m_page.BoxOwner(), "提示：评论发布失败，可能是评论字数太多！", "提示信息",
+                   MB_OK | MB_ICONINFORMATION);
+}
+
+void PageLeaveWords::OnManagerDeleteRequest(const CString& payload, UINT port)
+{
+    if (payload.IsEmpty() || payload != m_page.SelectedCardFields().psId)
         return;
     m_ownCards.AwaitManagerDeletion(port);
-    DeleteSelectedRecord();
+    m_page.DeleteSelectedRecord();
 }
