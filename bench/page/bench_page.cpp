@@ -95,7 +95,7 @@ int main()
     double pageOne = Median([&] { searchAnswer->onPage(page, code, one, 83, kServer); });
     double listOne = Median([&] { FillListAlone(page.CardList(), rows, 0, 18); });
     double pageAll = Median([&] {
-        page.Results().StartQuery();
+        page.RepeatQuery();
         for (const CString& answer : query)
             searchAnswer->onPage(page, code, answer, 83, kServer);
     });

@@ -613,7 +613,7 @@ public:
     bool IsOnlineOnly() const { return m_bOnlineOnly == 1; }
     int QueriesStarted() const { return m_nQueriesStarted; }
     // The result table the card list shows.
-    ResultTable& Results() { return m_results; }
+    const ResultTable& Results() const { return m_results; }
     // The highlighted navigation button.
     const CFlatButton* NavButton() const { return m_pNavButton; }
     // The button whose menu was opened last (the one its commands act on) and its caption.
