@@ -13,7 +13,7 @@
 // What the leave words ask of the page's other parts, beyond its view: the friend rules,
 // the star rules, publishing slot 17, the member's state online, the message list and the
 // deletion of the selected card.
-class CLeaveWordPage : public CPageView {
+class CLeaveWordPage : public virtual CPageView {
 public:
     // Whether the member may leave a message for the owner of key.
     virtual BOOL MayLeaveMessage(const CString& key) = 0;

@@ -4,7 +4,8 @@
 // and the controls; the route table names the handler of each of its datagrams, on the
 // page or on one of its features. Its features are objects built with the member's
 // session and a narrow view of the page (CPageView, which the page implements): the leave
-// words (PageLeaveWords, with the notifier's state). Its state has owners, each with
+// words (PageLeaveWords, with the notifier's state) and the card centre with the currency
+// transfer (PageCardCentre). Its state has owners, each with
 // private data and no window of its own: the friend panel (FriendPanel: the friend table,
 // the star rules, the friend clicked, the list's filter and paging), the group panel
 // (GroupPanel: the group chosen last and the selector's extra entry, the navigation
@@ -19,12 +20,11 @@
 // (the result table and the card list), _Categories, _Groups, _Friends (the friend list),
 // _FriendMenus (its mouse and menus), _FriendRequests (friend requests and the star
 // rules), _FriendCards (the friends' cards), _Notes (private cards and the
-// message lists), _Transfer (the chat windows' currency transfers), _OwnCards (the own
+// message lists), _OwnCards (the own
 // card slots, the member card and the system cards), _Publish (publishing and its
 // confirmations), _Records (top list and deletion), _Menus (the buttons' and the card
 // list's context menus), _Applications (groups joined from cards, applications and the
-// leader's answers), _CardCentre (the card centre's requests, the business talk),
-// _CardDetails (opening a card: the card centre, the double click, links) and _Launches
+// leader's answers), _CardDetails (opening a card: the card centre, the double click, links) and _Launches
 // (the system menu and the programs the page starts); _res holds its resources.
 #pragma once
 
@@ -41,6 +41,7 @@
 #include "LbCtrl.h"
 #include "OwnCardSlots.h"
 #include "OwnerPage.h"
+#include "PageCardCentre.h"
 #include "PageHost.h"
 #include "PageLeaveWords.h"
 #include "PageResource.h"
@@ -60,7 +61,7 @@ struct Application;
 // with it and stop: it is never sent.
 inline constexpr const char* kNoTextResult = "bed";
 
-class CPropPageSearch : public CDialog, public COwnerPage, public CLeaveWordPage {
+class CPropPageSearch : public CDialog, public COwnerPage, public CLeaveWordPage, public CCardCentrePage {
 public:
     // The page of the member of session, which outlives it.
     explicit CPropPageSearch(MemberSession& session, CWnd* pParent = nullptr);
@@ -90,7 +91,9 @@ public:
     void SetUpSearchButton();
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
-    CPageHost* Host() const { return m_pHost; }
+    CPageHost* Host() const override { return m_pHost; }
+    // The host's chat windows; none open for a page without a host.
+    const ChatSlots& ChatWindows() const override;
     // The page's buttons follow the mouse only while armed: a group button's menu and the
     // card publisher's start disarm them until the publisher has fetched its text.
     void ArmButtonHover() { m_bButtonHoverArmed = true; }
@@ -130,7 +133,7 @@ public:
     void LayoutFriendArea(BOOL on);
     // Writes the file sender's hand-over for a member and, with start 1, starts it; false
     // when the hand-over could not be written.
-    bool LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start);
+    bool LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start) override;
     // Hands a message to the friend last clicked to the leave-a-message window.
     afx_msg void LeaveMessageToFriend();
     // The friend menus' commands.
@@ -169,13 +172,10 @@ public:
     // The member card of the member the friend panel has selected (command 32831).
     afx_msg void OnMenuUserMemberCard();
 
-    // The card centre's requests and the business talk (PropPageSearch_CardCentre.cpp).
-
-    // Sends the business-talk request for the selected card to the server; false when it
-    // was not sent (a balance under 10 K币 and a banned word are told in a box).
-    bool StartBusinessTalk();
-    // The request's 20-field body for the selected card; psId names the asked card.
-    CString BuildBusinessTalkBody(const CString& psId);
+    // The card centre and the currency transfer (PageCardCentre); the balance button
+    // shows the member's balance.
+    PageCardCentre& CardCentre() { return m_cardCentre; }
+    void ShowBalance(int balance) override;
 
     // Buttons (PropPageSearch_Buttons.cpp).
 
@@ -196,7 +196,7 @@ public:
     // Sets the Scroll Lock light on or off with one synthesised key press when it differs.
     void SetScrollLockLed(BOOL on);
     // Starts the sending sound's program.
-    void PlaySendSound();
+    void PlaySendSound() override;
     // Opens the menu of the button that armed the delayed button menu, below it.
     void ShowDelayedMenu();
     // Arms the status-clearing countdown: the status line empties 30 ticks from now.
@@ -525,19 +525,6 @@ public:
 
     // Handlers of the route table's rows (Routes.cpp), each of one code, the sender rule
     // tested before.
-    // A chat window's currency transfer to the server ("search_good_talk____"), and the
-    // server's two confirmations back to the page and the windows: the member paid
-    // ("search_good_i_am_ok_"), the member was paid ("search_good_get_mem_")
-    // (PropPageSearch_Transfer.cpp).
-    void OnTransferRequest(const CString& payload, UINT port, const CString& address);
-    void OnTransferPaid(const CString& payload);
-    void OnTransferReceived(const CString& payload);
-    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
-    // centre at port and address.
-    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnAutoTalkStart(const CString& payload);
-    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
     // Publishing (PropPageSearch_Publish.cpp, _Records.cpp): the publisher's request, the
     // server's confirmation of a card, its answer on the top list, the news wizard's
     // cards written into ps_data.ini.
@@ -641,9 +628,6 @@ private:
     // The answer to a notes or favourites editor at address:port: whether its card was
     // kept (nothing for the outside editor, port 0).
     KeptReply NoteEditorReply(UINT port, const CString& address);
-    // A transfer's confirmation to the payer (payer) or the paid member: the balance,
-    // the status line and the chat window with the other member told.
-    void ApplyTransferConfirmation(bool payer, const CString& payload);
     // Shows what a failed read or write of ps_data.ini came to; for a file that cannot be
     // read whole, offers to keep what it still holds (the old file kept aside).
     void ReportSlotFile(SlotFileStatus status);
@@ -660,8 +644,6 @@ private:
     MemberSession& m_session;
     // The window that hosts the page, or null.
     CPageHost* m_pHost = nullptr;
-    // The host's chat windows; none open for a page without a host.
-    const ChatSlots& ChatWindows() const;
     // The member's record, to read.
     const OwnUserRecord& Member() const { return m_session.User(); }
     // The switch the page's buttons follow.
@@ -742,4 +724,5 @@ private:
     FriendPanel m_friends;
     // The features built on the owners above.
     PageLeaveWords m_leaveWords{m_session, *this, m_ownCards, m_groups};
+    PageCardCentre m_cardCentre{m_session, *this, m_selected};
 };

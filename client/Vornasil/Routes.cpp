@@ -57,6 +57,9 @@ template <auto Handler>
 constexpr PageHandler LeaveWords = PagePart<&CPropPageSearch::LeaveWords, Handler>;
 
 template <auto Handler>
+constexpr PageHandler CardCentre = PagePart<&CPropPageSearch::CardCentre, Handler>;
+
+template <auto Handler>
 void Bytes(CVornasilDlg& window, const char* datagram, int length, UINT port, const CString& address)
 {
     (window.*Handler)(datagram, length, port, address);
@@ -113,8 +116,8 @@ const std::vector<Route> kRoutes = {
     // the paying member first and the paid one second.
     {kCodePSHadGetDataOk, kFromServer, nullptr, Page<&CPropPageSearch::OnSearchResults>},
     {kCodeGetPsToOnlineOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPushedCard>},
-    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::OnTransferPaid>},
-    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::OnTransferReceived>},
+    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, CardCentre<&PageCardCentre::OnTransferPaid>},
+    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, CardCentre<&PageCardCentre::OnTransferReceived>},
     {kCodeDataBaseEndFind, kFromServer, nullptr, Page<&CPropPageSearch::OnNoRecords>},
     {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnNotice>},
     {kCodeLeaveWordsData2Ok, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnCommentPublished>},
@@ -126,15 +129,15 @@ const std::vector<Route> kRoutes = {
     // rules on top (the selected card, the submitted card, the paying window, rights and
     // prices). A payment names the member as the payer.
     {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>},
-    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::OnTransferRequest>},
-    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnBusinessTalkRequest>},
+    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, CardCentre<&PageCardCentre::OnTransferRequest>},
+    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnBusinessTalkRequest>},
     {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnPublished>},
     {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnNotifierPollTime>},
     {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardSubmitted>},
     {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardEdited>},
-    {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnSendFileRequest>},
-    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnAutoTalkRequest>},
-    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnAutoTalkStart>},
+    {kCodePlimbSendFile, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnSendFileRequest>},
+    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnAutoTalkRequest>},
+    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnAutoTalkStart>},
     {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleNewRecordRequest>},
     {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnPublisherRequest>},
     {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNewsCardsWritten>},
