@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "PropPageSearch.h"
+#include "Routes.h"
 #include "afxloop.h"
 #include "benchsupport.h"
 #include "clientsupport.h"
@@ -139,6 +140,8 @@ int main()
         scratch.Clear();
     }
     const CString code = "PS_had_get_data__ok_";
+    // The search answer's route, as the hub runs it once the sender has passed.
+    const Route* searchAnswer = FindRoute(code);
 
     // Even datagrams are search answers, odd ones presence acknowledgements; the bare list
     // puts in the rows each would show.
@@ -161,7 +164,7 @@ int main()
 
     Measure pageRun = Run([&](int i) {
         if (i % 2 == 0)
-            page.DispatchDatagram(code, answers[(i / 2) % answers.size()], 83, kServer);
+            searchAnswer->onPage(page, code, answers[(i / 2) % answers.size()], 83, kServer);
         else
             page.MarkUserOnline(FriendId((i / 2) % kFriends), "Online", 3);
         if (i % kPaintEvery == 0)

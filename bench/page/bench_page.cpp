@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "PropPageSearch.h"
+#include "Routes.h"
 #include "afxloop.h"
 #include "benchsupport.h"
 #include "clientsupport.h"
@@ -74,6 +75,8 @@ int main()
     page.KillTimer(1);
 
     const CString code = "PS_had_get_data__ok_";
+    // The search answer's route, as the hub runs it once the sender has passed.
+    const Route* searchAnswer = FindRoute(code);
     const CString one = Payload("00", 0, 18).c_str();
     std::vector<CString> query;
     for (int p = 0; p < 6; p++)
@@ -89,12 +92,12 @@ int main()
     }
     scratch.Clear();
 
-    double pageOne = Median([&] { page.DispatchDatagram(code, one, 83, kServer); });
+    double pageOne = Median([&] { searchAnswer->onPage(page, code, one, 83, kServer); });
     double listOne = Median([&] { FillListAlone(page.CardList(), rows, 0, 18); });
     double pageAll = Median([&] {
-        page.Results().StartQuery();
+        page.RepeatQuery();
         for (const CString& answer : query)
-            page.DispatchDatagram(code, answer, 83, kServer);
+            searchAnswer->onPage(page, code, answer, 83, kServer);
     });
     double listAll = Median([&] {
         for (int p = 0; p < 6; p++)

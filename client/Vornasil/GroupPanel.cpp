@@ -6,12 +6,6 @@
 #include "CategoryTable.h"
 #include "QueryClauses.h"
 
-const CString& GroupPanel::NoteRequestedGroup(const CString& key)
-{
-    m_strRequestedGroupKey = key;
-    return m_strRequestedGroupKey;
-}
-
 CString GroupPanel::KeyOfEntry(const CString& text, const CString& extraKey, const CString& groupList)
 {
     if (text == cardquery::kAllGroups || text == cardquery::kFriendsCards || text == cardquery::kOwnCards)

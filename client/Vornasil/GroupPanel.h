@@ -1,4 +1,4 @@
-// The state of the page's group panel: the group chosen and the group requested last, the
+// The state of the page's group panel: the group chosen last and the selector's extra entry, the
 // navigation highlight's index with the publish marks per index, and the category table
 // as text.
 // The page keeps the selector, the buttons and the boxes, and asks the panel; the rules
@@ -25,20 +25,21 @@ public:
     // The look a navigation button takes when the highlight leaves its index.
     enum class PlainLook { View, Group, Marked };
 
-    // Three groups are "current" on the page, each with its own name: the entry the
-    // selector shows now (the page's SelectorGroupKey), the group the member chose
-    // in the selector last, and the group the page last asked the server after or acted on.
+    // Each group the page speaks of has one name: the entry the selector shows now (the
+    // page's SelectorGroupKey, read from the selector), the group the member chose in the
+    // selector last (ChosenGroupKey) and the group the selector lists beside the member's
+    // own (ExtraEntryKey).
 
     // The group chosen in the selector last, as the member card's classify field and the
     // own friend entry take it: its key, empty before the first choice.
     const CString& ChosenGroupKey() const { return m_strChosenGroupKey; }
     void ChooseGroup(const CString& key) { m_strChosenGroupKey = key; }
 
-    // The group the page's last request was for (a group's key, a pseudo-group's or a
-    // selected entry's name, or the failure text); NoteRequestedGroup remembers one and
-    // gives it back.
-    const CString& RequestedGroupKey() const { return m_strRequestedGroupKey; }
-    const CString& NoteRequestedGroup(const CString& key);
+    // The one group (a category, a view's pseudo-group, the help or temporary group, a
+    // card's group) the selector lists after the member's own groups: its key, empty while
+    // it lists none.
+    const CString& ExtraEntryKey() const { return m_strExtraEntryKey; }
+    void SetExtraEntry(const CString& key) { m_strExtraEntryKey = key; }
     // The key of a selector entry's text: the pseudo-groups' names as they are, the extra
     // entry's key when the text is its name, else the key of the listed group of that
     // name; empty when the text names none of them.
@@ -71,7 +72,7 @@ public:
 
 private:
     CString m_strChosenGroupKey;
-    CString m_strRequestedGroupKey;
+    CString m_strExtraEntryKey;
     CString m_strCategoryTable;
     int m_nNavIndex = 0;
     char m_navMarks[kNavMarkCount] = {};

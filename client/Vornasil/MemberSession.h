@@ -68,7 +68,6 @@ public:
 
     // What the workspace page changes.
 
-    void SetCurrentGroup(const CString& key) { m_user.currentGroupKey = key; }
     void SetTempGroup(const CString& key) { m_user.tempGroupKey = key; }
     void SetGroupList(const CString& groupList) { m_user.groupList = groupList; }
     // The card and group a program the page starts reads from the hub.

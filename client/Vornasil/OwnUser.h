@@ -67,7 +67,6 @@ struct OwnUserRecord {
     // lists are never saved over the server's copy.
     bool builtInLists = false;
     CString handOver;
-    CString currentGroupKey;
     CString tempGroupKey;
     int balance = 0;
     int pollMultiplier = 0;

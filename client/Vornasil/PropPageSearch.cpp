@@ -207,6 +207,13 @@ void CPropPageSearch::RefillResultList()
     FillCardList();
 }
 
+void CPropPageSearch::ShowBalance(int balance)
+{
+    CString caption;
+    caption.Format("%d K币", balance);
+    m_btnBalance.SetWindowText(caption);
+}
+
 const ChatSlots& CPropPageSearch::ChatWindows() const
 {
     static const ChatSlots none;

@@ -1,27 +1,30 @@
 // The workspace page: the child window that fills the main window and carries the card
 // list, the friend list, the group selector, the keyword search, the status line and
 // the category, group, view and tool buttons. The page keeps its layout, its message map
-// and the dispatch of datagrams; its state has owners, each with private data and no
-// window of its own: the friend panel (FriendPanel: the friend table, the star rules, the
-// friend clicked, the list's filter and paging), the group panel (GroupPanel: the group
-// chosen and the group requested last, the navigation index and publish marks, the
-// category table), the own card slots (OwnCardSlots: the slots and ps_data.ini,
-// reservations, the submission and deletion under way), the selected card (SelectedCard),
-// the result table (ResultTable) and the tick countdowns (PageTicker). The page's
-// handlers ask an owner, then do the window work.
+// and the controls; the route table names the handler of each of its datagrams, on the
+// page or on one of its features. Its features are objects built with the member's
+// session and a narrow view of the page (CPageView, which the page implements): the leave
+// words (PageLeaveWords, with the notifier's state) and the card centre with the currency
+// transfer (PageCardCentre). Its state has owners, each with
+// private data and no window of its own: the friend panel (FriendPanel: the friend table,
+// the star rules, the friend clicked, the list's filter and paging), the group panel
+// (GroupPanel: the group chosen last and the selector's extra entry, the navigation
+// index and publish marks, the category table), the own card slots (OwnCardSlots: the
+// slots and ps_data.ini, reservations, the submission and deletion under way), the
+// selected card (SelectedCard), the result table (ResultTable) and the tick countdowns
+// (PageTicker). The page's handlers ask an owner, then do the window work.
 //
 // Its sources are split by topic: PropPageSearch.cpp (construction, initialisation,
 // layout, the small handlers), _Buttons (button set-up and looks), _Timer (the tick
-// machine and alerts), _Dispatch (received datagrams), _Query (card queries), _Results
+// machine and alerts), _Dispatch (the member search), _Query (card queries), _Results
 // (the result table and the card list), _Categories, _Groups, _Friends (the friend list),
 // _FriendMenus (its mouse and menus), _FriendRequests (friend requests and the star
-// rules), _FriendCards (the friends' cards), _LeaveWords, _Notes (private cards and the
-// message lists), _Transfer (the chat windows' currency transfers), _OwnCards (the own
+// rules), _FriendCards (the friends' cards), _Notes (private cards and the
+// message lists), _OwnCards (the own
 // card slots, the member card and the system cards), _Publish (publishing and its
 // confirmations), _Records (top list and deletion), _Menus (the buttons' and the card
 // list's context menus), _Applications (groups joined from cards, applications and the
-// leader's answers), _CardCentre (the card centre's requests, the business talk),
-// _CardDetails (opening a card: the card centre, the double click, links) and _Launches
+// leader's answers), _CardDetails (opening a card: the card centre, the double click, links) and _Launches
 // (the system menu and the programs the page starts); _res holds its resources.
 #pragma once
 
@@ -38,7 +41,9 @@
 #include "LbCtrl.h"
 #include "OwnCardSlots.h"
 #include "OwnerPage.h"
+#include "PageCardCentre.h"
 #include "PageHost.h"
+#include "PageLeaveWords.h"
 #include "PageResource.h"
 #include "PageTicker.h"
 #include "QueryClauses.h"
@@ -56,7 +61,7 @@ struct Application;
 // with it and stop: it is never sent.
 inline constexpr const char* kNoTextResult = "bed";
 
-class CPropPageSearch : public CDialog, public COwnerPage {
+class CPropPageSearch : public CDialog, public COwnerPage, public CLeaveWordPage, public CCardCentrePage {
 public:
     // The page of the member of session, which outlives it.
     explicit CPropPageSearch(MemberSession& session, CWnd* pParent = nullptr);
@@ -73,15 +78,22 @@ public:
     void ApplyPagePlacement(const RECT& place);
     // The status line shows text at once.
     void SetStatusText(const CString& text);
-    void ShowStatus(const CString& text) { SetStatusText(text); }
+    void ShowStatus(const CString& text) override { SetStatusText(text); }
+    // The page's view for its features: the owner of their boxes, its life, a hand-over
+    // block written whole ('w').
+    HWND BoxOwner() const override { return m_hWnd; }
+    std::weak_ptr<void> PageLife() const override { return LifeToken(); }
+    bool WriteHandOver(const CString& name, const CString& text) override
+    {
+        return WriteHandOverMapping(name, text, 'w');
+    }
     // Enables the search button and gives it its caption.
     void SetUpSearchButton();
-    // Runs the page's handler of a datagram whose route goes to the page; drops any other.
-    // The main window hands on the page's datagrams once it has checked their senders.
-    void DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
     // The window that hosts the page; none (null) for a page on its own.
     void SetHost(CPageHost* host) { m_pHost = host; }
-    CPageHost* Host() const { return m_pHost; }
+    CPageHost* Host() const override { return m_pHost; }
+    // The host's chat windows; none open for a page without a host.
+    const ChatSlots& ChatWindows() const override;
     // The page's buttons follow the mouse only while armed: a group button's menu and the
     // card publisher's start disarm them until the publisher has fetched its text.
     void ArmButtonHover() { m_bButtonHoverArmed = true; }
@@ -121,7 +133,7 @@ public:
     void LayoutFriendArea(BOOL on);
     // Writes the file sender's hand-over for a member and, with start 1, starts it; false
     // when the hand-over could not be written.
-    bool LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start);
+    bool LaunchFileTransfer(const CString& id, const CString& name, const CString& server, int start) override;
     // Hands a message to the friend last clicked to the leave-a-message window.
     afx_msg void LeaveMessageToFriend();
     // The friend menus' commands.
@@ -148,7 +160,7 @@ public:
     // Whether the member may add the owner of key (a psID or a member ID) as a friend.
     BOOL MayAddAsFriend(const CString& key);
     // Whether the member may leave a message for the owner of key.
-    BOOL MayLeaveMessage(const CString& key);
+    BOOL MayLeaveMessage(const CString& key) override;
     // "plimb_new_record____": whether a message may be left on the card; answered to the asker.
     void HandleNewRecordRequest(const CString& payload, UINT port, const CString& address);
     // Adds the owner of the selected member card as a friend (command 32832).
@@ -160,13 +172,10 @@ public:
     // The member card of the member the friend panel has selected (command 32831).
     afx_msg void OnMenuUserMemberCard();
 
-    // The card centre's requests and the business talk (PropPageSearch_CardCentre.cpp).
-
-    // Sends the business-talk request for the selected card to the server; false when it
-    // was not sent (a balance under 10 K币 and a banned word are told in a box).
-    bool StartBusinessTalk();
-    // The request's 20-field body for the selected card; psId names the asked card.
-    CString BuildBusinessTalkBody(const CString& psId);
+    // The card centre and the currency transfer (PageCardCentre); the balance button
+    // shows the member's balance.
+    PageCardCentre& CardCentre() { return m_cardCentre; }
+    void ShowBalance(int balance) override;
 
     // Buttons (PropPageSearch_Buttons.cpp).
 
@@ -187,7 +196,7 @@ public:
     // Sets the Scroll Lock light on or off with one synthesised key press when it differs.
     void SetScrollLockLed(BOOL on);
     // Starts the sending sound's program.
-    void PlaySendSound();
+    void PlaySendSound() override;
     // Opens the menu of the button that armed the delayed button menu, below it.
     void ShowDelayedMenu();
     // Arms the status-clearing countdown: the status line empties 30 ticks from now.
@@ -271,8 +280,8 @@ public:
     // Menu commands on the group buttons and button 1331.
     void DeleteGroup();
     void CollectTempGroup();
-    // The group panel: the group chosen and the group requested last, the navigation index
-    // and marks, the category table.
+    // The group panel: the group chosen last and the selector's extra entry, the navigation
+    // index and marks, the category table.
     const GroupPanel& Groups() const { return m_groups; }
 
     // Asks the server after every friend; each counts as offline until answered.
@@ -282,12 +291,8 @@ public:
 
     // Own card slots (PropPageSearch_OwnCards.cpp).
 
-    // What a program that handed the page a card or message is told: whether it was kept
-    // (written, and its datagram gone to the server), and when not, why, as the member is
-    // to read it ("" when the page has nothing to add). Called once, before any box about
-    // it opens; a program that waits on it says why itself, so the page shows no box of
-    // its own about a datagram that did not go.
-    using KeptReply = std::function<void(bool kept, const CString& why)>;
+    // What a program that handed the page a card or message is told (PageView.h).
+    using KeptReply = ::KeptReply;
 
     // Rewrites one slot of ps_data.ini from the own slots; the other slots stay as the file
     // holds them. A member card slot is not written while the slots failed to load, nor
@@ -300,7 +305,7 @@ public:
     // Fills slot 17 with a system card and publishes it quietly; true only when its
     // datagram went to the server. told hears which, before any box.
     bool PublishSystemCard(const CString& prefix, const CString& suffix, const CString& title, const CString& body,
-                           const CString& validity, const KeptReply& told = nullptr);
+                           const CString& validity, const KeptReply& told = nullptr) override;
     // The own card slots with their submission, deletion and message count, to read.
     const OwnCardSlots& OwnSlots() const { return m_ownCards; }
 
@@ -315,12 +320,14 @@ public:
     void SaveNoteCard(const CString& text, const KeptReply& told = nullptr);
     // An editor's change to the stored card psId: sent to the server, slot 17 untouched.
     void EditNoteCard(const CString& psId, const CString& text, const KeptReply& told = nullptr);
-    // Notes-card codes of the hub; false when code is none of them. The editor at
-    // address:port is told whether its card was kept.
-    bool HandleNotesCardCode(const CString& code, const CString& payload, UINT port = 0,
-                             const CString& address = CString());
+    // The notes and favourites editors' new card ("vrm_card_data_pub___") and change of a
+    // stored card ("vrm_card_edit_chg___"), each editor at address:port told whether its
+    // card was kept; the server's word that a change was kept ("vrm_edit_psID_nei_c1").
+    void OnNoteCardSubmitted(const CString& payload, UINT port, const CString& address);
+    void OnNoteCardEdited(const CString& payload, UINT port, const CString& address);
+    void OnNoteCardSaved();
     // The message and private-card lists of the card menus.
-    void QueryNewLeaveWords();
+    void QueryNewLeaveWords() override;
     void QueryReadLeaveWords();
     void QuerySameTopicLeaveWords();
     void QueryMyNotesCards();
@@ -335,30 +342,15 @@ public:
     // false for any other card.
     bool OpenSelectedPrivateCard();
 
-    // Leave words (PropPageSearch_LeaveWords.cpp; the text rules are LeaveWords').
+    // Leave words (PageLeaveWords): the leave-a-message window, comments, the message
+    // manager and the notifier, with the notifier's state.
+    PageLeaveWords& LeaveWords() { return m_leaveWords; }
 
-    // The leave-a-message window for the owner of the selected card (command 32859).
-    void LeaveMessageOnCard();
-    // The leave-a-message window answering the sender of the selected message (32870).
-    void ReplyToLeaveWord();
-    // A short comment on the selected card, written by the outside comment program (32860).
-    void PostShortComment();
-    // Marks the selected message read and opens it in the message manager.
-    void ReadLeaveWord();
-    // The double click's message: true when the selected card is a message to the member,
-    // which is then opened.
-    bool OpenSelectedLeaveWord();
-    // Publishes a message from the leave-a-message window as the slot-17 message card.
-    // told hears whether it was kept, before any notice or box.
-    void PublishLeaveWord(const CString& message, const CString& subject, const CString& recipient,
-                          const KeptReply& told = nullptr);
-    // Leave-word codes of the hub; false when code is none of them.
-    bool HandleLeaveWordOwnCode(const CString& code, const CString& payload, UINT port, const CString& address);
-    // Starts a program of the program folder.
-    void StartProgram(const CString& fileName);
+    // Starts a program of the program folder (PropPageSearch_Launches.cpp).
+    void StartProgram(const CString& fileName) override;
     // Shows text through the outside notice program: one at a time, so while one runs a
     // new notice only replaces the text in its block.
-    void ShowOutsideNotice(const CString& text);
+    void ShowOutsideNotice(const CString& text) override;
 
     // "设为当前分类成员": the member card in the current group.
     afx_msg void OnMenuSetGroupMember();
@@ -384,7 +376,7 @@ public:
     // A card a program waits on goes nowhere while the member is offline: told hears so
     // (the reason the publishers are given), the server is asked to take him back, and
     // the result is true. False, nothing done, when he is online or no program waits.
-    bool RefusedWhileOffline(const KeptReply& told);
+    bool RefusedWhileOffline(const KeptReply& told) override;
     // Chooses a free slot and the key for the button whose menu was used, keeps the
     // hand-over text and starts the publisher program.
     void PublishNewCard(const CString& program);
@@ -397,7 +389,7 @@ public:
 
     void RequestRankingOn();
     void RequestRankingOff();
-    void DeleteSelectedRecord();
+    void DeleteSelectedRecord() override;
     // The final answer of a record-management request.
     void OnRecordManageResult(const CString& text);
     afx_msg void OnMenuSetRanking();
@@ -523,18 +515,23 @@ public:
     // The selected card's menu, 4 ticks after a click.
     virtual void ShowCardMenu();
     // Records the selected card's star rule.
-    virtual void RememberStarRule(const CString& psId);
+    void RememberStarRule(const CString& psId) override;
     // Starts the quick card publisher for the button whose menu was used.
     virtual void PublishQuickCard();
-    // A chat window's currency transfer to the server, and the server's two confirmations
-    // back to the page and the windows (the sender rule is tested before).
-    virtual void HandleTransferRelay(const CString& code, const CString& payload, UINT port, const CString& address);
-    // The dispatcher's families, virtual for the same reason (the sender rule is tested before).
+    // A chat window's friend request and the find program's member search, virtual so
+    // that a test sees them taken (the sender rule is tested before).
     virtual void HandleAddFriendRequest(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandleCardCentreRequest(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandleLeaveWordCode(const CString& code, const CString& payload, UINT port, const CString& address);
-    virtual void HandlePublishingCode(const CString& code, const CString& payload, UINT port, const CString& address);
     virtual void HandleMemberSearch(const CString& code, const CString& payload, UINT port, const CString& address);
+
+    // Handlers of the route table's rows (Routes.cpp), each of one code, the sender rule
+    // tested before.
+    // Publishing (PropPageSearch_Publish.cpp, _Records.cpp): the publisher's request, the
+    // server's confirmation of a card, its answer on the top list, the news wizard's
+    // cards written into ps_data.ini.
+    void OnPublisherRequest(const CString& payload, const CString& address);
+    void OnPublishConfirmation(const CString& payload, UINT port);
+    void OnRecordManageReply(const CString& payload);
+    void OnNewsCardsWritten();
 
     // Window handlers of the message map.
 
@@ -603,7 +600,7 @@ public:
     bool IsOnlineOnly() const { return m_bOnlineOnly == 1; }
     int QueriesStarted() const { return m_nQueriesStarted; }
     // The result table the card list shows.
-    ResultTable& Results() { return m_results; }
+    const ResultTable& Results() const { return m_results; }
     // The highlighted navigation button.
     const CFlatButton* NavButton() const { return m_pNavButton; }
     // The button whose menu was opened last (the one its commands act on) and its caption.
@@ -612,7 +609,7 @@ public:
     const CString& MenuKey() const { return m_strMenuKey; }
 
     // The fields of the card the member selected last.
-    const carddetails::CardFields& SelectedCardFields() const { return m_selected.Card(); }
+    const carddetails::CardFields& SelectedCardFields() const override { return m_selected.Card(); }
     // The tick machine's countdowns; OnTimer asks it what is due.
     PageTicker& Ticker() { return m_ticker; }
     const PageTicker& Ticker() const { return m_ticker; }
@@ -628,16 +625,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The card centre's requests (PropPageSearch_CardCentre.cpp), each answered to the
-    // centre at port and address.
-    void OnAutoTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnAutoTalkStart(const CString& payload);
-    void OnBusinessTalkRequest(const CString& payload, UINT port, const CString& address);
-    void OnSendFileRequest(const CString& payload, UINT port, const CString& address);
-    // The publishing family's codes (PropPageSearch_Publish.cpp, _Records.cpp).
-    void OnPublisherRequest(const CString& payload, const CString& address);
-    void OnPublishConfirmation(const CString& payload, UINT port);
-    void OnRecordManageReply(const CString& payload);
+    // The answer to a notes or favourites editor at address:port: whether its card was
+    // kept (nothing for the outside editor, port 0).
+    KeptReply NoteEditorReply(UINT port, const CString& address);
     // Shows what a failed read or write of ps_data.ini came to; for a file that cannot be
     // read whole, offers to keep what it still holds (the old file kept aside).
     void ReportSlotFile(SlotFileStatus status);
@@ -654,8 +644,6 @@ private:
     MemberSession& m_session;
     // The window that hosts the page, or null.
     CPageHost* m_pHost = nullptr;
-    // The host's chat windows; none open for a page without a host.
-    const ChatSlots& ChatWindows() const;
     // The member's record, to read.
     const OwnUserRecord& Member() const { return m_session.User(); }
     // The switch the page's buttons follow.
@@ -720,9 +708,6 @@ private:
     // The controls the compact form hid, and how far it moved the friend area.
     std::vector<int> m_compactHidden;
     int m_nCompactShift = 0;
-    // A notifier was started at m_notifierStarted and has not reported yet.
-    BOOL m_bNotifierOpen = FALSE;
-    CTime m_notifierStarted;
 
     // The owners of the page's state: the countdowns, the selected card, the groups and
     // navigation, the own card slots, the friends.
@@ -737,4 +722,7 @@ private:
     OwnCardSlots m_ownCards;
     // The friend table and the state of the friend list.
     FriendPanel m_friends;
+    // The features built on the owners above.
+    PageLeaveWords m_leaveWords{m_session, *this, m_ownCards, m_groups};
+    PageCardCentre m_cardCentre{m_session, *this, m_selected};
 };

@@ -42,7 +42,7 @@ struct CardCopy {
 
 BOOL CPropPageSearch::GroupLimitReached()
 {
-    int entries = m_cboGroups.GetCount() + (Member().currentGroupKey.IsEmpty() ? 1 : 0);
+    int entries = m_cboGroups.GetCount() + (m_groups.ExtraEntryKey().IsEmpty() ? 1 : 0);
     if (entries < kMaxSelectorEntries)
         return FALSE;
     MessageBox(m_hWnd, "可变群组数量已达到最大值（7个），增加失败！\r\n\r\n请点击[del]按钮减少群组后，再增加。\r\n\r\n",

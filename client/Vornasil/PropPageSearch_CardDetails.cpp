@@ -116,7 +116,7 @@ void CPropPageSearch::OnDblClickCardList(NMHDR*, LRESULT* pResult)
     case OpenAction::None:
         return;
     case OpenAction::ReadLeaveWord:
-        ReadLeaveWord();
+        m_leaveWords.ReadLeaveWord();
         return;
     case OpenAction::NotesEditor:
     case OpenAction::SiteEditor:
@@ -199,10 +199,10 @@ void CPropPageSearch::OpenGroupIntroduction()
     }
     StartQuery("[psattrib1] = '/" + group.key + "/' and [psstreet] = '" + group.key + "'", "taxis", FALSE);
     std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
-    if (FindGroupByKey(groups, group.key) < 0 && group.key != Member().currentGroupKey) {
+    if (FindGroupByKey(groups, group.key) < 0 && group.key != m_groups.ExtraEntryKey()) {
         // Not one of his groups: it is shown as the temporary group.
         ReloadGroupsKeepingNav();
-        m_session.SetCurrentGroup(group.key);
+        m_groups.SetExtraEntry(group.key);
         m_cboGroups.AddString(group.name);
         SelectGroupByName(group.key, 0);
         m_session.SetTempGroup(group.key);

@@ -49,7 +49,7 @@ void CPropPageSearch::SelectCategory(int index, CFlatButton& button, const CStri
     ArmDelayedMenu(button, index);
     MoveNavHighlight(&button, index);
     RebuildGroupControls();
-    m_session.SetCurrentGroup(key);
+    m_groups.SetExtraEntry(key);
     m_cboGroups.AddString(CategoryDisplayName(key));
     SelectGroupByName(key, 0);
     QueryCurrentGroup();

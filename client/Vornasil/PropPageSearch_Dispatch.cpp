@@ -1,26 +1,8 @@
-// The page's entry for received datagrams: the routes of the page's codes (Routes) name
-// the handler of each. Who may send them the hub has checked already; codes are compared
-// whole, and anything else is dropped.
+// The find program's member search: its row of the route table names it here.
 #include "PropPageSearch.h"
 
 #include "OwnUser.h"
-#include "Routes.h"
 #include "afxenv.h"
-
-void CPropPageSearch::DispatchDatagram(const CString& code, const CString& payload, UINT port, const CString& address)
-{
-    const Route* route = FindRoute(code);
-    if (route && route->onPage)
-        route->onPage(*this, code, payload, port, address);
-}
-
-void CPropPageSearch::HandleLeaveWordCode(const CString& code, const CString& payload, UINT port,
-                                          const CString& address)
-{
-    if (HandleLeaveWordOwnCode(code, payload, port, address))
-        return;
-    HandleNotesCardCode(code, payload, port, address);
-}
 
 void CPropPageSearch::HandleMemberSearch(const CString&, const CString& payload, UINT, const CString&)
 {

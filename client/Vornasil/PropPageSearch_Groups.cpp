@@ -105,7 +105,6 @@ void CPropPageSearch::SelectGroupByName(const CString& name, int nameOnly)
     if (entry < 0)
         return;
     m_cboGroups.SetCurSel(entry);
-    m_groups.NoteRequestedGroup(shown);
 }
 
 void CPropPageSearch::ShowListOfNoGroup(CFlatButton* button, int index)
@@ -123,7 +122,7 @@ CString CPropPageSearch::SelectorGroupKey()
     int sel = m_cboGroups.GetCurSel();
     if (sel >= 0)
         m_cboGroups.GetLBText(sel, text);
-    CString key = GroupPanel::KeyOfEntry(text, Member().currentGroupKey, Member().groupList);
+    CString key = GroupPanel::KeyOfEntry(text, m_groups.ExtraEntryKey(), Member().groupList);
     if (!key.IsEmpty())
         return key;
     // Repeating a query after a datagram ends here too: one such box at a time.
@@ -133,7 +132,7 @@ CString CPropPageSearch::SelectorGroupKey()
 
 void CPropPageSearch::QueryCurrentGroup()
 {
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     StartQuery(GroupClause(QueryScope(), key), kSortServer, FALSE);
@@ -142,7 +141,7 @@ void CPropPageSearch::QueryCurrentGroup()
 void CPropPageSearch::OnSelectGroup()
 {
     UpdateData(TRUE);
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     if (key == kAllGroups) {
@@ -180,9 +179,9 @@ void CPropPageSearch::OnGroupButton(UINT nId)
 void CPropPageSearch::OnHelpGroup()
 {
     std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
-    if (FindGroupByKey(groups, kHelpGroupKey) < 0 && Member().currentGroupKey != kHelpGroupKey) {
+    if (FindGroupByKey(groups, kHelpGroupKey) < 0 && m_groups.ExtraEntryKey() != kHelpGroupKey) {
         ReloadGroupsKeepingNav();
-        m_session.SetCurrentGroup(kHelpGroupKey);
+        m_groups.SetExtraEntry(kHelpGroupKey);
         m_cboGroups.AddString(NameOfKey(kHelpGroupKey));
     }
     SelectGroupByName(kHelpGroupKey, 0);
@@ -194,9 +193,9 @@ void CPropPageSearch::OnTempGroup()
     MoveNavHighlight(&m_btnTempGroup, kNavTempGroup);
     CString name = NameOfKey(Member().tempGroupKey);
     std::vector<GroupEntry> groups = ParseGroupList(Member().groupList);
-    if (FindGroupByName(groups, name) < 0 && Member().currentGroupKey != Member().tempGroupKey) {
+    if (FindGroupByName(groups, name) < 0 && m_groups.ExtraEntryKey() != Member().tempGroupKey) {
         ReloadGroupsKeepingNav();
-        m_session.SetCurrentGroup(Member().tempGroupKey);
+        m_groups.SetExtraEntry(Member().tempGroupKey);
         m_cboGroups.AddString(name);
     }
     SelectGroupByName(name, 1);
@@ -213,7 +212,6 @@ void CPropPageSearch::DeleteGroup()
     }
     GroupEntry group = groups[i];
     m_strMenuKey = group.Key();
-    m_groups.NoteRequestedGroup(group.Key());
     if (group.leaderId == Member().id && Member().memberAttributes[kAttrDeleteCoreGroup] != '2') {
         MessageBox(m_hWnd, "提示：核心群组，无法删除。\r\n\r\n只有通过系统管理员审批后，才能删除！\r\n\r\n", "提示信息",
                    MB_OK | MB_ICONINFORMATION);

@@ -1,7 +1,8 @@
 // The programs the page starts by itself: the system menu of button 1179 (news channel,
-// help page, profile, settings, exit), the find program and the day's account statement.
-// The profile and settings programs and the exit are the main window's; the page asks
-// its host for them.
+// help page, profile, settings, exit), the find program, the day's account statement,
+// any program of the program folder its features ask for and the outside notice. The
+// profile and settings programs and the exit are the main window's; the page asks its
+// host for them.
 #include "PropPageSearch.h"
 
 #include "Globals.h"
@@ -10,7 +11,33 @@
 #include "afxfile.h"
 #include "afxmenu.h"
 #include "afxmsgbox.h"
+#include "afxprocscan.h"
 #include "afxshell.h"
+
+namespace {
+
+// The notice program outside the system.
+constexpr const char* kNoticeProgram = "Pondrelo.exe";
+
+} // namespace
+
+void CPropPageSearch::StartProgram(const CString& fileName)
+{
+    ShellExecute(m_hWnd, "open", ProgramFolder() + fileName, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CPropPageSearch::ShowOutsideNotice(const CString& text)
+{
+    // Notices can be raised from outside as fast as datagrams come: a window for each
+    // would bury the desktop. The notice program never reports, so whether one is open
+    // is whether one runs from the program folder.
+    bool open = !platform::ProcessesRunningProgram((LPCTSTR)(ProgramFolder() + kNoticeProgram)).empty();
+    std::weak_ptr<void> alive = LifeToken();
+    WriteHandOverMapping("Pondrelo", text, 'w');
+    if (open || alive.expired())
+        return;
+    StartProgram(kNoticeProgram);
+}
 
 void CPropPageSearch::OnButtonSystemMenu()
 {

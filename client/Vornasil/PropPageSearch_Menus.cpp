@@ -135,17 +135,17 @@ void CPropPageSearch::OnMenuCollectCard()
 
 void CPropPageSearch::OnMenuLeaveMessage()
 {
-    LeaveMessageOnCard();
+    m_leaveWords.LeaveMessageOnCard();
 }
 
 void CPropPageSearch::OnMenuPostComment()
 {
-    PostShortComment();
+    m_leaveWords.PostShortComment();
 }
 
 void CPropPageSearch::OnMenuReplyLeaveWord()
 {
-    ReplyToLeaveWord();
+    m_leaveWords.ReplyToLeaveWord();
 }
 
 void CPropPageSearch::OnMenuSameTopicLeaveWords()

@@ -116,40 +116,40 @@ void CPropPageSearch::EditNoteCard(const CString& psId, const CString& text, con
         ShowNotSent(m_session.Link().NotSentText(change));
 }
 
-bool CPropPageSearch::HandleNotesCardCode(const CString& code, const CString& payload, UINT port,
-                                          const CString& address)
+CPropPageSearch::KeptReply CPropPageSearch::NoteEditorReply(UINT port, const CString& address)
 {
     // The editor waits for the word whether its card was kept; the outside notes editor
     // takes no answer and drops it.
-    auto told = [link = &m_session.Link(), port, address](bool kept, const CString& why) {
+    return [link = &m_session.Link(), port, address](bool kept, const CString& why) {
         if (port != 0)
             link->Send(CString(kCodeVrmCardDataDone) + (kept ? CString("1") : "0" + why), port, address);
     };
-    // The sender rules took the editors' codes from this machine only, the server's
-    // confirmation from the server only.
-    if (code == kCodeVrmCardDataPub) {
-        SaveNoteCard(payload, told);
-        return true;
-    }
-    if (code == kCodeVrmCardEditChg) {
-        int mark = payload.Find(']');
-        if (mark >= 0)
-            EditNoteCard(payload.Left(mark), payload.Mid(mark + 1), told);
-        else
-            told(false, "");
-        return true;
-    }
-    if (code == kCodeVrmEditPsIDNeiC1) {
-        std::weak_ptr<void> alive = LifeToken();
-        ShowOutsideNotice(kSavedNotice);
-        if (alive.expired())
-            return true;
-        // The favourites list as its button shows it, without arming the button's menu.
-        MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
-        StartQuery(cardquery::CollectedCardsClause(Member().id), cardquery::kSortServer, TRUE);
-        return true;
-    }
-    return false;
+}
+
+void CPropPageSearch::OnNoteCardSubmitted(const CString& payload, UINT port, const CString& address)
+{
+    SaveNoteCard(payload, NoteEditorReply(port, address));
+}
+
+void CPropPageSearch::OnNoteCardEdited(const CString& payload, UINT port, const CString& address)
+{
+    // psID "]" the card's new text.
+    int mark = payload.Find(']');
+    if (mark >= 0)
+        EditNoteCard(payload.Left(mark), payload.Mid(mark + 1), NoteEditorReply(port, address));
+    else
+        NoteEditorReply(port, address)(false, "");
+}
+
+void CPropPageSearch::OnNoteCardSaved()
+{
+    std::weak_ptr<void> alive = LifeToken();
+    ShowOutsideNotice(kSavedNotice);
+    if (alive.expired())
+        return;
+    // The favourites list as its button shows it, without arming the button's menu.
+    MoveNavHighlight(&m_btnCollected, kNavCollectedCards);
+    StartQuery(cardquery::CollectedCardsClause(Member().id), cardquery::kSortServer, TRUE);
 }
 
 void CPropPageSearch::QueryNewLeaveWords()

@@ -144,7 +144,7 @@ void CPropPageSearch::PublishMemberCardAtStart()
 void CPropPageSearch::OnMenuSetGroupMember()
 {
     // The key the answer acts on is the one the question names.
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     std::weak_ptr<void> alive = LifeToken();

@@ -157,19 +157,11 @@ bool CPropPageSearch::RefusedWhileOffline(const KeptReply& told)
     return true;
 }
 
-void CPropPageSearch::HandlePublishingCode(const CString& code, const CString& payload, UINT port,
-                                           const CString& address)
+void CPropPageSearch::OnNewsCardsWritten()
 {
-    if (code == kCodePublishDataAll)
-        OnPublisherRequest(payload, address);
-    else if (code == kCodePsmDataPublishOk)
-        OnPublishConfirmation(payload, port);
-    else if (code == kCodeUserRecordManOk)
-        OnRecordManageReply(payload);
-    else if (code == kCodePravintPublishData)
-        // The news wizard wrote its cards into the file: the next write of a slot must
-        // not bring back what they replaced.
-        ReadCardSlots();
+    // The news wizard wrote its cards into the file: the next write of a slot must not
+    // bring back what they replaced.
+    ReadCardSlots();
 }
 
 void CPropPageSearch::OnPublisherRequest(const CString& payload, const CString&)

@@ -72,7 +72,7 @@ void CPropPageSearch::OnSearchKeyword()
     // The field and record marks would break the datagram: refused without a word.
     if (HoldsFieldMarks(m_strKeyword))
         return;
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     StartQuery(KeywordClause(QueryScope(), key, m_strKeyword), kSortServer, key != kAllGroups);
@@ -83,9 +83,9 @@ void CPropPageSearch::OnButtonFriendsInfo()
     ArmDelayedMenu(m_btnFriendsInfo, kNavFriendsCards);
     MoveNavHighlight(&m_btnFriendsInfo, kNavFriendsCards);
     RebuildGroupControls();
-    m_session.SetCurrentGroup("好友信息000002");
+    m_groups.SetExtraEntry("好友信息000002");
     m_cboGroups.AddString(kFriendsCards);
-    SelectGroupByName(Member().currentGroupKey, 0);
+    SelectGroupByName(m_groups.ExtraEntryKey(), 0);
     QueryCurrentGroup();
 }
 
@@ -93,9 +93,9 @@ void CPropPageSearch::OnButtonMyInfo()
 {
     MoveNavHighlight(&m_btnMyInfo, kNavOwnCards);
     RebuildGroupControls();
-    m_session.SetCurrentGroup("我的信息000002");
+    m_groups.SetExtraEntry("我的信息000002");
     m_cboGroups.AddString(kOwnCards);
-    SelectGroupByName(Member().currentGroupKey, 0);
+    SelectGroupByName(m_groups.ExtraEntryKey(), 0);
     QueryCurrentGroup();
 }
 
@@ -115,7 +115,7 @@ void CPropPageSearch::OnButtonMessageCards()
 void CPropPageSearch::OnButtonNewestCards()
 {
     MoveNavHighlight(&m_btnNewest, kNavNewestCards);
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     StartQuery(RankedClause(QueryScope(), key), kSortNewest, key != kAllGroups);
@@ -124,7 +124,7 @@ void CPropPageSearch::OnButtonNewestCards()
 void CPropPageSearch::OnButtonMostClickedCards()
 {
     MoveNavHighlight(&m_btnMostClicked, kNavMostClicked);
-    CString key = m_groups.NoteRequestedGroup(SelectorGroupKey());
+    CString key = SelectorGroupKey();
     if (key == kNoTextResult)
         return;
     StartQuery(RankedClause(QueryScope(), key), kSortMostClicked, key != kAllGroups);

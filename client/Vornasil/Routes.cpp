@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "PropPageSearch.h"
@@ -12,28 +13,56 @@
 
 namespace {
 
-// A row's handler calls a member of the window or the page with the datagram as read.
+// A row's handler calls a member of the window or the page with what of the datagram it
+// reads: the code, payload, port and address; the payload, port and address; the payload
+// and port; the payload and address; the payload; or nothing.
+template <auto Handler, class Target>
+void Call(Target& target, const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    using H = decltype(Handler);
+    if constexpr (std::is_invocable_v<H, Target&, const CString&, const CString&, UINT, const CString&>)
+        (target.*Handler)(code, payload, port, address);
+    else if constexpr (std::is_invocable_v<H, Target&, const CString&, UINT, const CString&>)
+        (target.*Handler)(payload, port, address);
+    else if constexpr (std::is_invocable_v<H, Target&, const CString&, UINT>)
+        (target.*Handler)(payload, port);
+    else if constexpr (std::is_invocable_v<H, Target&, const CString&, const CString&>)
+        (target.*Handler)(payload, address);
+    else if constexpr (std::is_invocable_v<H, Target&, const CString&>)
+        (target.*Handler)(payload);
+    else
+        (target.*Handler)();
+}
+
 template <auto Handler>
 void Window(CVornasilDlg& window, const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    (window.*Handler)(code, payload, port, address);
+    Call<Handler>(window, code, payload, port, address);
 }
 
 template <auto Handler>
 void Page(CPropPageSearch& page, const CString& code, const CString& payload, UINT port, const CString& address)
 {
-    (page.*Handler)(code, payload, port, address);
+    Call<Handler>(page, code, payload, port, address);
 }
+
+// A row's handler on a feature of the page: Part gives the feature, Handler is its member.
+template <auto Part, auto Handler>
+void PagePart(CPropPageSearch& page, const CString& code, const CString& payload, UINT port, const CString& address)
+{
+    Call<Handler>((page.*Part)(), code, payload, port, address);
+}
+
+template <auto Handler>
+constexpr PageHandler LeaveWords = PagePart<&CPropPageSearch::LeaveWords, Handler>;
+
+template <auto Handler>
+constexpr PageHandler CardCentre = PagePart<&CPropPageSearch::CardCentre, Handler>;
 
 template <auto Handler>
 void Bytes(CVornasilDlg& window, const char* datagram, int length, UINT port, const CString& address)
 {
     (window.*Handler)(datagram, length, port, address);
-}
-
-void NoRecords(CPropPageSearch& page, const CString&, const CString&, UINT, const CString&)
-{
-    page.OnNoRecords();
 }
 
 constexpr SenderRule kFromServer{Sender::Server, 0};
@@ -54,17 +83,17 @@ const std::vector<Route> kRoutes = {
     {kCodeWpsGetDataInit, kFromOwnMachine, Window<&CVornasilDlg::OnPublisherHandOver>, nullptr},
     {kCodeVrmEditPsIDNeiok1, kFromServer, Window<&CVornasilDlg::OnNotesCardRecoded>, nullptr},
     // Flash-player windows.
-    {kCodeSetAttribIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
-    {kCodeSetAttribCancel, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekSlotDatagram>, nullptr},
+    {kCodeSetAttribIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekRegistration>, nullptr},
+    {kCodeSetAttribCancel, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekCancel>, nullptr},
     {kCodeSetAttrOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::OnMorvekMessage>, nullptr},
     // Account statement.
     {kCodeMoneySearchInOut, kFromOwnMachine, Window<&CVornasilDlg::OnStatementQuery>, nullptr},
     {kCodeMoneySearchInOutOk, kFromServer, Window<&CVornasilDlg::OnStatementAnswer>, nullptr},
     // Chat windows.
-    {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
-    {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
-    {kCodeShortCentMsgKept, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
-    {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::HandleChatWindowDatagram>, nullptr},
+    {kCodeShortCentIniStart, kFromOwnMachine, Window<&CVornasilDlg::OnChatWindowOpened>, nullptr},
+    {kCodeShortCentCancel, kFromOwnMachine, Window<&CVornasilDlg::OnChatWindowClosed>, nullptr},
+    {kCodeShortCentMsgKept, kFromOwnMachine, Window<&CVornasilDlg::OnChatWindowMessageKept>, nullptr},
+    {kCodeJxxDataOutTransmt, kFromOwnMachine, Window<&CVornasilDlg::OnChatWindowOwnMessage>, nullptr},
     // Presence.
     {kCodeIpaddLoginChangOk, kFromServer, Window<&CVornasilDlg::OnLoginAcknowledged>, nullptr},
     {kCodeStopMyIpaddChang, kFromServer, Window<&CVornasilDlg::OnSignedInElsewhere>, nullptr},
@@ -73,11 +102,11 @@ const std::vector<Route> kRoutes = {
     // Chat traffic and file offers. A peer's message is not checked for the receiver: the
     // server delivers it to the member's machine. The handler tells a chat window's
     // activity notice (this machine) from the server's acknowledgement.
-    {kCodeJxxDataOutAll, kFromServer, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodeJxxDataOutAllOk, {Sender::OwnMachineOrServer, 1}, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePleaseReceiveFile, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePondreloNoReceive, kFromOwnMachine, Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
-    {kCodePleaseSetStreet, ServerTo(1), Window<&CVornasilDlg::HandleChatDatagram>, nullptr},
+    {kCodeJxxDataOutAll, kFromServer, Window<&CVornasilDlg::OnPeerMessageDatagram>, nullptr},
+    {kCodeJxxDataOutAllOk, {Sender::OwnMachineOrServer, 1}, Window<&CVornasilDlg::OnChatAcknowledgementDatagram>, nullptr},
+    {kCodePleaseReceiveFile, ServerTo(1), Window<&CVornasilDlg::OnFileOfferDatagram>, nullptr},
+    {kCodePondreloNoReceive, kFromOwnMachine, Window<&CVornasilDlg::OnOfferRefused>, nullptr},
+    {kCodePleaseSetStreet, ServerTo(1), Window<&CVornasilDlg::OnSetStreet>, nullptr},
     // Profile and settings.
     {kCodeSelvonyraSaveAll, kFromOwnMachine, Window<&CVornasilDlg::SaveProfile>, nullptr},
     {kCodeSelvonyraAndCancel, kFromOwnMachine, Window<&CVornasilDlg::OnProfileProgramDone>, nullptr},
@@ -87,33 +116,33 @@ const std::vector<Route> kRoutes = {
     // the paying member first and the paid one second.
     {kCodePSHadGetDataOk, kFromServer, nullptr, Page<&CPropPageSearch::OnSearchResults>},
     {kCodeGetPsToOnlineOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPushedCard>},
-    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodeDataBaseEndFind, kFromServer, nullptr, NoRecords},
-    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeLeaveWordsDaError, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
-    {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodeSearchGoodIAmOk, ServerTo(1), nullptr, CardCentre<&PageCardCentre::OnTransferPaid>},
+    {kCodeSearchGoodGetMem, ServerTo(2), nullptr, CardCentre<&PageCardCentre::OnTransferReceived>},
+    {kCodeDataBaseEndFind, kFromServer, nullptr, Page<&CPropPageSearch::OnNoRecords>},
+    {kCodeIfHaveLeaveWorOk, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnNotice>},
+    {kCodeLeaveWordsData2Ok, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnCommentPublished>},
+    {kCodeLeaveWordsDaError, kFromServer, nullptr, LeaveWords<&PageLeaveWords::OnCommentRefused>},
+    {kCodeVrmEditPsIDNeiC1, kFromServer, nullptr, Page<&CPropPageSearch::OnNoteCardSaved>},
+    {kCodeUserRecordManOk, kFromServer, nullptr, Page<&CPropPageSearch::OnRecordManageReply>},
+    {kCodePsmDataPublishOk, kFromServer, nullptr, Page<&CPropPageSearch::OnPublishConfirmation>},
     // The workspace page: the child programs' requests. Their handlers add their own
     // rules on top (the selected card, the submitted card, the paying window, rights and
     // prices). A payment names the member as the payer.
     {kCodeTalkAddFriends, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleAddFriendRequest>},
-    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, Page<&CPropPageSearch::HandleTransferRelay>},
-    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
-    {kCodePlimbSendFile, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleCardCentreRequest>},
-    {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
-    {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandlePublishingCode>},
+    {kCodeSearchGoodTalk, {Sender::OwnMachine, 1}, nullptr, CardCentre<&PageCardCentre::OnTransferRequest>},
+    {kCodePlimbStartZubTalk, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnBusinessTalkRequest>},
+    {kCodeLeaveWordsPub1, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnPublished>},
+    {kCodePondreloLWGetTime, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnNotifierPollTime>},
+    {kCodeVrmCardDataPub, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardSubmitted>},
+    {kCodeVrmCardEditChg, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNoteCardEdited>},
+    {kCodePlimbSendFile, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnSendFileRequest>},
+    {kCodePlimbAutoTalk, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnAutoTalkRequest>},
+    {kCodePlimbAutoTalkStart, kFromOwnMachine, nullptr, CardCentre<&PageCardCentre::OnAutoTalkStart>},
+    {kCodePlimbNewRecord, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleNewRecordRequest>},
+    {kCodePublishDataAll, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnPublisherRequest>},
+    {kCodePravintPublishData, kFromOwnMachine, nullptr, Page<&CPropPageSearch::OnNewsCardsWritten>},
     {kCodeFindUseMember, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleMemberSearch>},
-    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, Page<&CPropPageSearch::HandleLeaveWordCode>},
+    {kCodeTrellowenDelRec, kFromOwnMachine, nullptr, LeaveWords<&PageLeaveWords::OnManagerDeleteRequest>},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main client's receive routes: one row for each code it takes, with who may send the
-// code and the handler that takes it, on the main window or on its workspace page. A code
-// the client comes to take is added as one row here; a code no row names is dropped.
+// code and the one handler that takes it, on the main window, on its workspace page or on
+// one of the page's features. A code the client comes to take is added as one row here; a
+// code no row names is dropped.
 #pragma once
 
 #include <string_view>

@@ -116,14 +116,19 @@ public:
     void OnNotesCardRecoded(const CString& code, const CString& payload, UINT port, const CString& address);
     // A flash player registers or closes its slot; one passes on a member's message
     // (VornasilDlg_Morvek.cpp).
-    void OnMorvekSlotDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnMorvekRegistration(const CString& payload, UINT port, const CString& address);
+    void OnMorvekCancel(const CString& payload, UINT port, const CString& address);
     void OnMorvekMessage(const CString& code, const CString& payload, UINT port, const CString& address);
     // The statement program's query, and the server's answer for it (VornasilDlg_Profile.cpp).
     void OnStatementQuery(const CString& code, const CString& payload, UINT port, const CString& address);
     void OnStatementAnswer(const CString& code, const CString& payload, UINT port, const CString& address);
-    // A chat window registers, closes, or passes on a message of the member
-    // (VornasilDlg_ChatSlots.cpp).
-    BOOL HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // A chat window registers, closes, has kept a message it was handed, or passes on a
+    // message of the member (VornasilDlg_ChatSlots.cpp). The sender rules took them from
+    // this machine only.
+    void OnChatWindowOpened(const CString& payload, UINT port, const CString& address);
+    void OnChatWindowClosed(const CString& payload, UINT port);
+    void OnChatWindowMessageKept(const CString& payload, UINT port);
+    void OnChatWindowOwnMessage(const CString& payload);
     // Presence (VornasilDlg_Presence.cpp): the server acknowledged the announcement, the
     // member signed in elsewhere, the server asks whether he is online, another member is.
     void OnLoginAcknowledged(const CString& code, const CString& payload, UINT port, const CString& address);
@@ -131,7 +136,16 @@ public:
     void OnAreYouOnline(const CString& code, const CString& payload, UINT port, const CString& address);
     void OnShownOnline(const CString& code, const CString& payload, UINT port, const CString& address);
     // Chat traffic and file offers (VornasilDlg_ChatTraffic.cpp).
-    BOOL HandleChatDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    // The server's ones came from the server, with the member's own ID first where they
+    // are addressed to him; the refusal from this machine. A peer's message, the
+    // acknowledgement of one (or a chat window's activity notice), a file offered, a
+    // notifier's refusal of an offer, the street-setting notice.
+    void OnPeerMessageDatagram(const CString& code, const CString& payload, UINT port, const CString& address);
+    void OnChatAcknowledgementDatagram(const CString& code, const CString& payload, UINT port,
+                                       const CString& address);
+    void OnFileOfferDatagram(const CString& payload);
+    void OnOfferRefused(const CString& payload);
+    void OnSetStreet(const CString& code, const CString& payload, UINT port, const CString& address);
     // Drops the oldest file-offer notifier from those counted as open.
     void ForgetOldestOfferNotifier();
     // Whether the member with that ID is in the friend list as a friend (not a stranger).
@@ -236,6 +250,9 @@ private:
     CTime m_offerNotifierStarted[kOfferNotifiersMax];
     int m_nOfferNotifiers = 0;
     int m_nMorvekWaitTicks[kMorvekSlotCount] = {};
+    // The flash-player slot a player of this machine (address) names in payload, with the
+    // key it was started with; null for any other.
+    MorvekSlot* MorvekSlotOf(const CString& payload, const CString& address);
 
 public:
     // What tests read of the window's own state: whether it has initialised, the

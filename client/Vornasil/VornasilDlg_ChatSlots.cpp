@@ -108,54 +108,47 @@ void CVornasilDlg::ReleaseChatSlot(int index)
     m_session.Chats().GiveUpWindow(index);
 }
 
-BOOL CVornasilDlg::HandleChatWindowDatagram(const CString& code, const CString& payload, UINT port,
-                                            const CString& address)
+void CVornasilDlg::OnChatWindowOpened(const CString& payload, UINT port, const CString& address)
 {
-    // The sender rules took these from this machine only.
-    if (code == kCodeShortCentIniStart) {
-        // slot "~@" peer ID "~@" launch number; Brenk leaves the number out.
-        CString slotText, rest, peerId, number;
-        SplitAtFirst(payload, kFieldMark, slotText, rest);
-        if (!SplitAtFirst(rest, kFieldMark, peerId, number)) {
-            peerId = rest;
-            number.Empty();
-        }
-        ChatRegistration registration =
-            m_session.Chats().Register(ChatSlotNumber(slotText), peerId, number, (int)port);
-        if (registration.answer == ChatRegistration::Answer::Ended)
-            m_session.Link().Send(kCodePlimbChangeCancel, port, address);
-        if (registration.answer != ChatRegistration::Answer::Taken)
-            return TRUE;
-        NoteChatOpened(peerId);
-        m_session.Link().Send(kCodeShortCentIniStOk + registration.number, port, address);
-        return TRUE;
+    // slot "~@" peer ID "~@" launch number; Brenk leaves the number out.
+    CString slotText, rest, peerId, number;
+    SplitAtFirst(payload, kFieldMark, slotText, rest);
+    if (!SplitAtFirst(rest, kFieldMark, peerId, number)) {
+        peerId = rest;
+        number.Empty();
     }
+    ChatRegistration registration = m_session.Chats().Register(ChatSlotNumber(slotText), peerId, number, (int)port);
+    if (registration.answer == ChatRegistration::Answer::Ended)
+        m_session.Link().Send(kCodePlimbChangeCancel, port, address);
+    if (registration.answer != ChatRegistration::Answer::Taken)
+        return;
+    NoteChatOpened(peerId);
+    m_session.Link().Send(kCodeShortCentIniStOk + registration.number, port, address);
+}
 
-    if (code == kCodeShortCentCancel) {
-        CString slotText, peerId;
-        SplitAtFirst(payload, kFieldMark, slotText, peerId);
-        m_session.Chats().Close(ChatSlotNumber(slotText), peerId, (int)port);
-        return TRUE;
-    }
+void CVornasilDlg::OnChatWindowClosed(const CString& payload, UINT port)
+{
+    CString slotText, peerId;
+    SplitAtFirst(payload, kFieldMark, slotText, peerId);
+    m_session.Chats().Close(ChatSlotNumber(slotText), peerId, (int)port);
+}
 
-    if (code == kCodeShortCentMsgKept) {
-        // slot "~@" peer ID "~@" the message's tag and text, from the port the slot's
-        // window registered.
-        CString slotText, rest, peerId, message;
-        SplitAtFirst(payload, kFieldMark, slotText, rest);
-        SplitAtFirst(rest, kFieldMark, peerId, message);
-        if (m_session.Chats().IsRegisteredWindow(ChatSlotNumber(slotText), peerId, (int)port))
-            OnMessageKept(peerId, message);
-        return TRUE;
-    }
+void CVornasilDlg::OnChatWindowMessageKept(const CString& payload, UINT port)
+{
+    // slot "~@" peer ID "~@" the message's tag and text, from the port the slot's window
+    // registered.
+    CString slotText, rest, peerId, message;
+    SplitAtFirst(payload, kFieldMark, slotText, rest);
+    SplitAtFirst(rest, kFieldMark, peerId, message);
+    if (m_session.Chats().IsRegisteredWindow(ChatSlotNumber(slotText), peerId, (int)port))
+        OnMessageKept(peerId, message);
+}
 
-    if (code == kCodeJxxDataOutTransmt) {
-        // The member is busy in a chat: nothing waits unseen.
-        if (RelayOwnMessage(payload))
-            m_bTrayBlink = 0;
-        return TRUE;
-    }
-    return FALSE;
+void CVornasilDlg::OnChatWindowOwnMessage(const CString& payload)
+{
+    // The member is busy in a chat: nothing waits unseen.
+    if (RelayOwnMessage(payload))
+        m_bTrayBlink = 0;
 }
 
 bool CVornasilDlg::RelayOwnMessage(const CString& envelope)

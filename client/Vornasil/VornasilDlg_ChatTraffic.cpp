@@ -179,39 +179,45 @@ void CVornasilDlg::ForgetOldestOfferNotifier()
     m_nOfferNotifiers--;
 }
 
-BOOL CVornasilDlg::HandleChatDatagram(const CString& code, const CString& payload, UINT, const CString& address)
+void CVornasilDlg::OnPeerMessageDatagram(const CString& code, const CString& payload, UINT, const CString&)
 {
-    // The sender rules took these from the server (the member's own ID first where it is
-    // addressed to him), and the refusal from this machine.
-    if (code == kCodeJxxDataOutAll) {
-        // A message cut short is read as the chat window reads it. The sender's ID names a
-        // slot, a friend entry and a transcript file; his tag names the message.
-        ChatMessage message;
-        ParseChatMessage(payload, message);
-        if (IsPlainMemberId(message.senderId) && IsMessageTag(message.tag))
-            OnPeerMessage(message, code + payload);
-    } else if (code == kCodeJxxDataOutAllOk) {
-        ChatAcknowledgement ack;
-        ParseChatAcknowledgement(payload, ack);
-        OnChatAcknowledgement(ack, code + payload, address);
-    } else if (code == kCodePleaseReceiveFile) {
-        DeliveredFileOffer offer;
-        if (ParseDeliveredFileOffer(payload, offer) && OfferFitsNotice(offer))
-            OnFileOffer(offer);
-    } else if (code == kCodePondreloNoReceive) {
-        // A notifier refused and ends: the next offer may start one.
-        ForgetOldestOfferNotifier();
-        CString senderAddress, senderPort;
-        if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && m_session.Link().IsOpen())
-            m_session.Link().Send(kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
-    } else if (code == kCodePleaseSetStreet) {
-        CString ownId, rest;
-        SplitAtFirst(payload, kFieldMark, ownId, rest);
-        m_session.Link().Send(code + rest, 90, Member().ownIp);
-    } else {
-        return FALSE;
-    }
-    return TRUE;
+    // A message cut short is read as the chat window reads it. The sender's ID names a
+    // slot, a friend entry and a transcript file; his tag names the message.
+    ChatMessage message;
+    ParseChatMessage(payload, message);
+    if (IsPlainMemberId(message.senderId) && IsMessageTag(message.tag))
+        OnPeerMessage(message, code + payload);
+}
+
+void CVornasilDlg::OnChatAcknowledgementDatagram(const CString& code, const CString& payload, UINT,
+                                                 const CString& address)
+{
+    ChatAcknowledgement ack;
+    ParseChatAcknowledgement(payload, ack);
+    OnChatAcknowledgement(ack, code + payload, address);
+}
+
+void CVornasilDlg::OnFileOfferDatagram(const CString& payload)
+{
+    DeliveredFileOffer offer;
+    if (ParseDeliveredFileOffer(payload, offer) && OfferFitsNotice(offer))
+        OnFileOffer(offer);
+}
+
+void CVornasilDlg::OnOfferRefused(const CString& payload)
+{
+    // A notifier refused and ends: the next offer may start one.
+    ForgetOldestOfferNotifier();
+    CString senderAddress, senderPort;
+    if (SplitAtFirst(payload, kItemMark, senderAddress, senderPort) && m_session.Link().IsOpen())
+        m_session.Link().Send(kCodePleaseNoReceive, (UINT)AfxAtoi(senderPort), senderAddress);
+}
+
+void CVornasilDlg::OnSetStreet(const CString& code, const CString& payload, UINT, const CString&)
+{
+    CString ownId, rest;
+    SplitAtFirst(payload, kFieldMark, ownId, rest);
+    m_session.Link().Send(code + rest, 90, Member().ownIp);
 }
 
 void CVornasilDlg::OnPeerMessage(const ChatMessage& m, const CString& datagram)

@@ -94,7 +94,7 @@ void CVornasilDlg::RunRoute(const Route* route, const CString& code, const CStri
     if (route->onWindow)
         route->onWindow(*this, code, payload, port, address);
     else if (route->onPage)
-        m_page.DispatchDatagram(code, payload, port, address);
+        route->onPage(m_page, code, payload, port, address);
 }
 
 void CVornasilDlg::RunBytesRoute(const Route* route, const char* datagram, int length, UINT port,

@@ -111,26 +111,36 @@ void CVornasilDlg::OnMorvekMessage(const CString&, const CString& payload, UINT,
     RelayOwnMessage(payload);
 }
 
-void CVornasilDlg::OnMorvekSlotDatagram(const CString& code, const CString& payload, UINT port,
-                                        const CString& address)
+void CVornasilDlg::OnMorvekRegistration(const CString& payload, UINT port, const CString& address)
 {
+    if (MorvekSlot* slot = MorvekSlotOf(payload, address)) {
+        slot->port = (int)port;
+        m_session.Link().Send(kCodeSetAttribIniStOk, port, address);
+    }
+}
+
+void CVornasilDlg::OnMorvekCancel(const CString& payload, UINT, const CString& address)
+{
+    if (MorvekSlot* slot = MorvekSlotOf(payload, address)) {
+        m_nMorvekWaitTicks[slot - m_morvekSlots] = 0;
+        *slot = MorvekSlot{};
+    }
+}
+
+MorvekSlot* CVornasilDlg::MorvekSlotOf(const CString& payload, const CString& address)
+{
+    // Only the players of this machine, each about the slot it was started for: slot
+    // "~@" key.
     if (Member().ownIp.IsEmpty() || address != Member().ownIp)
-        return;
-    const bool registration = code == kCodeSetAttribIniStart;
+        return nullptr;
     CString slotText, rest;
     SplitAtFirst(payload, kFieldMark, slotText, rest);
     const int index = MorvekSlotNumber(slotText);
     const CString key = TakeField(rest, kFieldMark);
     if (index < 0)
-        return;
+        return nullptr;
     MorvekSlot& slot = m_morvekSlots[index];
     if (slot.inUse != 1 || slot.key != key)
-        return;
-    if (registration) {
-        slot.port = (int)port;
-        m_session.Link().Send(kCodeSetAttribIniStOk, port, address);
-    } else {
-        slot = MorvekSlot{};
-        m_nMorvekWaitTicks[index] = 0;
-    }
+        return nullptr;
+    return &slot;
 }

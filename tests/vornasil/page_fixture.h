@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "OwnUser.h"
 #include "PropPageSearch.h"
+#include "Routes.h"
 #include "main_window_fixture.h"
 
 namespace vtest {
@@ -30,6 +31,18 @@ inline void PrepareMember(MemberSession& session, int starLevel = 4)
         std::fill(std::begin(u.categoryRights), std::end(u.categoryRights), '0');
         u.categoryRights[11 - kFirstCategoryIndex] = '1'; // 餐饮100003
     });
+}
+
+// Runs the handler that code's route names on the page, as the hub does once it has let
+// the sender through; false when no route of the page's takes code.
+inline bool DeliverToPage(CPropPageSearch& page, const CString& code, const CString& payload, UINT port,
+                          const CString& address)
+{
+    const Route* route = FindRoute(code);
+    if (!route || !route->onPage)
+        return false;
+    route->onPage(page, code, payload, port, address);
+    return true;
 }
 
 // A page whose two context menus are counted instead of opened.

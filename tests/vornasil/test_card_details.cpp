@@ -451,7 +451,7 @@ TEST_F(CardActionsTest, AGroupDescriptionListsAPublicGroupAndKeepsItAsTheTempora
     EXPECT_EQ(page->QueryWhere(), "[psattrib1] = '/旅游000888/' and [psstreet] = '旅游000888'");
     EXPECT_EQ(page->QuerySort(), "taxis");
     EXPECT_EQ(Member().tempGroupKey, "旅游000888");
-    EXPECT_EQ(Member().currentGroupKey, "旅游000888");
+    EXPECT_EQ(page->Groups().ExtraEntryKey(), "旅游000888");
     CString caption;
     page->ButtonOf(IDC_VIEW_TEMP_GROUP)->GetWindowText(caption);
     EXPECT_EQ(caption, "旅游");

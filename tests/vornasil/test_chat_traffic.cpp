@@ -10,6 +10,7 @@
 #include "HandOverMapping.h"
 #include "afxtime.h"
 #include "chat_fixture.h"
+#include "page_fixture.h"
 #include "afxprocscan.h"
 #include "afxsockuser.h"
 
@@ -372,7 +373,10 @@ TEST_F(ChatTrafficTest, ShowWindowOpensTheChatWithTheWaitingSender)
     EditMember([&](OwnUserRecord& u) { u.trayBlinkOn = '1'; });
     Deliver(server83, Message("000777", "[1]", "你好"));
     ASSERT_TRUE(dlg->TrayBlinking());
-    dlg->Page().Ticker().StartCardBlink();
+    // A card pushed for a business talk sets the card list blinking.
+    ASSERT_TRUE(vtest::DeliverToPage(dlg->Page(), "get_ps_to_online_ok_", vtest::CardRecord("100001-1").c_str(), 83,
+                                     "127.0.0.2"));
+    ASSERT_TRUE(dlg->Page().Ticker().IsCardBlinking());
     dlg->SendMessage(WM_COMMAND, ID_MENU_SHOW_WINDOW, 0);
     EXPECT_FALSE(dlg->TrayBlinking());
     // The cards' blink is the page's own: a chat opened does not end it.

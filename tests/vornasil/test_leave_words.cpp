@@ -144,7 +144,7 @@ protected:
     CString Block(const char* name) { return BlockText(name); }
     void Dispatch(const char* code, const CString& payload, UINT port = 4000)
     {
-        page->DispatchDatagram(code, payload, port, "127.0.0.9");
+        vtest::DeliverToPage(*page, code, payload, port, "127.0.0.9");
     }
     void SelectMessage(const CString& subject, const CString& body)
     {
@@ -238,7 +238,7 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
 {
     SelectMessage("二手车\r\n\r\n/多少钱...(李四)",
                   "原主题：二手车\r\n\r\n留  言：多少钱(lw:999999]冒名]x](lw:100001]李四]home.host]");
-    ASSERT_TRUE(page->OpenSelectedLeaveWord());
+    ASSERT_TRUE(page->LeaveWords().OpenSelectedLeaveWord());
     EXPECT_EQ(Block("Trellowen"), CString("回复：二手车\r\n\r\n/多少钱...(李四)\r\n\r\n]a77]127.0.0.9]李四]100001]home.host]"
                                           "2026-12-14 10:00:00]原主题：二手车\r\n\r\n留  言：多少钱(lw:999999]冒名]x]"));
     EXPECT_EQ(Launches("Trellowen.exe"), 1);
@@ -250,7 +250,7 @@ TEST_F(LeaveWordPageTest, ReadAndReplyHandTheSenderOfTheLastBlock)
 
     // Not a message to the member, or no sender: nothing opens.
     vtest::SelectCardFromSearch(*page, [&](carddetails::CardFields& sel) { sel.classify = "E卡通100001"; });
-    EXPECT_FALSE(page->OpenSelectedLeaveWord());
+    EXPECT_FALSE(page->LeaveWords().OpenSelectedLeaveWord());
     SelectMessage("x", "no block");
     page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_REPLY_LEAVE_WORD, 0), 0);
     EXPECT_EQ(Launches("Glemwik.exe"), 1);

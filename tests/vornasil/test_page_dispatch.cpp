@@ -13,10 +13,14 @@ class RoutedPage : public vtest::ProbePage {
 public:
     using ProbePage::ProbePage;
     std::vector<std::string> taken;
-    void HandleCardCentreRequest(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
-    void HandleTransferRelay(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
-    void HandleLeaveWordCode(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
-    void HandleMemberSearch(const CString& c, const CString&, UINT, const CString&) override { taken.push_back(c.str()); }
+    void HandleAddFriendRequest(const CString& c, const CString&, UINT, const CString&) override
+    {
+        taken.push_back("friend " + c.str());
+    }
+    void HandleMemberSearch(const CString& c, const CString&, UINT, const CString&) override
+    {
+        taken.push_back("search " + c.str());
+    }
 };
 
 class DispatchTest : public PageAloneTest {
@@ -31,33 +35,30 @@ protected:
         page->KillTimer(1);
         EditMember([&](OwnUserRecord& u) { u.ownIp = "127.0.0.9"; });
     }
-    bool Taken(const char* code, const char* payload, const char* from)
-    {
-        size_t before = routed->taken.size();
-        page->DispatchDatagram(code, payload, 4000, from);
-        return routed->taken.size() > before;
-    }
     RoutedPage* routed = nullptr;
 };
 
 TEST_F(DispatchTest, CodesGoToTheirHandlerComparedWhole)
 {
-    // Who sent them the hub has checked; the page only routes.
+    // Who sent them the hub has checked; the row of each code names the handler.
     struct Case {
         const char* code;
-        bool taken;
+        const char* taken; // what the page recorded, "" for nothing
+        bool routed;       // whether a route of the page's takes the code
     } cases[] = {
-        {"plimb_new_record____", true},
-        {"search_good_i_am_ok_", true},
-        {"pondreloLW_get_time_", true},
-        {"find_use_member_____", true},
-        {"vrm_card_edit_chg___", true},
+        {"find_use_member_____", "search find_use_member_____", true},
+        {"talk_add_friends____", "friend talk_add_friends____", true},
         // A trailing underscore or a letter's case away from a code is no code.
-        {"plimb_new_record___", false},
-        {"Plimb_new_record____", false},
+        {"find_use_member____", "", false},
+        {"Find_use_member_____", "", false},
+        // The main window's code is not the page's.
+        {"short_cent_Cancel___", "", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Taken(c.code, "000123~@100001~@90~@", "127.0.0.10"), c.taken) << c.code;
+    for (const Case& c : cases) {
+        routed->taken.clear();
+        EXPECT_EQ(vtest::DeliverToPage(*page, c.code, "", 4000, "127.0.0.9"), c.routed) << c.code;
+        EXPECT_EQ(routed->taken.empty() ? std::string() : routed->taken.back(), c.taken) << c.code;
+    }
 }
 
 TEST_F(DispatchTest, CategoryDescriptionHandsTheNameToTheViewer)

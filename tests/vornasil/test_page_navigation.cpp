@@ -106,7 +106,7 @@ TEST_F(NavigationTest, AListOfNoGroupIsNamedByTheHighlightAndTheSelector)
         ASSERT_EQ(Selected(), CString("我的信息"));
         ASSERT_EQ(Button(IDC_VIEW_MINE).GetNormalTextColor(), kMagenta);
         const int queries = page->QueriesStarted();
-        page->DispatchDatagram(c.code, c.payload, 4000, "127.0.0.9");
+        vtest::DeliverToPage(*page, c.code, c.payload, 4000, "127.0.0.9");
         EXPECT_EQ(page->QueriesStarted(), queries + 1);
         EXPECT_EQ(Button(IDC_VIEW_MINE).GetNormalTextColor(), kBlack);
         for (UINT view : {IDC_VIEW_FRIENDS, IDC_VIEW_COLLECTED, IDC_VIEW_MESSAGES, IDC_VIEW_NEWEST}) {
@@ -120,7 +120,7 @@ TEST_F(NavigationTest, HighlightMovesBetweenCategoryAndViewButtons)
 {
     Click(IDC_CAT_DINING);
     EXPECT_EQ(Button(IDC_CAT_DINING).GetNormalTextColor(), kMagenta);
-    EXPECT_EQ(Member().currentGroupKey, CString("餐饮100003"));
+    EXPECT_EQ(page->Groups().ExtraEntryKey(), CString("餐饮100003"));
     EXPECT_EQ(Selected(), CString("餐饮"));
 
     Click(IDC_CAT_TRAVEL);

@@ -136,7 +136,7 @@ TEST_F(SearchTest, RepliesHoldingFewerRecordsThanTheyClaim)
             payload += vtest::CardRecord(id);
         if (c.cutRecord)
             payload += vtest::CardRecord("399-1").substr(0, 60);
-        Page().DispatchDatagram("PS_had_get_data__ok_", CString(payload), 83, serverAddress.c_str());
+        vtest::DeliverToPage(Page(), "PS_had_get_data__ok_", CString(payload), 83, serverAddress.c_str());
         EXPECT_EQ(Page().CardList().GetItemCount(), c.held);
         for (int row = 0; row < Page().CardList().GetItemCount(); row++)
             EXPECT_FALSE(Page().CardList().GetItemText(row, 8).IsEmpty()) << "row " << row;

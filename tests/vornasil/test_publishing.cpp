@@ -402,7 +402,7 @@ TEST_F(PublishTest, SystemCardInSlot17KeepsItsOtherFieldsAndShowsItsNotice)
     CardSlot stored = vtest::StoredCard(17, "");
     AccessSlotAttribute(stored, "pstel", SlotAccess::Write, "0571-1");
     vtest::StoreOwnCards(Page(), {stored});
-    Page().PublishLeaveWord("留言正文", "", "000456");
+    Page().LeaveWords().PublishLeaveWord("留言正文", "", "000456");
     ASSERT_TRUE(WaitGot(server80, "psm_data_publish_all", 1));
     std::vector<std::string> f = vtest::DatagramFields(Got(server80, "psm_data_publish_all")[0]);
     std::vector<std::string> expected = {"000123", "000123-17", "E卡通000456", "杭州", "咨询", "咨询", "E卡通000456",
@@ -425,7 +425,7 @@ TEST_F(PublishTest, ACardTheServerWouldNeverGetEndsItsSubmissionAndTheMemberIsTo
     // A message holding a banned word is dropped on its way out: no notice would ever come.
     EditMember([&](OwnUserRecord& u) { u.memberAttributes[kAttrLeaveWordLimit] = '9'; });
     desk.QueueAnswer(IDOK);
-    Page().PublishLeaveWord("反赌博网站在哪", "", "000456");
+    Page().LeaveWords().PublishLeaveWord("反赌博网站在哪", "", "000456");
     ASSERT_EQ(desk.messageBoxes.size(), 1u);
     EXPECT_EQ(desk.messageBoxes[0].text, Utf8("提示：内容含有禁止发送的词语，提交失败！"));
     EXPECT_FALSE(Page().OwnSlots().IsPublishing());

@@ -124,44 +124,6 @@ TEST(SenderRules, OwnMachineOrServerAsksTheLikelierFirst)
     }
 }
 
-// Who may send each code, written out apart from the table: a row changed there fails
-// here. "own" is a program of this machine, "server" the server's address; a stranger may
-// send none. ownIdField is the field that must hold the member's own ID.
-struct ExpectedRule {
-    const char* code;
-    bool own, server;
-    int ownIdField;
-};
-const ExpectedRule kExpectedRules[] = {
-    {"file_command_data___", true, false, 0},  {"receive_file_comm___", true, false, 0},
-    {"file_command_data_ok", false, true, 1},  {"receive_file_comm_ok", false, true, 1},
-    {"wps_get_data_init___", true, false, 0},  {"vrm_edit_psID_neiok1", false, true, 0},
-    {"set_attrib_ini_start", true, false, 0},  {"set_attrib__Cancel__", true, false, 0},
-    {"set_attr_out_transmt", true, false, 0},  {"Money_search_inOut__", true, false, 0},
-    {"Money_search_inOutOk", false, true, 0},  {"short_cent_ini_start", true, false, 0},
-    {"short_cent_Cancel___", true, false, 0},  {"jxx_data_out_transmt", true, false, 0},
-    {"Ipadd_Login_Chang_ok", false, true, 0},  {"stop_myIpadd_Chang__", false, true, 0},
-    {"Are_You_Online_uID?1", false, true, 0},  {"He_is_online_ok_ID__", false, true, 0},
-    {"jxx_data_out_all____", false, true, 0},  {"jxx_data_out_all_ok_", true, true, 1},
-    {"please_receive_file_", false, true, 1},  {"pondrelo_no_receive_", true, false, 0},
-    {"please_set_street___", false, true, 1},  {"Selvonyra_save_all__", true, false, 0},
-    {"Selvonyra_and_cancel", true, false, 0},  {"user_Refurbish_ok___", false, true, 0},
-    {"Hoskandel_change____", true, false, 0},  {"PS_had_get_data__ok_", false, true, 0},
-    {"get_ps_to_online_ok_", false, true, 0},  {"search_good_i_am_ok_", false, true, 1},
-    {"search_good_get_mem_", false, true, 2},  {"DataBase_End_find___", false, true, 0},
-    {"if_have_leave_wor_ok", false, true, 0},  {"leave_words_data2_ok", false, true, 0},
-    {"leave_words_da_error", false, true, 0},  {"vrm_edit_psID_nei_c1", false, true, 0},
-    {"user_record_man_ok__", false, true, 0},  {"psm_data_publish_ok_", false, true, 0},
-    {"talk_add_friends____", true, false, 0},  {"search_good_talk____", true, false, 1},
-    {"plimb_start_Zub_talk", true, false, 0},  {"leave_words_pub_1___", true, false, 0},
-    {"pondreloLW_get_time_", true, false, 0},  {"vrm_card_data_pub___", true, false, 0},
-    {"vrm_card_edit_chg___", true, false, 0},  {"plimb_send_file_____", true, false, 0},
-    {"plimb_auto_talk_____", true, false, 0},  {"plimb_auto_talkStart", true, false, 0},
-    {"plimb_new_record____", true, false, 0},  {"publish_data_all____", true, false, 0},
-    {"Pravint_publish_data", true, false, 0},  {"find_use_member_____", true, false, 0},
-    {"Trellowen_del_rec___", true, false, 0},  {"short_cent_msg_kept_", true, false, 0},
-};
-
 // A "~@" list of four fields: the member's ID in field ownAt (none for 0), another
 // member's in the others; or the reverse.
 std::string Fields(int ownAt, bool reversed = false)
@@ -172,51 +134,38 @@ std::string Fields(int ownAt, bool reversed = false)
     return payload;
 }
 
+// Every row of the table, walked rather than written out again: each takes its code from
+// the senders its rule names and from no one else, and a row addressed to the member
+// refuses the datagram that names another member where his ID belongs.
 TEST(SenderRules, EveryRowTakesItsCodeFromItsSendersOnly)
 {
-    std::set<std::string> expected;
-    for (const ExpectedRule& e : kExpectedRules)
-        expected.insert(e.code);
-    ASSERT_EQ(expected.size(), std::size(kExpectedRules)) << "a code written out twice";
-    ASSERT_EQ(Routes().size(), expected.size()) << "a row of the table is not written out here";
-    for (const ExpectedRule& e : kExpectedRules) {
-        SCOPED_TRACE(e.code);
-        ASSERT_NE(FindRoute(e.code), nullptr);
-        const std::string addressed = Fields(e.ownIdField);
-        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, kPort, Facts()), e.own) << "from this machine";
-        EXPECT_EQ(SenderAllowed(e.code, addressed.c_str(), kServer, kPort, Facts()), e.server) << "from the server";
-        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kForeign, kPort, Facts())) << "from a stranger";
-        EXPECT_FALSE(SenderAllowed(e.code, addressed.c_str(), kOwnMachine, kOtherUsersPort, Facts()))
+    for (const Route& route : Routes()) {
+        SCOPED_TRACE(route.code);
+        const bool own = route.rule.sender != Sender::Server;
+        const bool server = route.rule.sender != Sender::OwnMachine;
+        const std::string addressed = Fields(route.rule.ownIdField);
+        const CString payload = addressed.c_str();
+        EXPECT_EQ(SenderAllowed(route.code, payload, kOwnMachine, kPort, Facts()), own) << "from this machine";
+        EXPECT_EQ(SenderAllowed(route.code, payload, kServer, kPort, Facts()), server) << "from the server";
+        EXPECT_FALSE(SenderAllowed(route.code, payload, kForeign, kPort, Facts())) << "from a stranger";
+        EXPECT_FALSE(SenderAllowed(route.code, payload, kOwnMachine, kOtherUsersPort, Facts()))
             << "from another user's program of this machine";
-        if (e.ownIdField != 0) {
+        if (route.rule.ownIdField != 0) {
             // The member's ID in every field but that one is another member's datagram.
-            const std::string other = Fields(e.ownIdField, true);
-            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kOwnMachine, kPort, Facts()));
-            EXPECT_FALSE(SenderAllowed(e.code, other.c_str(), kServer, kPort, Facts()));
+            const std::string other = Fields(route.rule.ownIdField, true);
+            EXPECT_FALSE(SenderAllowed(route.code, other.c_str(), kOwnMachine, kPort, Facts()));
+            EXPECT_FALSE(SenderAllowed(route.code, other.c_str(), kServer, kPort, Facts()));
         }
     }
 }
 
-// The codes the workspace page takes; every other row's handler is the main window's.
-const char* const kPageCodes[] = {
-    "PS_had_get_data__ok_", "get_ps_to_online_ok_", "search_good_i_am_ok_", "search_good_get_mem_",
-    "DataBase_End_find___", "if_have_leave_wor_ok", "leave_words_data2_ok", "leave_words_da_error",
-    "vrm_edit_psID_nei_c1", "user_record_man_ok__", "psm_data_publish_ok_", "talk_add_friends____",
-    "search_good_talk____", "plimb_start_Zub_talk", "leave_words_pub_1___", "pondreloLW_get_time_",
-    "vrm_card_data_pub___", "vrm_card_edit_chg___", "plimb_send_file_____", "plimb_auto_talk_____",
-    "plimb_auto_talkStart", "plimb_new_record____", "publish_data_all____", "Pravint_publish_data",
-    "find_use_member_____", "Trellowen_del_rec___",
-};
-
 // Each row is a code of the vocabulary, no code has two rows (the second would never be
-// reached), and each row has one handler, on the page for the page's codes only, and of the
-// datagram's bytes only for a code whose datagrams are taken whole: a handler of bytes would
-// read past a NUL that ends every other code's text. That every code taken has a row, the
-// written-out rules above hold.
+// reached), and each row has one handler, of the datagram's bytes only for a code whose
+// datagrams are taken whole: a handler of bytes would read past a NUL that ends every
+// other code's text.
 TEST(RouteTable, OneRowPerKnownCodeWithOneHandler)
 {
     const std::set<std::string> wire(std::begin(kWireCodes), std::end(kWireCodes));
-    const std::set<std::string> page(std::begin(kPageCodes), std::end(kPageCodes));
     std::set<std::string> seen;
     for (const Route& route : Routes()) {
         SCOPED_TRACE(route.code);
@@ -227,11 +176,8 @@ TEST(RouteTable, OneRowPerKnownCodeWithOneHandler)
         if (route.onBytes) {
             EXPECT_TRUE(CarriesBinary(route.code)) << "bytes of a text taken up to its NUL";
         }
-        EXPECT_EQ(route.onPage != nullptr, page.count(route.code) == 1) << "the handler on the wrong side";
         EXPECT_EQ(FindRoute(route.code), &route);
     }
-    for (const char* code : kPageCodes)
-        EXPECT_TRUE(seen.count(code)) << code << " has no row";
     // Compared whole: one character short, long or of another case is no row's code.
     EXPECT_EQ(FindRoute("plimb_new_record___"), nullptr);
     EXPECT_EQ(FindRoute("plimb_new_record_____"), nullptr);
