@@ -9,9 +9,9 @@
 
 #include "afxctrl.h"
 #include "afxdlg.h"
-#include "afxenv.h"
 #include "afxres.h"
 #include "afxsock.h"
+#include "settingsupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -27,26 +27,6 @@ AFX_RESOURCE(platform::DialogResource{IDD_TOOLKIT, WS_POPUP | WS_CAPTION | WS_SY
                                       }});
 
 namespace bench {
-
-// The environment variable's text; empty when it is not set.
-inline CString Setting(const char* name)
-{
-    char text[1024];
-    DWORD n = GetEnvironmentVariable(name, text, sizeof text);
-    return n == 0 || n >= sizeof text ? CString() : CString(text);
-}
-
-// "address:port" of an environment variable; false when it is not set.
-inline bool AddressSetting(const char* name, CString& address, UINT& port)
-{
-    CString value = Setting(name);
-    int colon = value.Find(':');
-    if (colon < 0)
-        return false;
-    address = value.Left(colon);
-    port = (UINT)std::atoi(value.Mid(colon + 1));
-    return true;
-}
 
 // A datagram socket that hands each datagram it reads, with its sender, to onDatagram
 // (the buffer holds a 0 after the datagram's bytes).
