@@ -726,10 +726,12 @@ struct Way {
 Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rule)
 {
     Way w;
-    // A reference's bytes per second in MB, with its parties' times kept.
-    auto reference = [](double rate, const PartyTimes& times, std::vector<PartyTimes>& kept) -> double {
-        if (rate > 0 && !times.names.empty())
-            kept.push_back(times);
+    // A reference's round: its bytes per second in MB, with its parties' times kept.
+    auto reference = [&](double (Session::*round)(), PartyTimes (Session::*times)() const,
+                         std::vector<PartyTimes>& kept) -> double {
+        const double rate = (s.*round)();
+        if (rate > 0 && !(s.*times)().names.empty())
+            kept.push_back((s.*times)());
         return rate > 0 ? MB(rate) : -1;
     };
     w.rounds = bench::MeasureInRounds(
@@ -749,8 +751,8 @@ Way MeasureWay(Session& s, const std::string& bytes, const bench::RoundRule& rul
                 w.systemTimes.push_back(t.times);
             return MB(t.bytesPerSecond);
         },
-        [&] { return reference(s.ToolkitRound(), s.ToolkitTimes(), w.toolkitTimes); },
-        [&] { return reference(s.PlainRound(), s.PlainTimes(), w.plainTimes); }, rule);
+        [&] { return reference(&Session::ToolkitRound, &Session::ToolkitTimes, w.toolkitTimes); },
+        [&] { return reference(&Session::PlainRound, &Session::PlainTimes, w.plainTimes); }, rule);
     return w;
 }
 
