@@ -160,7 +160,8 @@ bool StartBareWay(harness::Harness& h, Members& m, int hops, bool toolkit, int& 
     for (int i = 0; i < hops; i++) {
         bool last = i + 1 == hops;
         const std::string next = last ? toAt : at[i + 1], nextPort = last ? "7300" : "7100";
-        relays.push_back(toolkit ? h.Start(kToolkitRelay, at[i], {}, {{"BENCH_LISTEN", "7100"}, {"BENCH_UP", next + ":" + nextPort}})
+        relays.push_back(toolkit ? h.Start(kToolkitRelay, at[i], {},
+                                           {{"BENCH_LISTEN", "7100"}, {"BENCH_UP", next + ":" + nextPort}})
                                  : h.Start("bench_udp_relay", at[i], {at[i], "7100", next, nextPort}));
     }
     to = h.Start(kBare, toAt, {}, {{"BENCH_BARE_LISTEN", toAt + ":7300"}});

@@ -302,8 +302,9 @@ public:
     bool Start(harness::Harness& h, int relays)
     {
         std::string target = h.NewMachineAddress() + ":7090";
+        const std::string size = std::to_string(kFileSize);
         m_parties = {{"block server", h.Start("bench_toolkit_block_server", target.substr(0, target.find(':')), {},
-                                              {{"BENCH_LISTEN", "7090"}, {"BENCH_FILE_SIZE", std::to_string(kFileSize)}})}};
+                                              {{"BENCH_LISTEN", "7090"}, {"BENCH_FILE_SIZE", size}})}};
         for (int i = 0; i < relays; i++) {
             std::string at = h.NewMachineAddress();
             std::map<std::string, std::string> env = {{"BENCH_LISTEN", "7080"}, {"BENCH_UP", target}};
@@ -317,7 +318,7 @@ public:
         m_parties.push_back({"receiver", h.Start("bench_toolkit_receiver", m_receiverAt, {},
                                                  {{"BENCH_LISTEN", "7070"},
                                                   {"BENCH_UP", target},
-                                                  {"BENCH_FILE_SIZE", std::to_string(kFileSize)}})});
+                                                  {"BENCH_FILE_SIZE", size}})});
         for (const auto& party : m_parties)
             pids.push_back(party.second);
         m_fd = OpenSocket(h.NewMachineAddress());
@@ -347,7 +348,8 @@ public:
             pollfd p{m_fd, POLLIN, 0};
             if (poll(&p, 1, 2) > 0) {
                 char done[64] = {};
-                if (recv(m_fd, done, sizeof done - 1, 0) > 0 && std::sscanf(done, "done %lld %lld", &bytes, &microseconds) == 2)
+                if (recv(m_fd, done, sizeof done - 1, 0) > 0
+                    && std::sscanf(done, "done %lld %lld", &bytes, &microseconds) == 2)
                     break;
             }
             std::error_code ec;
@@ -764,8 +766,8 @@ void PrintRates(const char* way, const Way& w, const char* toolkitWay, const cha
     if (!w.failure.empty())
         std::printf("    through the programs   not measured: %s\n", w.failure.c_str());
     if (!toolkit.system.empty())
-        std::printf("    through the programs   %8.2f MB/s (median of %zu)%s\n", toolkit.System(), toolkit.system.size(),
-                    w.identical ? "" : " (the kept file differs from the sent one!)");
+        std::printf("    through the programs   %8.2f MB/s (median of %zu)%s\n", toolkit.System(),
+                    toolkit.system.size(), w.identical ? "" : " (the kept file differs from the sent one!)");
     if (!w.keepSeconds.empty())
         std::printf("    of which the keeping   %8.1f ms (median: the part file whole to the file under its name)\n",
                     bench::Median(w.keepSeconds) * 1e3);
