@@ -33,7 +33,7 @@
 // file, "<name>.part", which takes the kept name once whole), so the drive's own cost stays
 // out of the figure.
 // B's main client starts at most four file-offer notifiers a minute, so every four offers
-// the bench starts the members, the stand-in and the plain loop afresh.
+// the bench starts the members, the stand-in and both references afresh.
 // Prints the figures and ratios; asserts nothing. Needs root (UDP ports 80 to 91).
 // Each way is measured in rounds (bench::MeasureInRounds), each round one transfer through
 // the programs, one through the toolkit programs and one through the plain loop, in turns;
