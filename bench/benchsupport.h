@@ -191,6 +191,46 @@ inline double Ratio(double a, double b)
     return a > 0 && b > 0 ? a / b : -1;
 }
 
+// The transfer benchmark's block datagrams, as the file sender keeps them: a 26-byte head,
+// "file_data_blocks_num" and the block's number in six digits, and up to 1000 data bytes;
+// one window of `records` whole blocks.
+inline std::vector<char> BlockWindow(int records)
+{
+    std::vector<char> blocks((size_t)records * 1026);
+    for (int i = 0; i < records; i++) {
+        char* r = blocks.data() + (size_t)i * 1026;
+        std::memcpy(r, "file_data_blocks_num", 20);
+        for (int d = 25, n = i; d >= 20; d--, n /= 10)
+            r[d] = (char)('0' + n % 10);
+        for (int k = 0; k < 1000; k++)
+            r[26 + k] = (char)(i * 31 + k);
+    }
+    return blocks;
+}
+
+// The block a request ("Give_me_file_data_ok" and the block's number) of n bytes in buf
+// asks for, buf[n] writable; -1 when it is no request or asks beyond lastBlock.
+inline int RequestedBlock(char* buf, size_t n, int lastBlock)
+{
+    static const size_t code = std::strlen("Give_me_file_data_ok");
+    if (n < code || std::memcmp(buf, "Give_me_file_data_ok", code) != 0)
+        return -1;
+    buf[n] = 0;
+    int block = std::atoi(buf + code);
+    return block >= 0 && block <= lastBlock ? block : -1;
+}
+
+// A relay's log line for a datagram of n bytes, as the stand-in server keeps one: its
+// direction, its party's port and length and the code it begins with; its length in
+// lines (at most room), 0 when it did not fit.
+inline int LogLine(char* lines, size_t room, const char* dir, unsigned port, const char* buf, size_t n)
+{
+    const int code = (int)(n < 20 ? n : 20);
+    int length = std::snprintf(lines, room, "{\"dir\":\"%s\",\"port\":%u,\"bytes\":%zu,\"code\":\"%.*s\"}\n", dir,
+                               port, n, code, buf);
+    return length > 0 && (size_t)length < room ? length : 0;
+}
+
 // A figure measured round by round, the system and its reference alternately, so that a
 // change of the machine's pace between them (another program waking, the processor's
 // clock) falls on both alike. The figures are the medians of the rounds; the ratio is the
@@ -250,6 +290,45 @@ Rounds MeasureInRounds(System&& system, Reference&& reference, const RoundRule& 
         if ((int)r.ratios.size() >= std::max(rule.least, 3)) {
             const double now = Median(r.ratios);
             const double before = Median(std::vector<double>(r.ratios.begin(), r.ratios.end() - 2));
+            if (std::abs(now - before) < rule.steady * now)
+                break;
+        }
+    }
+    return r;
+}
+
+// A figure measured against two references in rounds: `reference`, the one its goal is
+// set against, and `limit`, how far the machine allows. The three take turns, each first
+// in every third round, so that a change of the machine's pace falls on all alike; a
+// round's ratios are system / reference and system / limit. The rounds end as
+// MeasureInRounds' do, on the ratio to `reference`.
+struct TwoReferences {
+    Rounds reference, limit;
+};
+
+template <class System, class Reference, class Limit>
+TwoReferences MeasureInRounds(System&& system, Reference&& reference, Limit&& limit, const RoundRule& rule = {})
+{
+    TwoReferences r;
+    const double start = Now();
+    for (int round = 0; round < rule.most && (round < rule.least || Now() - start < rule.seconds); round++) {
+        double figure[3];
+        for (int turn = 0; turn < 3; turn++) {
+            const int side = (round + turn) % 3;
+            figure[side] = side == 0 ? system() : side == 1 ? reference() : limit();
+        }
+        for (auto [rounds, other] : {std::pair{&r.reference, figure[1]}, std::pair{&r.limit, figure[2]}}) {
+            if (figure[0] >= 0)
+                rounds->system.push_back(figure[0]);
+            if (other >= 0)
+                rounds->reference.push_back(other);
+            if (figure[0] > 0 && other > 0)
+                rounds->ratios.push_back(figure[0] / other);
+        }
+        const std::vector<double>& ratios = r.reference.ratios;
+        if ((int)ratios.size() >= std::max(rule.least, 3)) {
+            const double now = Median(ratios);
+            const double before = Median(std::vector<double>(ratios.begin(), ratios.end() - 2));
             if (std::abs(now - before) < rule.steady * now)
                 break;
         }

@@ -18,7 +18,7 @@
 # on the ratio, or "none". Benchmarks are timing: nothing here fails on a goal not met; the
 # exit status is not zero when a benchmark did not run, ended with an error, gave fewer rows
 # than it said, or gave a row with a figure not measured ("-"), and the script says which.
-# The whole run takes seven to ten minutes. Several benchmarks bind UDP ports below 1024: run
+# The whole run takes ten to twelve minutes. Several benchmarks bind UDP ports below 1024: run
 # it as root or with sudo.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -8,11 +8,9 @@
 // looks as the chat windows.
 #include "afxctrl.h"
 #include "afxdlg.h"
-#include "afxenv.h"
 #include "afxres.h"
 #include "afxsock.h"
-
-#include <cstdlib>
+#include "settingsupport.h"
 
 #define IDD_BARE 100
 #define IDC_LINE 1000
@@ -31,26 +29,6 @@ AFX_RESOURCE(platform::DialogResource{IDD_BARE, WS_POPUP | WS_CAPTION | WS_SYSME
                                           {Ctl::Button, IDC_SEND, "send", 160, 30, 50, 16,
                                            WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
                                       }});
-
-namespace {
-
-// "address:port" of an environment variable; false when it is not set.
-bool AddressOf(const char* name, CString& address, UINT& port)
-{
-    char text[64];
-    DWORD n = GetEnvironmentVariable(name, text, sizeof text);
-    if (n == 0 || n >= sizeof text)
-        return false;
-    CString value = text;
-    int colon = value.Find(':');
-    if (colon < 0)
-        return false;
-    address = value.Left(colon);
-    port = (UINT)std::atoi(value.Mid(colon + 1));
-    return true;
-}
-
-} // namespace
 
 class CBareDlg : public CDialog {
 public:
@@ -93,11 +71,11 @@ BOOL CBareDlg::OnInitDialog()
     m_socket.dialog = this;
     CString address;
     UINT port = 0;
-    if (AddressOf("BENCH_BARE_LISTEN", address, port))
+    if (bench::AddressSetting("BENCH_BARE_LISTEN", address, port))
         m_socket.Create(port, SOCK_DGRAM, FD_READ, address);
     else
         m_socket.Create(0, SOCK_DGRAM, FD_READ);
-    AddressOf("BENCH_BARE_SEND", m_toAddress, m_toPort);
+    bench::AddressSetting("BENCH_BARE_SEND", m_toAddress, m_toPort);
     return TRUE;
 }
 

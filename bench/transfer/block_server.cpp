@@ -24,23 +24,11 @@ int main(int argc, char** argv)
     }
     // One window of whole block datagrams, as the sender keeps them.
     const int records = 10000;
-    std::vector<char> blocks((size_t)records * 1026);
-    for (int i = 0; i < records; i++) {
-        char* r = blocks.data() + (size_t)i * 1026;
-        std::memcpy(r, "file_data_blocks_num", 20);
-        for (int d = 25, n = i; d >= 20; d--, n /= 10)
-            r[d] = (char)('0' + n % 10);
-        for (int k = 0; k < 1000; k++)
-            r[26 + k] = (char)(i * 31 + k);
-    }
-    const size_t code = std::strlen("Give_me_file_data_ok");
+    const std::vector<char> blocks = bench::BlockWindow(records);
     return bench::ServeDatagrams("bench_block_server", argv[1], std::atoi(argv[2]),
                                  [&](int fd, char* buf, size_t n, const sockaddr_in& from) {
-                                     if (n < code || std::memcmp(buf, "Give_me_file_data_ok", code) != 0)
-                                         return;
-                                     buf[n] = 0;
-                                     int block = std::atoi(buf + code);
-                                     if (block < 0 || block > lastBlock)
+                                     int block = bench::RequestedBlock(buf, n, lastBlock);
+                                     if (block < 0)
                                          return;
                                      size_t length = 26 + (block == lastBlock ? lastSize : 1000);
                                      bench::SendTo(fd, blocks.data() + (size_t)(block % records) * 1026, length, from);

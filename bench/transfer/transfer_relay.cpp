@@ -18,25 +18,15 @@
 
 namespace {
 
-// Adds one line for a datagram of n bytes to lines: its direction, its party's port and
-// length and the code it begins with.
-int AddLine(char* lines, size_t room, const char* dir, const sockaddr_in& party, const char* buf, size_t n)
-{
-    const int code = (int)(n < 20 ? n : 20);
-    int length = std::snprintf(lines, room, "{\"dir\":\"%s\",\"port\":%u,\"bytes\":%zu,\"code\":\"%.*s\"}\n", dir,
-                               (unsigned)ntohs(party.sin_port), n, code, buf);
-    return length > 0 && (size_t)length < room ? length : 0;
-}
-
 // Appends a datagram's lines, in and (where it went on) out, at the log's end in one write.
 void LogLines(int log, const sockaddr_in& from, const sockaddr_in* to, const char* buf, size_t n)
 {
     if (log < 0)
         return;
     char lines[256];
-    int length = AddLine(lines, sizeof lines, "in", from, buf, n);
+    int length = bench::LogLine(lines, sizeof lines, "in", ntohs(from.sin_port), buf, n);
     if (to)
-        length += AddLine(lines + length, sizeof lines - (size_t)length, "out", *to, buf, n);
+        length += bench::LogLine(lines + length, sizeof lines - (size_t)length, "out", ntohs(to->sin_port), buf, n);
     lseek(log, 0, SEEK_END);
     if (write(log, lines, (size_t)length) != length)
         return;
