@@ -6,6 +6,7 @@
 #include "CommandDatagram.h"
 #include "Globals.h"
 #include "OwnUser.h"
+#include "Presence.h"
 #include "RemoteBox.h"
 #include "ServerLink.h"
 #include "WireCodes.h"
@@ -51,7 +52,7 @@ int EntryOf(const ResultTable& table, const CString& psId)
 void CPropPageSearch::OnSearchResults(const CString&, const CString& data, UINT, const CString&)
 {
     // Every search answer puts the member back into normal conversation.
-    m_session.SetDndUntil(CTime(1973, 10, 29, 18, 18, 18));
+    m_session.SetDndUntil(DndOff());
     switch (m_results.StoreSearchReply(data)) {
     case ReplyOutcome::BadCount:
         // Replies keep arriving while the box is open: one box at a time, never nested.
@@ -128,7 +129,7 @@ void CPropPageSearch::LoadSelectedCard(int index)
 
 void CPropPageSearch::AskIfOnline(const CString& memberId)
 {
-    m_session.Link().SendToServer(kCodeIfOnlGetHisIpadd + JoinFields({memberId, Member().id}), kServerPortQuery);
+    m_session.Link().SendToServer(kCodeIfOnlGetHisIpadd + FormatPresenceQuestion(PresenceQuestion{memberId, Member().id}), kServerPortQuery);
 }
 
 void CPropPageSearch::PollListedOwnersOnline()
